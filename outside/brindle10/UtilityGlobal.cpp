@@ -1,0 +1,42 @@
+#include "UtilityGlobal.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+const QString company = QStringLiteral("Verno");
+
+QString withSlash(QString path)
+{
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+}
+
+UtilityGlobal& UtilityGlobal::instance()
+{
+    static UtilityGlobal global;
+    return global;
+}
+
+QString UtilityGlobal::getLogFolder() const
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty())
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    const QString folder = withSlash(state + QLatin1Char('/') + company);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString UtilityGlobal::getCompanyDataFolder(const QString& companyWord) const
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return withSlash(data + QLatin1Char('/') + companyWord);
+}
+
+void UtilityGlobal::ensureFolder(const QString& path, bool& vbResult) const
+{
+    vbResult = QDir().mkpath(path);
+}

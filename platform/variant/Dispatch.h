@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Variant.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// The one late-binding base that the expression engine and the automation layer call
+// through: members looked up by name (case-insensitively), read, written and called with
+// positional arguments converted to their declared types, as COM dispatch does.
+class Dispatch {
+public:
+    struct Param {
+        QString name;
+        VarType type = VarType::Variant; // Variant: passed as it comes
+        bool optional = false;
+        Variant defaultValue; // used when an optional argument is left out (Empty)
+    };
+
+    // Arguments arrive converted; a member may write back into them (by-reference arguments).
+    using Method = std::function<Variant(VariantList& args)>;
+    using Setter = std::function<void(const Variant& value)>;
+
+    struct Member {
+        QString name;
+        QList<Param> params;
+        Method call; // property get or method
+        Setter put; // property put; empty when read-only
+        bool isProperty = false;
+    };
+
+    virtual ~Dispatch();
+
+    // The class name, for TypeName and messages.
+    virtual QString typeName() const;
+
+    // Nothing when the object has no such member.
+    const Member* findMember(const QString& name) const;
+    QStringList memberNames() const;
+
+    // Calls a method or reads a property: 438 unknown member, 450 wrong argument count,
+    // 13 or 6 for an argument that does not convert. Errors of the member pass through.
+    Variant invoke(const QString& name, VariantList args);
+    // Writes a property: 438 unknown or read-only member.
+    void put(const QString& name, const Variant& value);
+
+    // Checks the count and converts the arguments of one call; left-out optional ones get
+    // their defaults.
+    static VariantList bindArguments(const Member& member, VariantList args);
+
+protected:
+    void defineMethod(const QString& name, QList<Param> params, Method call);
+    void defineProperty(const QString& name, std::function<Variant()> get, Setter put = {});
+
+private:
+    QList<Member> m_members;
+    QHash<QString, qsizetype> m_index; // lower-case name -> position
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <optional>
+
+// OLE dates: days since 1899-12-30 as a double, the time of day as the fraction (whose
+// sign follows the day for dates before the epoch: -1.25 is 1899-12-29 06:00).
+namespace OleDate {
+
+constexpr double minimum = -657434.0; // 100-01-01
+constexpr double maximum = 2958465.99999; // 9999-12-31 23:59:59
+
+bool inRange(double ole);
+double fromDateTime(const QDate& date, const QTime& time);
+double fromDateTime(const QDateTime& local);
+// Rounded to the second, as the text forms show it.
+QDateTime toDateTime(double ole);
+QDate toDate(double ole);
+QTime toTime(double ole);
+// The day part and the time part alone.
+bool hasDate(double ole);
+bool hasTime(double ole);
+
+} // namespace OleDate

@@ -1,0 +1,377 @@
+#include "Variant.h"
+
+#include "DateText.h"
+#include "Dispatch.h"
+#include "OleDate.h"
+#include "RaisedError.h"
+#include "RegionalSettings.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+namespace {
+
+[[noreturn]] void mismatch()
+{
+    throw RaisedError::vb(VbError::TypeMismatch);
+}
+
+[[noreturn]] void overflow()
+{
+    throw RaisedError::vb(VbError::Overflow);
+}
+
+template <class Int>
+Int roundedTo(double value)
+{
+    if (!std::isfinite(value))
+        overflow();
+    const double r = std::nearbyint(value); // the default rounding mode: half to even
+    if (r < static_cast<double>(std::numeric_limits<Int>::min()) ||
+        r > static_cast<double>(std::numeric_limits<Int>::max()))
+        overflow();
+    return static_cast<Int>(r);
+}
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// A number text under the regional settings, as the platform's change type reads it:
+// sign, digits with thousands separators, the decimal separator, an exponent, or &H/&O.
+double parseNumber(const QString& text)
+{
+    const RegionalSettings& rs = RegionalSettings::current();
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    const QString s = text.mid(begin, end - begin);
+    if (s.isEmpty())
+        mismatch();
+    if (s.size() > 2 && s[0] == QLatin1Char('&')) {
+        const QChar kind = s[1].toUpper();
+        const int radix = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
+        if (radix == 0)
+            mismatch();
+        bool ok = false;
+        const quint64 v = s.mid(2).toULongLong(&ok, radix);
+        if (!ok)
+            mismatch();
+        if (v > 0xFFFFFFFFull)
+            overflow();
+        return v <= 0x7FFFFFFFull ? double(v) : double(static_cast<qint32>(static_cast<quint32>(v)));
+    }
+    std::string number;
+    qsizetype i = 0;
+    if (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))
+        number.push_back(char(s[i++].unicode()));
+    int digits = 0;
+    while (i < s.size()) {
+        if (s[i].isDigit() && s[i].unicode() < 128) {
+            number.push_back(char(s[i++].unicode()));
+            ++digits;
+        } else if (!rs.thousandsSeparator.isEmpty() && digits > 0 &&
+                   QStringView(s).mid(i).startsWith(rs.thousandsSeparator)) {
+            i += rs.thousandsSeparator.size();
+        } else {
+            break;
+        }
+    }
+    if (i < s.size() && QStringView(s).mid(i).startsWith(rs.decimalSeparator)) {
+        i += rs.decimalSeparator.size();
+        number.push_back('.');
+        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
+            number.push_back(char(s[i++].unicode()));
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        mismatch();
+    if (i < s.size() && (s[i].toUpper() == QLatin1Char('E') || s[i].toUpper() == QLatin1Char('D'))) {
+        number.push_back('e');
+        ++i;
+        if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
+            number.push_back(char(s[i++].unicode()));
+        int expDigits = 0;
+        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
+            number.push_back(char(s[i++].unicode()));
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            mismatch();
+    }
+    if (i != s.size())
+        mismatch();
+    const double v = std::strtod(number.c_str(), nullptr);
+    if (std::isinf(v))
+        overflow();
+    return v;
+}
+
+// %G with the given significant digits, the exponent as VB writes it (E+15, E-05).
+QString numberText(double value, int precision)
+{
+    if (value == 0.0)
+        return QStringLiteral("0");
+    QString s = QString::asprintf("%.*G", precision, value);
+    const QString& sep = RegionalSettings::current().decimalSeparator;
+    if (sep != QLatin1String("."))
+        s.replace(QLatin1Char('.'), sep);
+    return s;
+}
+
+} // namespace
+
+Variant::Variant(bool value) : m_type(VarType::Boolean) { m_bool = value; }
+Variant::Variant(qint16 value) : m_type(VarType::Integer) { m_integer = value; }
+Variant::Variant(qint32 value) : m_type(VarType::Long) { m_long = value; }
+Variant::Variant(float value) : m_type(VarType::Single) { m_single = value; }
+Variant::Variant(double value) : m_type(VarType::Double) { m_double = value; }
+Variant::Variant(const QString& value) : m_type(VarType::String), m_string(value) {}
+Variant::Variant(const char* value) : m_type(VarType::String), m_string(QString::fromUtf8(value)) {}
+Variant::Variant(std::shared_ptr<Dispatch> object) : m_type(VarType::Object), m_object(std::move(object)) {}
+Variant::Variant(QList<Variant> items)
+    : m_type(VarType::Array), m_array(std::make_shared<const QList<Variant>>(std::move(items)))
+{
+}
+
+Variant Variant::null()
+{
+    Variant v;
+    v.m_type = VarType::Null;
+    return v;
+}
+
+Variant Variant::nothing()
+{
+    return Variant(std::shared_ptr<Dispatch>());
+}
+
+Variant Variant::fromDate(double oleDate)
+{
+    Variant v;
+    v.m_type = VarType::Date;
+    v.m_double = oleDate;
+    return v;
+}
+
+Variant Variant::fromDateTime(const QDateTime& local)
+{
+    return fromDate(OleDate::fromDateTime(local));
+}
+
+bool Variant::isNumeric() const
+{
+    switch (m_type) {
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Single:
+    case VarType::Double:
+    case VarType::Date:
+    case VarType::Boolean:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double Variant::numericValue() const
+{
+    switch (m_type) {
+    case VarType::Integer: return m_integer;
+    case VarType::Long: return m_long;
+    case VarType::Single: return m_single;
+    case VarType::Double:
+    case VarType::Date: return m_double;
+    case VarType::Boolean: return m_bool ? -1.0 : 0.0;
+    default: return 0.0;
+    }
+}
+
+bool Variant::toBool() const
+{
+    switch (m_type) {
+    case VarType::Empty: return false;
+    case VarType::Null: throw RaisedError::vb(VbError::InvalidUseOfNull);
+    case VarType::Boolean: return m_bool;
+    case VarType::String: {
+        const QString t = m_string.trimmed();
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return false;
+        return parseNumber(m_string) != 0.0;
+    }
+    case VarType::Object:
+    case VarType::Array: mismatch();
+    default: return numericValue() != 0.0;
+    }
+}
+
+qint16 Variant::toInteger() const
+{
+    return roundedTo<qint16>(toDouble());
+}
+
+qint32 Variant::toLong() const
+{
+    return roundedTo<qint32>(toDouble());
+}
+
+float Variant::toSingle() const
+{
+    const double d = toDouble();
+    if (std::isfinite(d) && std::fabs(d) > FLT_MAX)
+        overflow();
+    return static_cast<float>(d);
+}
+
+double Variant::toDouble() const
+{
+    switch (m_type) {
+    case VarType::Empty: return 0.0;
+    case VarType::Null: throw RaisedError::vb(VbError::InvalidUseOfNull);
+    case VarType::String: return parseNumber(m_string);
+    case VarType::Object:
+    case VarType::Array: mismatch();
+    default: return numericValue();
+    }
+}
+
+double Variant::toDate() const
+{
+    switch (m_type) {
+    case VarType::Empty: return 0.0;
+    case VarType::Null: throw RaisedError::vb(VbError::InvalidUseOfNull);
+    case VarType::Date: return m_double;
+    case VarType::String: {
+        if (const auto d = DateText::parse(m_string, RegionalSettings::current()))
+            return *d;
+        mismatch();
+    }
+    case VarType::Object:
+    case VarType::Array: mismatch();
+    default: {
+        const double d = numericValue();
+        if (!OleDate::inRange(d))
+            overflow();
+        return d;
+    }
+    }
+}
+
+QDateTime Variant::toDateTime() const
+{
+    return OleDate::toDateTime(toDate());
+}
+
+QString Variant::toString() const
+{
+    switch (m_type) {
+    case VarType::Empty: return {};
+    case VarType::Null: throw RaisedError::vb(VbError::InvalidUseOfNull);
+    case VarType::Boolean: return m_bool ? QStringLiteral("True") : QStringLiteral("False");
+    case VarType::Integer: return QString::number(m_integer);
+    case VarType::Long: return QString::number(m_long);
+    case VarType::Single: return numberText(m_single, 7);
+    case VarType::Double: return numberText(m_double, 15);
+    case VarType::Date: return DateText::format(m_double, RegionalSettings::current());
+    case VarType::String: return m_string;
+    default: mismatch();
+    }
+}
+
+std::shared_ptr<Dispatch> Variant::toObject() const
+{
+    if (m_type != VarType::Object)
+        mismatch();
+    return m_object;
+}
+
+const QList<Variant>& Variant::toArray() const
+{
+    if (m_type != VarType::Array)
+        mismatch();
+    return *m_array;
+}
+
+Variant Variant::changeType(VarType target) const
+{
+    if (target == m_type || target == VarType::Variant)
+        return *this;
+    if (m_type == VarType::Null && target != VarType::Null)
+        throw RaisedError::vb(VbError::InvalidUseOfNull);
+    switch (target) {
+    case VarType::Empty: return Variant();
+    case VarType::Null: return null();
+    case VarType::Integer: return Variant(toInteger());
+    case VarType::Long: return Variant(toLong());
+    case VarType::Single: return Variant(toSingle());
+    case VarType::Double: return Variant(toDouble());
+    case VarType::Date: return fromDate(toDate());
+    case VarType::String: return Variant(toString());
+    case VarType::Boolean: return Variant(toBool());
+    case VarType::Object: return Variant(toObject());
+    case VarType::Array: return Variant(toArray());
+    default: mismatch();
+    }
+}
+
+bool Variant::identical(const Variant& other) const
+{
+    if (m_type != other.m_type)
+        return false;
+    switch (m_type) {
+    case VarType::Empty:
+    case VarType::Null: return true;
+    case VarType::String: return m_string == other.m_string;
+    case VarType::Object: return m_object == other.m_object;
+    case VarType::Array: {
+        if (m_array->size() != other.m_array->size())
+            return false;
+        for (qsizetype i = 0; i < m_array->size(); ++i)
+            if (!(*m_array)[i].identical((*other.m_array)[i]))
+                return false;
+        return true;
+    }
+    case VarType::Single: return m_single == other.m_single;
+    default: return numericValue() == other.numericValue();
+    }
+}
+
+QString Variant::debugText() const
+{
+    switch (m_type) {
+    case VarType::Empty: return QStringLiteral("Empty");
+    case VarType::Null: return QStringLiteral("Null");
+    case VarType::Integer: return QStringLiteral("Integer(%1)").arg(m_integer);
+    case VarType::Long: return QStringLiteral("Long(%1)").arg(m_long);
+    case VarType::Single: return QStringLiteral("Single(%1)").arg(double(m_single), 0, 'g', 9);
+    case VarType::Double: return QStringLiteral("Double(%1)").arg(m_double, 0, 'g', 17);
+    case VarType::Date:
+        return QStringLiteral("Date(%1)").arg(OleDate::inRange(m_double)
+                                                  ? OleDate::toDateTime(m_double).toString(Qt::ISODate)
+                                                  : QString::number(m_double));
+    case VarType::String: return QStringLiteral("String(\"%1\")").arg(m_string);
+    case VarType::Boolean: return m_bool ? QStringLiteral("Boolean(True)") : QStringLiteral("Boolean(False)");
+    case VarType::Object:
+        return m_object ? QStringLiteral("Object(%1)").arg(m_object->typeName()) : QStringLiteral("Nothing");
+    case VarType::Array: {
+        QStringList items;
+        for (const Variant& v : *m_array)
+            items << v.debugText();
+        return QStringLiteral("Array(%1)").arg(items.join(QStringLiteral(", ")));
+    }
+    default: return QStringLiteral("?");
+    }
+}
+
+void PrintTo(const Variant& value, std::ostream* os)
+{
+    *os << value.debugText().toStdString();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class Dispatch;
+
+// The COM variant type codes, as VarType answers them.
+enum class VarType : quint16 {
+    Empty = 0,
+    Null = 1,
+    Integer = 2,
+    Long = 3,
+    Single = 4,
+    Double = 5,
+    Date = 7,
+    String = 8,
+    Object = 9,
+    Boolean = 11,
+    Variant = 12, // as a target: no conversion
+    Array = 0x200C // an array of variants
+};
+
+// A value under the COM VARIANT rules. Conversions raise RaisedError with the VB runtime
+// numbers: 13 type mismatch, 6 overflow, 94 invalid use of Null. Text forms follow
+// RegionalSettings::current(). Copies share object references and are otherwise values.
+class Variant {
+public:
+    Variant() = default; // Empty
+    Variant(bool value);
+    Variant(qint16 value);
+    Variant(qint32 value);
+    Variant(float value);
+    Variant(double value);
+    Variant(const QString& value);
+    Variant(const char* value);
+    Variant(std::shared_ptr<Dispatch> object); // nullptr is Nothing
+    Variant(QList<Variant> items);
+
+    static Variant null();
+    static Variant nothing();
+    static Variant fromDate(double oleDate);
+    static Variant fromDateTime(const QDateTime& local);
+
+    VarType type() const { return m_type; }
+    bool isEmpty() const { return m_type == VarType::Empty; }
+    bool isNull() const { return m_type == VarType::Null; }
+    bool isObject() const { return m_type == VarType::Object; }
+    bool isNothing() const { return m_type == VarType::Object && !m_object; }
+    bool isString() const { return m_type == VarType::String; }
+    bool isArray() const { return m_type == VarType::Array; }
+    // Integer, Long, Single, Double, Date or Boolean: kinds that convert to numbers directly.
+    bool isNumeric() const;
+
+    // Conversions by the variant rules (VariantChangeType).
+    bool toBool() const;
+    qint16 toInteger() const;
+    qint32 toLong() const;
+    float toSingle() const;
+    double toDouble() const;
+    double toDate() const; // OLE date
+    QDateTime toDateTime() const;
+    QString toString() const;
+    std::shared_ptr<Dispatch> toObject() const; // 13 unless Object (Nothing is nullptr)
+    const QList<Variant>& toArray() const; // 13 unless Array
+    Variant changeType(VarType target) const;
+
+    // Same kind and same value (objects: same reference); for tests and caches.
+    bool identical(const Variant& other) const;
+
+    // A readable form for messages and test output: kind and value, never raises.
+    QString debugText() const;
+
+private:
+    VarType m_type = VarType::Empty;
+    union {
+        bool m_bool;
+        qint16 m_integer;
+        qint32 m_long;
+        float m_single;
+        double m_double = 0.0; // Double and Date
+    };
+    QString m_string;
+    std::shared_ptr<Dispatch> m_object;
+    std::shared_ptr<const QList<Variant>> m_array;
+
+    double numericValue() const; // for the numeric kinds only
+};
+
+using VariantList = QList<Variant>;
+
+// For GoogleTest messages.
+void PrintTo(const Variant& value, std::ostream* os);

@@ -1,0 +1,1 @@
+// The print-engine library's interfaces; their small implementations live beside them.

@@ -1,0 +1,1 @@
+// The designer's foundation: model objects and process-wide services.

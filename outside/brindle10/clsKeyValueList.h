@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// The utility library's ordered list of text pairs; keys may repeat. Positions are 0-based
+// and a position outside the list raises 9.
+class clsKeyValueList {
+public:
+    void add(const QString& key, const QString& value);
+    qint32 getCount() const;
+    QString keyAt(qint32 index) const;
+    QString valueAt(qint32 index) const;
+
+    // A search by key, letter case ignored: resetFind starts it over, findNext gives the
+    // value of the next pair with that key, or sets vbFound False and gives an empty text.
+    void resetFind();
+    QString findNext(const QString& key, bool& vbFound);
+
+private:
+    QList<QPair<QString, QString>> m_pairs;
+    qsizetype m_findPosition = 0;
+
+    const QPair<QString, QString>& at(qint32 index) const;
+};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceDefines.h"
+
 #include <QString>
 
 #include <ostream>
@@ -8,4 +10,10 @@
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const DeviceSettingsType& s, std::ostream* os)
+{
+    *os << s.DeviceType << ", \"" << s.PINCode.toStdString() << "\", " << s.ConnectionMode << ", "
+        << s.ConnectionProtocol << ", \"" << s.ConnectionParameter.toStdString() << '"';
 }

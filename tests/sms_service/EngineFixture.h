@@ -40,7 +40,7 @@ protected:
         qputenv("XDG_DATA_HOME", previousDataHome);
     }
 
-    std::unique_ptr<SMSSender> makeEngine()
+    std::unique_ptr<SMSSender> makeEngine(bool scriptedYield = true)
     {
         SMSSenderSetup setup;
         setup.dataFolder = folder();
@@ -51,11 +51,12 @@ protected:
             return device;
         };
         setup.now = [this] { return clock; };
-        setup.yield = [this] {
-            if (yields < atYield.size())
-                atYield[yields]();
-            ++yields;
-        };
+        if (scriptedYield)
+            setup.yield = [this] {
+                if (yields < atYield.size())
+                    atYield[yields]();
+                ++yields;
+            };
         setup.keepAlive = &keepAlive;
         return std::make_unique<SMSSender>(std::move(setup));
     }

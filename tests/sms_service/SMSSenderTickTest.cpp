@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 
 #include <QFile>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -112,6 +113,20 @@ TEST_F(TickTest, TickDuringTheYieldDoesNothing)
     tick();
     EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 1", "Sent A a 1", "Queue 0", "Sent B b 0"}));
     EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Send B", "Close"}));
+}
+
+TEST_F(TickTest, DefaultYieldServesWaitingClientCalls)
+{
+    engine->detachClient(&client);
+    engine = makeEngine(false);
+    engine->attachClient(&client);
+    engine->Send("A", "a", at(9));
+    engine->Send("B", "b", at(9));
+    client.take();
+    QObject scope;
+    QTimer::singleShot(0, &scope, [this] { engine->ClearQueue(); }); // a call waiting in the event loop
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 1", "Sent A a 1", "Queue 0"}));
 }
 
 TEST_F(TickTest, ClearDuringATickHappensAtItsEnd)

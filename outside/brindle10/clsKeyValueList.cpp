@@ -28,21 +28,3 @@ QString clsKeyValueList::valueAt(qint32 index) const
 {
     return at(index).second;
 }
-
-void clsKeyValueList::resetFind()
-{
-    m_findPosition = 0;
-}
-
-QString clsKeyValueList::findNext(const QString& key, bool& vbFound)
-{
-    while (m_findPosition < m_pairs.size()) {
-        const auto& pair = m_pairs[m_findPosition++];
-        if (pair.first.compare(key, Qt::CaseInsensitive) == 0) {
-            vbFound = true;
-            return pair.second;
-        }
-    }
-    vbFound = false;
-    return {};
-}

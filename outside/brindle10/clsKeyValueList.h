@@ -13,14 +13,9 @@ public:
     QString keyAt(qint32 index) const;
     QString valueAt(qint32 index) const;
 
-    // A search by key, letter case ignored: resetFind starts it over, findNext gives the
-    // value of the next pair with that key, or sets vbFound False and gives an empty text.
-    void resetFind();
-    QString findNext(const QString& key, bool& vbFound);
 
 private:
     QList<QPair<QString, QString>> m_pairs;
-    qsizetype m_findPosition = 0;
 
     const QPair<QString, QString>& at(qint32 index) const;
 };

@@ -13,7 +13,6 @@ public:
     QString keyAt(qint32 index) const;
     QString valueAt(qint32 index) const;
 
-
 private:
     QList<QPair<QString, QString>> m_pairs;
 

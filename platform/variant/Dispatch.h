@@ -15,6 +15,10 @@
 class Dispatch {
 public:
     struct Param {
+        Param(QString name_ = {}, VarType type_ = VarType::Variant, bool optional_ = false, Variant default_ = {})
+            : name(std::move(name_)), type(type_), optional(optional_), defaultValue(std::move(default_))
+        {
+        }
         QString name;
         VarType type = VarType::Variant; // Variant: passed as it comes
         bool optional = false;

@@ -24,7 +24,12 @@ AutomationServer::AutomationServer(const ClassRegistry& registry, QObject* paren
 {
 }
 
-AutomationServer::~AutomationServer() = default;
+AutomationServer::~AutomationServer()
+{
+    // The socket goes before the lock, so a server that takes the lock finds no socket of ours.
+    delete m_server;
+    m_lock.reset();
+}
 
 void AutomationServer::servePipe(int readFd, int writeFd)
 {

@@ -18,6 +18,11 @@ const QString kMethod = QStringLiteral("method");
 const QString kParams = QStringLiteral("params");
 const QString kResult = QStringLiteral("result");
 const QString kError = QStringLiteral("error");
+bool isScalar(const QByteArray& line)
+{
+    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + line + ']');
+    return wrapped.isArray() && wrapped.array().size() == 1;
+}
 } // namespace
 
 struct RpcEndpoint::DepthGuard {
@@ -114,6 +119,12 @@ void RpcEndpoint::handleLine(const QByteArray& line)
 {
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(line, &parseError);
+    // The parser takes objects and arrays only; a lone scalar is valid JSON but no request.
+    if (parseError.error != QJsonParseError::NoError && isScalar(line)) {
+        answer(QJsonValue::Null, kError,
+               WireFormat::errorObject(ProtocolError{Code::InvalidRequest, QStringLiteral("Invalid Request: one JSON object a line")}));
+        return;
+    }
     if (parseError.error != QJsonParseError::NoError) {
         answer(QJsonValue::Null, kError,
                WireFormat::errorObject(ProtocolError{Code::ParseError, QStringLiteral("Parse error: %1 at offset %2")

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +26,15 @@ QJsonValue number(double d)
     if (!std::isfinite(d))
         throw RaisedError::vb(VbError::Overflow);
     return QJsonValue(d);
+}
+
+// The double with the float's shortest text, so 0.1f arrives as 0.1 and reads back as the
+// same float.
+double shortestDouble(float f)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, f).ptr;
+    return QByteArray(text, end - text).toDouble();
 }
 
 Variant dateFrom(const QJsonValue& text)
@@ -53,8 +63,7 @@ QJsonValue toJson(const Variant& value)
     case VarType::Boolean: return value.toBool();
     case VarType::Integer:
     case VarType::Long: return QJsonValue(qint64(value.toLong()));
-    // The shortest text of the float, so 0.1f arrives as 0.1 and reads back as the same float.
-    case VarType::Single: return number(QString::number(value.toSingle(), 'g', QLocale::FloatingPointShortest).toDouble());
+    case VarType::Single: return number(shortestDouble(value.toSingle()));
     case VarType::Double: return number(value.toDouble());
     case VarType::Date: {
         const QDateTime dt = OleDate::toDateTime(value.toDate());

@@ -73,11 +73,6 @@ void AutomationServer::acceptConnections()
     }
 }
 
-qsizetype AutomationServer::connectionCount() const
-{
-    return findChildren<ServerConnection*>(Qt::FindDirectChildrenOnly).size();
-}
-
 bool AutomationServer::registerClasses(const ClassRegistry& registry)
 {
     bool ok = true;

@@ -33,8 +33,6 @@ public:
     // Decides who may connect; the kernel's peer credentials unless replaced.
     void setPeerUidReader(PeerCredentials::Reader reader) { m_peerUidReader = std::move(reader); }
 
-    qsizetype connectionCount() const;
-
     // Entry points for a program's main, after its application object is made:
     // "--register" writes the class records; "--automation" serves the pipe on stdin and
     // stdout; "--automation-socket" serves the socket. Nothing for any other command line.

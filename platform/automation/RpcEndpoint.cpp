@@ -115,69 +115,77 @@ void RpcEndpoint::answer(const QJsonValue& id, const QString& member, const QJso
     m_channel->send(QJsonDocument(reply).toJson(QJsonDocument::Compact));
 }
 
+void RpcEndpoint::reject(const QJsonValue& id, int code, const QString& message)
+{
+    answer(id, kError, WireFormat::errorObject(ProtocolError{code, message}));
+}
+
 void RpcEndpoint::handleLine(const QByteArray& line)
 {
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(line, &parseError);
-    // The parser takes objects and arrays only; a lone scalar is valid JSON but no request.
-    if (parseError.error != QJsonParseError::NoError && isScalar(line)) {
-        answer(QJsonValue::Null, kError,
-               WireFormat::errorObject(ProtocolError{Code::InvalidRequest, QStringLiteral("Invalid Request: one JSON object a line")}));
-        return;
-    }
     if (parseError.error != QJsonParseError::NoError) {
-        answer(QJsonValue::Null, kError,
-               WireFormat::errorObject(ProtocolError{Code::ParseError, QStringLiteral("Parse error: %1 at offset %2")
-                                                                           .arg(parseError.errorString())
-                                                                           .arg(parseError.offset)}));
+        // The parser takes objects and arrays only; a lone scalar is valid JSON but no request.
+        if (isScalar(line))
+            reject(QJsonValue::Null, Code::InvalidRequest, QStringLiteral("Invalid Request: one JSON object a line"));
+        else
+            reject(QJsonValue::Null, Code::ParseError,
+                   QStringLiteral("Parse error: %1 at offset %2").arg(parseError.errorString()).arg(parseError.offset));
         return;
     }
-    const auto invalid = [&](const QJsonValue& id, const QString& why) {
-        answer(id, kError, WireFormat::errorObject(ProtocolError{Code::InvalidRequest, QStringLiteral("Invalid Request: %1").arg(why)}));
-    };
     if (!doc.isObject()) {
-        invalid(QJsonValue::Null, QStringLiteral("one JSON object a line (no batches)"));
+        reject(QJsonValue::Null, Code::InvalidRequest, QStringLiteral("Invalid Request: one JSON object a line (no batches)"));
         return;
     }
     const QJsonObject message = doc.object();
     const QJsonValue id = message.value(kId);
-    const bool idOk = id.isUndefined() || id.isNull() || id.isString() || id.isDouble();
-    if (message.value(kJsonRpc) != QStringLiteral("2.0") || !idOk) {
-        invalid(idOk && !id.isUndefined() ? id : QJsonValue(QJsonValue::Null), QStringLiteral("\"jsonrpc\" must be \"2.0\" and \"id\" a number, text or null"));
+    if (!(id.isUndefined() || id.isNull() || id.isString() || id.isDouble())) {
+        reject(QJsonValue::Null, Code::InvalidRequest, QStringLiteral("Invalid Request: \"id\" must be a number, text or null"));
         return;
     }
-
-    if (!message.contains(kMethod)) {
-        // An answer to one of our requests; answers nobody waits for any more are dropped.
-        const bool hasResult = message.contains(kResult), hasError = message.contains(kError);
-        if (hasResult == hasError || id.isUndefined()) {
-            if (!id.isUndefined())
-                invalid(QJsonValue::Null, QStringLiteral("a response carries an id and either result or error"));
-            return;
-        }
-        const qint64 key = id.toInteger(-1);
-        if (m_waiting.contains(key)) {
-            m_answers.insert(key, message);
-            emit answerArrived();
-        }
+    if (message.value(kJsonRpc) != QStringLiteral("2.0")) {
+        reject(id.isUndefined() ? QJsonValue(QJsonValue::Null) : id, Code::InvalidRequest,
+               QStringLiteral("Invalid Request: \"jsonrpc\" must be \"2.0\""));
         return;
     }
+    if (message.contains(kMethod))
+        handleRequestMessage(id, message);
+    else
+        handleResponse(id, message);
+}
 
+void RpcEndpoint::handleResponse(const QJsonValue& id, const QJsonObject& message)
+{
+    if (message.contains(kResult) == message.contains(kError) || id.isUndefined()) {
+        reject(QJsonValue::Null, Code::InvalidRequest,
+               QStringLiteral("Invalid Request: a response carries an id and either result or error"));
+        return;
+    }
+    // Answers nobody waits for any more (after a time-out) are dropped.
+    const qint64 key = id.toInteger(-1);
+    if (m_waiting.contains(key)) {
+        m_answers.insert(key, message);
+        emit answerArrived();
+    }
+}
+
+void RpcEndpoint::handleRequestMessage(const QJsonValue& id, const QJsonObject& message)
+{
+    const bool isNotification = id.isUndefined(); // executed, never answered
     const QJsonValue method = message.value(kMethod);
     const QJsonValue params = message.value(kParams);
     if (!method.isString() || !(params.isUndefined() || params.isArray() || params.isObject())) {
-        if (!id.isUndefined())
-            invalid(id, QStringLiteral("\"method\" must be text and \"params\" an array or object"));
+        if (!isNotification)
+            reject(id, Code::InvalidRequest, QStringLiteral("Invalid Request: \"method\" must be text and \"params\" an array or object"));
         return;
     }
-    const bool isNotification = id.isUndefined();
     try {
         const QJsonValue result = handleRequest(method.toString(), params);
         if (!isNotification)
             answer(id, kResult, result);
     } catch (const ProtocolError& e) {
         if (!isNotification)
-            answer(id, kError, WireFormat::errorObject(e));
+            reject(id, e.code, e.message);
     } catch (...) {
         const RaisedError e = RaisedError::current();
         if (!isNotification)

@@ -5,6 +5,7 @@
 
 #include <QByteArrayList>
 #include <QHash>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
 #include <QSet>
@@ -54,15 +55,15 @@ protected:
     // The channel closed; runs when no member of the endpoint is running.
     virtual void closedWhenIdle() {}
 
-    // True while a handler or a wait of this endpoint is on the stack.
-    bool busy() const { return m_depth > 0; }
-
 private:
     struct DepthGuard;
 
     void enqueue(const QByteArray& line);
     void processQueue();
     void handleLine(const QByteArray& line);
+    void handleResponse(const QJsonValue& id, const QJsonObject& message);
+    void handleRequestMessage(const QJsonValue& id, const QJsonObject& message);
+    void reject(const QJsonValue& id, int code, const QString& message);
     void answer(const QJsonValue& id, const QString& member, const QJsonValue& value);
     void onChannelClosed();
     void leave();

@@ -19,8 +19,6 @@ public:
                      QObject* parent = nullptr);
     ~ServerConnection() override;
 
-    qsizetype objectCount() const { return qsizetype(m_objects.size()); }
-
     // The error a client gets for a ProgID this server does not make here.
     static constexpr qint32 classNotRegistered = qint32(0x80040154u);
 

@@ -1,3 +1,4 @@
+#include "ScopedEnv.h"
 #include "SecretProtector.h"
 #include "TestPrinting.h"
 #include "modSender.h"
@@ -15,10 +16,7 @@ protected:
     QTemporaryDir dir;
     QString folder = dir.filePath(QStringLiteral("Tessaly10"));
     QString file = folder + QStringLiteral("/Tessaly10.ini");
-    QByteArray previousDataHome = qgetenv("XDG_DATA_HOME");
-
-    void SetUp() override { qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8()); }
-    void TearDown() override { qputenv("XDG_DATA_HOME", previousDataHome); }
+    ScopedEnv dataHome{"XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8()}; // the PIN's key file
 
     void store(const QByteArray& text)
     {

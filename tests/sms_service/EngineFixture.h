@@ -3,6 +3,7 @@
 #include "FakeDevice.h"
 #include "RecordingClient.h"
 #include "SMSSender.h"
+#include "ScopedEnv.h"
 
 #include <QTemporaryDir>
 
@@ -15,7 +16,7 @@
 class EngineFixture : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    QByteArray previousDataHome = qgetenv("XDG_DATA_HOME");
+    ScopedEnv dataHome{"XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8()}; // the PIN's key file
     QDateTime clock = QDateTime(QDate(2024, 5, 10), QTime(12, 0));
     QList<std::function<void()>> atYield; // one action per yield, in turn
     int yields = 0;
@@ -27,7 +28,6 @@ protected:
 
     void SetUp() override
     {
-        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8()); // the PIN's key file
         engine = makeEngine();
         engine->attachClient(&client);
         device->calls.clear();
@@ -37,7 +37,6 @@ protected:
         if (engine)
             engine->detachClient(&client);
         engine.reset();
-        qputenv("XDG_DATA_HOME", previousDataHome);
     }
 
     std::unique_ptr<SMSSender> makeEngine(bool scriptedYield = true)

@@ -1,4 +1,6 @@
 #include "EngineFixture.h"
+#include "ErrorOf.h"
+#include "ScopedEnv.h"
 
 #include "clsKeyValueList.h"
 
@@ -9,16 +11,6 @@
 namespace {
 
 using Events = QStringList;
-
-qint32 errorOf(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const RaisedError& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 void writeSettings(const QString& folder, const QByteArray& text)
 {
@@ -252,23 +244,22 @@ TEST_F(SMSSenderTest, EndOfTheEngineReleasesDeviceAndHold)
 
 TEST(ProcessEngine, IsMadeOnlyWhenMakingItWorks)
 {
-    const QByteArray previous = qgetenv("XDG_DATA_HOME");
     QTemporaryDir dir;
     QFile blocker(dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    qputenv("XDG_DATA_HOME", blocker.fileName().toUtf8()); // no folder can be made below a file
-    EXPECT_NE(errorOf([] { modSender::ensureSender(); }), 0);
-    EXPECT_FALSE(modSender::senderMade());
-
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+    {
+        ScopedEnv blocked("XDG_DATA_HOME", blocker.fileName().toUtf8()); // no folder can be made below a file
+        EXPECT_NE(errorOf([] { modSender::ensureSender(); }), 0);
+        EXPECT_FALSE(modSender::senderMade());
+    }
+    ScopedEnv data("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
     SMSSender& engine = modSender::ensureSender();
     EXPECT_TRUE(modSender::senderMade());
     EXPECT_EQ(&modSender::ensureSender(), &engine);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("data/Verno/Tessaly10/Tessaly10.dat"))));
     EXPECT_EQ(engine.EngineStatus(), engineRunning);
     engine.StopEngine();
-    qputenv("XDG_DATA_HOME", previous);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "QueueStore.h"
 
-#include "RaisedError.h"
+#include "ErrorOf.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,16 +25,6 @@ QStringList phones(const QList<QueueRow>& rows)
     for (const QueueRow& r : rows)
         result.append(r.phone);
     return result;
-}
-
-qint32 errorOf(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const RaisedError& e) {
-        return e.number;
-    }
-    return 0;
 }
 
 // A second connection that holds the write lock, so the store's next change fails.

@@ -1,17 +1,7 @@
 #include "PropertyBase.h"
 
+#include "TrimSpaces.h"
 #include "clsEventProperty.h"
-
-QString trimSpaces(const QString& text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text[from] == QLatin1Char(' '))
-        ++from;
-    while (to > from && text[to - 1] == QLatin1Char(' '))
-        --to;
-    return text.mid(from, to - from);
-}
 
 PropertyBase::PropertyBase(VarType valueType, qint32 editorType, Variant zero)
     : m_valueType(static_cast<qint32>(valueType)), m_value(std::move(zero))

@@ -75,6 +75,3 @@ private:
     Variant m_value;
     qint32 m_valueState = 0;
 };
-
-// Removes leading and trailing spaces (not tabs or other blanks).
-QString trimSpaces(const QString& text);

@@ -1,7 +1,7 @@
 #include "ControlBase.h"
 
 #include "IListenerControlPositioning.h"
-#include "PropertyBase.h"
+#include "TrimSpaces.h"
 #include "clsEventControlPositioning.h"
 #include "clsEventProperty.h"
 #include "clsMultiLanguageSupport.h"
@@ -245,5 +245,5 @@ QString ControlBase::errorSource(const char* member) const
 
 QString ControlBase::languageText(qint16 id)
 {
-    return clsMultiLanguageSupport::processWide()->getString(id);
+    return clsMultiLanguageSupport::text(id);
 }

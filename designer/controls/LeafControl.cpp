@@ -1,7 +1,7 @@
 #include "LeafControl.h"
 
 #include "ErrorHandling.h"
-#include "PropertyBase.h"
+#include "TrimSpaces.h"
 #include "IListenerNonContainer.h"
 #include "clsEventNonContainer.h"
 #include "clsObjectList.h"

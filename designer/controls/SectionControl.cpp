@@ -1,7 +1,7 @@
 #include "SectionControl.h"
 
 #include "ErrorHandling.h"
-#include "PropertyBase.h"
+#include "TrimSpaces.h"
 #include "clsObjectList.h"
 
 namespace {

@@ -1,11 +1,10 @@
 #include "clsLoopContainer.h"
 
-#include "clsKeyedCollection.h"
 #include "clsTree.h"
 #include "clsTreeNode.h"
 
 clsLoopContainer::clsLoopContainer()
-    : SectionControl(QStringLiteral("clsLoopContainer")), m_rows(std::make_shared<clsKeyedCollection>())
+    : SectionControl(QStringLiteral("clsLoopContainer")), m_rows(std::make_shared<Rows>())
 {
 }
 
@@ -57,7 +56,7 @@ qint32 clsLoopContainer::addRow(const std::shared_ptr<clsTree>& voNewRow)
     };
 
     if (rows > 0) {
-        const auto last = topControl(std::dynamic_pointer_cast<clsTree>(m_rows->item(Variant(rows))));
+        const auto last = topControl(m_rows->item(rows));
         const float moved = posTop->getValue().toSingle() + last->getPosTop()->getValue().toSingle() +
                             last->getHeight()->getValue().toSingle();
         if (!posTop->setValue(Variant(moved), true)) {
@@ -75,7 +74,7 @@ qint32 clsLoopContainer::addRow(const std::shared_ptr<clsTree>& voNewRow)
 
 bool clsLoopContainer::removeRow(qint32 vValue)
 {
-    if (!m_rows->remove(Variant(vValue)))
+    if (!m_rows->remove(QString::number(vValue)))
         throw RaisedError(interfaceError(5702), errorSource("removeRow"));
     return true;
 }

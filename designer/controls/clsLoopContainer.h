@@ -1,10 +1,10 @@
 #pragma once
 
 #include "SectionControl.h"
+#include "clsKeyedCollection.h"
 
 #include <memory>
 
-class clsKeyedCollection;
 class clsTree;
 
 // The loop section: a band that repeats its content in rows, each row a tree of controls
@@ -24,10 +24,12 @@ public:
     // control, and answers the number of rows. 5701 when the top control refuses its new
     // top, 5700 when the list does not take the row; either way nothing has changed.
     qint32 addRow(const std::shared_ptr<clsTree>& voNewRow);
-    // Removes the row at that position; 5702 when there is none.
+    // Removes the row stored under that number; the other rows keep theirs. 5702 when no row
+    // has it.
     bool removeRow(qint32 vValue);
-    // The row list itself.
-    std::shared_ptr<clsKeyedCollection> getRows() const { return m_rows; }
+    // The row list itself: rows under the number they were added with, read by position.
+    using Rows = clsKeyedCollection<std::shared_ptr<clsTree>>;
+    std::shared_ptr<Rows> getRows() const { return m_rows; }
 
 protected:
     void adjustListLocks() override;
@@ -37,7 +39,7 @@ protected:
 private:
     std::shared_ptr<IGeneralControl> topControl(const std::shared_ptr<clsTree>& row) const;
 
-    std::shared_ptr<clsKeyedCollection> m_rows;
+    std::shared_ptr<Rows> m_rows;
     // Keys come from a counter so a removal never makes the next key collide with a row.
     qint32 m_lastRowKey = 0;
 };

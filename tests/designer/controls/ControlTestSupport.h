@@ -3,6 +3,7 @@
 #include "IListenerNonContainer.h"
 #include "IProperty.h"
 #include "clsEventNonContainer.h"
+#include "clsKeyValueList.h"
 #include "clsMultiLanguageSupport.h"
 #include "clsObjectList.h"
 
@@ -17,11 +18,14 @@ class ControlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QStringList texts;
+        auto texts = std::make_shared<clsKeyValueList>();
         for (int i = 0; i < 130; ++i)
-            texts << QStringLiteral("t%1").arg(i);
-        clsMultiLanguageSupport::processWide()->texts = texts;
+            texts->add(QString(), QStringLiteral("t%1").arg(i));
+        auto language = std::make_shared<clsMultiLanguageSupport>();
+        language->setLanguageStringsForLanguageId(QStringLiteral("pt"), texts);
+        clsMultiLanguageSupport::installProcessWide(language);
     }
+    void TearDown() override { clsMultiLanguageSupport::releaseProcessWide(); }
 };
 
 inline std::shared_ptr<IProperty> entryAt(const std::shared_ptr<clsObjectList>& list, qint32 index)

@@ -1,9 +1,9 @@
 #include "ControlTestSupport.h"
 #include "clsContainer.h"
-#include "clsKeyedCollection.h"
 #include "clsLabelControl.h"
 #include "clsLoopContainer.h"
 #include "clsTree.h"
+#include "clsTreeNode.h"
 
 #include <functional>
 
@@ -324,7 +324,7 @@ protected:
     }
     static std::shared_ptr<clsTree> rowAt(clsLoopContainer& loop, qint32 position)
     {
-        return std::dynamic_pointer_cast<clsTree>(loop.getRows()->item(Variant(position)));
+        return loop.getRows()->item(position);
     }
     static void expectRaised(const std::function<void()>& call, qint32 n, const char* source)
     {
@@ -355,7 +355,7 @@ TEST_F(LoopRows, EachRowIsPlacedUnderTheOneBefore)
     EXPECT_EQ(loop.addRow(third), 3);
     EXPECT_EQ(topOf(third), 10.0f);
     EXPECT_EQ(rowAt(loop, 3), third);
-    EXPECT_EQ(loop.getRows()->item(Variant(QStringLiteral("2"))), std::dynamic_pointer_cast<IObject>(second));
+    EXPECT_EQ(loop.getRows()->item(QStringLiteral("2")), second);
 }
 
 TEST_F(LoopRows, ARowWhoseTopHasNoValueIsNotAdded)
@@ -386,6 +386,7 @@ TEST_F(LoopRows, RemovingARowInTheMiddleLeavesRoomForTheNext)
     EXPECT_EQ(rowAt(loop, 3), fourth);
     EXPECT_EQ(topOf(fourth), 3.0f);
     EXPECT_EQ(rowAt(loop, 2), third);
+    expectRaised([&] { loop.removeRow(2); }, interfaceError(5702), "Designer.clsLoopContainer.removeRow()");
     expectRaised([&] { loop.removeRow(9); }, interfaceError(5702), "Designer.clsLoopContainer.removeRow()");
     expectRaised([&] { loop.removeRow(0); }, interfaceError(5702), "Designer.clsLoopContainer.removeRow()");
 }

@@ -317,6 +317,19 @@ INSTANTIATE_TEST_SUITE_P(Leaves, LeafKinds, ::testing::ValuesIn(leafKinds),
                              return name.toStdString();
                          });
 
+TEST_F(ControlTest, CaptionsAreReadOnceButSynthesizedEntriesFollowTheLanguage)
+{
+    clsLabelControl label;
+    auto texts = std::make_shared<clsKeyValueList>();
+    for (int i = 0; i < 30; ++i)
+        texts->add(QString(), QStringLiteral("u%1").arg(i));
+    clsMultiLanguageSupport::processWide()->setLanguageStringsForLanguageId(QStringLiteral("en"), texts);
+    auto list = label.getProperties(3);
+    EXPECT_EQ(entryAt(list, 0)->getIdToDisplay(), QStringLiteral("u19"));
+    EXPECT_EQ(label.getValue()->getIdToDisplay(), QStringLiteral("t23"));
+    EXPECT_EQ(clsLabelControl().getValue()->getIdToDisplay(), QStringLiteral("u23"));
+}
+
 // --- loading saved properties: the label and the picture trim, the data boxes do not
 
 using LabelTest = ControlTest;

@@ -71,7 +71,9 @@ std::shared_ptr<clsTreeNode> clsTreeForwardIterator::pickChild(const clsTreeNode
 
 std::shared_ptr<IObject> clsTreeForwardIterator::getNextNode()
 {
-    if (msRootNodeKey.isEmpty())
+    // An ended walk stays ended until a reset, even where the current node's list was left
+    // part-way (a move sideways from the stop node).
+    if (msRootNodeKey.isEmpty() || mbTreeHasBeenParsed)
         return endOfWalk();
     const QString stop = msCurrentStopNodeKey.isEmpty() ? msRootNodeKey : msCurrentStopNodeKey;
     if (msCurrentNodeKey.isEmpty()) {

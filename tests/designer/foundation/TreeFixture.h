@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 // A control as the tree sees it: an id and a copy that may fail.
 class FakeControl : public IObject, public IGeneralControl, public std::enable_shared_from_this<FakeControl> {
@@ -101,9 +102,9 @@ inline std::shared_ptr<clsTree> exampleTree()
 // The tree as its links describe it, e.g. "R(A(A1,A2),B)"; every link is checked on the way
 // and a broken one shows as "!".
 QString shape(const clsTree& tree, const QString& key);
-inline QString shape(const clsTree& tree)
+inline std::string shape(const clsTree& tree)
 {
-    return shape(tree, tree.getRootNodeKey());
+    return shape(tree, tree.getRootNodeKey()).toStdString();
 }
 
 // Records every deletion it hears of; may be told to fail.

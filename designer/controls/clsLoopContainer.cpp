@@ -3,6 +3,8 @@
 #include "clsTree.h"
 #include "clsTreeNode.h"
 
+#include <optional>
+
 clsLoopContainer::clsLoopContainer()
     : SectionControl(QStringLiteral("clsLoopContainer")), m_rows(std::make_shared<Rows>())
 {
@@ -48,24 +50,23 @@ qint32 clsLoopContainer::addRow(const std::shared_ptr<clsTree>& voNewRow)
     const std::shared_ptr<IGeneralControl> top = topControl(voNewRow);
     const qint32 rows = m_rows->getCount();
     const auto posTop = top->getPosTop();
-    const Variant oldTop = posTop->getValueState() == 0 ? posTop->getValue() : Variant();
-    const qint32 oldState = posTop->getValueState();
-    auto restoreTop = [&] {
-        posTop->setValue(oldTop, true);
-        posTop->setValueState(oldState);
-    };
-
+    std::optional<Variant> movedFrom;
     if (rows > 0) {
         const auto last = topControl(m_rows->item(rows));
-        const float moved = posTop->getValue().toSingle() + last->getPosTop()->getValue().toSingle() +
+        const Variant oldTop = posTop->getValue();
+        const qint32 oldState = posTop->getValueState();
+        const float moved = oldTop.toSingle() + last->getPosTop()->getValue().toSingle() +
                             last->getHeight()->getValue().toSingle();
         if (!posTop->setValue(Variant(moved), true)) {
-            restoreTop();
+            // A refused value leaves the old one in place but takes its state.
+            posTop->setValueState(oldState);
             throw RaisedError(interfaceError(5701), errorSource("addRow"));
         }
+        movedFrom = oldTop;
     }
     if (!m_rows->add(voNewRow, QString::number(m_lastRowKey + 1), false, false)) {
-        restoreTop();
+        if (movedFrom)
+            posTop->setValue(*movedFrom, true);
         throw RaisedError(interfaceError(5700), errorSource("addRow"));
     }
     ++m_lastRowKey;

@@ -1,22 +1,10 @@
+#include "ErrorOf.h"
 #include "RegionalSettings.h"
 #include "clsDataFields.h"
 
 #include <QDate>
 
 #include <gtest/gtest.h>
-
-namespace {
-template <class F>
-qint32 errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const RaisedError& e) {
-        return e.number;
-    }
-    return 0;
-}
-}
 
 TEST(DataField, AFreshFieldIsAnEmptyText)
 {

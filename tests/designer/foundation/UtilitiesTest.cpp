@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "clsUtilities.h"
 
 #include <gtest/gtest.h>
@@ -5,17 +6,6 @@
 #include <cmath>
 
 namespace {
-template <class F>
-qint32 errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const RaisedError& e) {
-        return e.number;
-    }
-    return 0;
-}
-
 class UtilitiesTest : public ::testing::Test {
 protected:
     void SetUp() override { clsUtilities::release(); }

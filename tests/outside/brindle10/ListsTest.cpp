@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "clsArrayBoolean.h"
 #include "clsArrayDouble.h"
 #include "clsArrayInteger.h"
@@ -12,17 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-template <class F>
-qint32 errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const RaisedError& e) {
-        return e.number;
-    }
-    return 0;
-}
-
 class Thing : public IObject {
 public:
     QString getClassIdAsString() override { return QStringLiteral("thing"); }

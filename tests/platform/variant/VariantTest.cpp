@@ -271,3 +271,35 @@ TEST(Variant, ObjectsAndArraysDoNotConvertToScalars)
     EXPECT_EQ(errorOf([] { Variant(1).toObject(); }), VbError::TypeMismatch);
     EXPECT_TRUE(Variant(VariantList{Variant(1), Variant("a")}).identical(VariantList{Variant(1), Variant("a")}));
 }
+
+namespace {
+class Ticker : public Dispatch {
+public:
+    void tick(int n) { raiseEvent(QStringLiteral("Tick"), {Variant(n)}); }
+};
+
+struct RecordingSink : Dispatch::EventSink {
+    void dispatchEvent(Dispatch&, const QString& name, const VariantList& args, bool) override
+    {
+        seen << name + QString::number(args.value(0).toLong());
+        if (onEvent)
+            onEvent();
+    }
+    QStringList seen;
+    std::function<void()> onEvent;
+};
+} // namespace
+
+TEST(Dispatch, EventsReachEverySinkInOrderAndSkipOnesRemovedMeanwhile)
+{
+    Ticker t;
+    RecordingSink first, second;
+    t.addEventSink(&first);
+    t.addEventSink(&second);
+    t.addEventSink(&first); // once only
+    t.tick(1);
+    first.onEvent = [&] { t.removeEventSink(&second); };
+    t.tick(2);
+    EXPECT_EQ(first.seen, QStringList({"Tick1", "Tick2"}));
+    EXPECT_EQ(second.seen, QStringList({"Tick1"}));
+}

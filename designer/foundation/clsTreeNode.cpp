@@ -210,9 +210,8 @@ void clsTreeNode::dispatchDeletingMySelf(const std::shared_ptr<clsEventTree>& vo
 
 void clsTreeNode::leaveTree(clsTree& voTree)
 {
-    if (voTree.nodeAt(msKey).get() != this)
-        return;
-    voTree.removeKeyFromStore(msKey);
+    if (!voTree.removeKeyFromStore(msKey))
+        return; // met twice through links that loop
     auto event = std::make_shared<clsEventTree>();
     event->init(msKey, moData);
     try {

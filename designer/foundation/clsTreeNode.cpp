@@ -1,7 +1,6 @@
 #include "clsTreeNode.h"
 
 #include "IListenerTreeNode.h"
-#include "KeyedStore.h"
 #include "RaisedError.h"
 #include "clsEventTree.h"
 #include "clsTree.h"

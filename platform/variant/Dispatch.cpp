@@ -15,6 +15,12 @@ const Dispatch::Member* Dispatch::findMember(const QString& name) const
     return it == m_index.cend() ? nullptr : &m_members[*it];
 }
 
+const Dispatch::Member* Dispatch::findFoldedMember(const QString& foldedName) const
+{
+    const auto it = m_index.constFind(foldedName);
+    return it == m_index.cend() ? nullptr : &m_members[*it];
+}
+
 QStringList Dispatch::memberNames() const
 {
     QStringList names;

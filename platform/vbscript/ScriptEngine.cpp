@@ -16,6 +16,19 @@ bool isIdentifier(const QString& name)
     return re.match(name).hasMatch();
 }
 
+// Operators and built-ins raise bare VB numbers; the engine names itself as their source.
+template <class F>
+Variant stamped(F f)
+{
+    try {
+        return f();
+    } catch (RaisedError& e) {
+        if (e.source.isEmpty())
+            e.source = ScriptErrors::runtimeSource();
+        throw;
+    }
+}
+
 bool isBlank(const QString& text)
 {
     for (const QChar c : text)
@@ -92,13 +105,15 @@ Variant ScriptEngine::eval(const ScriptNode& n)
     case ScriptNode::Kind::Chain: return evalChain(n);
     case ScriptNode::Kind::Unary: {
         const Variant v = eval(*n.operand);
-        if (n.op == ScriptNode::Op::Negate)
-            return ScriptOperators::negate(v);
-        if (n.op == ScriptNode::Op::Not)
-            return ScriptOperators::logicalNot(v);
-        if (v.isObject() || v.isArray())
-            throw ScriptErrors::runtime(VbError::TypeMismatch);
-        return v;
+        return stamped([&] {
+            if (n.op == ScriptNode::Op::Negate)
+                return ScriptOperators::negate(v);
+            if (n.op == ScriptNode::Op::Not)
+                return ScriptOperators::logicalNot(v);
+            if (v.isObject() || v.isArray())
+                throw ScriptErrors::runtime(VbError::TypeMismatch);
+            return v;
+        });
     }
     }
     return Variant();
@@ -110,7 +125,8 @@ Variant ScriptEngine::evalChain(const ScriptNode& n)
     bool leftLiteral = n.operand->isLiteral();
     for (const auto& [op, rightNode] : n.chain) {
         const Variant right = eval(*rightNode);
-        left = checked(ScriptOperators::binary(op, left, right, leftLiteral, rightNode->isLiteral()));
+        left = checked(stamped(
+            [&] { return ScriptOperators::binary(op, left, right, leftLiteral, rightNode->isLiteral()); }));
         leftLiteral = false;
     }
     return left;
@@ -161,13 +177,7 @@ Variant ScriptEngine::evalName(const ScriptNode& n)
             throw ScriptErrors::runtime(VbError::WrongNumberOfArguments, b->name);
         const VariantList args = evalArgs(n);
         const ScriptCallContext context{m_limits, m_clock};
-        try {
-            return checked(b->call(args, context));
-        } catch (RaisedError& e) {
-            if (e.source.isEmpty())
-                e.source = ScriptErrors::runtimeSource();
-            throw;
-        }
+        return checked(stamped([&] { return b->call(args, context); }));
     }
     if (n.called)
         throw ScriptErrors::runtime(VbError::TypeMismatch, n.name);

@@ -23,7 +23,7 @@ bool isStatementWord(const QString& key)
         QStringLiteral("call"), QStringLiteral("case"), QStringLiteral("class"), QStringLiteral("const"),
         QStringLiteral("dim"), QStringLiteral("do"), QStringLiteral("each"), QStringLiteral("else"),
         QStringLiteral("elseif"), QStringLiteral("end"), QStringLiteral("erase"), QStringLiteral("error"),
-        QStringLiteral("execute"), QStringLiteral("executeglobal"), QStringLiteral("exit"),
+        QStringLiteral("exit"),
         QStringLiteral("explicit"), QStringLiteral("for"), QStringLiteral("function"), QStringLiteral("get"),
         QStringLiteral("goto"), QStringLiteral("if"), QStringLiteral("in"), QStringLiteral("let"),
         QStringLiteral("loop"), QStringLiteral("me"), QStringLiteral("new"), QStringLiteral("next"),

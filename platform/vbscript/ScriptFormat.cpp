@@ -209,7 +209,7 @@ ScriptPatterns::Kind ScriptPatterns::classify(const QString& s)
             ++i;
         } else if (u == '0' || u == '#') {
             digits = true;
-        } else if (u == '@' || u == '&') {
+        } else if (u == '@' || u == '&' || u == '<' || u == '>' || u == '!') {
             text = true;
         } else if (u == 'd' || u == 'w' || u == 'm' || u == 'q' || u == 'y' || u == 'h' || u == 'n' ||
                    u == 's' || u == 'c' || u == 't' || u == 'a') {

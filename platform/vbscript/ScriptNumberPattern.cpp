@@ -56,7 +56,7 @@ Layout layoutOf(const QString& s)
             afterPoint = true;
             l.hasPoint = true;
             l.items.push_back({Item::Point, {}});
-        } else if (c == QLatin1Char(',') && !afterPoint && !afterExponent) {
+        } else if (c == QLatin1Char(',') && !afterExponent) {
             l.items.push_back({Item::Comma, {}});
         } else if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && !afterExponent && i + 2 < s.size() &&
                    (s[i + 1] == QLatin1Char('+') || s[i + 1] == QLatin1Char('-')) &&
@@ -71,23 +71,29 @@ Layout layoutOf(const QString& s)
             l.items.push_back({Item::Literal, QString(c)});
         }
     }
-    // A comma between digit placeholders groups; commas right of the last integer
-    // placeholder scale by a thousand each.
+    // A comma with digit placeholders on both sides groups the integer digits; a comma that
+    // no digit placeholder follows divides by a thousand.
     bool digitBefore = false;
-    int pendingCommas = 0;
-    for (const Item& item : l.items) {
-        if (item.type == Item::Point || item.type == Item::Exponent)
+    for (size_t k = 0; k < l.items.size(); ++k) {
+        const Item::Type type = l.items[k].type;
+        if (type == Item::Exponent)
             break;
-        if (item.type == Item::Zero || item.type == Item::Hash) {
-            if (pendingCommas > 0 && digitBefore)
-                l.grouping = true;
-            pendingCommas = 0;
+        if (type == Item::Zero || type == Item::Hash)
             digitBefore = true;
-        } else if (item.type == Item::Comma && digitBefore) {
-            ++pendingCommas;
+        if (type != Item::Comma || !digitBefore)
+            continue;
+        bool digitAfter = false, pointBetween = false;
+        for (size_t j = k + 1; j < l.items.size() && !digitAfter; ++j) {
+            if (l.items[j].type == Item::Exponent)
+                break;
+            pointBetween = pointBetween || l.items[j].type == Item::Point;
+            digitAfter = l.items[j].type == Item::Zero || l.items[j].type == Item::Hash;
         }
+        if (!digitAfter || pointBetween)
+            ++l.scaling;
+        else
+            l.grouping = true;
     }
-    l.scaling = pendingCommas;
     return l;
 }
 

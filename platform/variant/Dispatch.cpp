@@ -33,6 +33,7 @@ VariantList Dispatch::bindArguments(const Member& member, VariantList args)
 {
     if (args.size() > member.params.size())
         throw RaisedError::vb(VbError::WrongNumberOfArguments);
+    args.reserve(member.params.size());
     for (qsizetype i = 0; i < member.params.size(); ++i) {
         const Param& p = member.params[i];
         if (i >= args.size()) {

@@ -7,6 +7,8 @@
 #include "ScriptCalendar.h"
 #include "ScriptPatterns.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace {
@@ -88,6 +90,9 @@ std::optional<Variant> named(const Variant& value, const QString& name)
         QStringLiteral("general date"), QStringLiteral("long date"), QStringLiteral("medium date"),
         QStringLiteral("short date"), QStringLiteral("long time"), QStringLiteral("medium time"),
         QStringLiteral("short time")};
+    // Names hold letters, blanks and "/" only: patterns with digit placeholders are no names.
+    if (name.contains(QLatin1Char('0')) || name.contains(QLatin1Char('#')))
+        return std::nullopt;
     const QString key = name.trimmed().toLower();
     const bool isNumberName = numberNames.contains(key);
     if (!isNumberName && !dateNames.contains(key))
@@ -121,25 +126,48 @@ std::optional<Variant> named(const Variant& value, const QString& name)
     return Variant(x != 0 ? QStringLiteral("On") : QStringLiteral("Off"));
 }
 
+struct Plan {
+    QStringList sections;
+    QList<Kind> kinds;
+};
+
+// Templates format the same few patterns again and again.
+const Plan& planOf(const QString& pattern)
+{
+    thread_local QHash<QString, Plan> cache;
+    const auto it = cache.constFind(pattern);
+    if (it != cache.cend())
+        return *it;
+    if (cache.size() >= 256)
+        cache.clear();
+    Plan plan;
+    plan.sections = ScriptPatterns::sections(pattern);
+    for (const QString& s : plan.sections)
+        plan.kinds << ScriptPatterns::classify(s);
+    return *cache.insert(pattern, plan);
+}
+
 // A user pattern: the section by the sign of the number, then by the section's kind.
 Variant userPattern(const Variant& value, const QString& pattern, int firstDay, int firstWeek)
 {
-    const QStringList sections = ScriptPatterns::sections(pattern);
+    const Plan& plan = planOf(pattern);
+    const QStringList& sections = plan.sections;
     const auto section = [&](int i) { return i < sections.size() ? sections[i] : QString(); };
+    const auto kind = [&](int i) { return i < plan.kinds.size() ? plan.kinds[i] : Kind::Number; };
     if (value.isNull()) {
         if (sections.size() >= 4)
             return Variant(ScriptPatterns::literals(section(3)));
-        if (ScriptPatterns::classify(section(0)) == Kind::Text && sections.size() >= 2)
+        if (kind(0) == Kind::Text && sections.size() >= 2)
             return Variant(ScriptPatterns::text(QString(), section(1)));
         return value;
     }
-    if (ScriptPatterns::classify(section(0)) == Kind::Text) {
+    if (kind(0) == Kind::Text) {
         const QString text = plainText(value);
         if (text.isEmpty() && sections.size() >= 2)
             return Variant(ScriptPatterns::text(text, section(1)));
         return Variant(ScriptPatterns::text(text, section(0)));
     }
-    if (ScriptPatterns::classify(section(0)) == Kind::Date) {
+    if (kind(0) == Kind::Date) {
         const auto ole = dateOf(value);
         if (!ole)
             return Variant(plainText(value));
@@ -149,16 +177,14 @@ Variant userPattern(const Variant& value, const QString& pattern, int firstDay, 
     if (!number)
         return Variant(plainText(value));
     const double x = *number;
-    QString chosen = section(0);
-    bool sign = true;
-    if (x < 0 && !section(1).isEmpty()) {
-        chosen = section(1);
-        sign = false;
-    } else if (x == 0 && !section(2).isEmpty()) {
-        chosen = section(2);
-        sign = false;
-    }
-    switch (ScriptPatterns::classify(chosen)) {
+    int chosenIndex = 0;
+    if (x < 0 && !section(1).isEmpty())
+        chosenIndex = 1;
+    else if (x == 0 && !section(2).isEmpty())
+        chosenIndex = 2;
+    const QString chosen = section(chosenIndex);
+    const bool sign = chosenIndex == 0;
+    switch (kind(chosenIndex)) {
     case Kind::Date: {
         const auto ole = attempt([&] { return Variant(x).toDate(); });
         return Variant(ole ? ScriptPatterns::date(*ole, chosen, firstDay, firstWeek) : plainText(value));

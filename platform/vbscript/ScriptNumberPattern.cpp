@@ -2,8 +2,12 @@
 
 #include "RegionalSettings.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -100,76 +104,75 @@ Layout layoutOf(const QString& s)
 // A non-negative number as decimal digits: value = 0.digits * 10^point. Fifteen
 // significant digits, as the platform's conversions keep.
 struct Decimal {
-    QString digits;
+    std::string digits;
     int point = 0;
 
     static Decimal of(double x)
     {
         Decimal d;
         if (x == 0.0) {
-            d.digits = QStringLiteral("0");
+            d.digits.assign(1, '0');
             d.point = 1;
             return d;
         }
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.14e", x);
-        const QString s = QString::fromLatin1(buffer);
-        const qsizetype e = s.indexOf(QLatin1Char('e'));
-        d.digits = s.left(e).remove(QLatin1Char('.'));
-        d.point = s.mid(e + 1).toInt() + 1;
-        while (d.digits.size() > 1 && d.digits.endsWith(QLatin1Char('0')))
-            d.digits.chop(1);
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
+        // d.dddddddddddddde[+-]xx
+        const char* e = std::find(buffer, r.ptr, 'e');
+        for (const char* p = buffer; p < e; ++p)
+            if (*p != '.')
+                d.digits += *p;
+        int exponent = 0;
+        std::from_chars(*(e + 1) == '+' ? e + 2 : e + 1, r.ptr, exponent);
+        d.point = exponent + 1;
+        while (d.digits.size() > 1 && d.digits.back() == '0')
+            d.digits.pop_back();
         return d;
     }
 
     // Keeps `keep` digits, rounding half away from zero as Format does.
     void roundTo(qsizetype keep)
     {
-        if (keep >= digits.size())
+        if (keep >= qsizetype(digits.size()))
             return;
         if (keep < 0) {
-            digits = QStringLiteral("0");
+            digits.assign(1, '0');
             point = 1;
             return;
         }
-        const bool up = digits[keep] >= QLatin1Char('5');
-        digits.truncate(keep);
+        const bool up = digits[keep] >= '5';
+        digits.resize(keep);
         if (up) {
             qsizetype i = keep - 1;
-            for (; i >= 0 && digits[i] == QLatin1Char('9'); --i)
-                digits[i] = QLatin1Char('0');
+            for (; i >= 0 && digits[i] == '9'; --i)
+                digits[i] = '0';
             if (i >= 0) {
-                digits[i] = QChar(digits[i].unicode() + 1);
-            } else {
-                digits.prepend(QLatin1Char('1'));
+                ++digits[i];
+            } else { // all nines: 1 and as many zeros
+                digits.push_back('0');
+                digits[0] = '1';
                 ++point;
             }
         }
-        if (digits.isEmpty()) {
-            digits = QStringLiteral("0");
+        if (digits.empty()) {
+            digits.assign(1, '0');
             point = 1;
         }
     }
 
-    QChar at(qsizetype i) const { return i >= 0 && i < digits.size() ? digits[i] : QLatin1Char('0'); }
+    char at(qsizetype i) const { return i >= 0 && i < qsizetype(digits.size()) ? digits[i] : '0'; }
 
-    bool isZero() const
-    {
-        for (const QChar c : digits)
-            if (c != QLatin1Char('0'))
-                return false;
-        return true;
-    }
+    bool isZero() const { return digits.find_first_not_of('0') == std::string::npos; }
 };
 
-QString render(const Layout& l, const QString& integerDigits, const QString& fractionDigits, int exponent,
+QString render(const Layout& l, const std::string& integerDigits, const std::string& fractionDigits, int exponent,
                bool negative)
 {
     const RegionalSettings& rs = RegionalSettings::current();
     // Integer digits fill the placeholders from the right; a surplus goes before the first
     // placeholder (or before the point when the pattern has no integer placeholders).
     const int places = l.integerPlaceholders;
-    const qsizetype have = integerDigits.size();
+    const qsizetype have = qsizetype(integerDigits.size());
     qsizetype shownDigits = qMax<qsizetype>(have - places, 0); // for grouping
     {
         int p = 0;
@@ -182,11 +185,12 @@ QString render(const Layout& l, const QString& integerDigits, const QString& fra
         }
     }
     QString out;
+    out.reserve(32);
     if (negative)
         out += QLatin1Char('-');
     qsizetype emitted = 0;
-    const auto digit = [&](QChar c) {
-        out += c;
+    const auto digit = [&](char c) {
+        out += QLatin1Char(c);
         const qsizetype right = shownDigits - ++emitted;
         if (l.grouping && right > 0 && right % 3 == 0)
             out += rs.thousandsSeparator;
@@ -226,8 +230,8 @@ QString render(const Layout& l, const QString& integerDigits, const QString& fra
             if (inExponent)
                 break;
             if (inFraction) {
-                if (fraction < fractionDigits.size())
-                    out += fractionDigits[fraction];
+                if (fraction < qsizetype(fractionDigits.size()))
+                    out += QLatin1Char(fractionDigits[fraction]);
                 ++fraction;
                 break;
             }
@@ -237,7 +241,7 @@ QString render(const Layout& l, const QString& integerDigits, const QString& fra
                 if (fromRight < have)
                     digit(integerDigits[have - 1 - fromRight]);
                 else if (item.type == Item::Zero)
-                    digit(QLatin1Char('0'));
+                    digit('0');
             }
             break;
         }
@@ -245,14 +249,26 @@ QString render(const Layout& l, const QString& integerDigits, const QString& fra
     return out; // a section of literals alone shows no digits
 }
 
+// Templates format the same few patterns again and again.
+const Layout& cachedLayout(const QString& section)
+{
+    thread_local QHash<QString, Layout> cache;
+    const auto it = cache.constFind(section);
+    if (it != cache.cend())
+        return *it;
+    if (cache.size() >= 256)
+        cache.clear();
+    return *cache.insert(section, layoutOf(section));
+}
+
 } // namespace
 
 QString ScriptPatterns::number(double value, const QString& section, bool negativeSign)
 {
-    const Layout l = layoutOf(section);
+    const Layout& l = cachedLayout(section);
     double x = std::fabs(value) * std::pow(100.0, l.percents) / std::pow(1000.0, l.scaling);
     Decimal d = Decimal::of(x);
-    QString integerDigits, fractionDigits;
+    std::string integerDigits, fractionDigits;
     int exponent = 0;
     if (l.hasExponent) {
         const int lead = l.integerPlaceholders;
@@ -271,17 +287,12 @@ QString ScriptPatterns::number(double value, const QString& section, bool negati
             fractionDigits += d.at(d.point + k);
     }
     // Leading zeros belong to the placeholders, not to the number.
-    qsizetype lead = 0;
-    while (lead < integerDigits.size() && integerDigits[lead] == QLatin1Char('0'))
-        ++lead;
-    integerDigits.remove(0, lead);
+    integerDigits.erase(0, std::min(integerDigits.find_first_not_of('0'), integerDigits.size()));
     // Hash placeholders after the point drop trailing zeros.
-    qsizetype shown = fractionDigits.size();
-    while (shown > l.fractionZeros && fractionDigits[shown - 1] == QLatin1Char('0'))
+    qsizetype shown = qsizetype(fractionDigits.size());
+    while (shown > l.fractionZeros && fractionDigits[shown - 1] == '0')
         --shown;
-    fractionDigits.truncate(shown);
-    bool zero = integerDigits.isEmpty();
-    for (const QChar c : fractionDigits)
-        zero = zero && c == QLatin1Char('0');
+    fractionDigits.resize(shown);
+    const bool zero = integerDigits.empty() && fractionDigits.find_first_not_of('0') == std::string::npos;
     return render(l, integerDigits, fractionDigits, exponent, negativeSign && value < 0 && !zero);
 }

@@ -4,6 +4,8 @@
 
 Dispatch::~Dispatch() = default;
 
+Dispatch::EventSink::~EventSink() = default;
+
 QString Dispatch::typeName() const
 {
     return QStringLiteral("Object");
@@ -82,4 +84,24 @@ void Dispatch::defineProperty(const QString& name, std::function<Variant()> get,
         call = [get = std::move(get)](VariantList&) { return get(); };
     m_index.insert(name.toLower(), m_members.size());
     m_members.append(Member{name, {}, std::move(call), std::move(put), true});
+}
+
+void Dispatch::addEventSink(EventSink* sink)
+{
+    if (sink && !m_sinks.contains(sink))
+        m_sinks.append(sink);
+}
+
+void Dispatch::removeEventSink(EventSink* sink)
+{
+    m_sinks.removeAll(sink);
+}
+
+void Dispatch::raiseEvent(const QString& name, const VariantList& args, EventDelivery delivery)
+{
+    const QList<EventSink*> sinks = m_sinks;
+    for (EventSink* sink : sinks) {
+        if (m_sinks.contains(sink))
+            sink->dispatchEvent(*this, name, args, delivery == EventDelivery::Wait);
+    }
 }

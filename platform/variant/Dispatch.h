@@ -15,10 +15,26 @@
 class Dispatch {
 public:
     struct Param {
+        Param(QString name_ = {}, VarType type_ = VarType::Variant, bool optional_ = false, Variant default_ = {},
+              bool byRef_ = false)
+            : name(std::move(name_)), type(type_), optional(optional_), defaultValue(std::move(default_)),
+              byRef(byRef_)
+        {
+        }
         QString name;
         VarType type = VarType::Variant; // Variant: passed as it comes
         bool optional = false;
         Variant defaultValue; // used when an optional argument is left out (Empty)
+        bool byRef = false; // what the member writes into it goes back to a remote caller
+    };
+
+    // Whoever holds the object and wants its events (a connection point's sink).
+    class EventSink {
+    public:
+        virtual ~EventSink();
+        // wait: the raiser goes on only after the handler has run (a remote holder must
+        // answer first); in process every event is delivered synchronously anyway.
+        virtual void dispatchEvent(Dispatch& source, const QString& name, const VariantList& args, bool wait) = 0;
     };
 
     // Arguments arrive converted; a member may write back into them (by-reference arguments).
@@ -55,11 +71,21 @@ public:
     // their defaults.
     static VariantList bindArguments(const Member& member, VariantList args);
 
+    // Sinks are not owned; a sink removes itself before it goes away.
+    void addEventSink(EventSink* sink);
+    void removeEventSink(EventSink* sink);
+
 protected:
     void defineMethod(const QString& name, QList<Param> params, Method call);
     void defineProperty(const QString& name, std::function<Variant()> get, Setter put = {});
 
+    // Hands an event to every sink, in the order they were added; a sink removed by an
+    // earlier one's handler is skipped.
+    enum class EventDelivery { Notify, Wait };
+    void raiseEvent(const QString& name, const VariantList& args = {}, EventDelivery delivery = EventDelivery::Notify);
+
 private:
     QList<Member> m_members;
     QHash<QString, qsizetype> m_index; // lower-case name -> position
+    QList<EventSink*> m_sinks;
 };

@@ -1,13 +1,305 @@
 #include "Variant.h"
 
+#include "Dispatch.h"
+#include "LeadingNumber.h"
+#include "OleDate.h"
 #include "RaisedError.h"
 #include "RegionalSettings.h"
 
 #include <gtest/gtest.h>
 
-TEST(Variant, Smoke)
+#include <cfloat>
+#include <functional>
+
+namespace {
+
+RegionalSettings commaLocale()
 {
-    ScopedRegionalSettings english(RegionalSettings::english());
-    EXPECT_EQ(Variant(2.5).toLong(), 2);
-    EXPECT_EQ(Variant("12.5").toDouble(), 12.5);
+    RegionalSettings s = RegionalSettings::fromLocale(QLocale(QLocale::Portuguese, QLocale::Portugal));
+    s.decimalSeparator = QStringLiteral(",");
+    s.thousandsSeparator = QStringLiteral(".");
+    s.shortDatePattern = QStringLiteral("dd/MM/yyyy");
+    s.longTimePattern = QStringLiteral("HH:mm:ss");
+    s.dateSeparator = QStringLiteral("/");
+    return s;
+}
+
+qint32 errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const RaisedError& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+struct Locales : ::testing::Test {
+    void dot() { RegionalSettings::setCurrent(RegionalSettings::english()); }
+    void comma() { RegionalSettings::setCurrent(commaLocale()); }
+    void TearDown() override { RegionalSettings::reset(); }
+};
+
+} // namespace
+
+TEST_F(Locales, NumbersToIntegersRoundHalfToEven)
+{
+    dot();
+    const struct {
+        double in;
+        qint32 out;
+    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {-0.6, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Variant(c.in).toLong(), c.out) << c.in;
+        EXPECT_EQ(Variant(c.in).toInteger(), c.out) << c.in;
+    }
+}
+
+TEST_F(Locales, OutOfRangeIsOverflow)
+{
+    dot();
+    EXPECT_EQ(errorOf([] { Variant(40000).toInteger(); }), VbError::Overflow);
+    EXPECT_EQ(errorOf([] { Variant(32767.5).toInteger(); }), VbError::Overflow); // rounds to 32768
+    EXPECT_EQ(Variant(-32768.0).toInteger(), -32768);
+    EXPECT_EQ(errorOf([] { Variant(3e9).toLong(); }), VbError::Overflow);
+    EXPECT_EQ(errorOf([] { Variant(1e300).toSingle(); }), VbError::Overflow);
+    EXPECT_EQ(errorOf([] { Variant("1e400").toDouble(); }), VbError::Overflow);
+    EXPECT_EQ(errorOf([] { Variant(1e10).toDate(); }), VbError::Overflow);
+}
+
+TEST_F(Locales, TextToNumberUnderEitherLocale)
+{
+    const struct {
+        bool commaLocale;
+        const char* text;
+        double value; // NaN: type mismatch
+    } cases[] = {
+        {false, "12.5", 12.5},     {false, "  -3 ", -3},      {false, "1,234.5", 1234.5}, {false, "&H10", 16},
+        {false, "&O17", 15},       {false, "1E3", 1000},      {false, "+.5", 0.5},        {false, "&HFFFFFFFF", -1},
+        {false, "", NAN},          {false, "abc", NAN},       {false, "12x", NAN},        {false, "1E", NAN},
+        {false, "  ", NAN},        {false, ",5", NAN},        {true, "12,5", 12.5},       {true, "1.234,5", 1234.5},
+        {true, "12.5", 125},       {true, "-0,25", -0.25},    {true, "abc", NAN},
+    };
+    for (const auto& c : cases) {
+        RegionalSettings::setCurrent(c.commaLocale ? commaLocale() : RegionalSettings::english());
+        const Variant v(c.text);
+        if (std::isnan(c.value))
+            EXPECT_EQ(errorOf([&] { v.toDouble(); }), VbError::TypeMismatch) << c.text;
+        else
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.value) << c.text;
+    }
+}
+
+TEST_F(Locales, BooleansFollowTheComRules)
+{
+    dot();
+    EXPECT_EQ(Variant(true).toLong(), -1);
+    EXPECT_EQ(Variant(false).toDouble(), 0.0);
+    EXPECT_TRUE(Variant(0.1).toBool());
+    EXPECT_FALSE(Variant(qint16(0)).toBool());
+    EXPECT_TRUE(Variant("tRUE").toBool());
+    EXPECT_FALSE(Variant(" False ").toBool());
+    EXPECT_TRUE(Variant("-2").toBool());
+    EXPECT_FALSE(Variant("0").toBool());
+    EXPECT_EQ(errorOf([] { Variant("yes").toBool(); }), VbError::TypeMismatch);
+    EXPECT_EQ(Variant(true).toString(), QStringLiteral("True"));
+    EXPECT_EQ(Variant(false).toString(), QStringLiteral("False"));
+}
+
+TEST_F(Locales, NullAndEmpty)
+{
+    dot();
+    for (VarType t : {VarType::Integer, VarType::Long, VarType::Single, VarType::Double, VarType::Date,
+                      VarType::String, VarType::Boolean})
+        EXPECT_EQ(errorOf([&] { Variant::null().changeType(t); }), VbError::InvalidUseOfNull) << int(t);
+    EXPECT_TRUE(Variant::null().changeType(VarType::Variant).isNull());
+    EXPECT_EQ(Variant().toLong(), 0);
+    EXPECT_EQ(Variant().toString(), QString());
+    EXPECT_FALSE(Variant().toBool());
+}
+
+TEST_F(Locales, NumberTextsUseTheLocaleAndVbDigits)
+{
+    const struct {
+        bool commaLocale;
+        Variant value;
+        const char* text;
+    } cases[] = {
+        {false, Variant(12.5), "12.5"},
+        {true, Variant(12.5), "12,5"},
+        {false, Variant(1.0 / 3.0), "0.333333333333333"},
+        {false, Variant(float(1.0f / 3.0f)), "0.3333333"},
+        {false, Variant(1e15), "1E+15"},
+        {false, Variant(123456789012345.0), "123456789012345"},
+        {false, Variant(0.0001), "0.0001"},
+        {false, Variant(0.00001), "1E-05"},
+        {false, Variant(-7.0), "-7"},
+        {false, Variant(qint16(-5)), "-5"},
+        {false, Variant(1234567), "1234567"},
+        {true, Variant(float(2.25f)), "2,25"},
+        {false, Variant(0.0), "0"},
+    };
+    for (const auto& c : cases) {
+        RegionalSettings::setCurrent(c.commaLocale ? commaLocale() : RegionalSettings::english());
+        EXPECT_EQ(c.value.toString(), QString::fromUtf8(c.text)) << c.value.debugText().toStdString();
+    }
+}
+
+TEST_F(Locales, NumericToNumericNeverGoesThroughText)
+{
+    comma();
+    EXPECT_FLOAT_EQ(Variant(12.5).toSingle(), 12.5f);
+    EXPECT_FLOAT_EQ(Variant(12.5).changeType(VarType::Single).toSingle(), 12.5f);
+    EXPECT_DOUBLE_EQ(Variant(float(0.5f)).toDouble(), 0.5);
+}
+
+TEST_F(Locales, DatesAreOleDates)
+{
+    dot();
+    const Variant d = Variant::fromDateTime(QDateTime(QDate(2024, 1, 31), QTime(18, 0)));
+    EXPECT_DOUBLE_EQ(d.toDouble(), 45322.75);
+    EXPECT_EQ(Variant::fromDate(0).toDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    EXPECT_EQ(OleDate::toDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+    EXPECT_DOUBLE_EQ(OleDate::fromDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25);
+}
+
+TEST_F(Locales, DateTextsFollowTheLocale)
+{
+    const double evening = OleDate::fromDateTime(QDate(2024, 1, 31), QTime(18, 5, 9));
+    const double midnight = OleDate::fromDateTime(QDate(2024, 1, 31), QTime(0, 0));
+    dot();
+    EXPECT_EQ(Variant::fromDate(evening).toString(), QStringLiteral("1/31/2024 6:05:09 PM"));
+    EXPECT_EQ(Variant::fromDate(midnight).toString(), QStringLiteral("1/31/2024"));
+    EXPECT_EQ(Variant::fromDate(0.5).toString(), QStringLiteral("12:00:00 PM"));
+    comma();
+    EXPECT_EQ(Variant::fromDate(evening).toString(), QStringLiteral("31/01/2024 18:05:09"));
+}
+
+TEST_F(Locales, TextToDate)
+{
+    const struct {
+        bool commaLocale;
+        const char* text;
+        QDateTime value; // invalid: type mismatch
+    } cases[] = {
+        {false, "1/31/2024", QDateTime(QDate(2024, 1, 31), QTime(0, 0))},
+        {false, "2024-01-31 10:30", QDateTime(QDate(2024, 1, 31), QTime(10, 30))},
+        {false, "31/1/2024", QDateTime(QDate(2024, 1, 31), QTime(0, 0))}, // no 31st month: read day first
+        {false, "6:05 PM", QDateTime(QDate(1899, 12, 30), QTime(18, 5))},
+        {false, "January 31, 2024", QDateTime(QDate(2024, 1, 31), QTime(0, 0))},
+        {false, "31-Jan-24", QDateTime(QDate(2024, 1, 31), QTime(0, 0))},
+        {true, "01/02/2024", QDateTime(QDate(2024, 2, 1), QTime(0, 0))},
+        {true, "01/02/2024 23:59:59", QDateTime(QDate(2024, 2, 1), QTime(23, 59, 59))},
+        {false, "2/30/2024", QDateTime()},
+        {false, "tomorrow", QDateTime()},
+        {false, "", QDateTime()},
+        {false, "25:00", QDateTime()},
+    };
+    for (const auto& c : cases) {
+        RegionalSettings::setCurrent(c.commaLocale ? commaLocale() : RegionalSettings::english());
+        const Variant v(c.text);
+        if (!c.value.isValid())
+            EXPECT_EQ(errorOf([&] { v.toDate(); }), VbError::TypeMismatch) << c.text;
+        else
+            EXPECT_EQ(v.toDateTime(), c.value) << c.text;
+    }
+}
+
+TEST(LeadingNumber, ReadsWhatValReads)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {{"12.5", 12.5}, {"abc", 0},    {"7 5x", 75},  {"&H10", 16},    {"&HFFFF", -1},
+                 {"&O10", 8},    {" -1.5e2", -150}, {"1D2", 100}, {"12.5.3", 12.5}, {"", 0},
+                 {"\t\n3", 3},   {"1E", 1},     {".5", 0.5},   {"12,5", 12},    {"-", 0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(readLeadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+    EXPECT_EQ(errorOf([] { readLeadingNumber(QStringLiteral("1E999")); }), VbError::Overflow);
+}
+
+TEST(LeadingNumber, BeyondSingleRangeIsOverflowForTheSingleKind)
+{
+    const double v = readLeadingNumber(QStringLiteral("1E39"));
+    EXPECT_EQ(errorOf([&] { Variant(v).toSingle(); }), VbError::Overflow);
+}
+
+namespace {
+class Calculator : public Dispatch {
+public:
+    Calculator()
+    {
+        defineMethod(QStringLiteral("Add"),
+                     {{QStringLiteral("a"), VarType::Long}, {QStringLiteral("b"), VarType::Long, true, Variant(10)}},
+                     [](VariantList& args) { return Variant(args[0].toLong() + args[1].toLong()); });
+        defineProperty(QStringLiteral("Name"), [this] { return Variant(name); },
+                       [this](const Variant& v) { name = v.toString(); });
+    }
+    QString typeName() const override { return QStringLiteral("Calculator"); }
+    QString name = QStringLiteral("calc");
+};
+} // namespace
+
+TEST(Dispatch, MembersAreFoundWithoutRegardToCase)
+{
+    auto c = std::make_shared<Calculator>();
+    EXPECT_EQ(c->invoke(QStringLiteral("add"), {Variant("2"), Variant(3.0)}).toLong(), 5);
+    EXPECT_EQ(c->invoke(QStringLiteral("ADD"), {Variant(2)}).toLong(), 12);
+    EXPECT_EQ(c->invoke(QStringLiteral("add"), {Variant(2), Variant()}).toLong(), 12);
+    c->put(QStringLiteral("name"), Variant("x"));
+    EXPECT_EQ(c->invoke(QStringLiteral("Name"), {}).toString(), QStringLiteral("x"));
+}
+
+TEST(Dispatch, CallErrorsCarryTheRuntimeNumbers)
+{
+    auto c = std::make_shared<Calculator>();
+    EXPECT_EQ(errorOf([&] { c->invoke(QStringLiteral("Sub"), {}); }), VbError::ObjectDoesNotSupport);
+    EXPECT_EQ(errorOf([&] { c->invoke(QStringLiteral("Add"), {}); }), VbError::WrongNumberOfArguments);
+    EXPECT_EQ(errorOf([&] { c->invoke(QStringLiteral("Add"), {Variant(1), Variant(2), Variant(3)}); }),
+              VbError::WrongNumberOfArguments);
+    EXPECT_EQ(errorOf([&] { c->invoke(QStringLiteral("Add"), {Variant("x")}); }), VbError::TypeMismatch);
+    EXPECT_EQ(errorOf([&] { c->invoke(QStringLiteral("Add"), {Variant(1e12)}); }), VbError::Overflow);
+    EXPECT_EQ(errorOf([&] { c->invoke(QStringLiteral("Add"), {Variant::null()}); }), VbError::InvalidUseOfNull);
+}
+
+TEST(Variant, ObjectsAndArraysDoNotConvertToScalars)
+{
+    const Variant o(std::make_shared<Calculator>());
+    EXPECT_EQ(errorOf([&] { o.toLong(); }), VbError::TypeMismatch);
+    EXPECT_EQ(errorOf([&] { Variant(VariantList{Variant(1)}).toString(); }), VbError::TypeMismatch);
+    EXPECT_TRUE(Variant::nothing().isNothing());
+    EXPECT_EQ(errorOf([] { Variant(1).toObject(); }), VbError::TypeMismatch);
+    EXPECT_TRUE(Variant(VariantList{Variant(1), Variant("a")}).identical(VariantList{Variant(1), Variant("a")}));
+}
+
+namespace {
+class Ticker : public Dispatch {
+public:
+    void tick(int n) { raiseEvent(QStringLiteral("Tick"), {Variant(n)}); }
+};
+
+struct RecordingSink : Dispatch::EventSink {
+    void dispatchEvent(Dispatch&, const QString& name, const VariantList& args, bool) override
+    {
+        seen << name + QString::number(args.value(0).toLong());
+        if (onEvent)
+            onEvent();
+    }
+    QStringList seen;
+    std::function<void()> onEvent;
+};
+} // namespace
+
+TEST(Dispatch, EventsReachEverySinkInOrderAndSkipOnesRemovedMeanwhile)
+{
+    Ticker t;
+    RecordingSink first, second;
+    t.addEventSink(&first);
+    t.addEventSink(&second);
+    t.addEventSink(&first); // once only
+    t.tick(1);
+    first.onEvent = [&] { t.removeEventSink(&second); };
+    t.tick(2);
+    EXPECT_EQ(first.seen, QStringList({"Tick1", "Tick2"}));
+    EXPECT_EQ(second.seen, QStringList({"Tick1"}));
 }

@@ -1,1 +1,0 @@
-// The designer's foundation: model objects and process-wide services.

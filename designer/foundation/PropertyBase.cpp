@@ -1,0 +1,76 @@
+#include "PropertyBase.h"
+
+#include "TrimSpaces.h"
+#include "clsEventProperty.h"
+
+PropertyBase::PropertyBase(VarType valueType, qint32 editorType, Variant zero)
+    : m_valueType(static_cast<qint32>(valueType)), m_value(std::move(zero))
+{
+    setValueState(StateNoValue);
+    setPropertyEditorType(editorType);
+}
+
+bool PropertyBase::setExpressionId(const QString& vsValue)
+{
+    m_expressionId = trimSpaces(vsValue);
+    return true;
+}
+
+bool PropertyBase::setId(const QString& vsValue)
+{
+    const QString id = trimSpaces(vsValue);
+    if (id.isEmpty())
+        return false;
+    m_id = id;
+    return true;
+}
+
+bool PropertyBase::setIdToDisplay(const QString& vsValue)
+{
+    m_idToDisplay = vsValue;
+    return true;
+}
+
+void PropertyBase::setIsLocked(bool vbValue)
+{
+    m_lockedEdit = vbValue;
+    m_lockedExpression = vbValue;
+}
+
+Variant PropertyBase::getValue()
+{
+    if (m_valueState == StateNoValue && raisesWithoutValue())
+        throw RaisedError(NoValueError, QStringLiteral("Designer.") + className() + QStringLiteral(".getValue()"));
+    return m_value;
+}
+
+bool PropertyBase::setValue(const Variant& vvntValue, bool vbMayChangeValueState)
+{
+    const Variant proposed = vvntValue;
+    if (proposed.isEmpty() || proposed.isNull()) {
+        if (vbMayChangeValueState)
+            m_valueState = StateNoValue;
+        return false;
+    }
+    try {
+        const Variant converted = convert(proposed);
+        auto event = std::make_shared<clsEventProperty>();
+        event->init(std::static_pointer_cast<IObject>(weak_from_this().lock()), converted, QString());
+        dispatchEvent(event);
+        if (event->getAcceptNewValue()) {
+            m_value = converted;
+            m_valueState = StateHasValue;
+            return true;
+        }
+    } catch (...) {
+    }
+    if (vbMayChangeValueState)
+        m_valueState = StateNoValue;
+    return false;
+}
+
+bool PropertyBase::setValueState(qint32 vValue)
+{
+    m_valueState = vValue;
+    return true;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "IObject.h"
+#include "IProperty.h"
+#include "RaisedError.h"
+
+#include <QString>
+
+#include <memory>
+
+// What the six property classes share: the texts, locks, editor kind and value state of
+// IProperty, and the change sequence of setValue. A class adds its value type, its
+// conversion and whether reading a missing value raises.
+//
+// setValue: Empty or Null is refused; otherwise the converted value is offered through
+// a clsEventProperty to dispatchEvent and taken unless the event comes back refused.
+// A refusal or a failed conversion answers false and, when vbMayChangeValueState is
+// set, leaves the property without a value (state 2); it never raises.
+class PropertyBase : public IProperty, public IObject, public std::enable_shared_from_this<PropertyBase> {
+public:
+    static constexpr qint32 StateHasValue = 0;
+    static constexpr qint32 StateNoValue = 2;
+    // Raised by getValue of Integer, Long, Single and Variant properties without a value.
+    static constexpr qint32 NoValueError = interfaceError(5003);
+
+    bool getReplaceSpecialChars() override { return false; }
+    void setReplaceSpecialChars(bool) override {}
+    QString getExpressionId() override { return m_expressionId; }
+    bool setExpressionId(const QString& vsValue) override;
+    QString getId() override { return m_id; }
+    bool setId(const QString& vsValue) override;
+    QString getIdToDisplay() override { return m_idToDisplay; }
+    bool setIdToDisplay(const QString& vsValue) override;
+    bool getIsLocked() override { return m_lockedEdit && m_lockedExpression; }
+    void setIsLocked(bool vbValue) override;
+    bool getIsLockedEdit() override { return m_lockedEdit; }
+    void setIsLockedEdit(bool vbValue) override { m_lockedEdit = vbValue; }
+    bool getIsLockedExpression() override { return m_lockedExpression; }
+    void setIsLockedExpression(bool vbValue) override { m_lockedExpression = vbValue; }
+    qint32 getPropertyEditorType() override { return m_editorType; }
+    void setPropertyEditorType(qint32 vValue) override { m_editorType = vValue; }
+    qint32 getPropertyValueType() override { return m_valueType; }
+    Variant getValue() override;
+    bool setValue(const Variant& vvntValue, bool vbMayChangeValueState) override;
+    qint32 getValueState() override { return m_valueState; }
+    bool setValueState(qint32 vValue) override;
+    // Listeners are accepted and not kept: no property notifies one.
+    void addListenerProperty(IListenerProperty*) override {}
+    void dispatchEvent(const std::shared_ptr<IEvent>&) override {}
+
+    QString getClassIdAsString() override { return {}; }
+    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
+    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
+    // Properties are copied member by member by their controls, never through IObject.
+    std::shared_ptr<IObject> generateCopy(qint32) override { return nullptr; }
+    Variant getParameterValue(const QString&) override { return {}; }
+
+protected:
+    PropertyBase(VarType valueType, qint32 editorType, Variant zero);
+
+    // The value in the class's type; raises when it does not convert.
+    virtual Variant convert(const Variant& value) const = 0;
+    virtual QString className() const = 0;
+    // Boolean and String answer their held value even without one.
+    virtual bool raisesWithoutValue() const { return true; }
+
+private:
+    QString m_expressionId;
+    QString m_id;
+    QString m_idToDisplay;
+    bool m_lockedEdit = false;
+    bool m_lockedExpression = false;
+    qint32 m_editorType = 0;
+    qint32 m_valueType;
+    Variant m_value;
+    qint32 m_valueState = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "IObject.h"
+#include "KeyedStore.h"
+#include "RaisedError.h"
+#include "clsDataField.h"
+
+#include <QString>
+
+#include <memory>
+
+// A template's data fields, keyed by the name as it was passed to add (not trimmed,
+// letter case ignored), 1-based in insertion order. An absent field is nullptr or false.
+class clsDataFields : public IObject {
+public:
+    static constexpr qint32 StateOutOfRange = interfaceError(5100);
+    static constexpr qint32 CopyFailed = interfaceError(5101);
+
+    ~clsDataFields() override { removeAll(); }
+
+    // A field of the same name is replaced; the new one stands last. False when the
+    // field's init refuses (empty name, unknown type).
+    bool add(const QString& vsName, qint32 vType, const Variant& vvntValue, qint16 viSize);
+    std::shared_ptr<clsDataField> item(qint32 vlPosition) const;
+    std::shared_ptr<clsDataField> item(const QString& vsName) const;
+    bool remove(qint32 vlPosition);
+    bool remove(const QString& vsName);
+    void removeAll() { m_fields.clear(); }
+    qint32 getCount() const { return static_cast<qint32>(m_fields.count()); }
+    // Sets the value state (0, 1 or 2) of every field; another value raises 5100.
+    bool setStateForAll(qint32 vValue);
+
+    QString getClassIdAsString() override { return {}; }
+    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
+    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
+    // A new collection with copies of all fields, keyed by their supplied names, each
+    // with its value state. Raises 5101 when a field cannot be copied.
+    std::shared_ptr<IObject> generateCopy(qint32 vlCopyWhat) override;
+    Variant getParameterValue(const QString&) override { return {}; }
+
+private:
+    KeyedStore<std::shared_ptr<clsDataField>> m_fields;
+};

@@ -1,0 +1,50 @@
+#include "clsExpressions.h"
+
+std::shared_ptr<clsExpression> clsExpressions::add(const QString& vsId, const QString& vsValue)
+{
+    auto expression = std::make_shared<clsExpression>();
+    if (!expression->init(vsId, vsValue))
+        return nullptr;
+    try {
+        m_expressions.remove(vsId);
+        if (!m_expressions.add(vsId, expression))
+            return nullptr;
+        return expression;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+std::shared_ptr<clsExpression> clsExpressions::item(qint32 vlPosition) const
+{
+    const auto* found = m_expressions.at(vlPosition);
+    return found ? *found : nullptr;
+}
+
+std::shared_ptr<clsExpression> clsExpressions::item(const QString& vsId) const
+{
+    return m_expressions.value(vsId);
+}
+
+bool clsExpressions::remove(qint32 vlPosition)
+{
+    return m_expressions.at(vlPosition) && m_expressions.remove(m_expressions.keyAt(vlPosition));
+}
+
+bool clsExpressions::remove(const QString& vsId)
+{
+    return m_expressions.remove(vsId);
+}
+
+bool clsExpressions::setStateForAll(qint32 vValue)
+{
+    const QString source = QStringLiteral("Designer.clsExpressions.setStateForAll");
+    if (vValue < 0 || vValue > 2)
+        throw RaisedError(StateOutOfRange, source);
+    bool all = true;
+    for (qint32 p = getCount(); p >= 1; --p)
+        all = item(p)->setState(vValue) && all;
+    if (!all)
+        throw RaisedError(StateRefused, source);
+    return true;
+}

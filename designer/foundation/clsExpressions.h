@@ -1,0 +1,35 @@
+#pragma once
+
+#include "KeyedStore.h"
+#include "RaisedError.h"
+#include "clsExpression.h"
+
+#include <QString>
+
+#include <memory>
+
+// A template's expressions, keyed by the id as it was passed to add (letter case
+// ignored), 1-based in insertion order. An absent entry is nullptr or false.
+class clsExpressions {
+public:
+    static constexpr qint32 StateOutOfRange = interfaceError(5200);
+    static constexpr qint32 StateRefused = interfaceError(5201);
+
+    ~clsExpressions() { removeAll(); }
+
+    // A new record, or nullptr when the trimmed id or text is empty. An entry of the same
+    // id is replaced and the new record stands last. Never raises.
+    std::shared_ptr<clsExpression> add(const QString& vsId, const QString& vsValue);
+    qint32 getCount() const { return static_cast<qint32>(m_expressions.count()); }
+    std::shared_ptr<clsExpression> item(qint32 vlPosition) const;
+    std::shared_ptr<clsExpression> item(const QString& vsId) const;
+    bool remove(qint32 vlPosition);
+    bool remove(const QString& vsId);
+    void removeAll() { m_expressions.clear(); }
+    // Sets the state (0 to 2) of every record; another state raises 5200, a record that
+    // refuses it 5201.
+    bool setStateForAll(qint32 vValue);
+
+private:
+    KeyedStore<std::shared_ptr<clsExpression>> m_expressions;
+};

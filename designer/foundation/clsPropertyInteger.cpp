@@ -1,0 +1,6 @@
+#include "clsPropertyInteger.h"
+
+Variant clsPropertyInteger::convert(const Variant& value) const
+{
+    return Variant(value.toInteger());
+}

@@ -1,0 +1,6 @@
+#include "clsPropertyVariant.h"
+
+Variant clsPropertyVariant::convert(const Variant& value) const
+{
+    return value;
+}

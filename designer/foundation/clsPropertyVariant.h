@@ -1,0 +1,13 @@
+#pragma once
+
+#include "PropertyBase.h"
+
+// A property that holds any value as it is given.
+class clsPropertyVariant : public PropertyBase {
+public:
+    clsPropertyVariant() : PropertyBase(VarType::Variant, 1, Variant()) {}
+
+protected:
+    Variant convert(const Variant& value) const override;
+    QString className() const override { return QStringLiteral("clsPropertyVariant"); }
+};

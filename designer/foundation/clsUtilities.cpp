@@ -1,0 +1,155 @@
+#include "clsUtilities.h"
+
+#include "RaisedError.h"
+#include "Variant.h"
+
+#include <QRegularExpression>
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+const QString source = QStringLiteral("Designer.clsUtilities");
+
+std::shared_ptr<clsUtilities>& slot()
+{
+    static std::shared_ptr<clsUtilities> utilities;
+    return utilities;
+}
+
+float toSingle(double value)
+{
+    if (std::fabs(value) > FLT_MAX)
+        throw RaisedError::vb(VbError::Overflow, source);
+    return static_cast<float>(value);
+}
+}
+
+clsUtilities::clsUtilities()
+    : m_realFontSizes(std::make_shared<clsArraySingle>()), m_oldValues(std::make_shared<clsCollectionObjects>()),
+      m_oldValuesLines(std::make_shared<clsObjectList>())
+{
+    m_realFontSizes->redim(3);
+    m_realFontSizes->setItem(0, 10.0f);
+    m_realFontSizes->setItem(1, 20.0f);
+    m_realFontSizes->setItem(2, 20.0f);
+}
+
+std::shared_ptr<clsUtilities> clsUtilities::instance()
+{
+    if (!slot())
+        slot() = std::make_shared<clsUtilities>();
+    return slot();
+}
+
+void clsUtilities::release()
+{
+    slot().reset();
+}
+
+void clsUtilities::setCharacterHeight(float vsngValue)
+{
+    if (vsngValue > 0.0f)
+        m_characterHeight = vsngValue;
+}
+
+void clsUtilities::setCharacterWidth(float vsngValue)
+{
+    if (vsngValue > 0.0f)
+        m_characterWidth = vsngValue;
+}
+
+float clsUtilities::getRealFontSize(qint32 veFontSize) const
+{
+    return m_realFontSizes->getItem(Variant(veFontSize).toInteger());
+}
+
+bool clsUtilities::isDataFieldNameValid(const QString& vsName)
+{
+    // Written out in both cases rather than matched case-insensitively, so that no
+    // Unicode case folding (the Kelvin sign, the long s) lets other letters in; and
+    // anchored at the very end, where "$" would let a final line feed through.
+    static const QRegularExpression rule(
+        QRegularExpression::anchoredPattern(QStringLiteral("[a-zA-Z]([.]?[a-zA-Z0-9_])*")));
+    return rule.match(vsName).hasMatch();
+}
+
+QString clsUtilities::generateUniqueId(qint32 vType)
+{
+    if (m_lastUniqueId == INT16_MAX)
+        throw RaisedError::vb(VbError::Overflow, source);
+    ++m_lastUniqueId;
+    return (vType == 0 ? QStringLiteral("R") : QStringLiteral("D")) + QString::number(m_lastUniqueId);
+}
+
+void clsUtilities::updateLastUniqueId(const QString& vsValue)
+{
+    if (vsValue.isEmpty())
+        throw RaisedError::vb(VbError::InvalidProcedureCall, source);
+    const qint16 number = Variant(vsValue.mid(1)).toInteger();
+    if (number > m_lastUniqueId)
+        m_lastUniqueId = number;
+}
+
+double clsUtilities::twipsPerUnit(qint32 unit, bool horizontal) const
+{
+    switch (unit) {
+    case UnitTwips: return 1.0;
+    case UnitCharacters: return cell(horizontal);
+    case UnitInches: return TwipsPerInch;
+    case UnitCentimetres: return TwipsPerCentimetre;
+    default: return 0.0;
+    }
+}
+
+float clsUtilities::convertValue(float vsngValue, qint32 vFromUnit, qint32 vToUnit, bool vbHorizontalValue,
+                                 bool vbRoundForChars) const
+{
+    switch (vToUnit) {
+    case UnitTwips: return convertValueToTwips(vFromUnit, vsngValue, vbHorizontalValue);
+    case UnitCharacters: return convertValueToCharacters(vFromUnit, vsngValue, vbHorizontalValue, vbRoundForChars);
+    case UnitInches: return convertValueToInchs(vFromUnit, vsngValue, vbHorizontalValue);
+    case UnitCentimetres: return convertValueToCm(vFromUnit, vsngValue, vbHorizontalValue);
+    default: return vsngValue;
+    }
+}
+
+float clsUtilities::convertTo(double targetTwipsPerUnit, qint32 targetUnit, qint32 vUnit, float value,
+                              bool horizontal) const
+{
+    if (vUnit == targetUnit)
+        return value;
+    const double from = twipsPerUnit(vUnit, horizontal);
+    if (from == 0.0 && vUnit != UnitCharacters)
+        return value; // a unit that does not convert
+    if (targetTwipsPerUnit == 0.0)
+        throw RaisedError::vb(VbError::DivisionByZero, source);
+    return toSingle(double(value) * from / targetTwipsPerUnit);
+}
+
+float clsUtilities::convertValueToCharacters(qint32 vUnit, float vsngValue, bool vbHorizontalValue,
+                                             bool vbRoundForChars) const
+{
+    const float r = convertTo(cell(vbHorizontalValue), UnitCharacters, vUnit, vsngValue, vbHorizontalValue);
+    if (!vbRoundForChars)
+        return r;
+    const double whole = std::floor(double(r));
+    if (!(whole >= double(INT32_MIN) && whole <= double(INT32_MAX)))
+        throw RaisedError::vb(VbError::Overflow, source);
+    return double(r) > whole ? static_cast<float>(whole + 1.0) : r;
+}
+
+float clsUtilities::convertValueToCm(qint32 vUnit, float vsngValue, bool vbHorizontalValue) const
+{
+    return convertTo(TwipsPerCentimetre, UnitCentimetres, vUnit, vsngValue, vbHorizontalValue);
+}
+
+float clsUtilities::convertValueToInchs(qint32 vUnit, float vsngValue, bool vbHorizontalValue) const
+{
+    return convertTo(TwipsPerInch, UnitInches, vUnit, vsngValue, vbHorizontalValue);
+}
+
+float clsUtilities::convertValueToTwips(qint32 vUnit, float vsngValue, bool vbHorizontalValue) const
+{
+    return convertTo(1.0, UnitTwips, vUnit, vsngValue, vbHorizontalValue);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "RaisedError.h"
+#include "Variant.h"
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+// Items under text keys, also reachable by 1-based position in insertion order. Keys are
+// compared without regard to letter case and kept as given. The item type is the
+// caller's: Variant for mixed values, a shared_ptr for objects, a QString for texts.
+// A missing key raises 5 (invalid procedure call), a position outside 1..count raises 9.
+template <class T = Variant>
+class clsKeyedCollection {
+public:
+    // A new key is stored (true). A present key: vbOverride replaces its item where it
+    // stands (true); otherwise vbIgnoreErrorIfAlreadyExists keeps the present item
+    // (true); with neither the present item is kept and the answer is false.
+    bool add(const T& vvntItem, const QString& vsKey, bool vbOverride = false,
+             bool vbIgnoreErrorIfAlreadyExists = false)
+    {
+        const auto found = m_index.constFind(fold(vsKey));
+        if (found != m_index.cend()) {
+            if (vbOverride) {
+                m_entries[static_cast<size_t>(*found)].item = vvntItem;
+                return true;
+            }
+            return vbIgnoreErrorIfAlreadyExists;
+        }
+        m_index.insert(fold(vsKey), static_cast<qint32>(m_entries.size()));
+        m_entries.push_back(Entry{vsKey, vvntItem});
+        return true;
+    }
+
+    qint32 getCount() const { return static_cast<qint32>(m_entries.size()); }
+    bool exists(const QString& vsKey) const { return m_index.contains(fold(vsKey)); }
+
+    T item(qint32 vlPosition) const { return m_entries[static_cast<size_t>(positionIndex(vlPosition))].item; }
+    T item(const QString& vsKey) const { return m_entries[static_cast<size_t>(keyIndex(vsKey, "item"))].item; }
+    // The key of a 1-based position, as it was added.
+    QString keyAt(qint32 vlPosition) const { return m_entries[static_cast<size_t>(positionIndex(vlPosition))].key; }
+
+    // Replaces the item of a present key where it stands.
+    void setNewValueForItem(const QString& vsKey, const T& vvntValue)
+    {
+        m_entries[static_cast<size_t>(keyIndex(vsKey, "setNewValueForItem"))].item = vvntValue;
+    }
+
+    // False when the key is absent.
+    bool remove(const QString& vsKey)
+    {
+        const auto found = m_index.constFind(fold(vsKey));
+        if (found == m_index.cend())
+            return false;
+        const qint32 at = *found;
+        m_entries.erase(m_entries.begin() + at);
+        m_index.erase(found);
+        for (auto it = m_index.begin(); it != m_index.end(); ++it)
+            if (*it > at)
+                --*it;
+        return true;
+    }
+
+    void removeAll()
+    {
+        m_entries.clear();
+        m_index.clear();
+    }
+
+private:
+    struct Entry {
+        QString key;
+        T item;
+    };
+
+    static QString fold(const QString& key) { return key.toCaseFolded(); }
+
+    qint32 positionIndex(qint32 position) const
+    {
+        if (position < 1 || position > getCount())
+            throw RaisedError::vb(VbError::SubscriptOutOfRange, QStringLiteral("Brindle10.clsKeyedCollection.item"));
+        return position - 1;
+    }
+
+    qint32 keyIndex(const QString& key, const char* member) const
+    {
+        const auto found = m_index.constFind(fold(key));
+        if (found == m_index.cend())
+            throw RaisedError::vb(VbError::InvalidProcedureCall,
+                                  QStringLiteral("Brindle10.clsKeyedCollection.") + QLatin1String(member));
+        return *found;
+    }
+
+    std::vector<Entry> m_entries;
+    QHash<QString, qint32> m_index; // folded key -> index into m_entries
+};

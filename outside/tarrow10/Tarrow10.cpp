@@ -1,1 +1,0 @@
-// The print-engine library's interfaces; their small implementations live beside them.

@@ -1,0 +1,84 @@
+#include "AutomationClient.h"
+
+#include "AutomationPaths.h"
+#include "ClassRecord.h"
+#include "ClientConnection.h"
+#include "FdChannel.h"
+#include "PeerCredentials.h"
+#include "RaisedError.h"
+#include "ServerProcess.h"
+#include "SocketChannel.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QThread>
+
+namespace {
+
+[[noreturn]] void cannotStart(const QString& progId)
+{
+    throw RaisedError(AutomationClient::serverExecutionFailed, progId, QStringLiteral("Server execution failed"));
+}
+
+// A connected socket to a server of this user, or nullptr.
+QLocalSocket* connectTo(const QString& path)
+{
+    auto* socket = new QLocalSocket;
+    socket->connectToServer(path);
+    if (socket->waitForConnected(1000) && PeerCredentials::isSameUser({}, socket->socketDescriptor()))
+        return socket;
+    delete socket;
+    return nullptr;
+}
+
+std::unique_ptr<LineChannel> multiUseChannel(const ClassRecord& record, const AutomationClient::Options& options)
+{
+    const QString path = AutomationPaths::socketPath(record.executable);
+    if (path.isEmpty())
+        cannotStart(record.progId);
+    if (QLocalSocket* socket = connectTo(path))
+        return std::make_unique<SocketChannel>(socket);
+    // None runs: start one. Should two clients race, the server's lock leaves one running.
+    if (!ServerProcess::startDetached(record.executable, {QStringLiteral("--automation-socket")}))
+        cannotStart(record.progId);
+    const QDeadlineTimer deadline(options.startTimeoutMs);
+    while (!deadline.hasExpired()) {
+        if (QLocalSocket* socket = connectTo(path))
+            return std::make_unique<SocketChannel>(socket);
+        QThread::msleep(50);
+    }
+    cannotStart(record.progId);
+}
+
+std::unique_ptr<LineChannel> singleUseChannel(const ClassRecord& record)
+{
+    int readFd = -1, writeFd = -1;
+    if (!ServerProcess::startPiped(record.executable, {QStringLiteral("--automation")}, readFd, writeFd))
+        cannotStart(record.progId);
+    return std::make_unique<FdChannel>(readFd, writeFd);
+}
+
+} // namespace
+
+std::shared_ptr<RemoteObject> AutomationClient::create(const QString& progId, const Options& options)
+{
+    const std::optional<ClassRecord> record = ClassRecord::find(progId);
+    if (!record || record->instancing == Instancing::NotCreatable)
+        throw RaisedError(cannotCreateObject, progId, QStringLiteral("Cannot create object"));
+    if (!QFileInfo(record->executable).isExecutable())
+        cannotStart(progId);
+
+    auto connection = std::make_shared<ClientConnection>(record->instancing == Instancing::SingleUse
+                                                             ? singleUseChannel(*record)
+                                                             : multiUseChannel(*record, options));
+    connection->setErrorSource(progId);
+    const QJsonValue made = connection->request(QStringLiteral("create"),
+                                                QJsonObject{{QStringLiteral("progId"), record->progId}},
+                                                options.callTimeoutMs);
+    const qint64 handle = made.toObject().value(QStringLiteral("object")).toInteger(-1);
+    if (handle < 0)
+        throw RaisedError(cannotCreateObject, progId, QStringLiteral("Cannot create object"));
+    return std::make_shared<RemoteObject>(connection, handle, record->progId, options.callTimeoutMs);
+}

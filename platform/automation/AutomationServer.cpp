@@ -1,0 +1,134 @@
+#include "AutomationServer.h"
+
+#include "AutomationPaths.h"
+#include "ClassRecord.h"
+#include "FdChannel.h"
+#include "ServerConnection.h"
+#include "SocketChannel.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+constexpr int startupGraceMs = 10000;
+}
+
+AutomationServer::AutomationServer(const ClassRegistry& registry, QObject* parent)
+    : QObject(parent), m_registry(registry)
+{
+}
+
+AutomationServer::~AutomationServer()
+{
+    // The socket goes before the lock, so a server that takes the lock finds no socket of ours.
+    delete m_server;
+    m_lock.reset();
+}
+
+void AutomationServer::servePipe(int readFd, int writeFd)
+{
+    new ServerConnection(std::make_unique<FdChannel>(readFd, writeFd), m_registry, Instancing::SingleUse, this);
+}
+
+AutomationServer::ListenResult AutomationServer::listen(const QString& executable)
+{
+    const QString socket = AutomationPaths::socketPath(executable);
+    if (socket.isEmpty())
+        return ListenResult::Failed;
+    m_lock = std::make_unique<QLockFile>(AutomationPaths::lockPath(executable));
+    m_lock->setStaleLockTime(0); // stale only when its process is gone, never by age
+    if (!m_lock->tryLock(0)) {
+        const bool held = m_lock->error() == QLockFile::LockFailedError;
+        m_lock.reset();
+        return held ? ListenResult::AlreadyRunning : ListenResult::Failed;
+    }
+    QLocalServer::removeServer(socket); // left by a server that died
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(socket)) {
+        qWarning("automation: cannot listen on %s: %s", qUtf8Printable(socket), qUtf8Printable(m_server->errorString()));
+        return ListenResult::Failed;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &AutomationServer::acceptConnections);
+    return ListenResult::Listening;
+}
+
+void AutomationServer::acceptConnections()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (!PeerCredentials::isSameUser(m_peerUidReader, socket->socketDescriptor())) {
+            qWarning("automation: refused a connection from another user");
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        new ServerConnection(std::make_unique<SocketChannel>(socket), m_registry, Instancing::MultiUse, this);
+        m_startupHold.reset();
+    }
+}
+
+bool AutomationServer::registerClasses(const ClassRegistry& registry)
+{
+    bool ok = true;
+    for (const ClassRegistry::Class& c : registry.classes()) {
+        if (c.instancing == Instancing::NotCreatable)
+            continue;
+        const ClassRecord record{c.progId, c.classId, QCoreApplication::applicationFilePath(), c.instancing};
+        if (!record.write()) {
+            qWarning("automation: cannot write the record of %s", qUtf8Printable(c.progId));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+int AutomationServer::runPipe(const ClassRegistry& registry)
+{
+    // The protocol gets descriptors of its own; whatever else writes to stdout ends up on
+    // stderr, and child processes inherit neither pipe.
+    const int in = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int out = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (in < 0 || out < 0)
+        return 1;
+    const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (null >= 0) {
+        ::dup2(null, STDIN_FILENO);
+        ::close(null);
+    }
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+
+    AutomationServer server(registry);
+    server.servePipe(in, out);
+    return QCoreApplication::exec();
+}
+
+int AutomationServer::runSocket(const ClassRegistry& registry, PeerCredentials::Reader peerUidReader)
+{
+    AutomationServer server(registry);
+    server.setPeerUidReader(std::move(peerUidReader));
+    switch (server.listen(QCoreApplication::applicationFilePath())) {
+    case ListenResult::AlreadyRunning: return 0;
+    case ListenResult::Failed: return 1;
+    case ListenResult::Listening: break;
+    }
+    server.m_startupHold = std::make_unique<QEventLoopLocker>();
+    QTimer::singleShot(startupGraceMs, &server, [&server] { server.m_startupHold.reset(); });
+    return QCoreApplication::exec();
+}
+
+std::optional<int> AutomationServer::run(const ClassRegistry& registry, const QStringList& arguments)
+{
+    if (arguments.contains(QStringLiteral("--register")))
+        return registerClasses(registry) ? 0 : 1;
+    if (arguments.contains(QStringLiteral("--automation")))
+        return runPipe(registry);
+    if (arguments.contains(QStringLiteral("--automation-socket")))
+        return runSocket(registry);
+    return std::nullopt;
+}

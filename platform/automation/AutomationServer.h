@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ClassRegistry.h"
+#include "PeerCredentials.h"
+
+#include <QEventLoopLocker>
+#include <QLockFile>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QLocalServer;
+
+// Serves the classes of a server program to automation clients: single-use classes to one
+// client over a pipe, multi-use classes to every client over the local socket of the
+// program. The process ends once no client is connected and nothing else of the program
+// (a window, a QEventLoopLocker) keeps it.
+class AutomationServer : public QObject {
+    Q_OBJECT
+public:
+    explicit AutomationServer(const ClassRegistry& registry, QObject* parent = nullptr);
+    ~AutomationServer() override;
+
+    // Serves one client over two descriptors, which the server then owns.
+    void servePipe(int readFd, int writeFd);
+
+    enum class ListenResult { Listening, AlreadyRunning, Failed };
+    // Takes the program's lock file and listens on its socket; AlreadyRunning when another
+    // process holds the lock (two racing starts end with one server).
+    ListenResult listen(const QString& executable);
+    // Decides who may connect; the kernel's peer credentials unless replaced.
+    void setPeerUidReader(PeerCredentials::Reader reader) { m_peerUidReader = std::move(reader); }
+
+    // Entry points for a program's main, after its application object is made:
+    // "--register" writes the class records; "--automation" serves the pipe on stdin and
+    // stdout; "--automation-socket" serves the socket. Nothing for any other command line.
+    static std::optional<int> run(const ClassRegistry& registry, const QStringList& arguments);
+    static bool registerClasses(const ClassRegistry& registry);
+    static int runPipe(const ClassRegistry& registry);
+    static int runSocket(const ClassRegistry& registry, PeerCredentials::Reader peerUidReader = {});
+
+private:
+    void acceptConnections();
+
+    const ClassRegistry& m_registry;
+    QLocalServer* m_server = nullptr;
+    std::unique_ptr<QLockFile> m_lock;
+    PeerCredentials::Reader m_peerUidReader;
+    // Keeps a freshly started socket server up until its first client has connected.
+    std::unique_ptr<QEventLoopLocker> m_startupHold;
+};

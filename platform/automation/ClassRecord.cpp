@@ -1,0 +1,53 @@
+#include "ClassRecord.h"
+
+#include "AutomationPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+QString ClassRecord::fileFor(const QString& progId)
+{
+    // The ProgID comes from callers: it must not walk out of the record folder.
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)*$"));
+    if (!safe.match(progId).hasMatch())
+        return {};
+    return AutomationPaths::recordFolder() + progId.toLower() + QStringLiteral(".json");
+}
+
+bool ClassRecord::write() const
+{
+    const QString file = fileFor(progId);
+    if (file.isEmpty() || !QDir().mkpath(AutomationPaths::recordFolder()))
+        return false;
+    const QJsonObject o{{QStringLiteral("progId"), progId},
+                        {QStringLiteral("classId"), classId},
+                        {QStringLiteral("executable"), executable},
+                        {QStringLiteral("instancing"), int(instancing)}};
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(QJsonDocument(o).toJson());
+    return out.commit();
+}
+
+std::optional<ClassRecord> ClassRecord::find(const QString& progId)
+{
+    const QString file = fileFor(progId);
+    QFile in(file);
+    if (file.isEmpty() || !in.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonObject o = QJsonDocument::fromJson(in.read(64 * 1024)).object();
+    ClassRecord r;
+    r.progId = o.value(QStringLiteral("progId")).toString();
+    r.classId = o.value(QStringLiteral("classId")).toString();
+    r.executable = o.value(QStringLiteral("executable")).toString();
+    const int instancing = o.value(QStringLiteral("instancing")).toInt(-1);
+    if (r.progId.compare(progId, Qt::CaseInsensitive) != 0 || r.executable.isEmpty() || instancing < 0 || instancing > 2)
+        return std::nullopt;
+    r.instancing = Instancing(instancing);
+    return r;
+}

@@ -1,0 +1,240 @@
+#include "RpcEndpoint.h"
+
+#include "WireFormat.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+using WireFormat::ProtocolError;
+namespace Code = WireFormat::Code;
+
+namespace {
+const QString kJsonRpc = QStringLiteral("jsonrpc");
+const QString kId = QStringLiteral("id");
+const QString kMethod = QStringLiteral("method");
+const QString kParams = QStringLiteral("params");
+const QString kResult = QStringLiteral("result");
+const QString kError = QStringLiteral("error");
+bool isScalar(const QByteArray& line)
+{
+    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + line + ']');
+    return wrapped.isArray() && wrapped.array().size() == 1;
+}
+} // namespace
+
+struct RpcEndpoint::DepthGuard {
+    explicit DepthGuard(RpcEndpoint* e) : endpoint(e) { ++endpoint->m_depth; }
+    ~DepthGuard() { endpoint->leave(); }
+    RpcEndpoint* endpoint;
+};
+
+RpcEndpoint::RpcEndpoint(std::unique_ptr<LineChannel> channel, QObject* parent)
+    : QObject(parent), m_channel(std::move(channel))
+{
+    connect(m_channel.get(), &LineChannel::lineReceived, this, &RpcEndpoint::enqueue);
+    connect(m_channel.get(), &LineChannel::closed, this, &RpcEndpoint::onChannelClosed);
+    if (!m_channel->isOpen())
+        QMetaObject::invokeMethod(this, &RpcEndpoint::onChannelClosed, Qt::QueuedConnection);
+}
+
+RpcEndpoint::~RpcEndpoint()
+{
+    m_channel->disconnect(this);
+}
+
+bool RpcEndpoint::isOpen() const
+{
+    return m_channel->isOpen();
+}
+
+void RpcEndpoint::close()
+{
+    m_channel->close();
+}
+
+void RpcEndpoint::disposeWhenIdle()
+{
+    m_dispose = true;
+    if (m_depth == 0)
+        deleteLater();
+}
+
+void RpcEndpoint::leave()
+{
+    if (--m_depth > 0)
+        return;
+    ++m_depth;
+    becameIdle();
+    --m_depth;
+    if (m_closedPending) {
+        m_closedPending = false;
+        ++m_depth;
+        closedWhenIdle();
+        --m_depth;
+    }
+    if (m_dispose)
+        deleteLater();
+}
+
+void RpcEndpoint::onChannelClosed()
+{
+    m_queue.clear();
+    m_closedPending = true;
+    emit answerArrived(); // wakes every wait, which then sees the channel closed
+    emit closed();
+    if (m_depth == 0) {
+        ++m_depth;
+        leave();
+    }
+}
+
+void RpcEndpoint::enqueue(const QByteArray& line)
+{
+    m_queue.append(line);
+    if (!m_scheduled) {
+        m_scheduled = true;
+        QMetaObject::invokeMethod(this, &RpcEndpoint::processQueue, Qt::QueuedConnection);
+    }
+}
+
+void RpcEndpoint::processQueue()
+{
+    m_scheduled = false;
+    DepthGuard guard(this);
+    // A handler may wait and so run this again, nested: lines are taken one by one, in order.
+    while (!m_queue.isEmpty() && m_channel->isOpen())
+        handleLine(m_queue.takeFirst());
+}
+
+void RpcEndpoint::answer(const QJsonValue& id, const QString& member, const QJsonValue& value)
+{
+    QJsonObject reply{{kJsonRpc, QStringLiteral("2.0")}, {kId, id}, {member, value}};
+    m_channel->send(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+}
+
+void RpcEndpoint::reject(const QJsonValue& id, int code, const QString& message)
+{
+    answer(id, kError, WireFormat::errorObject(ProtocolError{code, message}));
+}
+
+void RpcEndpoint::handleLine(const QByteArray& line)
+{
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(line, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        // The parser takes objects and arrays only; a lone scalar is valid JSON but no request.
+        if (isScalar(line))
+            reject(QJsonValue::Null, Code::InvalidRequest, QStringLiteral("Invalid Request: one JSON object a line"));
+        else
+            reject(QJsonValue::Null, Code::ParseError,
+                   QStringLiteral("Parse error: %1 at offset %2").arg(parseError.errorString()).arg(parseError.offset));
+        return;
+    }
+    if (!doc.isObject()) {
+        reject(QJsonValue::Null, Code::InvalidRequest, QStringLiteral("Invalid Request: one JSON object a line (no batches)"));
+        return;
+    }
+    const QJsonObject message = doc.object();
+    const QJsonValue id = message.value(kId);
+    if (!(id.isUndefined() || id.isNull() || id.isString() || id.isDouble())) {
+        reject(QJsonValue::Null, Code::InvalidRequest, QStringLiteral("Invalid Request: \"id\" must be a number, text or null"));
+        return;
+    }
+    if (message.value(kJsonRpc) != QStringLiteral("2.0")) {
+        reject(id.isUndefined() ? QJsonValue(QJsonValue::Null) : id, Code::InvalidRequest,
+               QStringLiteral("Invalid Request: \"jsonrpc\" must be \"2.0\""));
+        return;
+    }
+    if (message.contains(kMethod))
+        handleRequestMessage(id, message);
+    else
+        handleResponse(id, message);
+}
+
+void RpcEndpoint::handleResponse(const QJsonValue& id, const QJsonObject& message)
+{
+    if (message.contains(kResult) == message.contains(kError) || id.isUndefined()) {
+        reject(QJsonValue::Null, Code::InvalidRequest,
+               QStringLiteral("Invalid Request: a response carries an id and either result or error"));
+        return;
+    }
+    // Answers nobody waits for any more (after a time-out) are dropped.
+    const qint64 key = id.toInteger(-1);
+    if (m_waiting.contains(key)) {
+        m_answers.insert(key, message);
+        emit answerArrived();
+    }
+}
+
+void RpcEndpoint::handleRequestMessage(const QJsonValue& id, const QJsonObject& message)
+{
+    const bool isNotification = id.isUndefined(); // executed, never answered
+    const QJsonValue method = message.value(kMethod);
+    const QJsonValue params = message.value(kParams);
+    if (!method.isString() || !(params.isUndefined() || params.isArray() || params.isObject())) {
+        if (!isNotification)
+            reject(id, Code::InvalidRequest, QStringLiteral("Invalid Request: \"method\" must be text and \"params\" an array or object"));
+        return;
+    }
+    try {
+        const QJsonValue result = handleRequest(method.toString(), params);
+        if (!isNotification)
+            answer(id, kResult, result);
+    } catch (const ProtocolError& e) {
+        if (!isNotification)
+            reject(id, e.code, e.message);
+    } catch (...) {
+        const RaisedError e = RaisedError::current();
+        if (!isNotification)
+            answer(id, kError, WireFormat::errorObject(e));
+    }
+}
+
+void RpcEndpoint::notify(const QString& method, const QJsonValue& params)
+{
+    QJsonObject message{{kJsonRpc, QStringLiteral("2.0")}, {kMethod, method}, {kParams, params}};
+    m_channel->send(QJsonDocument(message).toJson(QJsonDocument::Compact));
+}
+
+QJsonValue RpcEndpoint::request(const QString& method, const QJsonValue& params, int timeoutMs)
+{
+    if (!m_channel->isOpen())
+        throw RaisedError(disconnectedError, m_errorSource, QStringLiteral("The object invoked has disconnected from its clients."));
+    DepthGuard guard(this);
+    const qint64 id = m_nextId++;
+    m_waiting.insert(id);
+    QJsonObject message{{kJsonRpc, QStringLiteral("2.0")}, {kId, id}, {kMethod, method}, {kParams, params}};
+    m_channel->send(QJsonDocument(message).toJson(QJsonDocument::Compact));
+
+    bool timedOut = false;
+    if (!m_answers.contains(id) && m_channel->isOpen()) {
+        QEventLoop loop;
+        QTimer timer;
+        connect(this, &RpcEndpoint::answerArrived, &loop, [&] {
+            if (m_answers.contains(id) || !m_channel->isOpen())
+                loop.quit();
+        });
+        if (timeoutMs > 0) {
+            timer.setSingleShot(true);
+            connect(&timer, &QTimer::timeout, &loop, [&] {
+                timedOut = true;
+                loop.quit();
+            });
+            timer.start(timeoutMs);
+        }
+        loop.exec();
+    }
+    m_waiting.remove(id);
+    const QJsonObject reply = m_answers.take(id);
+    if (reply.isEmpty()) {
+        if (timedOut)
+            throw RaisedError(timeoutError, m_errorSource, QStringLiteral("This operation returned because the timeout period expired."));
+        throw RaisedError(disconnectedError, m_errorSource, QStringLiteral("The object invoked has disconnected from its clients."));
+    }
+    if (reply.contains(kError))
+        throw WireFormat::raisedFrom(reply.value(kError), m_errorSource);
+    return reply.value(kResult);
+}

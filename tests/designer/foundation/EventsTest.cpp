@@ -1,0 +1,235 @@
+#include "IGeneralControl.h"
+#include "IListenerLine.h"
+#include "IListenerTemplatePage.h"
+#include "INonContainer.h"
+#include "clsEventControlPositioning.h"
+#include "clsEventNonContainer.h"
+#include "clsEventObjectBrowser.h"
+#include "clsEventPage.h"
+#include "clsEventVisualObject.h"
+#include "clsPropertyLong.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// The least a leaf control needs to be one: the three interfaces, answering nothing.
+class FakeLeaf : public IGeneralControl, public INonContainer, public IObject {
+public:
+    qint32 getControlFamilyType() override { return FamilyLeaf; }
+    QString getControlFullTypeAsString() override { return QStringLiteral("Label"); }
+    QString getContainerId() override { return {}; }
+    bool setContainerId(const QString&, bool) override { return false; }
+    std::shared_ptr<IProperty> getFontColor() override { return nullptr; }
+    std::shared_ptr<IProperty> getFontName() override { return nullptr; }
+    std::shared_ptr<IProperty> getFontSize() override { return nullptr; }
+    std::shared_ptr<IProperty> getHeight() override { return nullptr; }
+    QString getId() override { return QStringLiteral("D1"); }
+    bool setId(const QString&) override { return false; }
+    std::shared_ptr<IProperty> getMayGrowHorizontally() override { return nullptr; }
+    std::shared_ptr<IProperty> getMayGrowVertically() override { return nullptr; }
+    std::shared_ptr<IProperty> getName() override { return nullptr; }
+    std::shared_ptr<IProperty> getPosLeft() override { return nullptr; }
+    std::shared_ptr<IProperty> getPosTop() override { return nullptr; }
+    std::shared_ptr<IProperty> getProperty(const QString&) override { return nullptr; }
+    bool setProperty(const QString&, const QString&, const Variant&, const QString&, bool) override { return false; }
+    std::shared_ptr<clsObjectList> getProperties(qint32) override { return nullptr; }
+    void setPropertiesLocks(bool, bool) override {}
+    std::shared_ptr<IProperty> getRuntimeLock() override { return nullptr; }
+    std::shared_ptr<IProperty> getRuntimeUse() override { return nullptr; }
+    std::shared_ptr<IProperty> getVisible() override { return nullptr; }
+    std::shared_ptr<IProperty> getWidth() override { return nullptr; }
+    void addListenerControlPositioning(IListenerControlPositioning*) override {}
+    void dispatchEvent(const std::shared_ptr<IEvent>&) override {}
+
+    std::shared_ptr<IProperty> getTextJustification() override { return nullptr; }
+    std::shared_ptr<IProperty> getLineBreak() override { return nullptr; }
+    qint32 getType() override { return TypeLabel; }
+    std::shared_ptr<IProperty> getValue() override { return nullptr; }
+    QString getValueAsFormattedString() override { return {}; }
+    void addListenerNonContainer(IListenerNonContainer*) override {}
+    bool valueWillBeFullyDisplayed(qint16&) override { return false; }
+    QString getVisualObjectCaption(bool) override { return {}; }
+    QString getVisualObjectToolTip(bool) override { return {}; }
+    void setVisualCaption(const QString&) override {}
+
+    QString getClassIdAsString() override { return {}; }
+    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
+    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
+    std::shared_ptr<IObject> generateCopy(qint32) override { return nullptr; }
+    Variant getParameterValue(const QString&) override { return {}; }
+};
+
+class RecordingPageListener : public IListenerTemplatePage {
+public:
+    explicit RecordingPageListener(qint32 mask) : mask(mask) {}
+    void controlCreated(const std::shared_ptr<IEvent>&) override { calls << QStringLiteral("created"); }
+    void controlResizedMoved(const std::shared_ptr<IEvent>&) override { calls << QStringLiteral("moved"); }
+    void controlSnapToGrid(const std::shared_ptr<clsEventControlPosition>&) override { calls << QStringLiteral("snap"); }
+    void makeValueRelativeToPage(const std::shared_ptr<clsEventTemplate>&) override { calls << QStringLiteral("relative"); }
+    void requestingTextDimensions(const std::shared_ptr<clsEventTemplate>&) override { calls << QStringLiteral("text"); }
+    qint32 getEventsHandled() override { return mask; }
+    void setUnit(qint32) override {}
+    qint32 mask;
+    QStringList calls;
+};
+
+std::shared_ptr<IEvent> templateEvent(qint32 type)
+{
+    auto e = std::make_shared<clsEventTemplate>();
+    e->init(type, nullptr);
+    return e;
+}
+
+std::shared_ptr<IEvent> snapEvent()
+{
+    auto e = std::make_shared<clsEventControlPosition>();
+    e->init(clsEventControlPosition::SnapToGrid);
+    return e;
+}
+}
+
+TEST(ControlEvents, PositioningAcceptsAfterInitAndKeepsTypeZero)
+{
+    const auto control = std::make_shared<FakeLeaf>();
+    const auto property = std::make_shared<clsPropertyLong>();
+    clsEventControlPositioning e;
+    e.init(control, property, 2.5f);
+    EXPECT_TRUE(e.getAcceptNewValue());
+    EXPECT_EQ(e.getSource(), control);
+    EXPECT_EQ(e.getProperty(), property);
+    EXPECT_EQ(e.getNewValue(), 2.5f);
+    e.setEventType(5);
+    EXPECT_EQ(e.getEventType(), 0);
+    e.setAcceptNewValue(false);
+    EXPECT_FALSE(e.getAcceptNewValue());
+}
+
+TEST(ControlEvents, TextMeasuringRequestAnswersItsControl)
+{
+    const auto control = std::make_shared<FakeLeaf>();
+    clsEventNonContainer e;
+    e.init(clsEventNonContainer::TextDimensions, control);
+    EXPECT_EQ(e.getEventType(), 2);
+    EXPECT_EQ(e.getY(), 0);
+    EXPECT_EQ(e.getSource(), std::static_pointer_cast<IObject>(control));
+    e.setEventType(9);
+    EXPECT_EQ(e.getEventType(), 2);
+    e.setText(QStringLiteral("X"));
+    e.setX(1.0f);
+    e.setFontSize(1);
+    EXPECT_EQ(e.getText(), QStringLiteral("X"));
+    EXPECT_EQ(e.getX(), 1.0f);
+    EXPECT_EQ(e.getFontSize(), 1);
+}
+
+TEST(TemplatePageEvents, DeliveryFollowsTheListenersMask)
+{
+    struct Case {
+        qint32 mask;
+        QStringList calls; // for types 1, 2 and 5 in that order
+    };
+    const Case cases[] = {
+        {2, {QStringLiteral("text")}},
+        {15, {QStringLiteral("relative"), QStringLiteral("text"), QStringLiteral("snap")}},
+        {4, {QStringLiteral("snap")}},
+        {1, {QStringLiteral("relative"), QStringLiteral("snap")}}, // 5 shares bit 0
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        RecordingPageListener listener(c.mask);
+        IListenerTemplatePage::deliver(&listener, templateEvent(1));
+        IListenerTemplatePage::deliver(&listener, templateEvent(2));
+        IListenerTemplatePage::deliver(&listener, snapEvent());
+        EXPECT_EQ(listener.calls, c.calls);
+    }
+    RecordingPageListener all(-1);
+    EXPECT_FALSE(IListenerTemplatePage::deliver(&all, templateEvent(3))); // no member for type 3
+    EXPECT_FALSE(IListenerTemplatePage::deliver(nullptr, templateEvent(2)));
+    EXPECT_FALSE(IListenerTemplatePage::wouldDeliver(nullptr, 1));
+    EXPECT_TRUE(all.calls.isEmpty());
+}
+
+TEST(TemplatePageEvents, RequestRecordDefaults)
+{
+    clsEventTemplate e;
+    EXPECT_TRUE(e.getRoundValues());
+    EXPECT_FALSE(e.getRoundValuesForCharacter());
+    e.setRequestWasSatisfied(true);
+    e.init(1, nullptr);
+    EXPECT_FALSE(e.getRequestWasSatisfied());
+    e.setRoundValues(0.5);
+    EXPECT_TRUE(e.getRoundValues());
+    e.setRoundValues(0);
+    EXPECT_FALSE(e.getRoundValues());
+    e.setRoundValuesForCharacter(-1);
+    EXPECT_TRUE(e.getRoundValuesForCharacter());
+    e.setEventType(2);
+    EXPECT_EQ(e.getEventType(), 1);
+
+    const auto control = std::make_shared<FakeLeaf>();
+    clsEventControlPosition snap;
+    snap.init(5);
+    EXPECT_EQ(snap.getSource(), nullptr);
+    snap.setControl(control);
+    EXPECT_EQ(snap.getControl(), control);
+    EXPECT_EQ(snap.getSource(), std::static_pointer_cast<IObject>(control));
+    snap.setEventType(1);
+    EXPECT_EQ(snap.getEventType(), 5);
+}
+
+namespace {
+class RecordingLineListener : public IListenerLine {
+public:
+    void controlHasADifferentFontSize(const std::shared_ptr<clsEventLine>&) override { calls << QStringLiteral("font"); }
+    void lineEmpty(const std::shared_ptr<clsEventLine>& e) override
+    {
+        calls << QStringLiteral("empty");
+        source = e->getSource();
+    }
+    QStringList calls;
+    std::shared_ptr<IObject> source;
+};
+}
+
+TEST(TemplatePageEvents, LineEventsGoToTheMemberOfTheirType)
+{
+    RecordingLineListener listener;
+    const auto row = std::make_shared<FakeLeaf>(); // any IObject stands for a row
+    for (qint32 type : {1, 2, 3}) {
+        auto e = std::make_shared<clsEventLine>();
+        e->init(type, row);
+        IListenerLine::deliver(&listener, e);
+    }
+    EXPECT_EQ(listener.calls, (QStringList{QStringLiteral("empty"), QStringLiteral("font")}));
+    EXPECT_EQ(listener.source, row);
+}
+
+TEST(WindowEvents, AnswerFieldsLetTheActionGoAhead)
+{
+    clsEventObjectBrowser browser;
+    browser.setCancelEvent(true);
+    browser.init(QStringLiteral("D4"));
+    EXPECT_FALSE(browser.getCancelEvent());
+    EXPECT_EQ(browser.getSourceId(), QStringLiteral("D4"));
+    EXPECT_EQ(browser.getSource(), nullptr);
+
+    clsEventPage page;
+    EXPECT_TRUE(page.getAcceptNewValue());
+    page.setAcceptNewValue(false);
+    page.init(nullptr, 40, 60, 2);
+    EXPECT_TRUE(page.getAcceptNewValue());
+    EXPECT_EQ(page.getNewWidth(), 40);
+    EXPECT_EQ(page.getNewHeight(), 60);
+    EXPECT_EQ(page.getDocumentType(), 2);
+
+    clsEventVisualObject moved;
+    moved.init(QStringLiteral("D7"), QString());
+    EXPECT_EQ(moved.getSourceId(), QStringLiteral("D7"));
+    EXPECT_TRUE(moved.getSourceParentId().isEmpty());
+
+    for (IEvent* e : std::initializer_list<IEvent*>{&browser, &page, &moved}) {
+        e->setEventType(3);
+        EXPECT_EQ(e->getEventType(), 0);
+    }
+}

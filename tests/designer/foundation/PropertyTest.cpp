@@ -1,0 +1,213 @@
+#include "RegionalSettings.h"
+#include "clsEventProperty.h"
+#include "clsPropertyBoolean.h"
+#include "clsPropertyInteger.h"
+#include "clsPropertyLong.h"
+#include "clsPropertySingle.h"
+#include "clsPropertyString.h"
+#include "clsPropertyVariant.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+using Maker = std::function<std::shared_ptr<PropertyBase>()>;
+
+template <class T>
+Maker maker()
+{
+    return [] { return std::make_shared<T>(); };
+}
+
+struct Kind {
+    const char* name;
+    Maker make;
+    qint32 valueType;
+    qint32 editorType;
+    bool raisesWithoutValue;
+    const char* classId;
+};
+
+const Kind kinds[] = {
+    {"clsPropertyBoolean", maker<clsPropertyBoolean>(), 11, 5, false, "11"},
+    {"clsPropertyString", maker<clsPropertyString>(), 8, 1, false, ""},
+    {"clsPropertyInteger", maker<clsPropertyInteger>(), 2, 1, true, ""},
+    {"clsPropertyLong", maker<clsPropertyLong>(), 3, 1, true, ""},
+    {"clsPropertySingle", maker<clsPropertySingle>(), 4, 1, true, ""},
+    {"clsPropertyVariant", maker<clsPropertyVariant>(), 12, 1, true, ""},
+};
+
+RegionalSettings decimalComma()
+{
+    RegionalSettings s = RegionalSettings::english();
+    s.decimalSeparator = QStringLiteral(",");
+    s.thousandsSeparator = QStringLiteral(".");
+    return s;
+}
+}
+
+TEST(Property, FreshObjectsOfEveryClass)
+{
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const auto p = k.make();
+        EXPECT_EQ(p->getValueState(), 2);
+        EXPECT_EQ(p->getPropertyValueType(), k.valueType);
+        EXPECT_EQ(p->getPropertyEditorType(), k.editorType);
+        EXPECT_EQ(p->getClassIdAsString(), QString::fromLatin1(k.classId));
+        EXPECT_EQ(p->generateCopy(-1), nullptr);
+        EXPECT_TRUE(p->getId().isEmpty());
+        EXPECT_FALSE(p->getIsLocked());
+        if (k.raisesWithoutValue) {
+            try {
+                p->getValue();
+                ADD_FAILURE() << "no error";
+            } catch (const RaisedError& e) {
+                EXPECT_EQ(e.number, interfaceError(5003));
+                EXPECT_EQ(e.source, QStringLiteral("Designer.%1.getValue()").arg(QLatin1String(k.name)));
+                EXPECT_TRUE(e.description.isEmpty());
+            }
+        } else {
+            EXPECT_NO_THROW(p->getValue());
+        }
+    }
+    EXPECT_TRUE(clsPropertyBoolean().getValue().identical(Variant(false)));
+    EXPECT_TRUE(clsPropertyString().getValue().identical(Variant(QString())));
+}
+
+TEST(Property, ConversionsOfSetValue)
+{
+    struct Case {
+        Maker make;
+        Variant input;
+        bool taken;
+        Variant stored; // when taken
+    };
+    const Case cases[] = {
+        {maker<clsPropertyLong>(), Variant("12"), true, Variant(qint32(12))},
+        {maker<clsPropertyLong>(), Variant(2.5), true, Variant(qint32(2))},
+        {maker<clsPropertyLong>(), Variant(3.5), true, Variant(qint32(4))},
+        {maker<clsPropertyLong>(), Variant(-2.5), true, Variant(qint32(-2))},
+        {maker<clsPropertyLong>(), Variant(true), true, Variant(qint32(-1))},
+        {maker<clsPropertyLong>(), Variant("abc"), false, {}},
+        {maker<clsPropertyLong>(), Variant(""), false, {}},
+        {maker<clsPropertyLong>(), Variant(3e9), false, {}},
+        {maker<clsPropertyInteger>(), Variant(qint32(40000)), false, {}},
+        {maker<clsPropertyInteger>(), Variant("-7"), true, Variant(qint16(-7))},
+        {maker<clsPropertySingle>(), Variant("12.5"), true, Variant(12.5f)},
+        {maker<clsPropertySingle>(), Variant("abc"), true, Variant(0.0f)},
+        {maker<clsPropertySingle>(), Variant("7 5x"), true, Variant(75.0f)},
+        {maker<clsPropertySingle>(), Variant(""), true, Variant(0.0f)},
+        {maker<clsPropertySingle>(), Variant("&H10"), true, Variant(16.0f)},
+        {maker<clsPropertySingle>(), Variant("1E39"), false, {}},
+        {maker<clsPropertySingle>(), Variant(1e39), false, {}},
+        {maker<clsPropertySingle>(), Variant(qint32(3)), true, Variant(3.0f)},
+        {maker<clsPropertyBoolean>(), Variant("true"), true, Variant(true)},
+        {maker<clsPropertyBoolean>(), Variant(qint32(2)), true, Variant(true)},
+        {maker<clsPropertyBoolean>(), Variant("0"), true, Variant(false)},
+        {maker<clsPropertyBoolean>(), Variant("yes"), false, {}},
+        {maker<clsPropertyString>(), Variant(""), true, Variant(QString())},
+        {maker<clsPropertyString>(), Variant(true), true, Variant("True")},
+        {maker<clsPropertyString>(), Variant(qint32(42)), true, Variant("42")},
+        {maker<clsPropertyVariant>(), Variant(2.5), true, Variant(2.5)},
+        {maker<clsPropertyVariant>(), Variant("x"), true, Variant("x")},
+    };
+    ScopedRegionalSettings english(RegionalSettings::english());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.debugText().toStdString());
+        const auto p = c.make();
+        EXPECT_EQ(p->setValue(c.input, true), c.taken);
+        EXPECT_EQ(p->getValueState(), c.taken ? 0 : 2);
+        if (c.taken) {
+            EXPECT_TRUE(p->getValue().identical(c.stored)) << p->getValue().debugText().toStdString();
+        }
+    }
+}
+
+TEST(Property, NumbersReachASingleDirectlyUnderADecimalComma)
+{
+    ScopedRegionalSettings comma(decimalComma());
+    clsPropertySingle p;
+    EXPECT_TRUE(p.setValue(Variant(12.5), true));
+    EXPECT_TRUE(p.getValue().identical(Variant(12.5f)));
+    EXPECT_TRUE(p.setValue(Variant("12,5"), true)); // a text is read up to its first misfit
+    EXPECT_TRUE(p.getValue().identical(Variant(12.0f)));
+
+    clsPropertyLong l;
+    EXPECT_TRUE(l.setValue(Variant("12,5"), true)); // the regional reading, then half to even
+    EXPECT_TRUE(l.getValue().identical(Variant(qint32(12))));
+}
+
+TEST(Property, ValueStateAcrossRefusalsAndTheGridsKeepFlag)
+{
+    clsPropertyLong p;
+    ASSERT_TRUE(p.setValue(Variant("12"), true));
+    EXPECT_FALSE(p.setValue(Variant("abc"), false)); // the grid: nothing changes
+    EXPECT_EQ(p.getValueState(), 0);
+    EXPECT_FALSE(p.setValue(Variant(), false));
+    EXPECT_EQ(p.getValueState(), 0);
+    EXPECT_FALSE(p.setValue(Variant("abc"), true));
+    EXPECT_EQ(p.getValueState(), 2);
+    EXPECT_THROW(p.getValue(), RaisedError);
+    EXPECT_TRUE(p.setValueState(0)); // the old value is still there
+    EXPECT_TRUE(p.getValue().identical(Variant(qint32(12))));
+    EXPECT_FALSE(p.setValue(Variant::null(), true));
+    EXPECT_EQ(p.getValueState(), 2);
+    EXPECT_TRUE(p.setValueState(7));
+    EXPECT_EQ(p.getValueState(), 7);
+}
+
+namespace {
+// A property whose own dispatch refuses every change, as a vetoing listener would.
+class RefusingLong : public clsPropertyLong {
+public:
+    void dispatchEvent(const std::shared_ptr<IEvent>& event) override
+    {
+        seenSource = event->getSource();
+        std::static_pointer_cast<clsEventProperty>(event)->setAcceptNewValue(false);
+    }
+    std::shared_ptr<IObject> seenSource;
+};
+}
+
+TEST(Property, ARefusedChangeKeepsTheOldValue)
+{
+    const auto p = std::make_shared<RefusingLong>();
+    p->setValueState(0);
+    EXPECT_FALSE(p->setValue(Variant("5"), false));
+    EXPECT_EQ(p->getValueState(), 0);
+    EXPECT_TRUE(p->getValue().identical(Variant(qint32(0))));
+    EXPECT_EQ(p->seenSource.get(), static_cast<IObject*>(p.get()));
+    EXPECT_FALSE(p->setValue(Variant("5"), true));
+    EXPECT_EQ(p->getValueState(), 2);
+    p->seenSource.reset();
+}
+
+TEST(Property, TextsAndLocks)
+{
+    clsPropertyString p;
+    EXPECT_TRUE(p.setId(QStringLiteral(" posTop ")));
+    EXPECT_EQ(p.getId(), QStringLiteral("posTop"));
+    EXPECT_FALSE(p.setId(QStringLiteral("  ")));
+    EXPECT_EQ(p.getId(), QStringLiteral("posTop"));
+    EXPECT_TRUE(p.setId(QStringLiteral("\tx\t"))); // only spaces are trimmed
+    EXPECT_EQ(p.getId(), QStringLiteral("\tx\t"));
+    EXPECT_TRUE(p.setExpressionId(QStringLiteral(" ")));
+    EXPECT_TRUE(p.getExpressionId().isEmpty());
+    EXPECT_TRUE(p.setIdToDisplay(QStringLiteral(" Topo ")));
+    EXPECT_EQ(p.getIdToDisplay(), QStringLiteral(" Topo "));
+
+    p.setIsLocked(true);
+    EXPECT_TRUE(p.getIsLockedEdit());
+    EXPECT_TRUE(p.getIsLockedExpression());
+    EXPECT_TRUE(p.getIsLocked());
+    p.setIsLockedEdit(false);
+    EXPECT_FALSE(p.getIsLocked());
+    EXPECT_TRUE(p.getIsLockedExpression());
+
+    p.setReplaceSpecialChars(true);
+    EXPECT_FALSE(p.getReplaceSpecialChars());
+    p.setPropertyEditorType(99);
+    EXPECT_EQ(p.getPropertyEditorType(), 99);
+}

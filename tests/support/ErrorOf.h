@@ -1,0 +1,15 @@
+#pragma once
+
+#include "RaisedError.h"
+
+// The number of the RaisedError that f raises; 0 when it raises none.
+template <class F>
+qint32 errorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const RaisedError& e) {
+        return e.number;
+    }
+    return 0;
+}

@@ -90,9 +90,15 @@ std::shared_ptr<const ScriptNode> ScriptEngine::compiled(const QString& text)
     if (it != m_cache.cend())
         return *it;
     std::shared_ptr<const ScriptNode> tree = ScriptParser::parse(text, m_limits);
-    if (m_cache.size() >= m_limits.maxCachedTexts)
+    if (m_cache.size() >= m_limits.maxCachedTexts ||
+        m_cachedCharacters + text.size() > m_limits.maxCachedCharacters) {
         m_cache.clear();
-    m_cache.insert(text, tree);
+        m_cachedCharacters = 0;
+    }
+    if (text.size() <= m_limits.maxCachedCharacters) {
+        m_cache.insert(text, tree);
+        m_cachedCharacters += text.size();
+    }
     return tree;
 }
 

@@ -50,6 +50,7 @@ private:
     QHash<QString, std::shared_ptr<Dispatch>> m_objects; // by folded name
     std::vector<std::shared_ptr<Dispatch>> m_globals;
     QHash<QString, std::shared_ptr<const ScriptNode>> m_cache;
+    qsizetype m_cachedCharacters = 0;
 
     std::shared_ptr<const ScriptNode> compiled(const QString& text);
     Variant eval(const ScriptNode& node);

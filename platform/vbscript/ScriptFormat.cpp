@@ -138,13 +138,19 @@ const Plan& planOf(const QString& pattern)
     const auto it = cache.constFind(pattern);
     if (it != cache.cend())
         return *it;
-    if (cache.size() >= 256)
-        cache.clear();
     Plan plan;
     plan.sections = ScriptPatterns::sections(pattern);
     for (const QString& s : plan.sections)
         plan.kinds << ScriptPatterns::classify(s);
-    return *cache.insert(pattern, plan);
+    // Long patterns come from hostile texts, not from templates: they are not kept.
+    if (pattern.size() > 64) {
+        thread_local Plan scratch;
+        scratch = std::move(plan);
+        return scratch;
+    }
+    if (cache.size() >= 256)
+        cache.clear();
+    return *cache.insert(pattern, std::move(plan));
 }
 
 // A user pattern: the section by the sign of the number, then by the section's kind.

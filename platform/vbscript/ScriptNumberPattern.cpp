@@ -1,5 +1,6 @@
 #include "ScriptPatterns.h"
 
+#include "RaisedError.h"
 #include "RegionalSettings.h"
 
 #include <QHash>
@@ -256,6 +257,12 @@ const Layout& cachedLayout(const QString& section)
     const auto it = cache.constFind(section);
     if (it != cache.cend())
         return *it;
+    // Long sections come from hostile texts, not from templates: they are not kept.
+    if (section.size() > 64) {
+        thread_local Layout scratch;
+        scratch = layoutOf(section);
+        return scratch;
+    }
     if (cache.size() >= 256)
         cache.clear();
     return *cache.insert(section, layoutOf(section));
@@ -266,7 +273,9 @@ const Layout& cachedLayout(const QString& section)
 QString ScriptPatterns::number(double value, const QString& section, bool negativeSign)
 {
     const Layout& l = cachedLayout(section);
-    double x = std::fabs(value) * std::pow(100.0, l.percents) / std::pow(1000.0, l.scaling);
+    const double x = std::fabs(value) * std::pow(100.0, l.percents) / std::pow(1000.0, l.scaling);
+    if (!std::isfinite(x))
+        throw RaisedError::vb(VbError::Overflow);
     Decimal d = Decimal::of(x);
     std::string integerDigits, fractionDigits;
     int exponent = 0;

@@ -286,6 +286,20 @@ TEST(ScriptLimits, AreTheEnginesOwn)
     EXPECT_LE(engine.cachedTexts(), 2);
 }
 
+TEST(ScriptLimits, TheCacheHoldsBoundedCharacters)
+{
+    ScriptLimits limits;
+    limits.maxCachedCharacters = 100;
+    ScriptEngine engine(limits);
+    engine.evaluate(QStringLiteral("1+").repeated(40) + QLatin1Char('1'));
+    EXPECT_EQ(engine.cachedTexts(), 1);
+    engine.evaluate(QStringLiteral("2+").repeated(40) + QLatin1Char('1')); // 162 characters: starts over
+    EXPECT_EQ(engine.cachedTexts(), 1);
+    engine.evaluate(QStringLiteral("3+").repeated(60) + QLatin1Char('1')); // too long to keep at all
+    EXPECT_EQ(engine.cachedTexts(), 0);
+    EXPECT_VARIANT(engine.evaluate(QStringLiteral("3+").repeated(60) + QLatin1Char('1')), Variant(qint16(181)));
+}
+
 TEST_F(Objects, ClockDrivesDateTimeAndNow)
 {
     EXPECT_VARIANT(eval(QStringLiteral("Date")), date(2024, 3, 15));

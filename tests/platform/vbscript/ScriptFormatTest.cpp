@@ -197,6 +197,17 @@ TEST(ScriptFormat, WeekCodesChangeWAndWw)
     EXPECT_THROW(ScriptFormat::format(friday, QStringLiteral("w"), 1, 4), RaisedError);
 }
 
+TEST(ScriptFormat, HostilePatternsFailOrStayLinear)
+{
+    ScopedRegionalSettings english(RegionalSettings::english());
+    EXPECT_THROW(ScriptFormat::format(Variant(1.0), QString(400, QLatin1Char('%'))), RaisedError);
+    EXPECT_THROW(ScriptFormat::format(Variant(qQNaN()), QStringLiteral("0.00")), RaisedError);
+    EXPECT_EQ(ScriptFormat::format(Variant(1.0), QStringLiteral("0.") + QString(5000, QLatin1Char('0'))).toString().size(),
+              5002);
+    for (int i = 0; i < 300; ++i) // more long patterns than the pattern cache holds
+        ScriptFormat::format(Variant(double(i)), QString(100 + i, QLatin1Char('#')) + QLatin1String(";0"));
+}
+
 TEST(ScriptFormat, NullAndObjects)
 {
     EXPECT_VARIANT(ScriptFormat::format(Variant::null()), Variant::null());

@@ -41,7 +41,6 @@ public:
     // The local time that Date, Time and Now read; the system clock by default.
     void setClock(Clock clock);
 
-    const ScriptLimits& limits() const { return m_limits; }
     qsizetype cachedTexts() const { return m_cache.size(); }
 
 private:

@@ -11,7 +11,7 @@ namespace {
 
 using ScriptFunctionSets::invalidCall;
 
-Variant refused(const VariantList&, const ScriptCallContext&)
+Variant refused(const ScriptArgs&, const ScriptCallContext&)
 {
     throw ScriptErrors::runtime(VbError::PermissionDenied);
 }
@@ -112,7 +112,7 @@ QString typeName(const Variant& v)
 }
 
 // FormatNumber's tri-state arguments: -1 true, 0 false, -2 the regional default.
-int triState(const VariantList& a, int index)
+int triState(const ScriptArgs& a, int index)
 {
     if (index >= a.size() || a[index].isEmpty())
         return -2;
@@ -143,7 +143,7 @@ QString ScriptFunctionSets::textArg(const Variant& v)
     return v.toString();
 }
 
-bool ScriptFunctionSets::anyNull(const VariantList& args)
+bool ScriptFunctionSets::anyNull(const ScriptArgs& args)
 {
     for (const Variant& v : args)
         if (v.isNull())
@@ -159,7 +159,7 @@ void ScriptFunctionSets::checkLength(qint64 length, const ScriptCallContext& con
 
 void ScriptFunctionSets::addConversionAndMath(ScriptBuiltins::Table& t)
 {
-    using A = const VariantList&;
+    using A = const ScriptArgs&;
     using C = const ScriptCallContext&;
     add(t, "CBool", 1, 1, [](A a, C) { return convert(a[0], VarType::Boolean); });
     add(t, "CDate", 1, 1, [](A a, C) { return convert(a[0], VarType::Date); });

@@ -16,8 +16,22 @@ struct ScriptCallContext {
     const std::function<QDateTime()>& clock; // the local date and time for Date, Time and Now
 };
 
+// The arguments of one call, evaluated into the caller's own storage.
+class ScriptArgs {
+public:
+    ScriptArgs(const Variant* data, qsizetype count) : m_data(data), m_count(count) {}
+    const Variant& operator[](qsizetype i) const { return m_data[i]; }
+    qsizetype size() const { return m_count; }
+    const Variant* begin() const { return m_data; }
+    const Variant* end() const { return m_data + m_count; }
+
+private:
+    const Variant* m_data;
+    qsizetype m_count;
+};
+
 struct ScriptBuiltin {
-    using Function = Variant (*)(const VariantList& args, const ScriptCallContext& context);
+    using Function = Variant (*)(const ScriptArgs& args, const ScriptCallContext& context);
     QString name;
     int minArgs = 0;
     int maxArgs = 0;
@@ -47,7 +61,7 @@ void addDate(ScriptBuiltins::Table& table);
 [[noreturn]] void invalidCall(); // 5
 qint32 longArg(const Variant& v); // Null: 94
 QString textArg(const Variant& v); // Null: 94
-bool anyNull(const VariantList& args);
+bool anyNull(const ScriptArgs& args);
 // 14 for a string the limits do not allow, before it is built.
 void checkLength(qint64 length, const ScriptCallContext& context);
 } // namespace ScriptFunctionSets

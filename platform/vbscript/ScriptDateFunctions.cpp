@@ -11,7 +11,7 @@
 namespace {
 
 using namespace ScriptFunctionSets;
-using A = const VariantList&;
+using A = const ScriptArgs&;
 using C = const ScriptCallContext&;
 
 const QDate epoch(1899, 12, 30);

@@ -7,6 +7,9 @@
 #include "ScriptParser.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -138,12 +141,12 @@ Variant ScriptEngine::evalChain(const ScriptNode& n)
     return left;
 }
 
-VariantList ScriptEngine::evalArgs(const ScriptNode& n)
+VariantList ScriptEngine::evalArgs(const ScriptNode& n, qsizetype capacity)
 {
     VariantList args;
-    if (n.args.empty())
+    if (n.args.empty() && capacity == 0)
         return args;
-    args.reserve(qsizetype(n.args.size()));
+    args.reserve(std::max(capacity, qsizetype(n.args.size())));
     for (const auto& a : n.args)
         args.append(eval(*a));
     return args;
@@ -153,7 +156,8 @@ Variant ScriptEngine::call(const Dispatch::Member& member, const ScriptNode& n)
 {
     VariantList bound;
     try {
-        bound = Dispatch::bindArguments(member, evalArgs(n));
+        // Room for the defaults that binding appends.
+        bound = Dispatch::bindArguments(member, evalArgs(n, member.params.size()));
     } catch (RaisedError& e) {
         // Argument errors are the engine's; errors of the arguments' own calls pass as they are.
         if (e.source.isEmpty())
@@ -175,15 +179,20 @@ Variant ScriptEngine::evalName(const ScriptNode& n)
             return Variant(*it);
         }
     }
-    for (const std::shared_ptr<Dispatch>& object : m_globals)
-        if (const Dispatch::Member* m = object->findFoldedMember(n.key))
+    for (const std::shared_ptr<Dispatch>& object : m_globals) {
+        if (const Dispatch::Member* m = object->findFoldedMember(n.key)) {
+            const std::shared_ptr<Dispatch> keep = object; // a member may reset the engine
             return call(*m, n);
+        }
+    }
     if (const ScriptBuiltin* b = n.builtin) {
         if (qsizetype(n.args.size()) < b->minArgs || qsizetype(n.args.size()) > b->maxArgs)
             throw ScriptErrors::runtime(VbError::WrongNumberOfArguments, b->name);
-        const VariantList args = evalArgs(n);
+        QVarLengthArray<Variant, 4> args;
+        for (const auto& a : n.args)
+            args.append(eval(*a));
         const ScriptCallContext context{m_limits, m_clock};
-        return checked(stamped([&] { return b->call(args, context); }));
+        return checked(stamped([&] { return b->call(ScriptArgs(args.constData(), args.size()), context); }));
     }
     if (n.called)
         throw ScriptErrors::runtime(VbError::TypeMismatch, n.name);

@@ -56,7 +56,7 @@ private:
     Variant evalName(const ScriptNode& node);
     Variant evalMember(const ScriptNode& node);
     Variant evalChain(const ScriptNode& node);
-    VariantList evalArgs(const ScriptNode& node);
+    VariantList evalArgs(const ScriptNode& node, qsizetype capacity);
     Variant call(const Dispatch::Member& member, const ScriptNode& node);
     Variant checked(Variant result) const;
 };

@@ -5,7 +5,7 @@
 namespace {
 
 using namespace ScriptFunctionSets;
-using A = const VariantList&;
+using A = const ScriptArgs&;
 using C = const ScriptCallContext&;
 
 // Windows-1252 between 0x80 and 0x9F; the five unassigned codes stand for themselves.

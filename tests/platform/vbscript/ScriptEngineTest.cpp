@@ -235,6 +235,29 @@ TEST_F(Objects, AddObjectChecksItsArguments)
     EXPECT_EQ(numberOf([&] { engine.addObject(QStringLiteral("1x"), fields, false); }), VbError::InvalidProcedureCall);
 }
 
+// A host member that resets the engine it is called from, as an evaluator that re-enters.
+class Resetting : public Dispatch {
+public:
+    explicit Resetting(ScriptEngine& engine) : m_engine(engine)
+    {
+        defineMethod(QStringLiteral("again"), {}, [this](VariantList&) {
+            m_engine.reset();
+            return Variant(m_answer);
+        });
+    }
+
+private:
+    ScriptEngine& m_engine;
+    QString m_answer = QStringLiteral("still here");
+};
+
+TEST_F(ScriptTest, AnObjectOutlivesAResetByItsOwnMember)
+{
+    engine.addObject(QStringLiteral("lib"), std::make_shared<Resetting>(engine), true);
+    EXPECT_VARIANT(eval(QStringLiteral("again & \"\"")), Variant("still here"));
+    EXPECT_VARIANT(eval(QStringLiteral("again")), Variant()); // forgotten
+}
+
 TEST_F(ScriptTest, BlankTextIsEmpty)
 {
     EXPECT_VARIANT(eval(QStringLiteral("  \t")), Variant());

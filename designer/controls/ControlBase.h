@@ -1,0 +1,154 @@
+#pragma once
+
+#include "IGeneralControl.h"
+#include "IListenerProperty.h"
+#include "IObject.h"
+#include "IProperty.h"
+#include "RaisedError.h"
+#include "Variant.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <span>
+
+class clsEventProperty;
+
+// The property ids of the six controls; the same id means the same thing in every class.
+enum class PropertyKey {
+    doublePrint,
+    fontColor,
+    fontName,
+    fontSize,
+    height,
+    lineBreak,
+    mayGrowHorizontally,
+    mayGrowVertically,
+    mayShift,
+    name,
+    posLeft,
+    posTop,
+    runtimeLock,
+    runtimeUse,
+    textJustification,
+    value,
+    visible,
+    width,
+};
+inline constexpr int PropertyKeyCount = 18;
+
+// What every control shares: its ids, a fixed table of property objects known by id, the
+// positioning listener and its check, loading one saved property, building property lists
+// and copying properties. Subclasses give their table, their list order and what differs.
+// Controls hand themselves to event objects, so they are meant to live in a shared_ptr.
+class ControlBase : public IGeneralControl,
+                    public IListenerProperty,
+                    public IObject,
+                    public std::enable_shared_from_this<ControlBase> {
+public:
+    enum class ValueKind { Boolean, String, Long, Single, Variant };
+
+    // One row of a property table. An Empty initial value leaves the property without one;
+    // editor kind 0 keeps the class's own; caption id -1 leaves the caption empty.
+    struct PropertySpec {
+        PropertyKey key;
+        ValueKind kind;
+        Variant initial;
+        qint32 editorKind;
+        qint16 captionId;
+    };
+
+    // One entry of a property list with the lock changes made on the way; an absent lock is
+    // left as it is.
+    struct ListStep {
+        PropertyKey key;
+        std::optional<bool> edit;
+        std::optional<bool> expression;
+    };
+
+    static QString keyName(PropertyKey key);
+
+    // IGeneralControl
+    QString getContainerId() override { return m_containerId; }
+    QString getId() override { return m_id; }
+    bool setId(const QString& vsValue) override;
+    std::shared_ptr<IProperty> getFontColor() override { return property(PropertyKey::fontColor); }
+    std::shared_ptr<IProperty> getFontName() override { return property(PropertyKey::fontName); }
+    std::shared_ptr<IProperty> getFontSize() override { return property(PropertyKey::fontSize); }
+    std::shared_ptr<IProperty> getHeight() override { return property(PropertyKey::height); }
+    std::shared_ptr<IProperty> getMayGrowHorizontally() override { return property(PropertyKey::mayGrowHorizontally); }
+    std::shared_ptr<IProperty> getMayGrowVertically() override { return property(PropertyKey::mayGrowVertically); }
+    std::shared_ptr<IProperty> getName() override { return property(PropertyKey::name); }
+    std::shared_ptr<IProperty> getPosLeft() override { return property(PropertyKey::posLeft); }
+    std::shared_ptr<IProperty> getPosTop() override { return property(PropertyKey::posTop); }
+    std::shared_ptr<IProperty> getRuntimeLock() override { return property(PropertyKey::runtimeLock); }
+    std::shared_ptr<IProperty> getRuntimeUse() override { return property(PropertyKey::runtimeUse); }
+    std::shared_ptr<IProperty> getVisible() override { return property(PropertyKey::visible); }
+    std::shared_ptr<IProperty> getWidth() override { return property(PropertyKey::width); }
+    // runtimeLock is never handed out by name.
+    std::shared_ptr<IProperty> getProperty(const QString& vsPropertyName) override;
+    void setPropertiesLocks(bool vbEdit, bool vbExpression) override;
+    void addListenerControlPositioning(IListenerControlPositioning* voListener) override;
+    void dispatchEvent(const std::shared_ptr<IEvent>& voEvent) override;
+
+    // IListenerProperty: the positioning listener decides whether a positioning property
+    // may take the proposed value. A value that is no number raises to the caller.
+    void valueBeforeChange(const std::shared_ptr<clsEventProperty>& voEvent) override;
+    void editExpressionValue(const std::shared_ptr<clsEventProperty>& voEvent) override;
+
+    // IObject
+    QString getClassIdAsString() override { return {}; }
+    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
+    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
+    Variant getParameterValue(const QString&) override { return {}; }
+
+protected:
+    // Builds the table in its order, then sets the locks on every property and listens to
+    // the positioning properties. Captions are read from the language object now.
+    ControlBase(QString className, std::span<const PropertySpec> table, bool editLock, bool expressionLock);
+
+    // The held property of that id; nullptr when the class holds none.
+    std::shared_ptr<IProperty> property(PropertyKey key) const;
+    void addTo(clsObjectList& list, PropertyKey key) const;
+    void addSteps(clsObjectList& list, std::span<const ListStep> steps) const;
+    // A locked text entry made afresh for a list: changing it changes nothing here.
+    static void addSynthesized(clsObjectList& list, const QString& id, qint16 captionId, const QString& value);
+
+    // Selects the held property by exact id and loads expression id, id and value into it;
+    // a fontSize of 10, 12 or 20 (the point sizes of an older format) becomes its code.
+    // Raises on a value that is no number for fontSize; callers clear it.
+    bool loadProperty(const QString& name, const QString& propertyId, const Variant& value,
+                      const QString& expressionId);
+
+    // Expression id, id, value and value state, in that order; captions, editor kinds and
+    // locks stay the copy's own. Reading a numeric property without a value raises 5003.
+    static bool copyProperty(IProperty& target, IProperty& source);
+    void copyPropertiesTo(ControlBase& copy, std::span<const PropertyKey> order) const;
+
+    std::shared_ptr<IObject> selfAsObject();
+    QString errorSource(const char* member) const;
+
+    static QString languageText(qint16 id);
+
+    QString m_containerId;
+    QString m_id;
+
+private:
+    struct Slot {
+        std::shared_ptr<IProperty> property;
+        std::shared_ptr<IObject> object;
+    };
+
+    static Slot makeProperty(ValueKind kind);
+    static std::optional<PropertyKey> keyOf(const QString& name);
+
+    QString m_className;
+    std::array<Slot, PropertyKeyCount> m_slots;
+    IListenerControlPositioning* m_positioningListener = nullptr;
+};
+
+// Single division under the platform rules: x / 0 raises division by zero, 0 / 0 and a
+// result beyond single precision raise overflow.
+float divideSingle(float dividend, float divisor);

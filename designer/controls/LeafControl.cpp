@@ -1,0 +1,210 @@
+#include "LeafControl.h"
+
+#include "ErrorHandling.h"
+#include "TrimSpaces.h"
+#include "IListenerNonContainer.h"
+#include "clsEventNonContainer.h"
+#include "clsObjectList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Spec = ControlBase::PropertySpec;
+using Kind = ControlBase::ValueKind;
+using Key = PropertyKey;
+
+constexpr qint32 ColourList = 2;
+constexpr qint32 FontList = 3;
+constexpr qint32 FontSizeList = 4;
+constexpr qint32 JustificationList = 6;
+
+constexpr std::array copyOrder = {
+    Key::lineBreak, Key::fontColor,  Key::fontName,    Key::fontSize,   Key::height,  Key::name,
+    Key::mayGrowHorizontally,        Key::mayGrowVertically,            Key::posLeft, Key::posTop,
+    Key::runtimeLock,                Key::runtimeUse,  Key::visible,    Key::width,   Key::textJustification,
+    Key::value,
+};
+
+} // namespace
+
+std::span<const ControlBase::PropertySpec> LeafControl::textTable()
+{
+    static const Spec table[] = {
+        {Key::fontColor, Kind::Long, Variant(qint32(0)), ColourList, 7},
+        {Key::fontName, Kind::Long, Variant(qint32(1)), FontList, 8},
+        {Key::fontSize, Kind::Long, Variant(qint32(0)), FontSizeList, 9},
+        {Key::height, Kind::Single, {}, 0, 11},
+        {Key::name, Kind::String, {}, 0, 18},
+        {Key::mayGrowHorizontally, Kind::Boolean, {}, 0, 15},
+        {Key::mayGrowVertically, Kind::Boolean, {}, 0, 16},
+        {Key::posLeft, Kind::Single, {}, 0, 13},
+        {Key::posTop, Kind::Single, {}, 0, 22},
+        {Key::runtimeLock, Kind::Boolean, Variant(false), 0, -1},
+        {Key::runtimeUse, Kind::Boolean, Variant(true), 0, -1},
+        {Key::visible, Kind::Boolean, {}, 0, 24},
+        {Key::width, Kind::Single, {}, 0, 25},
+        {Key::textJustification, Kind::Long, Variant(qint32(0)), JustificationList, 10},
+        {Key::value, Kind::String, {}, 0, 23},
+        {Key::lineBreak, Kind::Boolean, Variant(false), 0, 14},
+    };
+    return table;
+}
+
+std::span<const ControlBase::PropertySpec> LeafControl::dataTable()
+{
+    // The text table with lineBreak first and a value that holds any variant.
+    static const std::vector<Spec> table = [] {
+        std::vector<Spec> rows(textTable().begin(), textTable().end());
+        std::rotate(rows.begin(), rows.end() - 1, rows.end());
+        for (Spec& row : rows)
+            if (row.key == Key::value)
+                row.kind = Kind::Variant;
+        return rows;
+    }();
+    return table;
+}
+
+LeafControl::LeafControl(QString className, std::span<const PropertySpec> table, bool editLock,
+                         bool keepsLoadedBlanks)
+    : ControlBase(std::move(className), table, editLock, true), m_keepsLoadedBlanks(keepsLoadedBlanks)
+{
+}
+
+bool LeafControl::setContainerId(const QString& vsValue, bool)
+{
+    const QString trimmed = trimSpaces(vsValue);
+    if (trimmed.isEmpty())
+        return false;
+    m_containerId = m_keepsLoadedBlanks ? vsValue : trimmed;
+    return true;
+}
+
+bool LeafControl::setProperty(const QString& vsPropertyName, const QString& vsPropertyId, const Variant& vvntValue,
+                              const QString& vsExpressionId, bool)
+{
+    return ErrorHandling::orNeutral(false, [&] {
+        auto loaded = [this](const QString& text) { return m_keepsLoadedBlanks ? text : trimSpaces(text); };
+        const QString name = loaded(vsPropertyName);
+        if (name == QLatin1String("containerId"))
+            return setContainerId(vvntValue.toString(), false);
+        return loadProperty(name, loaded(vsPropertyId), vvntValue, loaded(vsExpressionId));
+    });
+}
+
+std::shared_ptr<clsObjectList> LeafControl::getProperties(qint32 vListType)
+{
+    auto list = std::make_shared<clsObjectList>();
+    if (vListType != ListOwnOnly) {
+        addSynthesized(*list, QStringLiteral("containerId"), 19, m_containerId);
+        if (vListType != ListSave) {
+            addSynthesized(*list, QStringLiteral("Id"), 12, m_id);
+            addSynthesized(*list, QStringLiteral("type"), 5, getControlFullTypeAsString());
+        }
+    }
+    addSteps(*list, listSteps());
+    if (vListType != ListGrid && vListType != ListSave) {
+        addTo(*list, PropertyKey::runtimeLock);
+        addTo(*list, PropertyKey::runtimeUse);
+    }
+    return list;
+}
+
+std::shared_ptr<IObject> LeafControl::generateCopy(qint32)
+{
+    std::shared_ptr<LeafControl> copy = makeEmpty();
+    copy->setContainerId(m_containerId, false);
+    copy->setId(m_id);
+    copyOwnStateTo(*copy);
+    copyPropertiesTo(*copy, copyOrder);
+    copy->m_textListener = m_textListener;
+    return copy;
+}
+
+void LeafControl::addListenerNonContainer(IListenerNonContainer* voListener)
+{
+    m_textListener = voListener;
+}
+
+bool LeafControl::IGeneralControl_setName(const QString& vsValue)
+{
+    const QString trimmed = trimSpaces(vsValue);
+    if (trimmed.isEmpty())
+        return false;
+    getName()->setValue(Variant(trimmed), true);
+    return true;
+}
+
+std::shared_ptr<INonContainer> LeafControl::selfAsNonContainer()
+{
+    return std::static_pointer_cast<LeafControl>(weak_from_this().lock());
+}
+
+QString LeafControl::valueText()
+{
+    return getValue()->getValue().toString();
+}
+
+float LeafControl::getValueTextWidth()
+{
+    auto event = std::make_shared<clsEventNonContainer>();
+    event->init(clsEventNonContainer::TextDimensions, selfAsNonContainer());
+    event->setFontSize(getFontSize()->getValue().toLong());
+    const QString text = valueText();
+    event->setText(text);
+    event->setX(static_cast<float>(text.size()));
+    dispatchEventNonContainer(event);
+    return event->getX();
+}
+
+float LeafControl::characterWidth()
+{
+    auto event = std::make_shared<clsEventNonContainer>();
+    event->init(clsEventNonContainer::TextDimensions, selfAsNonContainer());
+    event->setFontSize(getFontSize()->getValue().toLong());
+    event->setText(QStringLiteral("X"));
+    event->setX(1.0f);
+    dispatchEventNonContainer(event);
+    return event->getX();
+}
+
+void LeafControl::dispatchEventNonContainer(const std::shared_ptr<IEvent>& voEvent)
+{
+    if (!hasListenerNonContainer() || voEvent->getEventType() != clsEventNonContainer::TextDimensions)
+        return;
+    auto request = std::dynamic_pointer_cast<clsEventNonContainer>(voEvent);
+    if (!request)
+        throw RaisedError::vb(VbError::TypeMismatch, errorSource("dispatchEventNonContainer"));
+    m_textListener->requestingTextDimensions(request);
+}
+
+QString LeafControl::valueCutToWidth(double offset)
+{
+    return ErrorHandling::orNeutral(QString(), [&] {
+        const float perCharacter = characterWidth();
+        const float fitting = divideSingle(getWidth()->getValue().toSingle(), perCharacter);
+        const qint16 characters = Variant(static_cast<double>(fitting) - offset).toInteger();
+        if (characters < 0)
+            throw RaisedError::vb(VbError::InvalidProcedureCall);
+        return valueText().left(characters);
+    });
+}
+
+bool LeafControl::valueFitsHeight(qint16& viNumberOfLinesRequired, bool needsLineBreak)
+{
+    return ErrorHandling::orNeutral(false, [&] {
+        float lines = divideSingle(getValueTextWidth(), getWidth()->getValue().toSingle());
+        const float whole = std::floor(lines);
+        if (lines > whole)
+            lines = whole + 1.0f;
+        viNumberOfLinesRequired = Variant(lines).toInteger();
+        if (lines <= 1.0f)
+            return true;
+        const bool heightHolds = getHeight()->getValue().toSingle() >= lines;
+        if (!needsLineBreak)
+            return heightHolds;
+        return heightHolds && getLineBreak()->getValue().toBool();
+    });
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "IObject.h"
+#include "ITreeIterator.h"
+#include "KeyedStore.h"
+
+#include <QString>
+
+#include <memory>
+
+class clsTree;
+class clsTreeNode;
+
+// What the three tree iterators share: the tree, the root and current keys, and per node the
+// child last handed out. Keeping that position per node lets a walk climb back to any
+// ancestor and carry on there without a stack, and lets several iterators walk one tree.
+class TreeIteratorBase : public IObject, public ITreeIterator {
+public:
+    bool init(const std::shared_ptr<clsTree>& voTree) override;
+
+    // The node count at the last reset.
+    qint32 getCount() const { return mlCount; }
+    QString getRootNodeKey() const { return msRootNodeKey; }
+
+    QString getClassIdAsString() override { return {}; }
+    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
+    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
+    std::shared_ptr<IObject> generateCopy(qint32) override { return nullptr; }
+    Variant getParameterValue(const QString&) override { return {}; }
+
+protected:
+    // The forward iterator repeats the source of init's error as its description.
+    explicit TreeIteratorBase(bool vbInitErrorDescribed) : mbInitErrorDescribed(vbInitErrorDescribed) {}
+
+    void reset();
+    // Reset steps of the walking iterators: before the root key is taken, and at the end.
+    virtual void beforeRootKey() {}
+    virtual void afterReset() {}
+
+    // The tree's node under a key (trimmed, any letter case); nullptr when absent.
+    std::shared_ptr<clsTreeNode> node(const QString& vsKey) const;
+    std::shared_ptr<clsTreeNode> currentNode() const { return node(msCurrentNodeKey); }
+    // The child last handed out for a node; empty for none and for a node the last reset
+    // did not see.
+    QString entry(const QString& vsNodeKey) const;
+    void setEntry(const QString& vsNodeKey, const QString& vsChildKey);
+    static std::shared_ptr<IObject> dataOf(const std::shared_ptr<clsTreeNode>& voNode);
+
+    qint32 mlCount = 0;
+    KeyedStore<QString> moCurrentChildKeys;
+    QString msCurrentNodeKey;
+    QString msRootNodeKey;
+    std::shared_ptr<clsTree> moTree;
+
+private:
+    bool mbInitErrorDescribed;
+};

@@ -1,0 +1,316 @@
+#include "clsTree.h"
+
+#include "IGeneralControl.h"
+#include "IListenerTree.h"
+#include "RaisedError.h"
+#include "clsEventTree.h"
+#include "clsTreeForwardIterator.h"
+#include "clsTreeNode.h"
+#include "clsTreeRandomIterator.h"
+#include "clsTreeStuckIterator.h"
+#include "frmLog.h"
+
+namespace {
+const QString kCopyAllTreeSource = QStringLiteral("Designer.clsTree.copyAllTree()");
+const QString kCopySubTreeSource = QStringLiteral("Designer.clsTree.copySubTreeWithNewTopNodeData()");
+const QString kDispatchSource = QStringLiteral("Designer.clsTree.dispatchNodeDeleted()");
+}
+
+clsTree::~clsTree()
+{
+    moTreeListener = nullptr;
+    moTreeListener2 = nullptr;
+    removeAllNodes();
+}
+
+QString clsTree::trimBlanks(const QString& vsValue)
+{
+    qsizetype begin = 0;
+    qsizetype end = vsValue.size();
+    while (begin < end && vsValue.at(begin) == u' ')
+        ++begin;
+    while (end > begin && vsValue.at(end - 1) == u' ')
+        --end;
+    return begin == 0 && end == vsValue.size() ? vsValue : vsValue.mid(begin, end - begin);
+}
+
+bool clsTree::addNode(const std::shared_ptr<IObject>& vvntData, const QString& vsKey, const QString& vsRelative,
+                      qint32 vRelationship)
+{
+    // A node without data would end every iterator's list early: refused like a bad link.
+    if (!vvntData)
+        return false;
+    const QString key = trimBlanks(vsKey);
+    auto node = std::make_shared<clsTreeNode>();
+    node->init(key);
+    node->addListenerTreeNode(this);
+    if (!m_store.add(key, node))
+        return false;
+    node->setData(vvntData);
+    if (m_store.count() == 1) {
+        setRootNodeKey(key);
+        return true;
+    }
+    if (!linkNewNode(node, vsRelative, vRelationship)) {
+        m_store.remove(key); // an unlinked node would block its key and count as a node
+        return false;
+    }
+    return true;
+}
+
+bool clsTree::linkNewNode(const std::shared_ptr<clsTreeNode>& voNode, const QString& vsRelative, qint32 vRelationship)
+{
+    if (vsRelative == msRootNodeKey) {
+        const std::shared_ptr<clsTreeNode> root = nodeAt(msRootNodeKey);
+        return root && root != voNode && root->addChild(voNode, *this);
+    }
+    if (trimBlanks(vsRelative).isEmpty())
+        return false;
+    const std::shared_ptr<clsTreeNode> relative = nodeAt(vsRelative);
+    if (!relative || relative == voNode)
+        return false;
+    if (vRelationship == 4)
+        return relative->addChild(voNode, *this);
+    return relative->addSibling(voNode, *this, vRelationship);
+}
+
+bool clsTree::copyAllTree(const std::shared_ptr<clsTree>& voOldTree)
+{
+    removeAllNodes();
+    try {
+        if (!voOldTree)
+            throw RaisedError::vb(VbError::ObjectVariableNotSet, kCopyAllTreeSource);
+        setRootNodeKey(voOldTree->msRootNodeKey);
+        const qint32 count = voOldTree->getCount();
+        for (qint32 position = 1; position <= count; ++position) {
+            const std::shared_ptr<clsTreeNode> old = voOldTree->item(position);
+            const std::shared_ptr<IObject> data = old->getData();
+            addCopyOf(*old, data ? data->generateCopy(-1) : nullptr, old->getUseNode());
+        }
+    } catch (...) {
+        const RaisedError failure = RaisedError::current(kCopyAllTreeSource);
+        removeAllNodes();
+        throw failure;
+    }
+    return true;
+}
+
+bool clsTree::buildTreeOfCopies(const std::shared_ptr<clsTree>& voOriginalTree,
+                                const std::shared_ptr<IGeneralControl>& voTopControl, bool vbCopyOriginalUseNodeValue,
+                                bool vbNewUseNodeValue)
+{
+    return buildSubtree(voOriginalTree, voTopControl, true, vbCopyOriginalUseNodeValue, vbNewUseNodeValue);
+}
+
+bool clsTree::buildTreeOfReferences(const std::shared_ptr<clsTree>& voOriginalTree,
+                                    const std::shared_ptr<IGeneralControl>& voTopControl,
+                                    bool vbCopyOriginalUseNodeValue, bool vbNewUseNodeValue)
+{
+    return buildSubtree(voOriginalTree, voTopControl, false, vbCopyOriginalUseNodeValue, vbNewUseNodeValue);
+}
+
+bool clsTree::buildSubtree(const std::shared_ptr<clsTree>& voOriginalTree,
+                           const std::shared_ptr<IGeneralControl>& voTopControl, bool vbCopyData,
+                           bool vbCopyOriginalUseNodeValue, bool vbNewUseNodeValue)
+{
+    removeAllNodes();
+    try {
+        if (!voOriginalTree || !voTopControl)
+            return false;
+        const QString topId = voTopControl->getId();
+        setRootNodeKey(topId);
+        copySubtree(*voOriginalTree, topId, vbCopyData,
+                    vbCopyOriginalUseNodeValue ? std::nullopt : std::optional<bool>(vbNewUseNodeValue));
+        return true;
+    } catch (...) {
+        removeAllNodes(); // half a copy would pass for a whole one
+        return false;
+    }
+}
+
+bool clsTree::copySubTreeWithNewTopNodeData(const std::shared_ptr<clsTree>& voOldTree,
+                                            const std::shared_ptr<IObject>& voOldTopData,
+                                            const std::shared_ptr<IObject>& voNewTopData)
+{
+    removeAllNodes();
+    try {
+        const auto oldTop = std::dynamic_pointer_cast<IGeneralControl>(voOldTopData);
+        const auto newTop = std::dynamic_pointer_cast<IGeneralControl>(voNewTopData);
+        if (!voOldTree || !oldTop || !newTop)
+            throw RaisedError::vb(VbError::ObjectVariableNotSet, kCopySubTreeSource);
+        const QString topId = oldTop->getId();
+        setRootNodeKey(topId);
+        copySubtree(*voOldTree, topId, true, std::nullopt);
+        const std::shared_ptr<clsTreeNode> top = item(newTop->getId());
+        if (!top)
+            throw RaisedError::vb(VbError::ObjectVariableNotSet, kCopySubTreeSource);
+        top->setData(voNewTopData);
+    } catch (...) {
+        const RaisedError failure = RaisedError::current(kCopySubTreeSource);
+        removeAllNodes();
+        throw failure;
+    }
+    return true;
+}
+
+void clsTree::copySubtree(clsTree& voOriginal, const QString& vsTopId, bool vbCopyData,
+                          std::optional<bool> vbNewUseNode)
+{
+    const auto walk = std::dynamic_pointer_cast<clsTreeForwardIterator>(voOriginal.newTreeIterator(0));
+    // A top control that is not in the tree would make the walk cover the whole tree.
+    if (!walk || !walk->setCurrentNode(vsTopId))
+        throw RaisedError::vb(VbError::ObjectVariableNotSet);
+    walk->setUseStopNode(true, true);
+    for (;;) {
+        const std::shared_ptr<IObject> data = walk->getNextNode();
+        if (walk->getTreeHasBeenParsed())
+            break;
+        const auto control = std::dynamic_pointer_cast<IGeneralControl>(data);
+        if (!control)
+            throw RaisedError::vb(VbError::TypeMismatch);
+        const std::shared_ptr<clsTreeNode> old = voOriginal.item(control->getId());
+        if (!old)
+            throw RaisedError::vb(VbError::ObjectVariableNotSet);
+        addCopyOf(*old, vbCopyData ? data->generateCopy(-1) : data, vbNewUseNode.value_or(old->getUseNode()));
+    }
+}
+
+void clsTree::addCopyOf(const clsTreeNode& voOld, const std::shared_ptr<IObject>& voData, bool vbUseNode)
+{
+    auto node = std::make_shared<clsTreeNode>();
+    node->init(voOld.getKey());
+    node->setChildrenCount(voOld.getChildrenCount());
+    node->setCurrentChildKey(voOld.getCurrentChildKey());
+    node->setFirstChildKey(voOld.getFirstChildKey());
+    node->setLastChildKey(voOld.getLastChildKey());
+    node->setNextSiblingKey(voOld.getNextSiblingKey());
+    node->setParentKey(voOld.getParentKey());
+    node->setPreviousSiblingKey(voOld.getPreviousSiblingKey());
+    node->setUseNode(vbUseNode);
+    node->setData(voData);
+    if (!m_store.add(node->getKey(), node))
+        throw RaisedError::vb(VbError::InvalidProcedureCall);
+}
+
+std::shared_ptr<clsTreeNode> clsTree::item(const QString& vsKey) const
+{
+    return nodeAt(trimBlanks(vsKey));
+}
+
+std::shared_ptr<clsTreeNode> clsTree::item(qint32 vlPosition) const
+{
+    const std::shared_ptr<clsTreeNode>* node = m_store.at(vlPosition);
+    return node ? *node : nullptr;
+}
+
+std::shared_ptr<clsTreeNode> clsTree::nodeAt(const QString& vsKey) const
+{
+    if (vsKey.isEmpty())
+        return nullptr;
+    const std::shared_ptr<clsTreeNode>* node = m_store.find(vsKey);
+    return node ? *node : nullptr;
+}
+
+std::shared_ptr<IObject> clsTree::newTreeIterator(qint32 vType)
+{
+    std::shared_ptr<TreeIteratorBase> iterator;
+    switch (vType) {
+    case 0: iterator = std::make_shared<clsTreeForwardIterator>(); break;
+    case 1: iterator = std::make_shared<clsTreeRandomIterator>(); break;
+    case 2: iterator = std::make_shared<clsTreeStuckIterator>(); break;
+    default: return nullptr;
+    }
+    if (!iterator->init(weak_from_this().lock()))
+        return nullptr;
+    return iterator;
+}
+
+bool clsTree::changeNodeParentTo(const QString& vsNodeKey, const QString& vsNewParentKey)
+{
+    const std::shared_ptr<clsTreeNode> newParent = nodeAt(vsNewParentKey);
+    const std::shared_ptr<clsTreeNode> node = nodeAt(vsNodeKey);
+    if (!newParent || !node)
+        return false;
+    // A node cannot go below itself: climb from the new parent looking for it. The bound
+    // guards against a parent loop written through the setters.
+    qint32 steps = 0;
+    for (auto above = newParent; above; above = nodeAt(above->getParentKey())) {
+        if (above == node || ++steps > getCount())
+            return false;
+    }
+    // The link to the new parent's last child must hold before anything is unlinked, so the
+    // move either happens whole or not at all.
+    if (!newParent->getLastChildKey().isEmpty() && !nodeAt(newParent->getLastChildKey()))
+        return false;
+
+    const std::shared_ptr<clsTreeNode> oldParent = nodeAt(node->getParentKey());
+    const std::shared_ptr<clsTreeNode> previous = nodeAt(node->getPreviousSiblingKey());
+    const std::shared_ptr<clsTreeNode> next = nodeAt(node->getNextSiblingKey());
+    if (previous)
+        previous->msNextSiblingKey = next ? next->getKey() : QString();
+    else if (oldParent)
+        oldParent->msFirstChildKey = next ? next->getKey() : QString();
+    if (next)
+        next->msPreviousSiblingKey = previous ? previous->getKey() : QString();
+    else if (oldParent)
+        oldParent->msLastChildKey = previous ? previous->getKey() : QString();
+    if (oldParent)
+        oldParent->decreaseChildrenCount();
+    node->msNextSiblingKey.clear();
+    node->msPreviousSiblingKey.clear();
+    node->setUseNode(true); // as a freshly placed node
+    return newParent->addChild(node, *this);
+}
+
+bool clsTree::removeNode(const QString& vsNodeKey, std::shared_ptr<clsTreeNode>* voErasedNode)
+{
+    const std::shared_ptr<clsTreeNode> node = nodeAt(vsNodeKey);
+    if (!node)
+        return false;
+    try {
+        node->removeMySelf(*this);
+    } catch (...) {
+        return false;
+    }
+    if (voErasedNode)
+        *voErasedNode = node;
+    return true;
+}
+
+void clsTree::removeAllNodes()
+{
+    m_store.forEach([](const QString&, const std::shared_ptr<clsTreeNode>& node) {
+        node->addListenerTreeNode(nullptr);
+    });
+    m_store.clear();
+}
+
+void clsTree::deletingMySelf(const std::shared_ptr<clsEventTree>& voEvent)
+{
+    dispatchNodeDeleted(voEvent);
+}
+
+void clsTree::dispatchNodeDeleted(const std::shared_ptr<clsEventTree>& voEvent)
+{
+    if (!mbDispatchEvents)
+        return;
+    // Each listener is told of every node: one that fails neither stops the removal nor
+    // keeps the other from hearing of it.
+    for (IListenerTree* listener : {moTreeListener, moTreeListener2}) {
+        if (!listener)
+            continue;
+        try {
+            listener->nodeDeleted(voEvent);
+        } catch (...) {
+            reportListenerFailure(RaisedError::current(kDispatchSource));
+        }
+    }
+}
+
+void clsTree::reportListenerFailure(const RaisedError& voFailure)
+{
+    frmLog::instance().addEntry(QStringLiteral("%1: a listener failed: error %2, %3, %4")
+                                    .arg(kDispatchSource)
+                                    .arg(voFailure.number)
+                                    .arg(voFailure.source, voFailure.description));
+}

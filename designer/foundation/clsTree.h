@@ -1,0 +1,115 @@
+#pragma once
+
+#include "IListenerTreeNode.h"
+#include "IObject.h"
+#include "KeyedStore.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class RaisedError;
+class clsTreeNode;
+class IGeneralControl;
+class IListenerTree;
+
+// The ordered, keyed tree of a template's controls. Nodes are linked by key and every step
+// between nodes is a lookup in the store. A tree is always held by a shared_ptr: its
+// iterators keep it alive while they walk.
+class clsTree : public IObject, public IListenerTreeNode, public std::enable_shared_from_this<clsTree> {
+public:
+    clsTree() = default;
+    ~clsTree() override;
+    clsTree(const clsTree&) = delete;
+    clsTree& operator=(const clsTree&) = delete;
+
+    // Relationship to vsRelative: 0 first, 1 last, 2 next, 3 previous sibling, 4 last child.
+    // The first node becomes the root whatever the relative; a later node needs a relative.
+    // False when the key is taken, the data is missing or the node cannot be linked: the tree
+    // is then unchanged.
+    bool addNode(const std::shared_ptr<IObject>& vvntData, const QString& vsKey, const QString& vsRelative,
+                 qint32 vRelationship);
+
+    // Replaces this tree by copies of every node of voOldTree, data copied. On failure this
+    // tree is emptied and the failure raised.
+    bool copyAllTree(const std::shared_ptr<clsTree>& voOldTree);
+    // Replace this tree by the subtree under voTopControl: copies of its data, or the very
+    // data objects. Use flags are the old nodes' when vbCopyOriginalUseNodeValue is set, else
+    // vbNewUseNodeValue. On failure this tree is emptied and the answer is false.
+    bool buildTreeOfCopies(const std::shared_ptr<clsTree>& voOriginalTree,
+                           const std::shared_ptr<IGeneralControl>& voTopControl, bool vbCopyOriginalUseNodeValue,
+                           bool vbNewUseNodeValue);
+    bool buildTreeOfReferences(const std::shared_ptr<clsTree>& voOriginalTree,
+                               const std::shared_ptr<IGeneralControl>& voTopControl, bool vbCopyOriginalUseNodeValue,
+                               bool vbNewUseNodeValue);
+    // A copy of the subtree under voOldTopData (a control), keeping the use flags, whose top
+    // node then holds voNewTopData, a control with the same id. On failure this tree is
+    // emptied and the failure raised.
+    bool copySubTreeWithNewTopNodeData(const std::shared_ptr<clsTree>& voOldTree,
+                                       const std::shared_ptr<IObject>& voOldTopData,
+                                       const std::shared_ptr<IObject>& voNewTopData);
+
+    // Trimmed key in any letter case, or 1-based store position; nullptr when absent.
+    std::shared_ptr<clsTreeNode> item(const QString& vsKey) const;
+    std::shared_ptr<clsTreeNode> item(qint32 vlPosition) const;
+
+    // 0 forward, 1 random, 2 stuck; nullptr for another type or a tree without nodes.
+    std::shared_ptr<IObject> newTreeIterator(qint32 vType);
+
+    // Makes a node, with its subtree, the last child of another node; no events. False, with
+    // nothing changed, for a missing node or parent and for a parent inside the node's subtree.
+    bool changeNodeParentTo(const QString& vsNodeKey, const QString& vsNewParentKey);
+
+    // Removes a node and its subtree, reporting every removed node to both listeners, children
+    // before their parent. voErasedNode receives the removed node.
+    bool removeNode(const QString& vsNodeKey, std::shared_ptr<clsTreeNode>* voErasedNode = nullptr);
+
+    // Empties the store without events; the root key stays until a new first node is added.
+    void removeAllNodes();
+
+    qint32 getCount() const { return static_cast<qint32>(m_store.count()); }
+    std::shared_ptr<clsTreeNode> getRootNode() const { return item(msRootNodeKey); }
+    QString getRootNodeKey() const { return msRootNodeKey; }
+    bool getDispatchEvents() const { return mbDispatchEvents; }
+    void setDispatchEvents(bool vbValue) { mbDispatchEvents = vbValue; }
+    // Listeners are not owned; a listener that goes away registers nullptr first.
+    void addListenerTree(IListenerTree* voListener) { moTreeListener = voListener; }
+    void addListenerTree2(IListenerTree* voListener) { moTreeListener2 = voListener; }
+
+    void deletingMySelf(const std::shared_ptr<clsEventTree>& voEvent) override;
+
+    QString getClassIdAsString() override { return QStringLiteral("23"); }
+    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
+    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
+    std::shared_ptr<IObject> generateCopy(qint32) override { return nullptr; }
+    Variant getParameterValue(const QString&) override { return {}; }
+
+    // Leading and trailing spaces removed, nothing else.
+    static QString trimBlanks(const QString& vsValue);
+
+private:
+    friend class clsTreeNode;
+
+    void setRootNodeKey(const QString& vsValue) { msRootNodeKey = vsValue; }
+    // The node under a key as given (no trimming); nullptr for an empty or absent key.
+    std::shared_ptr<clsTreeNode> nodeAt(const QString& vsKey) const;
+    void removeKeyFromStore(const QString& vsKey) { m_store.remove(vsKey); }
+    void dispatchNodeDeleted(const std::shared_ptr<clsEventTree>& voEvent);
+    // Writes a listener's failure to the trace log.
+    static void reportListenerFailure(const RaisedError& voFailure);
+    bool linkNewNode(const std::shared_ptr<clsTreeNode>& voNode, const QString& vsRelative, qint32 vRelationship);
+    // Raises when the key is taken already.
+    void addCopyOf(const clsTreeNode& voOld, const std::shared_ptr<IObject>& voData, bool vbUseNode);
+    // Copies the nodes of voOriginal's subtree under vsTopId, in pre-order; the use flag is
+    // the old node's unless vbNewUseNode is given. Raises on failure.
+    void copySubtree(clsTree& voOriginal, const QString& vsTopId, bool vbCopyData, std::optional<bool> vbNewUseNode);
+    bool buildSubtree(const std::shared_ptr<clsTree>& voOriginalTree, const std::shared_ptr<IGeneralControl>& voTopControl,
+                      bool vbCopyData, bool vbCopyOriginalUseNodeValue, bool vbNewUseNodeValue);
+
+    bool mbDispatchEvents = true;
+    QString msRootNodeKey;
+    KeyedStore<std::shared_ptr<clsTreeNode>> m_store;
+    IListenerTree* moTreeListener = nullptr;
+    IListenerTree* moTreeListener2 = nullptr;
+};

@@ -1,0 +1,101 @@
+#include "clsTreeForwardIterator.h"
+
+#include "clsTreeNode.h"
+
+void clsTreeForwardIterator::afterReset()
+{
+    msCurrentStopNodeKey = msRootNodeKey;
+    mbTreeHasBeenParsed = false;
+}
+
+std::shared_ptr<IObject> clsTreeForwardIterator::getCurrentNode()
+{
+    return dataOf(currentNode());
+}
+
+bool clsTreeForwardIterator::setCurrentNode(const QString& vsId)
+{
+    const std::shared_ptr<clsTreeNode> found = node(vsId);
+    if (!found)
+        return false;
+    msCurrentNodeKey = found->getKey();
+    return true;
+}
+
+bool clsTreeForwardIterator::getUseNodeForCurrentNode()
+{
+    const std::shared_ptr<clsTreeNode> current = currentNode();
+    return current && current->getUseNode();
+}
+
+void clsTreeForwardIterator::setUseNodeForCurrentNode(bool vbValue)
+{
+    if (const std::shared_ptr<clsTreeNode> current = currentNode())
+        current->setUseNode(vbValue);
+}
+
+void clsTreeForwardIterator::setUseStopNode(bool vbValue, bool vbGetCurrentStopNode)
+{
+    mbUseStopNode = vbValue;
+    msCurrentStopNodeKey = vbValue && !msCurrentNodeKey.isEmpty() ? msCurrentNodeKey : msRootNodeKey;
+    if (vbGetCurrentStopNode)
+        msCurrentNodeKey.clear();
+}
+
+std::shared_ptr<IObject> clsTreeForwardIterator::endOfWalk()
+{
+    mbTreeHasBeenParsed = true;
+    return nullptr;
+}
+
+std::shared_ptr<IObject> clsTreeForwardIterator::handOut(const std::shared_ptr<clsTreeNode>& voNode)
+{
+    msCurrentNodeKey = voNode->getKey();
+    return voNode->getData();
+}
+
+std::shared_ptr<clsTreeNode> clsTreeForwardIterator::pickChild(const clsTreeNode& k)
+{
+    if (mbMoveSideways) {
+        mbMoveSideways = false;
+        return nullptr;
+    }
+    const QString position = entry(k.getKey());
+    if (clsTreeNode::sameKey(position, k.getLastChildKey()))
+        return nullptr;
+    const std::shared_ptr<clsTreeNode> child = node(position.isEmpty() ? k.getFirstChildKey() : position);
+    if (child)
+        setEntry(k.getKey(), child->getKey());
+    return child;
+}
+
+std::shared_ptr<IObject> clsTreeForwardIterator::getNextNode()
+{
+    // An ended walk stays ended until a reset, even where the current node's list was left
+    // part-way (a move sideways from the stop node).
+    if (msRootNodeKey.isEmpty() || mbTreeHasBeenParsed)
+        return endOfWalk();
+    const QString stop = msCurrentStopNodeKey.isEmpty() ? msRootNodeKey : msCurrentStopNodeKey;
+    if (msCurrentNodeKey.isEmpty()) {
+        const std::shared_ptr<clsTreeNode> stopNode = node(stop);
+        return stopNode ? handOut(stopNode) : endOfWalk();
+    }
+    std::shared_ptr<clsTreeNode> k = currentNode();
+    // Each pass climbs one level; the bound only guards against a parent loop written
+    // through the node setters.
+    for (qint32 level = 0; k && level <= mlCount; ++level) {
+        if (const std::shared_ptr<clsTreeNode> child = pickChild(*k))
+            return handOut(child);
+        if (clsTreeNode::sameKey(k->getKey(), stop))
+            return endOfWalk();
+        if (const std::shared_ptr<clsTreeNode> sibling = node(k->getNextSiblingKey())) {
+            setEntry(k->getParentKey(), sibling->getKey());
+            return handOut(sibling);
+        }
+        const QString above = k->getParentKey().isEmpty() ? stop : k->getParentKey();
+        if (clsTreeNode::sameKey(above, stop))
+            return endOfWalk();
+        k = node(above);
+    }
+    return endOfWalk();
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "IGeneralControl.h"
+#include "IListenerTree.h"
+#include "IObject.h"
+#include "RaisedError.h"
+#include "clsEventTree.h"
+#include "clsTree.h"
+#include "clsTreeNode.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+// A control as the tree sees it: an id and a copy that may fail.
+class FakeControl : public IObject, public IGeneralControl, public std::enable_shared_from_this<FakeControl> {
+public:
+    explicit FakeControl(QString id) : m_id(std::move(id)) {}
+
+    bool failCopy = false;
+    std::shared_ptr<FakeControl> copiedFrom;
+
+    QString getClassIdAsString() override { return {}; }
+    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
+    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
+    std::shared_ptr<IObject> generateCopy(qint32) override
+    {
+        if (failCopy) // as a control whose height has no value
+            throw RaisedError(interfaceError(5003), QStringLiteral("Designer.clsPropertySingle.getValue()"));
+        auto copy = std::make_shared<FakeControl>(m_id);
+        copy->copiedFrom = shared_from_this();
+        return copy;
+    }
+    Variant getParameterValue(const QString&) override { return {}; }
+
+    qint32 getControlFamilyType() override { return FamilySection; }
+    QString getControlFullTypeAsString() override { return {}; }
+    QString getContainerId() override { return {}; }
+    bool setContainerId(const QString&, bool) override { return false; }
+    std::shared_ptr<IProperty> getFontColor() override { return nullptr; }
+    std::shared_ptr<IProperty> getFontName() override { return nullptr; }
+    std::shared_ptr<IProperty> getFontSize() override { return nullptr; }
+    std::shared_ptr<IProperty> getHeight() override { return nullptr; }
+    QString getId() override { return m_id; }
+    bool setId(const QString& vsValue) override
+    {
+        m_id = vsValue;
+        return true;
+    }
+    std::shared_ptr<IProperty> getMayGrowHorizontally() override { return nullptr; }
+    std::shared_ptr<IProperty> getMayGrowVertically() override { return nullptr; }
+    std::shared_ptr<IProperty> getName() override { return nullptr; }
+    std::shared_ptr<IProperty> getPosLeft() override { return nullptr; }
+    std::shared_ptr<IProperty> getPosTop() override { return nullptr; }
+    std::shared_ptr<IProperty> getProperty(const QString&) override { return nullptr; }
+    bool setProperty(const QString&, const QString&, const Variant&, const QString&, bool) override { return false; }
+    std::shared_ptr<clsObjectList> getProperties(qint32) override { return nullptr; }
+    void setPropertiesLocks(bool, bool) override {}
+    std::shared_ptr<IProperty> getRuntimeLock() override { return nullptr; }
+    std::shared_ptr<IProperty> getRuntimeUse() override { return nullptr; }
+    std::shared_ptr<IProperty> getVisible() override { return nullptr; }
+    std::shared_ptr<IProperty> getWidth() override { return nullptr; }
+    void addListenerControlPositioning(IListenerControlPositioning*) override {}
+    void dispatchEvent(const std::shared_ptr<IEvent>&) override {}
+
+private:
+    QString m_id;
+};
+
+inline std::shared_ptr<FakeControl> control(const QString& id)
+{
+    return std::make_shared<FakeControl>(id);
+}
+
+inline QString idOf(const std::shared_ptr<IObject>& data)
+{
+    const auto c = std::dynamic_pointer_cast<FakeControl>(data);
+    return c ? c->getId() : QStringLiteral("-");
+}
+
+// Builds a tree from "key:parent" entries, each added as the parent's last child; the first
+// entry is the root.
+inline std::shared_ptr<clsTree> makeTree(const QStringList& entries)
+{
+    auto tree = std::make_shared<clsTree>();
+    for (const QString& e : entries) {
+        const QStringList parts = e.split(QLatin1Char(':'));
+        const bool added = tree->addNode(control(parts[0]), parts[0], parts.value(1), 4);
+        if (!added)
+            throw std::logic_error("fixture node not added");
+    }
+    return tree;
+}
+
+// R(A(A1,A2),B): the tree most cases walk.
+inline std::shared_ptr<clsTree> exampleTree()
+{
+    return makeTree({"R", "A:R", "A1:A", "A2:A", "B:R"});
+}
+
+// The tree as its links describe it, e.g. "R(A(A1,A2),B)"; every link is checked on the way
+// and a broken one shows as "!".
+QString shape(const clsTree& tree, const QString& key);
+inline std::string shape(const clsTree& tree)
+{
+    return shape(tree, tree.getRootNodeKey()).toStdString();
+}
+
+// Records every deletion it hears of; may be told to fail.
+class RecordingListener : public IListenerTree {
+public:
+    RecordingListener(QStringList& journal, QString name) : m_journal(journal), m_name(std::move(name)) {}
+    QString failOn; // the key whose event makes it raise
+
+    void nodeDeleted(const std::shared_ptr<clsEventTree>& voEvent) override
+    {
+        m_journal << m_name + QLatin1Char(':') + voEvent->getSourceId();
+        if (idOf(voEvent->getSource()) != voEvent->getSourceId())
+            m_journal << QStringLiteral("wrong source");
+        if (voEvent->getSourceId() == failOn)
+            throw RaisedError(interfaceError(1), QStringLiteral("Listener"));
+    }
+
+private:
+    QStringList& m_journal;
+    QString m_name;
+};

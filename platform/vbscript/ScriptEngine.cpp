@@ -93,12 +93,16 @@ std::shared_ptr<const ScriptNode> ScriptEngine::compiled(const QString& text)
     if (it != m_cache.cend())
         return *it;
     std::shared_ptr<const ScriptNode> tree = ScriptParser::parse(text, m_limits);
-    if (m_cache.size() >= m_limits.maxCachedTexts ||
-        m_cachedCharacters + text.size() > m_limits.maxCachedCharacters) {
-        m_cache.clear();
-        m_cachedCharacters = 0;
+    if (text.size() > m_limits.maxCachedCharacters)
+        return tree;
+    // A full cache drops texts in no particular order until the new one fits.
+    while (!m_cache.isEmpty() && (m_cache.size() >= m_limits.maxCachedTexts ||
+                                  m_cachedCharacters + text.size() > m_limits.maxCachedCharacters)) {
+        const auto victim = m_cache.begin();
+        m_cachedCharacters -= victim.key().size();
+        m_cache.erase(victim);
     }
-    if (text.size() <= m_limits.maxCachedCharacters) {
+    if (m_cache.size() < m_limits.maxCachedTexts) {
         m_cache.insert(text, tree);
         m_cachedCharacters += text.size();
     }

@@ -52,6 +52,7 @@ public:
     std::vector<ScriptToken> run()
     {
         std::vector<ScriptToken> tokens;
+        tokens.reserve(size_t(s.size() / 3 + 4)); // roughly one token per three characters
         for (;;) {
             ScriptToken t = next(tokens.empty() ? nullptr : &tokens.back());
             const bool end = t.type == Type::End;

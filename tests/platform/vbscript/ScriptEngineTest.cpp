@@ -316,10 +316,10 @@ TEST(ScriptLimits, TheCacheHoldsBoundedCharacters)
     ScriptEngine engine(limits);
     engine.evaluate(QStringLiteral("1+").repeated(40) + QLatin1Char('1'));
     EXPECT_EQ(engine.cachedTexts(), 1);
-    engine.evaluate(QStringLiteral("2+").repeated(40) + QLatin1Char('1')); // 162 characters: starts over
+    engine.evaluate(QStringLiteral("2+").repeated(40) + QLatin1Char('1')); // both would be 162 characters
     EXPECT_EQ(engine.cachedTexts(), 1);
     engine.evaluate(QStringLiteral("3+").repeated(60) + QLatin1Char('1')); // too long to keep at all
-    EXPECT_EQ(engine.cachedTexts(), 0);
+    EXPECT_EQ(engine.cachedTexts(), 1);
     EXPECT_VARIANT(engine.evaluate(QStringLiteral("3+").repeated(60) + QLatin1Char('1')), Variant(qint16(181)));
 }
 

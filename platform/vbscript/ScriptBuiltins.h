@@ -40,7 +40,7 @@ struct ScriptBuiltin {
 
 // The VBScript functions the engine offers, found by their folded name. Names that would
 // reach outside the engine (CreateObject, GetObject, Eval, Execute, ...) are listed too and
-// refuse with 70, so a template text cannot reach them through a host object either.
+// refuse with 70, whatever their arguments.
 class ScriptBuiltins {
 public:
     static const ScriptBuiltin* find(const QString& foldedName);

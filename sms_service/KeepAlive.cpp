@@ -1,0 +1,20 @@
+#include "KeepAlive.h"
+
+KeepAlive& KeepAlive::process()
+{
+    static KeepAlive alive;
+    return alive;
+}
+
+void KeepAlive::acquire()
+{
+    ++m_count;
+}
+
+void KeepAlive::release()
+{
+    if (m_count == 0)
+        return;
+    if (--m_count == 0)
+        emit released();
+}

@@ -94,7 +94,9 @@ void DataManagerEventHandler::finishStatus(const QString& OwnerID)
 {
     if (!msStatusOwnerID.isEmpty() && OwnerID.compare(msStatusOwnerID, Qt::CaseInsensitive) != 0)
         return;
-    ui().doubleStatusWindow().close();
+    // Closing what the framework no longer has would only create it anew.
+    if (ui().hasDoubleStatusWindow())
+        ui().doubleStatusWindow().close();
     restoreFrameworkWindows();
     msStatusOwnerID.clear();
 }
@@ -180,12 +182,12 @@ void DataManagerEventHandler::DBStatusProgress(qint32 MessageID, const QString& 
 
 void DataManagerEventHandler::DBStatusFinish(const QString& OwnerID)
 {
-    if (msDBStatusOwnerID.isEmpty()) {
+    const bool mine = msDBStatusOwnerID.isEmpty() || OwnerID.compare(msDBStatusOwnerID, Qt::CaseInsensitive) == 0;
+    if (!mine)
+        return;
+    if (ui().hasStatusWindow())
         ui().statusWindow().close();
-    } else if (OwnerID.compare(msDBStatusOwnerID, Qt::CaseInsensitive) == 0) {
-        ui().statusWindow().close();
-        msDBStatusOwnerID.clear();
-    }
+    msDBStatusOwnerID.clear();
 }
 
 void DataManagerEventHandler::SingleStatusStart(const QString& OwnerID, qint32 TextID, qint32 Total)

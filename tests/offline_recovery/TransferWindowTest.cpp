@@ -1,6 +1,8 @@
 #include "RecoveryFixture.h"
 
+#include "DoubleStatusWindow.h"
 #include "OfflineDataRecover.h"
+#include "StatusWindow.h"
 #include "SingleProgressBar.h"
 #include "frmOfflineDataRecover.h"
 
@@ -129,6 +131,9 @@ TEST_F(TransferWindow, IncompleteTransferLeavesTheWindowOpenToTryAgain)
     ASSERT_FALSE(notifier->shown.isEmpty());
     EXPECT_EQ(notifier->shown[0].text, QString::fromUtf8("Perdeu-se a ligação à base de dados central."));
     EXPECT_TRUE(frameworkShutDown());
+    // No progress window of the ended framework comes back.
+    EXPECT_FALSE(ui().hasDoubleStatusWindow() && ui().doubleStatusWindow().isShown());
+    EXPECT_FALSE(ui().hasStatusWindow() && ui().statusWindow().isShown());
 }
 
 TEST_F(TransferWindow, CloseButtonUnloadsAndEndsTheWork)

@@ -1,4 +1,5 @@
 #include "Notifier.h"
+#include "clsEventParser.h"
 #include "clsExpressionBuilder.h"
 #include "clsMultiLanguageSupport.h"
 
@@ -260,6 +261,25 @@ TEST_F(BuilderTest, DialogLayoutInTwips)
     EXPECT_EQ(at("cmdOk").topLeft(), QPoint(330, 318));
     EXPECT_EQ(at("cmdCancel").topLeft(), QPoint(392, 318));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("t51"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BuilderTest, ParserMessagesGoToTheOutputBox)
+{
+    builder->init(evaluator, fields, QString(), false);
+    auto message = std::make_shared<clsEventParser>();
+    message->init(3, nullptr, QStringLiteral("hello"));
+    EXPECT_EQ(message->getEventType(), 3);
+    EXPECT_EQ(static_cast<IEvent&>(*message).getSource(), nullptr);
+    builder->newOutputMessage(message);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = dynamic_cast<frmExpressionBuilder*>(w); d && d->getExpressionBuilder() == &*builder) {
+            EXPECT_TRUE(d->rtbOutput()->toPlainText().startsWith(QStringLiteral("hello::>")));
+        }
+    }
 }
 
 } // namespace

@@ -173,6 +173,26 @@ TEST_F(EvaluatorTest, EvaluateFailureDropsRuntimeUseAndRaises)
     EXPECT_TRUE(evaluator.evaluate(noExpression, label, page));
 }
 
+TEST_F(EvaluatorTest, EvaluateRunsAggregatesOnTheBoxArrays)
+{
+    auto box = std::make_shared<AggregationDataTextBox>();
+    box->getResultsPrevious()->redim(0);
+    box->getNumberOfValues()->redim(0);
+    auto expression = page->expressions->add(QStringLiteral("E1"), QStringLiteral("sum(0,oDf.item(\"price\").getValue)"));
+    expression->setNumOfAggregationFunctions(1);
+    auto value = box->getValue();
+    value->setExpressionId(QStringLiteral("E1"));
+    for (double expected : {2.5, 5.0}) {
+        expression->setState(2);
+        EXPECT_TRUE(evaluator.evaluate(value, box, page));
+        EXPECT_EQ(value->getValue().toDouble(), expected);
+    }
+    // Only an aggregation box has the arrays.
+    label->getValue()->setExpressionId(QStringLiteral("E1"));
+    expression->setState(2);
+    EXPECT_NE(errorOf([&] { evaluator.evaluate(label->getValue(), label, page); }), 0);
+}
+
 TEST_F(EvaluatorTest, Readiness)
 {
     auto expression = page->expressions->add(QStringLiteral("E1"), QStringLiteral("x"));

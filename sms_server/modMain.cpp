@@ -108,7 +108,7 @@ QString abbreviatedLanguageName(const QLocale& locale)
     case QLocale::Basque: return QStringLiteral("EUQ");
     case QLocale::Galician: return QStringLiteral("GLC");
     default:
-        return QLocale::languageToCode(locale.language(), QLocale::ISO639Part2).toUpper();
+        return QLocale::languageToCode(locale.language(), QLocale::ISO639Part3).toUpper();
     }
 }
 

@@ -8,7 +8,8 @@ KeepAlive& KeepAlive::process()
 
 void KeepAlive::acquire()
 {
-    ++m_count;
+    if (m_count++ == 0)
+        emit held();
 }
 
 void KeepAlive::release()

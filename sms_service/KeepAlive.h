@@ -4,7 +4,8 @@
 
 // The counted hold that keeps the server process alive: every client object holds it, and
 // the engine holds it from a client's start or queueing to the end of the next tick. The
-// server quits when released() reports the count fell to zero.
+// server stays while held() has reported the count rose from zero and quits when
+// released() reports it fell to zero.
 class KeepAlive : public QObject {
     Q_OBJECT
 public:
@@ -16,6 +17,7 @@ public:
     qint32 count() const { return m_count; }
 
 signals:
+    void held();
     void released();
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceKylix.h"
 #include "EventHandler.h"
 #include "IDeviceSender.h"
 #include "ISMSSenderEvents.h"
@@ -26,7 +27,7 @@ using DeviceFactory = std::function<std::shared_ptr<IDeviceSender>(DeviceTypeEnu
 struct SMSSenderSetup {
     QString dataFolder = modSender::serviceDataFolder();
     // Makes the device of a type; nullptr (or no factory) when the type has no device.
-    DeviceFactory createDevice;
+    DeviceFactory createDevice = DeviceKylix::create;
     // The local date and time that delivery dates are compared with.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Runs waiting client calls and timer events once per sending attempt.

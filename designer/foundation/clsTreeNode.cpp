@@ -1,7 +1,6 @@
 #include "clsTreeNode.h"
 
 #include "IListenerTreeNode.h"
-#include "KeyedStore.h"
 #include "RaisedError.h"
 #include "clsEventTree.h"
 #include "clsTree.h"
@@ -15,7 +14,7 @@ const QString kSetChildrenCountSource = QStringLiteral("Designer.clsTreeNode.set
 
 bool clsTreeNode::sameKey(const QString& a, const QString& b)
 {
-    return a == b || KeyedStore<int>::fold(a) == KeyedStore<int>::fold(b);
+    return a.compare(b, Qt::CaseInsensitive) == 0; // as the store compares keys
 }
 
 void clsTreeNode::init(const QString& vsKey)
@@ -210,9 +209,8 @@ void clsTreeNode::dispatchDeletingMySelf(const std::shared_ptr<clsEventTree>& vo
 
 void clsTreeNode::leaveTree(clsTree& voTree)
 {
-    if (voTree.nodeAt(msKey).get() != this)
-        return;
-    voTree.removeKeyFromStore(msKey);
+    if (!voTree.removeKeyFromStore(msKey))
+        return; // met twice through links that loop
     auto event = std::make_shared<clsEventTree>();
     event->init(msKey, moData);
     try {

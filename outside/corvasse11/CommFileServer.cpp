@@ -1,0 +1,99 @@
+#include "CommFileServer.h"
+
+#include "CommSMSManager.h"
+#include "InboundMessage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+CommFileServer::CommFileServer()
+{
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CommFileServer::scan);
+    connect(&m_sweep, &QTimer::timeout, this, &CommFileServer::scan);
+}
+
+CommFileServer::~CommFileServer()
+{
+    stop();
+}
+
+void CommFileServer::setManager(const std::shared_ptr<CommSMSManager>& manager)
+{
+    m_manager = manager;
+    // Files that waited for a manager are taken now.
+    scan();
+}
+
+bool CommFileServer::start(const QString& folder)
+{
+    stop();
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir() || !info.isReadable() || !info.isWritable())
+        return false;
+    const QString path = info.absoluteFilePath();
+    if (!m_watcher.addPath(path))
+        return false;
+    m_folder = path;
+    m_sweep.start(10000);
+    scan();
+    return true;
+}
+
+void CommFileServer::stop()
+{
+    if (!m_watcher.directories().isEmpty())
+        m_watcher.removePaths(m_watcher.directories());
+    m_sweep.stop();
+    m_folder.clear();
+}
+
+void CommFileServer::scan()
+{
+    const auto manager = m_manager.lock();
+    if (m_folder.isEmpty() || !manager)
+        return;
+    const QFileInfoList files = QDir(m_folder).entryInfoList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name);
+    for (const QFileInfo& info : files) {
+        if (info.isSymLink()) {
+            reject(info.absoluteFilePath(), QStringLiteral("a link, not a file"));
+            continue;
+        }
+        if (info.size() > maxFileSize) {
+            reject(info.absoluteFilePath(), QStringLiteral("larger than %1 bytes").arg(maxFileSize));
+            continue;
+        }
+        QFile file(info.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.read(maxFileSize + 1);
+        file.close();
+        QString error;
+        auto message = InboundMessage::parse(bytes, QStringLiteral("File"), error);
+        if (!message) {
+            reject(info.absoluteFilePath(), error);
+            continue;
+        }
+        // Removed before it is queued: a file that cannot be removed would be queued again
+        // at every scan.
+        if (!QFile::remove(info.absoluteFilePath()))
+            continue;
+        if (!manager->sendMessage(message)) {
+            QFile back(info.absoluteFilePath());
+            if (back.open(QIODevice::WriteOnly))
+                back.write(bytes);
+            back.close();
+            reject(info.absoluteFilePath(), QStringLiteral("not queued"));
+        }
+    }
+}
+
+void CommFileServer::reject(const QString& path, const QString& reason)
+{
+    const QString bad = path + QStringLiteral(".bad");
+    QFile::remove(bad);
+    QFile::rename(path, bad);
+    QFile note(bad + QStringLiteral(".txt"));
+    if (note.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        note.write(reason.toUtf8() + '\n');
+}

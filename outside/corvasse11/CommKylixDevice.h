@@ -1,0 +1,48 @@
+#pragma once
+
+#include "AtModemPort.h"
+#include "CommSMSDevice.h"
+
+#include <QString>
+
+// The GSM device's settings and the device itself: an AT-command modem on a serial
+// port. ConnectionParameter is "port, speed": a device path (/dev/ttyUSB0) or a COM
+// name (COM1 is /dev/ttyS0). Serial, infrared and Bluetooth ports are all serial
+// devices here; only the AT-command protocol is spoken. A changed setting applies from
+// the next connection: the open one is closed.
+class CommKylixDevice : public CommSMSDevice {
+public:
+    QString PINCode() const { return m_pin; }
+    void setPINCode(const QString& pin);
+    QString ConnectionParameter() const { return m_parameter; }
+    void setConnectionParameter(const QString& parameter);
+    // 1 serial port, 2 infrared, 3 Bluetooth.
+    int ConnectionMode() const { return m_mode; }
+    void setConnectionMode(int mode);
+    // 1 AT commands, 2 FBus, 3 MBus.
+    int ConnectionProtocol() const { return m_protocol; }
+    void setConnectionProtocol(int protocol);
+
+    int connectDevice() override;
+    void disconnectDevice() override;
+    bool isConnected() const override { return m_port.isOpen(); }
+    int sendText(const QString& phone, const QString& text) override;
+    int testDevice(QStringList& info) override;
+
+    // The port path and speed that a connection parameter names; false when it names none.
+    static bool parseParameter(const QString& parameter, QString& path, int& baud);
+
+    // How long the device may take to answer a command, and to send a message.
+    int commandTimeoutMs = 3000;
+    int sendTimeoutMs = 30000;
+
+private:
+    int unlockSim();
+    QString ask(const char* command);
+
+    QString m_pin;
+    QString m_parameter = QStringLiteral("COM1, 9600");
+    int m_mode = 1;
+    int m_protocol = 1;
+    AtModemPort m_port;
+};

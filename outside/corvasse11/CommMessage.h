@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// One short message as the library queues, sends and logs it. Its XML form is one
+// <message> element: the attributes key, origin, phone, deliveryDate (ISO 8601),
+// logIfSuccessful (0/1) and stamp, and the text as the element's text.
+class CommMessage {
+public:
+    QString Origin;
+    QString Phone;
+    QString Text;
+    QDateTime DeliveryDate;
+    bool LogIfSuccessful = false;
+
+    // Given by the manager when the message is queued.
+    const QString& Key() const { return m_key; }
+    // Set by CommGlobal::stampMessage; the manager takes only a message whose stamp
+    // matches its fields.
+    const QString& Stamp() const { return m_stamp; }
+
+    QString toXml() const;
+    // Fills the message from the XML of one queue child; false (message unchanged) when
+    // the text is no <message> element.
+    bool loadFromXml(const QString& xml);
+
+private:
+    friend class CommGlobal;
+    friend class CommSMSManager;
+    QString m_key;
+    QString m_stamp;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "CommLogEntry.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// The log of sent and failed messages: one JSON object per line of LogFile, appended.
+class CommSMSLogger {
+public:
+    const QString& LogFile() const { return m_logFile; }
+    void setLogFile(const QString& path) { m_logFile = path; }
+
+    // False when there is no log file or it cannot be written.
+    bool write(const CommLogEntry& entry) const;
+
+    // The entries whose phone, origin or text holds filter ("" every one) and whose
+    // date lies within from and to (an invalid date is no bound), oldest first, as a
+    // 1-based array: index 0 holds nullptr, so an empty log has upper bound 0. Lines
+    // that do not read are skipped.
+    std::vector<std::shared_ptr<CommLogEntry>> getEntries(const QString& filter, const QDateTime& from,
+                                                          const QDateTime& to) const;
+
+private:
+    QString m_logFile;
+};

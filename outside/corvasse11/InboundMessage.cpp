@@ -1,0 +1,42 @@
+#include "InboundMessage.h"
+
+#include "CommGlobal.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+std::shared_ptr<CommMessage> InboundMessage::parse(const QByteArray& json, const QString& defaultOrigin,
+                                                   QString& error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (!doc.isObject()) {
+        error = QStringLiteral("not a JSON object");
+        return nullptr;
+    }
+    const QJsonObject o = doc.object();
+    auto message = std::make_shared<CommMessage>();
+    message->Phone = o.value("phone").toString().trimmed();
+    message->Text = o.value("text").toString();
+    message->Origin = o.value("origin").toString(defaultOrigin);
+    message->LogIfSuccessful = o.value("logIfSuccessful").toBool(false);
+    if (message->Phone.isEmpty() || message->Text.trimmed().isEmpty()) {
+        error = QStringLiteral("phone and text are required");
+        return nullptr;
+    }
+    if (message->Text.size() > maxTextLength) {
+        error = QStringLiteral("text longer than %1 characters").arg(maxTextLength);
+        return nullptr;
+    }
+    if (o.contains("deliveryDate")) {
+        message->DeliveryDate = QDateTime::fromString(o.value("deliveryDate").toString(), Qt::ISODateWithMs);
+        if (!message->DeliveryDate.isValid()) {
+            error = QStringLiteral("deliveryDate is not an ISO 8601 date and time");
+            return nullptr;
+        }
+    } else {
+        message->DeliveryDate = QDateTime::currentDateTime();
+    }
+    CommGlobal::stampMessage(*message, CommGlobal::acceptedGuardCode());
+    return message;
+}

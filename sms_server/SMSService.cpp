@@ -1,0 +1,49 @@
+#include "SMSService.h"
+
+#include "CommGlobal.h"
+#include "ServerSettings.h"
+#include "UtilityGlobal.h"
+
+SMSService::SMSService(const ServerSettings& settings)
+{
+    const QString kylix = QStringLiteral("Kylix");
+    DeviceKylx = CommGlobal::createKylixDevice();
+    DeviceKylx->setPINCode(settings.pin());
+    DeviceKylx->setConnectionMode(settings.number(kylix, QStringLiteral("ConnectionMode"), 1));
+    DeviceKylx->setConnectionProtocol(settings.number(kylix, QStringLiteral("ConnectionProtocol"), 1));
+    DeviceKylx->setConnectionParameter(
+        settings.text(kylix, QStringLiteral("ConnectionParameter"), QStringLiteral("COM1, 9600")));
+    DeviceSender = DeviceKylx;
+
+    SMSManager = CommGlobal::createSMSManager();
+    SMSManager->setDevice(DeviceSender);
+    SMSManager->Logger()->setLogFile(logFilePath());
+
+    SMSTcpManager = CommGlobal::createTcpServer();
+    SMSTcpServer = SMSTcpManager;
+    SMSTcpServer->start(settings.text(QStringLiteral("TcpServer"), QStringLiteral("Port"), QStringLiteral("9999")));
+    SMSFileManager = CommGlobal::createFileServer();
+    SMSFileManager->start(settings.text(QStringLiteral("FileServer"), QStringLiteral("QueueLocation"), {}));
+
+    SMSTcpServer->setManager(SMSManager);
+    SMSFileManager->setManager(SMSManager);
+}
+
+SMSService::~SMSService()
+{
+    SMSManager.reset();
+    DeviceSender.reset();
+    DeviceKylx.reset();
+    if (SMSTcpServer->isRunning())
+        SMSTcpServer->stop();
+    if (SMSFileManager->isRunning())
+        SMSFileManager->stop();
+    SMSTcpServer.reset();
+    SMSTcpManager.reset();
+    SMSFileManager.reset();
+}
+
+QString SMSService::logFilePath()
+{
+    return UtilityGlobal::instance().getLogFolder() + QStringLiteral("Pellary.log");
+}

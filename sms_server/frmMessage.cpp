@@ -1,0 +1,147 @@
+#include "frmMessage.h"
+
+#include "CommGlobal.h"
+#include "CommSMSManager.h"
+#include "Notifier.h"
+#include "ServerSettings.h"
+#include "TrimSpaces.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+
+namespace {
+constexpr int twipsPerPixel = 15;
+const QString programTitle = QStringLiteral("Verno SMS Server");
+}
+
+frmMessage::frmMessage(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmMessage"));
+    setFixedSize(7335 / twipsPerPixel, 2700 / twipsPerPixel);
+    txtMessage = new QPlainTextEdit;
+    txtMessage->setObjectName(QStringLiteral("txtMessage"));
+    txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtPhone = new QLineEdit;
+    txtPhone->setObjectName(QStringLiteral("txtPhone"));
+    dtDeliveryDate = new QDateEdit;
+    dtDeliveryDate->setObjectName(QStringLiteral("dtDeliveryDate"));
+    dtDeliveryDate->setCalendarPopup(true);
+    dtDeliveryTime = new QTimeEdit;
+    dtDeliveryTime->setObjectName(QStringLiteral("dtDeliveryTime"));
+    chkLogIfSuccessfull = new QCheckBox(QStringLiteral("Gravar no log se enviada com sucesso"));
+    chkLogIfSuccessfull->setObjectName(QStringLiteral("chkLogIfSuccessfull"));
+    cmdOk = new QPushButton(QStringLiteral("&OK"));
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdCancel = new QPushButton(QStringLiteral("&Cancelar"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Mensagem a enviar:")), 0, 0, 1, 2);
+    grid->addWidget(txtMessage, 1, 0, 3, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Número:")), 0, 2);
+    grid->addWidget(txtPhone, 1, 2, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Data e hora de envio")), 2, 2, 1, 2);
+    grid->addWidget(dtDeliveryDate, 3, 2);
+    grid->addWidget(dtDeliveryTime, 3, 3);
+    grid->addWidget(chkLogIfSuccessfull, 4, 0, 1, 2);
+    grid->addWidget(cmdOk, 4, 2);
+    grid->addWidget(cmdCancel, 4, 3);
+
+    connect(txtMessage, &QPlainTextEdit::textChanged, this, &frmMessage::limitText);
+    connect(cmdOk, &QPushButton::clicked, this, &frmMessage::cmdOkClick);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmMessage::cmdCancelClick);
+    // Esc and the close box cancel (QDialog::reject hides the dialog).
+    connect(this, &QDialog::rejected, this, [this] { m_confirmed = false; });
+}
+
+void frmMessage::limitText()
+{
+    const QString text = txtMessage->toPlainText();
+    if (text.size() <= maxTextLength)
+        return;
+    QTextCursor cursor = txtMessage->textCursor();
+    const int position = qMin(cursor.position(), maxTextLength);
+    txtMessage->setPlainText(text.left(maxTextLength));
+    cursor = txtMessage->textCursor();
+    cursor.setPosition(position);
+    txtMessage->setTextCursor(cursor);
+}
+
+void frmMessage::NewMessage(CommSMSManager& manager)
+{
+    m_message = std::make_shared<CommMessage>();
+    m_message->DeliveryDate = QDateTime::currentDateTime();
+    setWindowTitle(QStringLiteral("Nova Mensagem"));
+    run(manager, true);
+}
+
+void frmMessage::EditMessage(CommSMSManager& manager, const std::shared_ptr<CommMessage>& message)
+{
+    m_message = message;
+    setWindowTitle(QStringLiteral("Editar Mensagem"));
+    run(manager, false);
+}
+
+void frmMessage::run(CommSMSManager& manager, bool isNew)
+{
+    if (!m_message)
+        return;
+    loadFields();
+    m_confirmed = false;
+    exec();
+    if (m_confirmed) {
+        storeFields();
+        if (isNew)
+            manager.sendMessage(m_message);
+        else
+            manager.updateMessage(m_message);
+    }
+    m_message.reset();
+}
+
+void frmMessage::loadFields()
+{
+    txtMessage->setPlainText(m_message->Text);
+    txtPhone->setText(m_message->Phone);
+    dtDeliveryDate->setDate(m_message->DeliveryDate.date());
+    dtDeliveryTime->setTime(m_message->DeliveryDate.time());
+    chkLogIfSuccessfull->setChecked(false);
+}
+
+void frmMessage::storeFields()
+{
+    m_message->Origin = QStringLiteral("Tolmera");
+    m_message->Text = trimSpaces(txtMessage->toPlainText());
+    m_message->DeliveryDate = QDateTime(dtDeliveryDate->date(), dtDeliveryTime->time());
+    m_message->Phone = txtPhone->text();
+    m_message->LogIfSuccessful = chkLogIfSuccessfull->isChecked();
+    CommGlobal::stampMessage(*m_message, ServerSettings().guardCode());
+}
+
+void frmMessage::cmdOkClick()
+{
+    if (trimSpaces(txtMessage->toPlainText()).isEmpty()) {
+        Notifier::current().message(QStringLiteral("Tem que preencher a mensagem"), Notifier::Icon::None, programTitle);
+        return;
+    }
+    if (trimSpaces(txtPhone->text()).isEmpty()) {
+        Notifier::current().message(QStringLiteral("Tem que preencher o número de telefone"), Notifier::Icon::None,
+                                    programTitle);
+        return;
+    }
+    m_confirmed = true;
+    hide();
+}
+
+void frmMessage::cmdCancelClick()
+{
+    m_confirmed = false;
+    hide();
+}

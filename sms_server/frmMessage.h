@@ -1,0 +1,47 @@
+#pragma once
+
+#include "CommMessage.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class CommSMSManager;
+class QCheckBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimeEdit;
+
+// Writes a new message, or edits a queued one, and hands it to the manager.
+class frmMessage : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int maxTextLength = 160;
+
+    explicit frmMessage(QWidget* parent = nullptr);
+
+    void NewMessage(CommSMSManager& manager);
+    void EditMessage(CommSMSManager& manager, const std::shared_ptr<CommMessage>& message);
+
+    void cmdOkClick();
+    void cmdCancelClick();
+
+private:
+    void run(CommSMSManager& manager, bool isNew);
+    void loadFields();
+    void storeFields();
+    void limitText();
+
+    std::shared_ptr<CommMessage> m_message;
+    bool m_confirmed = false;
+
+    QPlainTextEdit* txtMessage;
+    QLineEdit* txtPhone;
+    QDateEdit* dtDeliveryDate;
+    QTimeEdit* dtDeliveryTime;
+    QCheckBox* chkLogIfSuccessfull;
+    QPushButton* cmdOk;
+    QPushButton* cmdCancel;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "CommLogEntry.h"
+#include "CommMessage.h"
+
+#include <QDialog>
+#include <QIcon>
+
+#include <memory>
+#include <vector>
+
+class QTableWidget;
+
+// Shows, in one grid, either the library's log or the messages waiting in its queue.
+// The grid's header holds the column titles; each row keeps its entry or message.
+class frmMessageQueue : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmMessageQueue(QWidget* parent = nullptr);
+
+    // entries is a 1-based array (index 0 is never shown); fills the grid and shows it modal.
+    void ShowMessageLog(const std::vector<std::shared_ptr<CommLogEntry>>& entries);
+    // queue is the XML of the library's queue element; fills the grid and shows it modal.
+    void ShowMessageQueue(const QString& queue);
+
+    // The filling alone, without the modal show.
+    void fillLog(const std::vector<std::shared_ptr<CommLogEntry>>& entries);
+    void fillQueue(const QString& queue);
+
+    // What a row keeps: its log entry or its message.
+    std::shared_ptr<CommLogEntry> rowEntry(int row) const;
+    std::shared_ptr<CommMessage> rowMessage(int row) const;
+
+private:
+    void prepare(int rows, const QList<int>& headers);
+    void setCell(int row, int column, const QString& text);
+    void fillQueueRow(int row, const std::shared_ptr<CommMessage>& message);
+    void finish();
+    static QString dateText(const QDateTime& value);
+
+    QTableWidget* vsfMessageList;
+    QIcon imgStatus[2];
+    std::vector<std::shared_ptr<CommLogEntry>> m_entries;
+    std::vector<std::shared_ptr<CommMessage>> m_messages;
+};

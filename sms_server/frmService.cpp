@@ -1,0 +1,273 @@
+#include "frmService.h"
+
+#include "Notifier.h"
+#include "ServerSettings.h"
+#include "frmKylixConfig.h"
+#include "frmMessage.h"
+#include "frmMessageQueue.h"
+#include "modMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+constexpr int twipsPerPixel = 15;
+constexpr int px(int twips) { return twips / twipsPerPixel; }
+
+QString text(int id)
+{
+    return modMain::getLocalizer().GS(id);
+}
+
+// The busy pointer for one scope, put back however the scope ends.
+class BusyPointer {
+public:
+    BusyPointer() { Notifier::current().setBusy(true); }
+    ~BusyPointer() { Notifier::current().setBusy(false); }
+};
+}
+
+frmService::frmService(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmService"));
+    setFixedSize(px(7380), px(2160));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    QStyle* s = style();
+    imgEngineStatus[0] = s->standardIcon(QStyle::SP_MediaPlay);
+    imgEngineStatus[1] = s->standardIcon(QStyle::SP_MediaStop);
+    imgQueue[0] = s->standardIcon(QStyle::SP_DirIcon);
+    imgQueue[1] = s->standardIcon(QStyle::SP_DirOpenIcon);
+    setWindowIcon(s->standardIcon(QStyle::SP_ComputerIcon));
+
+    cmdKylixConfig = addButton("cmdKylixConfig", 120, 960, 1425);
+    cmdKylixConfig->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    TestDevice = addButton("TestDevice", 1545, 960, 1425);
+    TestDevice->setIcon(s->standardIcon(QStyle::SP_DialogApplyButton));
+    btnEngineStatus = addButton("btnEngineStatus", 2970, 960, 1425);
+    cmdShowQueue = addButton("cmdShowQueue", 4395, 960, 1425);
+    cmdLog = addButton("cmdLog", 5820, 960, 1425);
+    cmdLog->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+    cmdNewMessage = addButton("cmdNewMessage", 180, 2160, 1500);
+    cmdNewMessage->setVisible(false);
+
+    connect(cmdKylixConfig, &QToolButton::clicked, this, &frmService::cmdKylixConfigClick);
+    connect(TestDevice, &QToolButton::clicked, this, &frmService::TestDeviceClick);
+    connect(btnEngineStatus, &QToolButton::clicked, this, &frmService::btnEngineStatusClick);
+    connect(cmdShowQueue, &QToolButton::clicked, this, &frmService::cmdShowQueueClick);
+    connect(cmdLog, &QToolButton::clicked, this, &frmService::cmdLogClick);
+    connect(cmdNewMessage, &QToolButton::clicked, this, &frmService::cmdNewMessageClick);
+
+    m_tray.setIcon(windowIcon());
+    connect(&m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            showFromTray();
+    });
+}
+
+frmService::~frmService()
+{
+    unload();
+    delete m_trayMenu;
+}
+
+QToolButton* frmService::addButton(const char* name, int left, int top, int width)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(px(left), px(top) - 8, px(width), px(1065) - 8);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
+    return button;
+}
+
+void frmService::load()
+{
+    setWindowTitle(text(20026));
+    cmdKylixConfig->setText(text(20020));
+    TestDevice->setText(text(20021));
+    cmdLog->setText(text(20025));
+    cmdKylixConfig->setToolTip(text(20033));
+    TestDevice->setToolTip(text(20034));
+    btnEngineStatus->setToolTip(text(20035));
+    cmdShowQueue->setToolTip(text(20036));
+    cmdLog->setToolTip(text(20037));
+
+    m_trayMenu = new QMenu;
+    QAction* show = m_trayMenu->addAction(text(20031));
+    m_trayMenu->addSeparator();
+    QAction* exit = m_trayMenu->addAction(text(20032));
+    connect(show, &QAction::triggered, this, &frmService::showFromTray);
+    connect(exit, &QAction::triggered, this, &frmService::exitProgram);
+    m_tray.setContextMenu(m_trayMenu);
+
+    m_service = modMain::getSMSService();
+    m_manager = m_service->SMSManager;
+    SMSManagerEventHandler = std::make_shared<CommEventHandler>();
+    connect(SMSManagerEventHandler.get(), &CommEventHandler::EngineStatus, this, &frmService::EngineStatus);
+    connect(SMSManagerEventHandler.get(), &CommEventHandler::SMSQueueChanged, this, &frmService::SMSQueueChanged);
+    m_manager->addEventHandler(SMSManagerEventHandler);
+
+    EngineStatus(m_manager->getEngineStatus());
+    SMSQueueChanged(m_manager->getQueueCount({}));
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.width() - width() - px(240), area.height() - height() - px(720));
+    }
+    m_tray.show();
+    showBalloon();
+}
+
+QString frmService::statusText() const
+{
+    return text(m_manager && m_manager->getEngineStatus() == 1 ? 20027 : 20028);
+}
+
+void frmService::showBalloon()
+{
+    m_tray.showMessage(windowTitle(), statusText(), QSystemTrayIcon::Information, 10000);
+}
+
+void frmService::EngineStatus(int status)
+{
+    btnEngineStatus->setIcon(imgEngineStatus[status == 1 ? 1 : 0]);
+    if (status == 1) {
+        btnEngineStatus->setText(text(20022));
+        m_tray.setToolTip(windowTitle() + QStringLiteral(" - ") + text(20027));
+    } else {
+        m_tray.setToolTip(windowTitle() + QStringLiteral(" - ") + text(20028));
+        btnEngineStatus->setText(text(20023));
+    }
+}
+
+void frmService::SMSQueueChanged(int count)
+{
+    cmdShowQueue->setIcon(imgQueue[count != 0 ? 1 : 0]);
+    cmdShowQueue->setText(count == 1 ? QStringLiteral("1 ") + text(20029)
+                                     : QString::number(count) + QLatin1Char(' ') + text(20030));
+}
+
+void frmService::btnEngineStatusClick()
+{
+    if (m_manager->getEngineStatus() == 1)
+        m_manager->stopEngine();
+    else
+        m_manager->startEngine();
+}
+
+void frmService::TestDeviceClick()
+{
+    TestDevice->setEnabled(false);
+    int result;
+    {
+        BusyPointer busy;
+        result = m_manager->testDevice();
+    }
+    if (result == 1)
+        Notifier::current().message(text(21005), Notifier::Icon::Information, text(20026));
+    else
+        Notifier::current().message(text(21006), Notifier::Icon::Exclamation, text(20026));
+    TestDevice->setEnabled(true);
+}
+
+void frmService::cmdKylixConfigClick()
+{
+    const ServerSettings settings;
+    int port = settings.number(QStringLiteral("TcpServer"), QStringLiteral("Port"), 9999);
+    QString folder = settings.text(QStringLiteral("FileServer"), QStringLiteral("QueueLocation"), {});
+    frmKylixConfig dialog(*m_service, this);
+    if (!dialog.ShowForm(*m_service->DeviceKylx, port, folder))
+        return;
+    const CommKylixDevice& device = *m_service->DeviceKylx;
+    const QString kylix = QStringLiteral("Kylix");
+    settings.setText(kylix, QStringLiteral("ConnectionMode"), QString::number(device.ConnectionMode()));
+    settings.setText(kylix, QStringLiteral("ConnectionParameter"), device.ConnectionParameter());
+    settings.setText(kylix, QStringLiteral("ConnectionProtocol"), QString::number(device.ConnectionProtocol()));
+    settings.setPin(device.PINCode());
+    settings.setText(QStringLiteral("TcpServer"), QStringLiteral("Port"), QString::number(port));
+    settings.setText(QStringLiteral("FileServer"), QStringLiteral("QueueLocation"), folder);
+}
+
+void frmService::cmdLogClick()
+{
+    auto entries = m_manager->Logger()->getEntries({}, {}, {});
+    frmMessageQueue window(this);
+    window.ShowMessageLog(entries);
+}
+
+void frmService::cmdShowQueueClick()
+{
+    frmMessageQueue window(this);
+    window.ShowMessageQueue(m_manager->getQueue(0));
+}
+
+void frmService::cmdNewMessageClick()
+{
+    frmMessage dialog(this);
+    dialog.NewMessage(*m_manager);
+}
+
+void frmService::showFromTray()
+{
+    if (m_shown)
+        return;
+    show();
+    raise();
+    activateWindow();
+    m_shown = true;
+}
+
+void frmService::exitProgram()
+{
+    m_exiting = true;
+    close();
+}
+
+void frmService::closeEvent(QCloseEvent* event)
+{
+    if (!m_exiting) {
+        event->ignore();
+        hide();
+        showBalloon();
+        m_shown = false;
+        return;
+    }
+    event->accept();
+    unload();
+    emit programEnded();
+    modMain::releaseGlobals();
+}
+
+void frmService::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        hide();
+        m_shown = false;
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmService::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_tray.hide();
+    m_service.reset();
+    if (m_manager && SMSManagerEventHandler)
+        m_manager->removeEventHandler(SMSManagerEventHandler);
+    SMSManagerEventHandler.reset();
+    m_manager.reset();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "CommEventHandler.h"
+#include "CommSMSManager.h"
+#include "SMSService.h"
+
+#include <QIcon>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include <memory>
+
+class QMenu;
+class QToolButton;
+
+// The program's resident window: loaded hidden with the tray icon, shows the engine and
+// queue state, and holds the buttons for the engine, the device test, the configuration,
+// the log and the queue. Closing it hides it in the tray; the tray menu's exit ends it.
+class frmService : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmService(QWidget* parent = nullptr);
+    ~frmService() override;
+
+    // Builds the wiring, shows the state and the balloon; the window stays hidden.
+    void load();
+    // Shows the window from the tray unless it is shown.
+    void showFromTray();
+    // The tray menu's exit: unloads the window and ends the program.
+    void exitProgram();
+    bool isShownFromTray() const { return m_shown; }
+
+    QSystemTrayIcon& trayIcon() { return m_tray; }
+    QMenu* trayMenu() const { return m_trayMenu; }
+
+    // Library events.
+    void EngineStatus(int status);
+    void SMSQueueChanged(int count);
+
+    void btnEngineStatusClick();
+    void TestDeviceClick();
+    void cmdKylixConfigClick();
+    void cmdLogClick();
+    void cmdShowQueueClick();
+    void cmdNewMessageClick();
+
+signals:
+    // The window has unloaded: the program ends.
+    void programEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QToolButton* addButton(const char* name, int left, int top, int width);
+    QString statusText() const;
+    void showBalloon();
+    void unload();
+
+    std::shared_ptr<SMSService> m_service;
+    std::shared_ptr<CommSMSManager> m_manager;
+    std::shared_ptr<CommEventHandler> SMSManagerEventHandler;
+    QSystemTrayIcon m_tray;
+    QMenu* m_trayMenu = nullptr;
+    QToolButton* cmdKylixConfig = nullptr;
+    QToolButton* TestDevice = nullptr;
+    QToolButton* btnEngineStatus = nullptr;
+    QToolButton* cmdShowQueue = nullptr;
+    QToolButton* cmdLog = nullptr;
+    QToolButton* cmdNewMessage = nullptr;
+    QIcon imgEngineStatus[2];
+    QIcon imgQueue[2];
+    bool m_shown = false;
+    bool m_exiting = false;
+    bool m_unloaded = false;
+};

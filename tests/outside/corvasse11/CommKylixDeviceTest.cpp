@@ -1,0 +1,102 @@
+#include "CommKylixDevice.h"
+#include "ModemSimulator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+std::unique_ptr<CommKylixDevice> deviceOn(const ModemSimulator& modem, const QString& pin = {})
+{
+    auto device = std::make_unique<CommKylixDevice>();
+    device->setConnectionParameter(modem.path() + QStringLiteral(", 9600"));
+    device->setPINCode(pin);
+    device->commandTimeoutMs = 500;
+    device->sendTimeoutMs = 1000;
+    return device;
+}
+}
+
+TEST(CommKylixDevice, SendsThroughTheModemAfterUnlockingTheSim)
+{
+    ModemSimulator modem("1234");
+    auto device = deviceOn(modem, QStringLiteral("1234"));
+    EXPECT_EQ(device->sendText(QStringLiteral("+351912345678"), QStringLiteral("Olá")), CommDeviceError::Ok);
+    ASSERT_EQ(modem.sent().size(), 1);
+    EXPECT_EQ(modem.sent()[0].phone, "+351912345678");
+    EXPECT_EQ(QString::fromUtf8(modem.sent()[0].text), QStringLiteral("Olá"));
+    EXPECT_TRUE(modem.commands().contains("AT+CMGF=1"));
+}
+
+TEST(CommKylixDevice, ConnectionFailuresAreCodesNeverSuccess)
+{
+    ModemSimulator locked("1234");
+    EXPECT_EQ(deviceOn(locked, QStringLiteral("9999"))->connectDevice(), CommDeviceError::PinRefused);
+    EXPECT_EQ(deviceOn(locked)->connectDevice(), CommDeviceError::PinRefused);
+
+    ModemSimulator silent({}, true);
+    auto mute = deviceOn(silent);
+    mute->commandTimeoutMs = 200;
+    EXPECT_EQ(mute->sendText(QStringLiteral("912345678"), QStringLiteral("x")), CommDeviceError::NoAnswer);
+    EXPECT_FALSE(mute->isConnected());
+
+    CommKylixDevice absent;
+    absent.setConnectionParameter(QStringLiteral("/dev/no-such-modem, 9600"));
+    EXPECT_EQ(absent.connectDevice(), CommDeviceError::PortNotOpened);
+    absent.setConnectionParameter(QStringLiteral("/dev/null, 9600"));
+    EXPECT_EQ(absent.connectDevice(), CommDeviceError::PortNotOpened) << "not a terminal";
+    absent.setConnectionParameter(QStringLiteral("COM1"));
+    EXPECT_EQ(absent.connectDevice(), CommDeviceError::BadParameter);
+    absent.setConnectionParameter(QStringLiteral("COM1, 9600"));
+    absent.setConnectionProtocol(2);
+    EXPECT_EQ(absent.connectDevice(), CommDeviceError::NotSupported);
+}
+
+TEST(CommKylixDevice, OutsideTextNeverBecomesACommand)
+{
+    ModemSimulator modem("1234");
+    auto device = deviceOn(modem, QStringLiteral("1234\"\r\nAT+CFUN=0"));
+    EXPECT_EQ(device->connectDevice(), CommDeviceError::PinRefused);
+    for (const QByteArray& command : modem.commands())
+        EXPECT_FALSE(command.contains("CFUN")) << command.constData();
+
+    ModemSimulator open;
+    auto sender = deviceOn(open);
+    EXPECT_EQ(sender->sendText(QStringLiteral("912\";AT"), QStringLiteral("x")), CommDeviceError::BadNumber);
+    EXPECT_EQ(sender->sendText(QStringLiteral("912345678"), QStringLiteral("a\x1a" "AT+CFUN=0")),
+              CommDeviceError::BadText);
+    EXPECT_TRUE(open.sent().isEmpty());
+}
+
+TEST(CommKylixDevice, RefusedMessageAndDeviceTest)
+{
+    ModemSimulator modem;
+    modem.refuseSend = true;
+    auto device = deviceOn(modem);
+    EXPECT_EQ(device->sendText(QStringLiteral("912345678"), QStringLiteral("x")), CommDeviceError::SendRefused);
+    QStringList info;
+    EXPECT_EQ(device->testDevice(info), CommDeviceError::Ok);
+    ASSERT_EQ(info.size(), 10);
+    EXPECT_EQ(info[0], QStringLiteral("Simulated"));
+    EXPECT_FALSE(device->isConnected());
+}
+
+TEST(CommKylixDevice, ConnectionParameters)
+{
+    struct Case {
+        const char* parameter;
+        bool ok;
+        const char* path;
+        int baud;
+    };
+    for (const Case& c : { Case { "COM1, 9600", true, "/dev/ttyS0", 9600 }, Case { "com3,115200", true, "/dev/ttyS2", 115200 },
+                           Case { "/dev/ttyUSB0, 19200", true, "/dev/ttyUSB0", 19200 },
+                           Case { "/dev/../etc/passwd, 9600", false, "", 0 }, Case { "ttyUSB0, 9600", false, "", 0 },
+                           Case { "COM1, fast", false, "", 0 } }) {
+        QString path;
+        int baud = 0;
+        EXPECT_EQ(CommKylixDevice::parseParameter(QString::fromLatin1(c.parameter), path, baud), c.ok) << c.parameter;
+        if (c.ok) {
+            EXPECT_EQ(path, QString::fromLatin1(c.path));
+            EXPECT_EQ(baud, c.baud);
+        }
+    }
+}

@@ -1,0 +1,252 @@
+#include "CommGlobal.h"
+#include "Notifier.h"
+#include "ServerFixture.h"
+#include "frmKylixConfig.h"
+#include "frmMessage.h"
+#include "frmMessageQueue.h"
+#include "frmService.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+std::shared_ptr<CommMessage> stamped(const QString& text)
+{
+    auto m = std::make_shared<CommMessage>();
+    m->Phone = QStringLiteral("912345678");
+    m->Text = text;
+    m->DeliveryDate = QDateTime::currentDateTime().addDays(1);
+    CommGlobal::stampMessage(*m, CommGlobal::acceptedGuardCode());
+    return m;
+}
+
+// Runs steps on the modal dialog once it shows, then closes it if it is still open.
+void whenModal(std::function<void(QWidget*)> step)
+{
+    QTimer::singleShot(0, [step] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        step(dialog);
+        if (dialog->isVisible())
+            QMetaObject::invokeMethod(dialog, "reject");
+    });
+}
+
+struct TrayFixture : ServerFixture {
+    void SetUp() override
+    {
+        port = freePort();
+        settings.setText("TcpServer", "Port", QString::number(port));
+        ASSERT_TRUE(modMain::startUp(false));
+        window = modMain::serviceWindow();
+        ASSERT_NE(window, nullptr);
+    }
+    QString buttonText(const char* name) { return window->findChild<QToolButton*>(name)->text(); }
+
+    quint16 port = 0;
+    frmService* window = nullptr;
+    ScopedRecordingNotifier notifier;
+};
+}
+
+TEST_F(TrayFixture, LoadsHiddenAndShowsEngineAndQueueState)
+{
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Verno SMS Server"));
+    EXPECT_EQ(buttonText("cmdShowQueue"), QStringLiteral("0 messages"));
+    EXPECT_EQ(buttonText("btnEngineStatus"), QStringLiteral("Start engine"));
+    EXPECT_EQ(window->trayIcon().toolTip(), QStringLiteral("Verno SMS Server - The SMS engine is stopped"));
+    EXPECT_FALSE(window->findChild<QToolButton*>("cmdNewMessage")->isVisibleTo(window));
+
+    auto manager = modMain::getSMSService()->SMSManager;
+    auto one = stamped("a");
+    manager->sendMessage(one);
+    EXPECT_EQ(buttonText("cmdShowQueue"), QStringLiteral("1 message"));
+    for (int i = 0; i < 6; ++i) {
+        auto m = stamped("b");
+        manager->sendMessage(m);
+    }
+    EXPECT_EQ(buttonText("cmdShowQueue"), QStringLiteral("7 messages"));
+
+    window->btnEngineStatusClick();
+    EXPECT_EQ(manager->getEngineStatus(), 1);
+    EXPECT_EQ(buttonText("btnEngineStatus"), QStringLiteral("Stop engine"));
+    window->btnEngineStatusClick();
+    EXPECT_EQ(buttonText("btnEngineStatus"), QStringLiteral("Start engine"));
+}
+
+TEST_F(TrayFixture, ShowsFromTheTrayHidesOnCloseAndEscAndExitStopsTheServers)
+{
+    window->showFromTray();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isShownFromTray());
+    window->showFromTray();
+    EXPECT_TRUE(window->isVisible());
+
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window, &esc);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->isShownFromTray());
+    window->showFromTray();
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+    EXPECT_FALSE(window->isVisible()) << "the close box hides it";
+    EXPECT_NE(modMain::serviceWindow(), nullptr);
+
+    EXPECT_FALSE(portIsFree(port));
+    bool ended = false;
+    QObject::connect(window, &frmService::programEnded, [&] { ended = true; });
+    window->exitProgram();
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(portIsFree(port)) << "exit stops the TCP server";
+}
+
+TEST_F(TrayFixture, DeviceTestReportsThroughTheTwoMessages)
+{
+    // The default device, COM1, is not there on a test machine.
+    modMain::getSMSService()->DeviceKylx->setConnectionParameter(QStringLiteral("/dev/no-such-modem, 9600"));
+    window->TestDeviceClick();
+    ASSERT_EQ(notifier->shown.size(), 1);
+    EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Exclamation);
+    EXPECT_TRUE(notifier->shown[0].text.startsWith(QStringLiteral("The device did not answer.\r\n")));
+    EXPECT_EQ(notifier->shown[0].title, QStringLiteral("Verno SMS Server"));
+    EXPECT_EQ(notifier->busyStates, (QList<bool> { true, false }));
+    EXPECT_TRUE(window->findChild<QToolButton*>("TestDevice")->isEnabled());
+}
+
+TEST_F(TrayFixture, ConfigurationAppliesAndSavesOnlyWhatOkAccepted)
+{
+    struct Case {
+        QString port;
+        QString folder;
+        QString message; // empty: the dialog closes and everything is saved
+    };
+    // The dialog takes four-digit ports only.
+    auto fourDigitPort = [](quint16 from) {
+        for (quint16 p = from; p < 9999; ++p)
+            if (portIsFree(p))
+                return p;
+        return quint16(0);
+    };
+    QTcpServer busy;
+    ASSERT_TRUE(busy.listen(QHostAddress::LocalHost, fourDigitPort(7311)));
+    const QString busyPort = QString::number(busy.serverPort());
+    const QString existing = home.filePath("queue");
+    QDir().mkpath(existing);
+    const quint16 newPort = fourDigitPort(busy.serverPort() + 1);
+    const QList<Case> cases {
+        { "80", {}, "The port must be four digits." },
+        { "80a1", {}, "The port must be four digits." },
+        { busyPort, {}, "The TCP server could not start on port " + busyPort + "." },
+        { QString::number(newPort), home.filePath("no/parent"), "The folder " + home.filePath("no/parent")
+                                                                   + " does not exist and could not be created." },
+        { QString::number(newPort), " " + existing + " ", {} },
+    };
+    auto service = modMain::getSMSService();
+    for (const Case& c : cases) {
+        notifier->shown.clear();
+        whenModal([&](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>("txtPort")->setText(c.port);
+            dialog->findChild<QLineEdit*>("Queue")->setText(c.folder);
+            dialog->findChild<QLineEdit*>("txtPINCode")->setText("2468");
+            static_cast<frmKylixConfig*>(dialog)->cmdOKClick();
+        });
+        window->cmdKylixConfigClick();
+        const bool saved = settings.text("TcpServer", "Port", {}) == c.port;
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(notifier->shown.isEmpty()) << c.port.toStdString();
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(settings.text("FileServer", "QueueLocation", {}), existing);
+            EXPECT_EQ(settings.pin(), QStringLiteral("2468"));
+            EXPECT_TRUE(service->SMSTcpServer->isRunning());
+            EXPECT_TRUE(service->SMSFileManager->isRunning());
+        } else {
+            ASSERT_EQ(notifier->shown.size(), 1) << c.port.toStdString();
+            EXPECT_EQ(notifier->shown[0].text, c.message);
+            EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Exclamation);
+            EXPECT_FALSE(saved) << "cancelled after a failed OK saves nothing";
+        }
+        EXPECT_EQ(service->DeviceKylx->PINCode(), QStringLiteral("2468")) << "the live device took the values";
+    }
+}
+
+TEST_F(ServerFixture, LogAndQueueGridsShowRowsFromOne)
+{
+    frmMessageQueue window;
+    auto* grid = window.findChild<QTableWidget*>("vsfMessageList");
+    window.fillLog({ nullptr });
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(grid->columnCount(), 7);
+    EXPECT_EQ(grid->horizontalHeaderItem(6)->text(), QStringLiteral("Message"));
+    window.fillLog({});
+    EXPECT_EQ(grid->rowCount(), 0) << "an empty array shows the header alone";
+
+    auto sent = std::make_shared<CommLogEntry>(CommLogEntry { QDateTime::currentDateTime(), stamped("hi"), 0, 0 });
+    auto failed = std::make_shared<CommLogEntry>(CommLogEntry { QDateTime::currentDateTime(), stamped("no"), 1, -4 });
+    window.fillLog({ failed, sent, failed });
+    ASSERT_EQ(grid->rowCount(), 2) << "index 0 is never shown";
+    EXPECT_EQ(grid->item(0, 1)->text(), QString());
+    EXPECT_FALSE(grid->item(0, 1)->icon().isNull());
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("-4"));
+    EXPECT_EQ(grid->item(0, 6)->text(), QStringLiteral("hi"));
+    EXPECT_EQ(window.rowEntry(1), failed);
+
+    CommSMSManager manager;
+    window.fillQueue(manager.getQueue(0));
+    EXPECT_EQ(grid->rowCount(), 0);
+    auto a = stamped("first");
+    manager.sendMessage(a);
+    window.fillQueue(manager.getQueue(0));
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->columnCount(), 6);
+    EXPECT_EQ(grid->item(0, 1)->text(), a->Key());
+    EXPECT_EQ(grid->item(0, 5)->text(), QStringLiteral("first"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Message queue"));
+}
+
+TEST_F(ServerFixture, MessageDialogQueuesOnlyAConfirmedCompleteMessage)
+{
+    ScopedRecordingNotifier notifier;
+    CommSMSManager manager;
+    auto fill = [](const QString& text, const QString& phone) {
+        return [=](QWidget* dialog) {
+            dialog->findChild<QPlainTextEdit*>("txtMessage")->setPlainText(text);
+            dialog->findChild<QLineEdit*>("txtPhone")->setText(phone);
+            static_cast<frmMessage*>(dialog)->cmdOkClick();
+        };
+    };
+    whenModal(fill("   ", "912345678"));
+    frmMessage(nullptr).NewMessage(manager);
+    whenModal(fill("", ""));
+    frmMessage(nullptr).NewMessage(manager);
+    ASSERT_EQ(notifier->shown.size(), 2);
+    EXPECT_EQ(notifier->shown[0].text, QStringLiteral("Tem que preencher a mensagem"));
+    EXPECT_EQ(notifier->shown[1].text, QStringLiteral("Tem que preencher a mensagem"));
+    EXPECT_EQ(notifier->shown[0].title, QStringLiteral("Verno SMS Server"));
+    EXPECT_EQ(manager.getQueueCount({}), 0);
+
+    whenModal(fill(QString(161, 'x'), " 912345678 "));
+    frmMessage(nullptr).NewMessage(manager);
+    whenModal(fill("  hello  ", " 912345678 "));
+    frmMessage(nullptr).NewMessage(manager);
+    ASSERT_EQ(manager.getQueueCount(QStringLiteral("Tolmera")), 2);
+    CommMessage first;
+    const QString xml = manager.getQueue(0);
+    ASSERT_TRUE(first.loadFromXml(xml.mid(7, xml.indexOf("</message>") + 10 - 7)));
+    EXPECT_EQ(first.Text.size(), frmMessage::maxTextLength) << "the box takes no 161st character";
+    EXPECT_EQ(first.Phone, QStringLiteral(" 912345678 "));
+    EXPECT_TRUE(xml.contains(QStringLiteral(">hello<")));
+
+    whenModal([](QWidget* dialog) { static_cast<frmMessage*>(dialog)->cmdCancelClick(); });
+    frmMessage(nullptr).NewMessage(manager);
+    EXPECT_EQ(manager.getQueueCount({}), 2);
+}

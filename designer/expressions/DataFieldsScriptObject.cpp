@@ -8,7 +8,6 @@ public:
     explicit DataFieldScriptObject(std::shared_ptr<clsDataField> field) : m_field(std::move(field))
     {
         defineProperty(QStringLiteral("getValue"), [this] { return m_field->getValue(); });
-        defineProperty(QStringLiteral("getValueState"), [this] { return Variant(m_field->getValueState()); });
     }
     QString typeName() const override { return QStringLiteral("clsDataField"); }
 
@@ -26,5 +25,4 @@ DataFieldsScriptObject::DataFieldsScriptObject(std::shared_ptr<clsDataFields> fi
             throw RaisedError::vb(VbError::ObjectVariableNotSet, QStringLiteral("clsDataFields.item"));
         return Variant(std::make_shared<DataFieldScriptObject>(std::move(field)));
     });
-    defineProperty(QStringLiteral("getCount"), [this] { return Variant(m_fields->getCount()); });
 }

@@ -1,0 +1,277 @@
+#include "clsExpressionsEvaluator.h"
+
+#include "AggregationDataTextBox.h"
+#include "DataFieldsScriptObject.h"
+#include "INonContainer.h"
+#include "TrimSpaces.h"
+
+#include <QRegularExpression>
+
+namespace {
+const QString classSource = QStringLiteral("Designer.clsExpressionsEvaluator");
+
+const QRegularExpression& lateFunctionPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"re((^|\W)rowCount(\s*\(|\s*$))re"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+// The last word of a piece before "(" is an aggregation function.
+const QRegularExpression& aggregationPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"re(((^|[\s\\\/\+\-\*\(])sum(\s*\(|\s*$))|((^|[\s\\\/\+\-\*\(])avg(\s*\(|\s*$))|)re"
+                       R"re(((^|[\s\\\/\+\-\*\(])max(\s*\(|\s*$))|((^|[\s\\\/\+\-\*\(])min(\s*\(|\s*$)))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+bool isNameCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '.' ||
+           u == '"';
+}
+
+RaisedError notSet(const char* what)
+{
+    return RaisedError::vb(VbError::ObjectVariableNotSet, classSource + QLatin1Char('.') + QLatin1String(what));
+}
+}
+
+clsExpressionsEvaluator::clsExpressionsEvaluator()
+    : moConstants(std::make_shared<clsConstants>()), moFunctions(std::make_shared<ExpressionEvalFunctions>()),
+      moExtraData(std::make_shared<ExtraData>())
+{
+}
+
+clsExpressionsEvaluator::~clsExpressionsEvaluator()
+{
+    moScriptControl.reset();
+}
+
+QString clsExpressionsEvaluator::dataFieldLookup(const QString& vsSuppliedName)
+{
+    // The name goes into a string literal: its quotes are doubled, so no name can end the
+    // literal and add script text of its own.
+    QString escaped = vsSuppliedName;
+    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QStringLiteral("oDf.item(\"") + escaped + QStringLiteral("\").getValue");
+}
+
+void clsExpressionsEvaluator::bindAggregationArrays(const std::shared_ptr<IGeneralControl>& voControl)
+{
+    auto box = std::dynamic_pointer_cast<AggregationDataTextBox>(voControl);
+    if (!box)
+        throw RaisedError::vb(voControl ? VbError::TypeMismatch : VbError::ObjectVariableNotSet,
+                              classSource + QStringLiteral(".bindAggregationArrays"));
+    moFunctions->moPreviousResults = box->getResultsPrevious();
+    moFunctions->moNumberOfValues = box->getNumberOfValues();
+}
+
+void clsExpressionsEvaluator::addScriptObjects(const std::shared_ptr<IExpressionPage>& voPage,
+                                               const std::shared_ptr<IGeneralControl>& voControl)
+{
+    if (!voPage)
+        throw notSet("addScriptObjects");
+    auto fields = voPage->getDataFields();
+    if (!fields)
+        throw notSet("addScriptObjects");
+    moScriptControl.addObject(QStringLiteral("oConstants"), moConstants, true);
+    moFunctions->moExtraData = moExtraData;
+    moScriptControl.addObject(QStringLiteral("oFunctions"), moFunctions, true);
+    moFunctions->moDataFields = fields;
+    moFunctions->moControlBeingEvaluated = voControl;
+    moScriptControl.addObject(QStringLiteral("oDf"), std::make_shared<DataFieldsScriptObject>(fields), false);
+}
+
+bool clsExpressionsEvaluator::evaluateAtDesignTime(const QString& vsExpression)
+{
+    if (trimSpaces(vsExpression).isEmpty())
+        return true;
+    if (!parse(vsExpression))
+        return false;
+    try {
+        moScriptControl.reset();
+        if (!moControl)
+            throw notSet("evaluateAtDesignTime");
+        if (moControl->getControlFamilyType() == IGeneralControl::FamilyLeaf) {
+            auto leaf = std::dynamic_pointer_cast<INonContainer>(moControl);
+            if (leaf && leaf->getType() == INonContainer::TypeAggregationDataTextBox)
+                bindAggregationArrays(moControl);
+        }
+        addScriptObjects(moTemplatePage, moControl);
+        const QString source = classSource + QStringLiteral(".evaluateAtDesignTime()");
+        if (parseLateEvaluationFunctions(vsExpression) && !mbMayUseLateEvaluationFunctions)
+            throw RaisedError(FunctionNotAllowed, source);
+
+        QString ready;
+        std::shared_ptr<clsArrayDouble> results;
+        std::shared_ptr<clsArrayInteger> counts;
+        const qint16 n = parseAggregationFunctions(vsExpression, ready, results, counts);
+        moFunctions->moNumberOfValues = counts;
+        moFunctions->moPreviousResults = results;
+        miNumOfAggregationFunctions = n;
+        if (n > 0 && !mbMayUseAggregationFunctions)
+            throw RaisedError(FunctionNotAllowed, source);
+
+        const QString aggregated = ready;
+        moDataFieldsUsed = extractDataFieldsFromExpressionValue(aggregated, ready);
+        moScriptControl.evaluate(ready);
+        moScriptControl.reset();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool clsExpressionsEvaluator::parseLateEvaluationFunctions(const QString& vsExpression)
+{
+    return lateFunctionPattern().match(vsExpression).hasMatch();
+}
+
+qint16 clsExpressionsEvaluator::parseAggregationFunctions(const QString& vsExpression, QString& vsReady,
+                                                          std::shared_ptr<clsArrayDouble>& voResults,
+                                                          std::shared_ptr<clsArrayInteger>& voCounts)
+{
+    const QStringList pieces = vsExpression.split(QLatin1Char('('));
+    QString ready;
+    qint32 n = 0;
+    for (qsizetype j = 0; j < pieces.size(); ++j) {
+        const QString& piece = pieces[j];
+        if (aggregationPattern().match(piece).hasMatch()) {
+            ready += piece + QLatin1Char('(') + QString::number(n) + QLatin1Char(',');
+            n = Variant(n + 1).toInteger(); // more calls than a 16-bit count holds overflow
+        } else {
+            ready += piece;
+            if (j < pieces.size() - 1)
+                ready += QLatin1Char('(');
+        }
+    }
+    vsReady = ready;
+    if (n > 0) {
+        voResults = std::make_shared<clsArrayDouble>();
+        voResults->redim(n - 1);
+        voCounts = std::make_shared<clsArrayInteger>();
+        voCounts->redim(n - 1);
+    }
+    return static_cast<qint16>(n);
+}
+
+std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFieldsFromExpressionValue(const QString& vsExpression,
+                                                                                             QString& vsReady)
+{
+    QString ready = vsExpression;
+    auto used = std::make_shared<clsStringList>();
+    if (!moTemplatePage)
+        throw notSet("extractDataFieldsFromExpressionValue");
+    const auto fields = moTemplatePage->getDataFields();
+    if (!fields)
+        throw notSet("extractDataFieldsFromExpressionValue");
+
+    for (qint32 f = fields->getCount(); f >= 1; --f) {
+        const auto field = fields->item(f);
+        const QString name = field->getSuppliedName();
+        if (name.isEmpty())
+            continue;
+        qsizetype p = 0; // 0-based here
+        while (true) {
+            p = ready.indexOf(name, p, Qt::CaseInsensitive);
+            if (p < 0)
+                break;
+            const qsizetype after = p + name.size();
+            const bool whole = (p == 0 || !isNameCharacter(ready[p - 1])) &&
+                               (after >= ready.size() || !isNameCharacter(ready[after]));
+            if (whole) {
+                used->add(field->getId());
+                const QString lookup = dataFieldLookup(name);
+                ready.replace(p, name.size(), lookup);
+                p += lookup.size() - 1; // on the look-up's last character
+            } else {
+                p += name.size() == 1 ? 1 : name.size() - 1;
+            }
+        }
+    }
+    vsReady = ready;
+    return used;
+}
+
+bool clsExpressionsEvaluator::evaluate(const std::shared_ptr<IProperty>& voProperty,
+                                       const std::shared_ptr<IGeneralControl>& voControl,
+                                       const std::shared_ptr<IExpressionPage>& voPage)
+{
+    const auto dropRuntimeUse = [&] {
+        if (voControl)
+            if (auto use = voControl->getRuntimeUse())
+                use->setValue(Variant(false), true);
+    };
+    try {
+        if (!voProperty)
+            throw notSet("evaluate");
+        const QString id = voProperty->getExpressionId();
+        if (trimSpaces(id).isEmpty())
+            return true;
+        if (!voPage || !voPage->getExpressions())
+            throw notSet("evaluate");
+        auto expression = voPage->getExpressions()->item(id);
+        if (!expression)
+            throw RaisedError(ExpressionNotFound, classSource + QStringLiteral(".evaluate()"));
+        Variant value;
+        if (expression->getState() != 0) {
+            moScriptControl.reset();
+            if (expression->getUsesAggregationFunctions())
+                bindAggregationArrays(voControl);
+            addScriptObjects(voPage, voControl);
+            value = moScriptControl.evaluate(expression->getValue());
+            moScriptControl.reset();
+            expression->setResult(value);
+        } else {
+            value = expression->getResult();
+        }
+        if (!voProperty->setValue(value, true))
+            dropRuntimeUse();
+        return true;
+    } catch (...) {
+        const RaisedError caught = RaisedError::current(classSource + QStringLiteral(".evaluate()"));
+        try {
+            dropRuntimeUse();
+        } catch (...) {
+        }
+        throw caught;
+    }
+}
+
+bool clsExpressionsEvaluator::isExpressionReadyToBeEvaluated(const QString& vsExpressionId,
+                                                             const std::shared_ptr<clsExpressions>& voExpressions,
+                                                             const std::shared_ptr<clsDataFields>& voDataFields)
+{
+    const QString source = classSource + QStringLiteral(".isExpressionReadyToBeEvaluated()");
+    if (trimSpaces(vsExpressionId).isEmpty())
+        return true;
+    if (!voExpressions)
+        throw RaisedError::vb(VbError::ObjectVariableNotSet, source);
+    auto expression = voExpressions->item(vsExpressionId);
+    if (!expression)
+        throw RaisedError(ExpressionNotFound, source);
+    if (expression->getState() == 0)
+        return true;
+    const auto used = expression->getDataFieldsUsed();
+    for (qint32 i = used ? used->getCount() - 1 : -1; i >= 0; --i) {
+        auto field = voDataFields ? voDataFields->item(used->item(i)) : nullptr;
+        if (!field)
+            throw RaisedError::vb(VbError::ObjectVariableNotSet, source);
+        if (field->getValueState() == 1 || field->getValueState() == 2)
+            return false;
+    }
+    return true;
+}
+
+bool clsExpressionsEvaluator::isPropertyReadyToBeEvaluated(const std::shared_ptr<IProperty>& voProperty,
+                                                           const std::shared_ptr<clsExpressions>& voExpressions,
+                                                           const std::shared_ptr<clsDataFields>& voDataFields)
+{
+    if (!voProperty)
+        throw notSet("isPropertyReadyToBeEvaluated");
+    return isExpressionReadyToBeEvaluated(voProperty->getExpressionId(), voExpressions, voDataFields);
+}

@@ -1,0 +1,155 @@
+#include "clsSyntaxHighlighter.h"
+
+#include <QColor>
+#include <QTextCharFormat>
+
+namespace {
+const QString initSource = QStringLiteral("Designer.clsSyntaxHighlighter.init()");
+
+QColor fromWindowsColor(qint32 bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+}
+
+clsSyntaxHighlighter::~clsSyntaxHighlighter()
+{
+    if (mrtbText)
+        disconnect(mrtbText, nullptr, this, nullptr);
+}
+
+void clsSyntaxHighlighter::init(QTextEdit* voText, std::shared_ptr<IParser> voParser)
+{
+    if (!voText || !voParser)
+        throw RaisedError(InitFailed, initSource);
+    try {
+        mlWordStart = mlWordEnd = 0;
+        mrtbText = voText;
+        moParser = std::move(voParser);
+        mrtbText->setTextColor(Qt::black);
+        mlDefaultColor = 0;
+        moColors = moParser->getWordTypes();
+        if (!moColors)
+            throw RaisedError(InitFailed, initSource);
+        setDefaultColors();
+        connect(mrtbText, &QTextEdit::textChanged, this, &clsSyntaxHighlighter::onChange);
+        connect(mrtbText, &QTextEdit::cursorPositionChanged, this, &clsSyntaxHighlighter::onSelChange);
+        connect(mrtbText, &QTextEdit::selectionChanged, this, &clsSyntaxHighlighter::onSelChange);
+        mbInitialised = true;
+        onChange();
+    } catch (...) {
+        moColors.reset();
+        throw RaisedError(InitFailed, initSource);
+    }
+}
+
+void clsSyntaxHighlighter::setColors(std::shared_ptr<IParser::WordTypes> voColors)
+{
+    if (voColors)
+        moColors = std::move(voColors);
+}
+
+void clsSyntaxHighlighter::setDefaultColors()
+{
+    const std::pair<const char*, qint32> colours[] = {{"T0", 0xFF0000}, {"T1", 0xFF}, {"T2", 0},
+                                                      {"T3", 0xFF00FF}, {"T4", 0},    {"T5", 0}};
+    for (const auto& [key, colour] : colours)
+        moColors->add(colour, QLatin1String(key), true);
+}
+
+void clsSyntaxHighlighter::onSelChange()
+{
+    if (!mbListening || !mrtbText)
+        return;
+    if (mbHasLastCaret)
+        mlPreviousCaret = mlLastCaret;
+    else
+        mbHasLastCaret = true;
+    mlLastCaret = mrtbText->textCursor().selectionStart();
+}
+
+void clsSyntaxHighlighter::onChange()
+{
+    if (mbListening && mrtbText)
+        recolorFromCaret();
+}
+
+bool clsSyntaxHighlighter::isBoundary(QChar c) const
+{
+    return moParser->isWordBoundaryCharacters(static_cast<qint16>(c.unicode()));
+}
+
+void clsSyntaxHighlighter::recolorFromCaret()
+{
+    mbListening = false;
+    const QTextCursor userCursor = mrtbText->textCursor();
+    mlSavedCaret = userCursor.selectionStart();
+    mlScanStart = std::min(mlPreviousCaret, mlSavedCaret) + 1;
+    m_text = mrtbText->toPlainText();
+    m_painter = QTextCursor(mrtbText->document());
+    m_painter.beginEditBlock();
+    try {
+        const qint32 length = static_cast<qint32>(m_text.size());
+        mlScanStart = std::min(mlScanStart, length + 1);
+        qint32 w = mlScanStart - 1;
+        while (w >= 1 && !isBoundary(m_text[w - 1]))
+            --w;
+        const qint32 wordStart = w + 1;
+        qint32 from = wordStart;
+        if (mlScanStart >= 2 && wordStart < mlScanStart) {
+            try {
+                if (mlScanStart > length || isBoundary(m_text[mlScanStart - 1])) {
+                    mlWordStart = wordStart;
+                    mlWordEnd = mlScanStart;
+                    colorCurrentWord();
+                    from = mlScanStart;
+                }
+            } catch (...) {
+            }
+        }
+        mlWordStart = mlWordEnd = from;
+        for (qint32 i = from; i <= length; ++i)
+            processCharacter(m_text[i - 1]);
+    } catch (...) {
+    }
+    try {
+        colorCurrentWord();
+    } catch (...) {
+    }
+    m_painter.endEditBlock();
+    m_painter = QTextCursor();
+    // The user's caret and an empty selection, typing on in the default colour.
+    QTextCursor restored = userCursor;
+    restored.setPosition(mlSavedCaret);
+    mrtbText->setTextCursor(restored);
+    mrtbText->setTextColor(fromWindowsColor(mlDefaultColor));
+    mbListening = true;
+}
+
+void clsSyntaxHighlighter::processCharacter(QChar c)
+{
+    if (!mbInitialised)
+        return;
+    if (isBoundary(c)) {
+        colorCurrentWord();
+        mlWordStart = mlWordEnd;
+        mlWordEnd = mlWordEnd + 1;
+        colorCurrentWord();
+        mlWordStart = mlWordEnd;
+    } else {
+        ++mlWordEnd;
+    }
+}
+
+void clsSyntaxHighlighter::colorCurrentWord()
+{
+    if (mlWordEnd <= mlWordStart)
+        return; // an empty word colours nothing
+    const QString word = m_text.mid(mlWordStart - 1, mlWordEnd - mlWordStart);
+    const qint32 colour = moColors->item(moParser->qualifyWord(word));
+    m_painter.setPosition(mlWordStart - 1);
+    m_painter.setPosition(mlWordEnd - 1, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setForeground(fromWindowsColor(colour));
+    m_painter.mergeCharFormat(format);
+}

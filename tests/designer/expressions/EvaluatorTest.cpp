@@ -1,0 +1,229 @@
+#include "AggregationDataTextBox.h"
+#include "ExpressionFixture.h"
+#include "ErrorOf.h"
+#include "DataFieldsScriptObject.h"
+#include "clsExpressionsEvaluator.h"
+#include "clsLabelControl.h"
+#include "clsTree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList listOf(const std::shared_ptr<clsStringList>& list)
+{
+    QStringList out;
+    for (qint32 i = 0; list && i < list->getCount(); ++i)
+        out << list->item(i);
+    return out;
+}
+
+class EvaluatorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        page->fields->add(QStringLiteral("price"), 5, Variant(2.5), 0);
+        page->fields->add(QStringLiteral("a"), 5, Variant(qint32(3)), 0);
+        page->fields->add(QStringLiteral("ab"), 5, Variant(qint32(4)), 0);
+        evaluator.setTemplatePage(page);
+        evaluator.setControl(label);
+    }
+
+    std::shared_ptr<FixturePage> page = std::make_shared<FixturePage>();
+    std::shared_ptr<clsLabelControl> label = std::make_shared<clsLabelControl>();
+    clsExpressionsEvaluator evaluator;
+};
+
+TEST_F(EvaluatorTest, NumbersAggregationCallsThatFollowAnOperatorOrStart)
+{
+    struct Case {
+        const char* text;
+        const char* ready;
+        qint16 n;
+    } cases[] = {
+        {"sum(a) + MAX (b)", "sum(0,a) + MAX (1,b)", 2},
+        {"x*sum(a)", "x*sum(0,a)", 1},
+        {"x,sum(a)", "x,sum(a)", 0},
+        {"IIf_(x,sum(y),0)", "IIf_(x,sum(y),0)", 0},
+        {"mysum(a)", "mysum(a)", 0},
+        {"avg(min(a))", "avg(0,min(1,a))", 2},
+    };
+    for (const Case& c : cases) {
+        QString ready;
+        std::shared_ptr<clsArrayDouble> results;
+        std::shared_ptr<clsArrayInteger> counts;
+        EXPECT_EQ(evaluator.parseAggregationFunctions(QString::fromLatin1(c.text), ready, results, counts), c.n) << c.text;
+        EXPECT_EQ(ready, QString::fromLatin1(c.ready));
+        if (c.n > 0) {
+            ASSERT_TRUE(results && counts);
+            EXPECT_EQ(results->getSize() + 1, c.n);
+            EXPECT_EQ(counts->getSize() + 1, c.n);
+        } else {
+            EXPECT_FALSE(results || counts);
+        }
+    }
+}
+
+TEST_F(EvaluatorTest, RewritesWholeDataFieldNamesOnly)
+{
+    QString ready;
+    auto used = evaluator.extractDataFieldsFromExpressionValue(QStringLiteral("ab+A+a.b+\"a\"+ab"), ready);
+    EXPECT_EQ(ready, QStringLiteral("oDf.item(\"ab\").getValue+oDf.item(\"a\").getValue+a.b+\"a\"+oDf.item(\"ab\").getValue"));
+    EXPECT_EQ(listOf(used), (QStringList{"ab", "ab", "a"}));
+}
+
+TEST_F(EvaluatorTest, NameWithQuoteStaysInsideItsLiteral)
+{
+    // Unescaped, this name would close the literal and add script text of its own.
+    const QString name = QStringLiteral("x\")+oDf.item(\"a");
+    page->fields->add(name, 8, Variant(QStringLiteral("t")), 0);
+    ScriptEngine engine;
+    engine.addObject(QStringLiteral("oDf"), std::make_shared<DataFieldsScriptObject>(page->fields), false);
+    EXPECT_EQ(engine.evaluate(clsExpressionsEvaluator::dataFieldLookup(name)).toString(), QStringLiteral("t"));
+}
+
+TEST_F(EvaluatorTest, DesignTimeValidation)
+{
+    struct Case {
+        const char* text;
+        bool late;
+        bool aggregation;
+        bool valid;
+    } cases[] = {
+        {"price * 2 + a", false, false, true},
+        {"FStr(price, \"0.00\")", false, false, true},
+        {"rowCount()", false, false, false},
+        {"RowCount ()", false, false, false},
+        {"rowCount()", true, false, true},
+        {"myrowCount(1)", false, false, false}, // not late, but no such function either
+        {"rowNumber()", false, false, true},
+        {"sum(price)", false, false, false},
+        {"price +", false, false, false},
+        {"nosuch(1)", false, false, false},
+    };
+    for (const Case& c : cases) {
+        evaluator.setMayUseLateEvaluationFunctions(c.late);
+        evaluator.setMayUseAggregationFunctions(c.aggregation);
+        EXPECT_EQ(evaluator.evaluateAtDesignTime(QString::fromLatin1(c.text)), c.valid) << c.text;
+    }
+    EXPECT_TRUE(evaluator.parseLateEvaluationFunctions(QStringLiteral("1+RowCount ()")));
+    EXPECT_FALSE(evaluator.parseLateEvaluationFunctions(QStringLiteral("myrowCount(1)")));
+}
+
+TEST_F(EvaluatorTest, RefusedAggregationStillCountsAndBlankTextTouchesNothing)
+{
+    ASSERT_TRUE(evaluator.evaluateAtDesignTime(QStringLiteral("a + a")));
+    EXPECT_EQ(listOf(evaluator.getDataFieldsUsed()), (QStringList{"a", "a"}));
+    EXPECT_FALSE(evaluator.evaluateAtDesignTime(QStringLiteral("sum(price)")));
+    EXPECT_EQ(evaluator.getNumOfAggregationFunctions(), 1);
+    EXPECT_EQ(listOf(evaluator.getDataFieldsUsed()), (QStringList{"a", "a"}));
+    EXPECT_TRUE(evaluator.evaluateAtDesignTime(QStringLiteral("   ")));
+    EXPECT_EQ(evaluator.getNumOfAggregationFunctions(), 1);
+}
+
+TEST_F(EvaluatorTest, AggregationBoxMayAggregate)
+{
+    auto box = std::make_shared<AggregationDataTextBox>();
+    evaluator.setControl(box);
+    evaluator.setMayUseAggregationFunctions(true);
+    EXPECT_TRUE(evaluator.evaluateAtDesignTime(QStringLiteral("sum(price) + avg(a)")));
+    EXPECT_EQ(evaluator.getNumOfAggregationFunctions(), 2);
+    EXPECT_EQ(listOf(evaluator.getDataFieldsUsed()), (QStringList{"a", "price"}));
+}
+
+TEST_F(EvaluatorTest, MissingPageOrControlIsInvalid)
+{
+    evaluator.setControl(nullptr);
+    EXPECT_FALSE(evaluator.evaluateAtDesignTime(QStringLiteral("1")));
+    evaluator.setControl(label);
+    evaluator.setTemplatePage(nullptr);
+    EXPECT_FALSE(evaluator.evaluateAtDesignTime(QStringLiteral("1")));
+}
+
+TEST_F(EvaluatorTest, EvaluateStoresResultIntoProperty)
+{
+    auto expression = page->expressions->add(QStringLiteral("E1"), QStringLiteral("oDf.item(\"price\").getValue * 2"));
+    auto value = label->getValue();
+    ASSERT_TRUE(value->setExpressionId(QStringLiteral("E1")));
+    EXPECT_TRUE(evaluator.evaluate(value, label, page));
+    EXPECT_EQ(value->getValue().toString(), QStringLiteral("5"));
+    EXPECT_EQ(expression->getState(), 0);
+
+    // An evaluated expression only hands on its result.
+    expression->setValue(QStringLiteral("1/0"));
+    EXPECT_TRUE(evaluator.evaluate(value, label, page));
+    EXPECT_EQ(value->getValue().toString(), QStringLiteral("5"));
+}
+
+TEST_F(EvaluatorTest, EvaluateFailureDropsRuntimeUseAndRaises)
+{
+    auto value = label->getValue();
+    label->getRuntimeUse()->setValue(Variant(true), true);
+    ASSERT_TRUE(value->setExpressionId(QStringLiteral("missing")));
+    EXPECT_EQ(errorOf([&] { evaluator.evaluate(value, label, page); }), clsExpressionsEvaluator::ExpressionNotFound);
+    EXPECT_FALSE(label->getRuntimeUse()->getValue().toBool());
+
+    label->getRuntimeUse()->setValue(Variant(true), true);
+    page->expressions->add(QStringLiteral("E2"), QStringLiteral("1/0"));
+    value->setExpressionId(QStringLiteral("E2"));
+    EXPECT_EQ(errorOf([&] { evaluator.evaluate(value, label, page); }), VbError::DivisionByZero);
+    EXPECT_FALSE(label->getRuntimeUse()->getValue().toBool());
+
+    auto noExpression = label->getName();
+    EXPECT_TRUE(evaluator.evaluate(noExpression, label, page));
+}
+
+TEST_F(EvaluatorTest, EvaluateRunsAggregatesOnTheBoxArrays)
+{
+    auto box = std::make_shared<AggregationDataTextBox>();
+    box->getResultsPrevious()->redim(0);
+    box->getNumberOfValues()->redim(0);
+    auto expression = page->expressions->add(QStringLiteral("E1"), QStringLiteral("sum(0,oDf.item(\"price\").getValue)"));
+    expression->setNumOfAggregationFunctions(1);
+    auto value = box->getValue();
+    value->setExpressionId(QStringLiteral("E1"));
+    for (double expected : {2.5, 5.0}) {
+        expression->setState(2);
+        EXPECT_TRUE(evaluator.evaluate(value, box, page));
+        EXPECT_EQ(value->getValue().toDouble(), expected);
+    }
+    // Only an aggregation box has the arrays.
+    label->getValue()->setExpressionId(QStringLiteral("E1"));
+    expression->setState(2);
+    EXPECT_NE(errorOf([&] { evaluator.evaluate(label->getValue(), label, page); }), 0);
+}
+
+TEST_F(EvaluatorTest, Readiness)
+{
+    auto expression = page->expressions->add(QStringLiteral("E1"), QStringLiteral("x"));
+    auto used = std::make_shared<clsStringList>();
+    used->add(QStringLiteral("price"));
+    expression->updateDataFieldsUsed(used);
+    EXPECT_TRUE(evaluator.isExpressionReadyToBeEvaluated(QStringLiteral("E1"), page->expressions, page->fields));
+    page->fields->item(QStringLiteral("price"))->setValueState(2);
+    EXPECT_FALSE(evaluator.isExpressionReadyToBeEvaluated(QStringLiteral("E1"), page->expressions, page->fields));
+    expression->setResult(Variant(1));
+    EXPECT_TRUE(evaluator.isExpressionReadyToBeEvaluated(QStringLiteral("E1"), page->expressions, page->fields));
+    EXPECT_TRUE(evaluator.isExpressionReadyToBeEvaluated(QStringLiteral(" "), page->expressions, page->fields));
+    EXPECT_EQ(errorOf([&] { evaluator.isExpressionReadyToBeEvaluated(QStringLiteral("E9"), page->expressions, page->fields); }),
+              clsExpressionsEvaluator::ExpressionNotFound);
+
+    expression->setState(2);
+    auto missing = std::make_shared<clsStringList>();
+    missing->add(QStringLiteral("gone"));
+    expression->updateDataFieldsUsed(missing);
+    EXPECT_EQ(errorOf([&] { evaluator.isExpressionReadyToBeEvaluated(QStringLiteral("E1"), page->expressions, page->fields); }),
+              VbError::ObjectVariableNotSet);
+}
+
+TEST_F(EvaluatorTest, ConstantsListForTheEditor)
+{
+    auto list = evaluator.getConstants();
+    ASSERT_TRUE(list);
+    bool found = false;
+    EXPECT_EQ(list->findNext(QStringLiteral("COLOR_RED"), found), QStringLiteral("Long"));
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(evaluator.evaluateAtDesignTime(QStringLiteral("COLOR_RED + FONT_SIZE_BIG")));
+}
+
+} // namespace

@@ -2,28 +2,68 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 #include <vector>
 
+// A key as the store holds it: hashed and compared without regard to letter case, with no
+// folded copy built on every lookup. The hash is taken once, so growing the index and
+// rejecting a different key cost no second pass over the text.
+class CaseBlindKey {
+public:
+    explicit CaseBlindKey(const QString& text) : m_text(text), m_hash(foldedHash(text)) {}
+
+    friend bool operator==(const CaseBlindKey& a, const CaseBlindKey& b)
+    {
+        return a.m_hash == b.m_hash && a.m_text.compare(b.m_text, Qt::CaseInsensitive) == 0;
+    }
+    friend size_t qHash(const CaseBlindKey& key, size_t seed = 0) noexcept { return key.m_hash ^ seed; }
+
+private:
+    // Over the case-folded code points, as the comparison folds them.
+    static size_t foldedHash(QStringView text) noexcept
+    {
+        size_t hash = 0xcbf29ce484222325ull;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            if (c < 0x80) {
+                if (c >= 'A' && c <= 'Z')
+                    c += 'a' - 'A';
+            } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::toCaseFolded(QChar::surrogateToUcs4(char16_t(c), text[++i].unicode()));
+            } else {
+                c = QChar::toCaseFolded(c);
+            }
+            hash = (hash ^ c) * 0x100000001b3ull;
+        }
+        return hash ^ (hash >> 29);
+    }
+
+    QString m_text;
+    size_t m_hash;
+};
+
 // The keyed store behind the designer's collections: text keys compared without regard
 // to letter case, 1-based positions in insertion order, no error for an absent entry.
-// Lookups, adds and removals are O(1) amortised; removed slots are compacted lazily.
+// Lookups, adds and removals are O(1) amortised and allocate nothing for the key; removed
+// slots are compacted lazily.
 template <class T>
 class KeyedStore {
 public:
     static QString fold(const QString& key) { return key.toCaseFolded(); }
 
     qsizetype count() const { return m_live; }
-    bool contains(const QString& key) const { return m_index.contains(fold(key)); }
+    bool contains(const QString& key) const { return m_index.contains(CaseBlindKey{key}); }
 
     // False (and nothing stored) when the key is present.
     bool add(const QString& key, T value)
     {
-        const QString folded = fold(key);
-        if (m_index.contains(folded))
+        const qsizetype before = m_index.size();
+        qsizetype& slot = m_index[CaseBlindKey{key}]; // one lookup for the test and the insert
+        if (m_index.size() == before)
             return false;
-        m_index.insert(folded, static_cast<qsizetype>(m_entries.size()));
+        slot = static_cast<qsizetype>(m_entries.size());
         m_entries.push_back(Entry{key, std::move(value), true});
         ++m_live;
         return true;
@@ -41,7 +81,7 @@ public:
 
     T* find(const QString& key)
     {
-        const auto it = m_index.constFind(fold(key));
+        const auto it = m_index.constFind(CaseBlindKey{key});
         return it == m_index.cend() ? nullptr : &m_entries[*it].value;
     }
     const T* find(const QString& key) const { return const_cast<KeyedStore*>(this)->find(key); }
@@ -78,12 +118,12 @@ public:
         if (!contains(key))
             return 0;
         compact();
-        return m_index.value(fold(key)) + 1;
+        return m_index.value(CaseBlindKey{key}) + 1;
     }
 
     bool remove(const QString& key)
     {
-        const auto it = m_index.constFind(fold(key));
+        const auto it = m_index.constFind(CaseBlindKey{key});
         if (it == m_index.cend())
             return false;
         Entry& e = m_entries[*it];
@@ -97,6 +137,13 @@ public:
             compact();
         }
         return true;
+    }
+
+    // Room for n entries, so a store filled at once grows its index only once.
+    void reserve(qsizetype n)
+    {
+        m_entries.reserve(static_cast<size_t>(n));
+        m_index.reserve(n);
     }
 
     void clear()
@@ -133,10 +180,10 @@ private:
                 kept.push_back(std::move(e));
         m_entries.swap(kept);
         for (qsizetype i = 0; i < static_cast<qsizetype>(m_entries.size()); ++i)
-            m_index[fold(m_entries[i].key)] = i;
+            m_index[CaseBlindKey{m_entries[i].key}] = i;
     }
 
     mutable std::vector<Entry> m_entries;
-    mutable QHash<QString, qsizetype> m_index;
+    mutable QHash<CaseBlindKey, qsizetype> m_index;
     qsizetype m_live = 0;
 };

@@ -25,9 +25,9 @@ void TreeIteratorBase::reset()
     if (!moTree)
         return;
     mlCount = moTree->getCount();
+    // Every node's position starts empty; an absent entry answers empty, so the map is
+    // filled as the walk goes instead of with every node here.
     moCurrentChildKeys.clear();
-    for (qint32 position = mlCount; position >= 1; --position)
-        moCurrentChildKeys.add(moTree->item(position)->getKey(), QString());
     beforeRootKey();
     const std::shared_ptr<clsTreeNode> root = moTree->getRootNode();
     if (!root)

@@ -40,8 +40,7 @@ protected:
     // The tree's node under a key (trimmed, any letter case); nullptr when absent.
     std::shared_ptr<clsTreeNode> node(const QString& vsKey) const;
     std::shared_ptr<clsTreeNode> currentNode() const { return node(msCurrentNodeKey); }
-    // The child last handed out for a node; empty for none and for a node the last reset
-    // did not see.
+    // The child last handed out for a node; empty when none since the last reset.
     QString entry(const QString& vsNodeKey) const;
     void setEntry(const QString& vsNodeKey, const QString& vsChildKey);
     static std::shared_ptr<IObject> dataOf(const std::shared_ptr<clsTreeNode>& voNode);

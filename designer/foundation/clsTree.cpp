@@ -82,6 +82,7 @@ bool clsTree::copyAllTree(const std::shared_ptr<clsTree>& voOldTree)
             throw RaisedError::vb(VbError::ObjectVariableNotSet, kCopyAllTreeSource);
         setRootNodeKey(voOldTree->msRootNodeKey);
         const qint32 count = voOldTree->getCount();
+        m_store.reserve(count);
         for (qint32 position = 1; position <= count; ++position) {
             const std::shared_ptr<clsTreeNode> old = voOldTree->item(position);
             const std::shared_ptr<IObject> data = old->getData();
@@ -165,11 +166,8 @@ void clsTree::copySubtree(clsTree& voOriginal, const QString& vsTopId, bool vbCo
         const std::shared_ptr<IObject> data = walk->getNextNode();
         if (walk->getTreeHasBeenParsed())
             break;
-        const auto control = std::dynamic_pointer_cast<IGeneralControl>(data);
-        if (!control)
-            throw RaisedError::vb(VbError::TypeMismatch);
-        const std::shared_ptr<clsTreeNode> old = voOriginal.item(control->getId());
-        if (!old)
+        const std::shared_ptr<clsTreeNode>& old = walk->current();
+        if (!data || !old)
             throw RaisedError::vb(VbError::ObjectVariableNotSet);
         addCopyOf(*old, vbCopyData ? data->generateCopy(-1) : data, vbNewUseNode.value_or(old->getUseNode()));
     }

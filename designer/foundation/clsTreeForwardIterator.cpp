@@ -4,13 +4,20 @@
 
 void clsTreeForwardIterator::afterReset()
 {
+    moCurrentNode.reset();
     msCurrentStopNodeKey = msRootNodeKey;
     mbTreeHasBeenParsed = false;
 }
 
+void clsTreeForwardIterator::makeCurrent(const std::shared_ptr<clsTreeNode>& voNode)
+{
+    moCurrentNode = voNode;
+    msCurrentNodeKey = voNode ? voNode->getKey() : QString();
+}
+
 std::shared_ptr<IObject> clsTreeForwardIterator::getCurrentNode()
 {
-    return dataOf(currentNode());
+    return dataOf(current());
 }
 
 bool clsTreeForwardIterator::setCurrentNode(const QString& vsId)
@@ -18,20 +25,24 @@ bool clsTreeForwardIterator::setCurrentNode(const QString& vsId)
     const std::shared_ptr<clsTreeNode> found = node(vsId);
     if (!found)
         return false;
-    msCurrentNodeKey = found->getKey();
+    makeCurrent(found);
     return true;
+}
+
+void clsTreeForwardIterator::setCurrentNodeKeyToRootNode()
+{
+    makeCurrent(node(msRootNodeKey));
 }
 
 bool clsTreeForwardIterator::getUseNodeForCurrentNode()
 {
-    const std::shared_ptr<clsTreeNode> current = currentNode();
-    return current && current->getUseNode();
+    return current() && current()->getUseNode();
 }
 
 void clsTreeForwardIterator::setUseNodeForCurrentNode(bool vbValue)
 {
-    if (const std::shared_ptr<clsTreeNode> current = currentNode())
-        current->setUseNode(vbValue);
+    if (current())
+        current()->setUseNode(vbValue);
 }
 
 void clsTreeForwardIterator::setUseStopNode(bool vbValue, bool vbGetCurrentStopNode)
@@ -39,7 +50,7 @@ void clsTreeForwardIterator::setUseStopNode(bool vbValue, bool vbGetCurrentStopN
     mbUseStopNode = vbValue;
     msCurrentStopNodeKey = vbValue && !msCurrentNodeKey.isEmpty() ? msCurrentNodeKey : msRootNodeKey;
     if (vbGetCurrentStopNode)
-        msCurrentNodeKey.clear();
+        makeCurrent(nullptr);
 }
 
 std::shared_ptr<IObject> clsTreeForwardIterator::endOfWalk()
@@ -50,7 +61,7 @@ std::shared_ptr<IObject> clsTreeForwardIterator::endOfWalk()
 
 std::shared_ptr<IObject> clsTreeForwardIterator::handOut(const std::shared_ptr<clsTreeNode>& voNode)
 {
-    msCurrentNodeKey = voNode->getKey();
+    makeCurrent(voNode);
     return voNode->getData();
 }
 
@@ -76,11 +87,11 @@ std::shared_ptr<IObject> clsTreeForwardIterator::getNextNode()
     if (msRootNodeKey.isEmpty() || mbTreeHasBeenParsed)
         return endOfWalk();
     const QString stop = msCurrentStopNodeKey.isEmpty() ? msRootNodeKey : msCurrentStopNodeKey;
-    if (msCurrentNodeKey.isEmpty()) {
+    if (!current()) {
         const std::shared_ptr<clsTreeNode> stopNode = node(stop);
         return stopNode ? handOut(stopNode) : endOfWalk();
     }
-    std::shared_ptr<clsTreeNode> k = currentNode();
+    std::shared_ptr<clsTreeNode> k = current();
     // Each pass climbs one level; the bound only guards against a parent loop written
     // through the node setters.
     for (qint32 level = 0; k && level <= mlCount; ++level) {

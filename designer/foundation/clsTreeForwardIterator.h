@@ -14,7 +14,7 @@ public:
     void resetIterator() override { reset(); }
     std::shared_ptr<IObject> getCurrentNode() override;
     bool setCurrentNode(const QString& vsId) override;
-    void setCurrentNodeKeyToRootNode() override { msCurrentNodeKey = msRootNodeKey; }
+    void setCurrentNodeKeyToRootNode() override;
     bool getMoveSideways() override { return mbMoveSideways; }
     void setMoveSideways(bool vbValue) override { mbMoveSideways = vbValue; }
     std::shared_ptr<IObject> getNextNode() override;
@@ -25,12 +25,18 @@ public:
     void setUseStopNode(bool vbValue, bool vbGetCurrentStopNode) override;
 
 private:
+    friend class clsTree; // its copies read the node of each step, not only its data
+
     void afterReset() override;
+    // The current node is kept beside its key, which saves a lookup at every step.
+    void makeCurrent(const std::shared_ptr<clsTreeNode>& voNode);
+    const std::shared_ptr<clsTreeNode>& current() const { return moCurrentNode; }
     std::shared_ptr<IObject> endOfWalk();
     // The child of k to go down to, or nullptr; records it as k's position.
     std::shared_ptr<clsTreeNode> pickChild(const clsTreeNode& k);
     std::shared_ptr<IObject> handOut(const std::shared_ptr<clsTreeNode>& voNode);
 
+    std::shared_ptr<clsTreeNode> moCurrentNode;
     QString msCurrentStopNodeKey;
     bool mbMoveSideways = false;
     bool mbTreeHasBeenParsed = false;

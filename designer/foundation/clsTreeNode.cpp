@@ -15,7 +15,7 @@ const QString kSetChildrenCountSource = QStringLiteral("Designer.clsTreeNode.set
 
 bool clsTreeNode::sameKey(const QString& a, const QString& b)
 {
-    return a == b || KeyedStore<int>::fold(a) == KeyedStore<int>::fold(b);
+    return a.compare(b, Qt::CaseInsensitive) == 0; // as the store compares keys
 }
 
 void clsTreeNode::init(const QString& vsKey)

@@ -32,3 +32,16 @@ TEST(KeyedStore, RemovalKeepsTheOrderOfTheRest)
     EXPECT_TRUE(s.add(QStringLiteral("k0"), 7));
     EXPECT_EQ(*s.at(51), 7);
 }
+
+TEST(KeyedStore, LettersOutsideAsciiFindTheirOtherCase)
+{
+    KeyedStore<int> s;
+    EXPECT_TRUE(s.add(QString::fromUtf8("ΣΑΣ"), 1));
+    EXPECT_TRUE(s.add(QString::fromUtf8("Ärger"), 2));
+    EXPECT_TRUE(s.add(QString::fromUtf8("\U00010400x"), 3)); // outside the basic plane
+    EXPECT_EQ(s.value(QString::fromUtf8("σας")), 1);
+    EXPECT_EQ(s.value(QString::fromUtf8("äRGER")), 2);
+    EXPECT_EQ(s.value(QString::fromUtf8("\U00010428X")), 3);
+    EXPECT_FALSE(s.add(QString::fromUtf8("ärger"), 4));
+    EXPECT_EQ(s.value(QString::fromUtf8("Arger")), 0);
+}

@@ -1,6 +1,7 @@
 // Every step on a template-shaped tree (sections of 50 controls) must stay linear in the
-// node count and take under 100 ms at 100,000 nodes. The program checks both bounds after
-// the run and fails when one is broken.
+// node count (50,000 to 100,000 nodes: at most twice the time plus 20 %) and take under
+// 100 ms at 100,000 nodes. The program checks both bounds
+// after the run and fails when one is broken.
 //
 // The heap is kept once grown: otherwise every iteration hands tens of megabytes back to the
 // system and faults them in again, and on a virtual machine those faults outweigh the
@@ -153,15 +154,16 @@ void removeAll(benchmark::State& state)
 constexpr qint64 half = 50000;
 constexpr qint64 full = 100000;
 
-BENCHMARK(build)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond);
-BENCHMARK(forwardWalk)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond);
-BENCHMARK(stuckWalk)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond);
-BENCHMARK(randomWalk)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond);
-BENCHMARK(copyAll)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond);
-BENCHMARK(copySubtree)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond);
-BENCHMARK(removeAll)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond);
+BENCHMARK(build)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(forwardWalk)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(stuckWalk)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(randomWalk)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(copyAll)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(copySubtree)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(removeAll)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps the console output and remembers each step's time per node count.
+// Keeps the console output and remembers each step's median time per node count: the
+// machine is shared, and a median of five runs is what a single busy moment cannot move.
 class BoundsReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, std::map<qint64, double>> milliseconds;
@@ -175,6 +177,8 @@ public:
                 failed = true;
                 continue;
             }
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
             const std::string name = run.run_name.function_name;
             const qint64 nodes = std::stoll(run.run_name.args.substr(run.run_name.args.find_last_of('/') + 1));
             milliseconds[name][nodes] = run.GetAdjustedRealTime(); // in the run's unit, ms
@@ -199,13 +203,13 @@ int main(int argc, char** argv)
     for (const auto& [step, times] : reporter.milliseconds) {
         if (!times.count(half) || !times.count(full))
             continue;
-        const double small = times.at(half);
-        const double large = times.at(full);
-        const bool linear = large <= 2.0 * small * 1.2;
-        const bool fast = large < 100.0;
-        std::printf("%-12s %7.2f ms at %lld, %7.2f ms at %lld: %s%s\n", step.c_str(), small,
-                    static_cast<long long>(half), large, static_cast<long long>(full), linear ? "linear" : "NOT LINEAR",
-                    fast ? "" : ", OVER 100 ms");
+        const double atHalf = times.at(half);
+        const double atFull = times.at(full);
+        const bool linear = atFull <= 2.0 * atHalf * 1.2;
+        const bool fast = atFull < 100.0;
+        std::printf("%-12s %7.2f ms at %lld, %7.2f ms at %lld: %s%s\n", step.c_str(), atHalf,
+                    static_cast<long long>(half), atFull, static_cast<long long>(full),
+                    linear ? "linear" : "NOT LINEAR", fast ? "" : ", OVER 100 ms");
         ok = ok && linear && fast;
     }
     return ok ? 0 : 1;

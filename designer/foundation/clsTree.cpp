@@ -162,6 +162,8 @@ void clsTree::copySubtree(clsTree& voOriginal, const QString& vsTopId, bool vbCo
     if (!walk || !walk->setCurrentNode(vsTopId))
         throw RaisedError::vb(VbError::ObjectVariableNotSet);
     walk->setUseStopNode(true, true);
+    if (clsTreeNode::sameKey(vsTopId, voOriginal.getRootNodeKey()))
+        m_store.reserve(voOriginal.getCount()); // the whole tree: its size is known
     for (;;) {
         const std::shared_ptr<IObject> data = walk->getNextNode();
         if (walk->getTreeHasBeenParsed())

@@ -94,7 +94,8 @@ private:
     void setRootNodeKey(const QString& vsValue) { msRootNodeKey = vsValue; }
     // The node under a key as given (no trimming); nullptr for an empty or absent key.
     std::shared_ptr<clsTreeNode> nodeAt(const QString& vsKey) const;
-    void removeKeyFromStore(const QString& vsKey) { m_store.remove(vsKey); }
+    // False when no node has the key (any more).
+    bool removeKeyFromStore(const QString& vsKey) { return m_store.remove(vsKey); }
     void dispatchNodeDeleted(const std::shared_ptr<clsEventTree>& voEvent);
     // Writes a listener's failure to the trace log.
     static void reportListenerFailure(const RaisedError& voFailure);

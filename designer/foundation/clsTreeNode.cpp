@@ -1,7 +1,6 @@
 #include "clsTreeNode.h"
 
 #include "IListenerTreeNode.h"
-#include "KeyedStore.h"
 #include "RaisedError.h"
 #include "clsEventTree.h"
 #include "clsTree.h"
@@ -210,9 +209,8 @@ void clsTreeNode::dispatchDeletingMySelf(const std::shared_ptr<clsEventTree>& vo
 
 void clsTreeNode::leaveTree(clsTree& voTree)
 {
-    if (voTree.nodeAt(msKey).get() != this)
-        return;
-    voTree.removeKeyFromStore(msKey);
+    if (!voTree.removeKeyFromStore(msKey))
+        return; // met twice through links that loop
     auto event = std::make_shared<clsEventTree>();
     event->init(msKey, moData);
     try {

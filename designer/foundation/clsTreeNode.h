@@ -62,7 +62,7 @@ public:
 private:
     void setKey(const QString& vsKey) { msKey = vsKey; }
     void dispatchDeletingMySelf(const std::shared_ptr<clsEventTree>& voEvent);
-    // Out of the store and reported, unless the store no longer holds this node.
+    // Out of the store and reported, unless the store no longer holds the key.
     void leaveTree(clsTree& voTree);
     void refuseOwnKey(const QString& vsValue) const;
 

@@ -6,6 +6,7 @@
 #include "FdChannel.h"
 #include "PeerCredentials.h"
 #include "RaisedError.h"
+#include "RpcEndpoint.h"
 #include "ServerProcess.h"
 #include "SocketChannel.h"
 
@@ -70,13 +71,25 @@ std::shared_ptr<RemoteObject> AutomationClient::create(const QString& progId, co
     if (!QFileInfo(record->executable).isExecutable())
         cannotStart(progId);
 
-    auto connection = std::make_shared<ClientConnection>(record->instancing == Instancing::SingleUse
-                                                             ? singleUseChannel(*record)
-                                                             : multiUseChannel(*record, options));
-    connection->setErrorSource(progId);
-    const QJsonValue made = connection->request(QStringLiteral("create"),
-                                                QJsonObject{{QStringLiteral("progId"), record->progId}},
-                                                options.callTimeoutMs);
+    const bool singleUse = record->instancing == Instancing::SingleUse;
+    std::shared_ptr<ClientConnection> connection;
+    QJsonValue made;
+    // A multi-use server that is just ending after its last client may take the connection
+    // and then close it; nothing was created yet, so connecting again (and so starting a new
+    // server) is safe. One retry is enough: a fresh server waits for its first client.
+    for (int attempt = 0;; ++attempt) {
+        connection = std::make_shared<ClientConnection>(singleUse ? singleUseChannel(*record)
+                                                                  : multiUseChannel(*record, options));
+        connection->setErrorSource(progId);
+        try {
+            made = connection->request(QStringLiteral("create"), QJsonObject{{QStringLiteral("progId"), record->progId}},
+                                       options.callTimeoutMs);
+            break;
+        } catch (const RaisedError& e) {
+            if (singleUse || attempt > 0 || e.number != RpcEndpoint::disconnectedError)
+                throw;
+        }
+    }
     const qint64 handle = made.toObject().value(QStringLiteral("object")).toInteger(-1);
     if (handle < 0)
         throw RaisedError(cannotCreateObject, progId, QStringLiteral("Cannot create object"));

@@ -1,0 +1,133 @@
+#include "SecretProtector.h"
+
+#include "RaisedError.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <sodium.h>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+const QString source = QStringLiteral("SecretProtector");
+const QLatin1String marker("$sb1$");
+
+[[noreturn]] void keyFileError()
+{
+    throw RaisedError(70, source, QStringLiteral("Permission denied"));
+}
+
+void initSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw RaisedError::vb(VbError::InvalidProcedureCall, source);
+}
+
+// Wipes the key when it goes out of scope.
+struct Key {
+    unsigned char bytes[crypto_secretbox_KEYBYTES];
+    ~Key() { sodium_memzero(bytes, sizeof bytes); }
+};
+
+bool readKey(const QString& path, Key& key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 n = file.read(reinterpret_cast<char*>(key.bytes), sizeof key.bytes);
+    char extra;
+    return n == static_cast<qint64>(sizeof key.bytes) && file.read(&extra, 1) == 0;
+}
+
+// Makes the key file when it is missing. The new key is written to a private temporary
+// file first and linked into place, so two processes starting together agree on one key.
+void createKey(const QString& path)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        keyFileError();
+    Key key;
+    randombytes_buf(key.bytes, sizeof key.bytes);
+    QTemporaryFile temp(path + QStringLiteral(".XXXXXX")); // mode 0600
+    if (!temp.open() || temp.write(reinterpret_cast<const char*>(key.bytes), sizeof key.bytes) !=
+                            static_cast<qint64>(sizeof key.bytes) ||
+        !temp.flush() || ::fsync(temp.handle()) != 0)
+        keyFileError();
+    if (::link(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0 &&
+        errno != EEXIST)
+        keyFileError();
+}
+
+} // namespace
+
+QString SecretProtector::defaultKeyFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Verno/user.key");
+}
+
+SecretProtector::SecretProtector(QString keyFile) : m_keyFile(std::move(keyFile)) {}
+
+bool SecretProtector::isProtected(const QString& stored)
+{
+    return stored.startsWith(marker);
+}
+
+QString SecretProtector::protect(const QString& secret) const
+{
+    if (secret.isEmpty())
+        return {};
+    initSodium();
+    Key key;
+    if (!readKey(m_keyFile, key)) {
+        if (QFileInfo::exists(m_keyFile))
+            keyFileError();
+        createKey(m_keyFile);
+        if (!readKey(m_keyFile, key))
+            keyFileError();
+    }
+    QByteArray plain = secret.toUtf8();
+    QByteArray box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
+    auto* nonce = reinterpret_cast<unsigned char*>(box.data());
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
+                          static_cast<unsigned long long>(plain.size()), nonce, key.bytes);
+    sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
+    return marker + QString::fromLatin1(box.toBase64());
+}
+
+QString SecretProtector::unprotect(const QString& stored) const
+{
+    if (!isProtected(stored))
+        return stored;
+    const auto unreadable = [] {
+        qWarning("SecretProtector: a protected value could not be opened; it reads as empty");
+        return QString();
+    };
+    try {
+        initSodium();
+    } catch (const RaisedError&) {
+        return unreadable();
+    }
+    const QByteArray box = QByteArray::fromBase64(stored.mid(marker.size()).toLatin1(),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+    Key key;
+    if (box.size() < overhead || !readKey(m_keyFile, key))
+        return unreadable();
+    QByteArray plain(box.size() - overhead, Qt::Uninitialized);
+    const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
+                                   static_cast<unsigned long long>(box.size() - crypto_secretbox_NONCEBYTES), nonce,
+                                   key.bytes) != 0)
+        return unreadable();
+    const QString secret = QString::fromUtf8(plain);
+    sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
+    return secret;
+}

@@ -1,0 +1,278 @@
+#include "QueueStore.h"
+
+#include "RaisedError.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString source = QStringLiteral("QueueStore");
+
+// Puts a prepared statement back to its start however the use ends.
+class Reset {
+public:
+    explicit Reset(sqlite3_stmt* statement) : m_statement(statement) {}
+    ~Reset()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    Reset(const Reset&) = delete;
+    Reset& operator=(const Reset&) = delete;
+
+private:
+    sqlite3_stmt* m_statement;
+};
+
+QString columnText(sqlite3_stmt* statement, int column)
+{
+    const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
+    const int bytes = sqlite3_column_bytes16(statement, column);
+    return text ? QString::fromUtf16(text, bytes / 2) : QString(QLatin1String(""));
+}
+
+void bindText(sqlite3_stmt* statement, int index, const QString& text)
+{
+    sqlite3_bind_text16(statement, index, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+// One write transaction: rolled back unless committed.
+class QueueStore::Transaction {
+public:
+    explicit Transaction(const QueueStore& store) : m_store(store) { m_store.exec("BEGIN IMMEDIATE"); }
+    ~Transaction()
+    {
+        if (!m_done)
+            sqlite3_exec(m_store.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit()
+    {
+        m_store.exec("COMMIT");
+        m_done = true;
+    }
+
+private:
+    const QueueStore& m_store;
+    bool m_done = false;
+};
+
+QueueStore::QueueStore(const QString& path) : m_path(path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            fail(rc);
+        // WAL with a full sync: a commit costs one flush of the log and survives a crash,
+        // and a torn write never damages the rows of earlier commits.
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=FULL");
+        {
+            Transaction t(*this);
+            exec("CREATE TABLE IF NOT EXISTS Queue (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                 "DeliveryDate REAL NOT NULL, Phone TEXT NOT NULL, Message TEXT NOT NULL, DueAt REAL NOT NULL)");
+            exec("CREATE INDEX IF NOT EXISTS QueueOrder ON Queue (DueAt, Id)");
+            t.commit();
+        }
+        m_insert = prepare("INSERT INTO Queue (DeliveryDate, Phone, Message, DueAt) VALUES (?, ?, ?, ?)");
+        m_earliest = prepare("SELECT Id, Phone, Message, DeliveryDate FROM Queue ORDER BY DueAt, Id LIMIT 1");
+        m_remove = prepare("DELETE FROM Queue WHERE Id = ?");
+        sqlite3_stmt* counting = prepare("SELECT count(*) FROM Queue");
+        const int step = sqlite3_step(counting);
+        const qint64 rows = sqlite3_column_int64(counting, 0);
+        sqlite3_finalize(counting);
+        if (step != SQLITE_ROW)
+            fail(step);
+        m_count = static_cast<qint32>(qMin<qint64>(rows, std::numeric_limits<qint32>::max()));
+    } catch (...) {
+        sqlite3_finalize(m_insert);
+        sqlite3_finalize(m_earliest);
+        sqlite3_finalize(m_remove);
+        sqlite3_close(m_db);
+        throw;
+    }
+}
+
+QueueStore::~QueueStore()
+{
+    sqlite3_finalize(m_insert);
+    sqlite3_finalize(m_earliest);
+    sqlite3_finalize(m_remove);
+    sqlite3_close(m_db);
+}
+
+void QueueStore::fail(int code) const
+{
+    qint32 number = 75;
+    QString text = QStringLiteral("Path/File access error");
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        number = 61;
+        text = QStringLiteral("Disk full");
+        break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        number = 70;
+        text = QStringLiteral("Permission denied");
+        break;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        number = 321;
+        text = QStringLiteral("Invalid file format");
+        break;
+    default:
+        break;
+    }
+    const char* detail = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+    throw RaisedError(number, source, QStringLiteral("%1: %2 (%3)").arg(text, m_path, QString::fromUtf8(detail)));
+}
+
+sqlite3_stmt* QueueStore::prepare(const char* sql) const
+{
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    return statement;
+}
+
+void QueueStore::exec(const char* sql) const
+{
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+double QueueStore::timeline(double oleDate)
+{
+    const double day = std::trunc(oleDate);
+    return day + std::fabs(oleDate - day);
+}
+
+void QueueStore::validate(const QueueRow& row)
+{
+    if (row.phone.size() > phoneSize)
+        throw RaisedError(phoneTooLong, source,
+                          QStringLiteral("The phone number is longer than %1 characters").arg(phoneSize));
+    if (!std::isfinite(row.deliveryDate))
+        throw RaisedError::vb(VbError::InvalidProcedureCall, source);
+}
+
+void QueueStore::validateAll(const QList<QueueRow>& rows, qint64 existing)
+{
+    if (existing + rows.size() > std::numeric_limits<qint32>::max())
+        throw RaisedError::vb(VbError::Overflow, source);
+    for (const QueueRow& row : rows)
+        validate(row);
+}
+
+QueueRow QueueStore::readRow(sqlite3_stmt* statement)
+{
+    QueueRow row;
+    row.id = sqlite3_column_int64(statement, 0);
+    row.phone = columnText(statement, 1);
+    row.message = columnText(statement, 2);
+    row.deliveryDate = sqlite3_column_double(statement, 3);
+    return row;
+}
+
+std::optional<QueueRow> QueueStore::earliest() const
+{
+    Reset reset(m_earliest);
+    const int rc = sqlite3_step(m_earliest);
+    if (rc == SQLITE_DONE)
+        return std::nullopt;
+    if (rc != SQLITE_ROW)
+        fail(rc);
+    return readRow(m_earliest);
+}
+
+QList<QueueRow> QueueStore::rows() const
+{
+    sqlite3_stmt* all = prepare("SELECT Id, Phone, Message, DeliveryDate FROM Queue ORDER BY DueAt, Id");
+    QList<QueueRow> result;
+    result.reserve(m_count);
+    int rc;
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW)
+        result.append(readRow(all));
+    sqlite3_finalize(all);
+    if (rc != SQLITE_DONE)
+        fail(rc);
+    return result;
+}
+
+void QueueStore::insertRows(const QList<QueueRow>& rows)
+{
+    for (const QueueRow& row : rows) {
+        Reset reset(m_insert);
+        sqlite3_bind_double(m_insert, 1, row.deliveryDate);
+        bindText(m_insert, 2, row.phone);
+        bindText(m_insert, 3, row.message);
+        sqlite3_bind_double(m_insert, 4, timeline(row.deliveryDate));
+        const int rc = sqlite3_step(m_insert);
+        if (rc != SQLITE_DONE)
+            fail(rc);
+    }
+}
+
+void QueueStore::insert(const QList<QueueRow>& rows)
+{
+    validateAll(rows, m_count);
+    Transaction t(*this);
+    insertRows(rows);
+    t.commit();
+    m_count += static_cast<qint32>(rows.size());
+}
+
+bool QueueStore::remove(qint64 id)
+{
+    Transaction t(*this);
+    {
+        Reset reset(m_remove);
+        sqlite3_bind_int64(m_remove, 1, id);
+        const int rc = sqlite3_step(m_remove);
+        if (rc != SQLITE_DONE)
+            fail(rc);
+    }
+    const int removed = sqlite3_changes(m_db);
+    if (removed == 0)
+        return false; // nothing written: the transaction simply ends
+    t.commit();
+    m_count -= removed;
+    return true;
+}
+
+qint32 QueueStore::removeAll()
+{
+    Transaction t(*this);
+    exec("DELETE FROM Queue");
+    const int removed = sqlite3_changes(m_db);
+    t.commit();
+    m_count = 0;
+    return removed;
+}
+
+void QueueStore::replaceAll(const QList<QueueRow>& rows)
+{
+    validateAll(rows, 0);
+    Transaction t(*this);
+    exec("DELETE FROM Queue");
+    insertRows(rows);
+    t.commit();
+    m_count = static_cast<qint32>(rows.size());
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "QueueRow.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The SMS queue file: an SQLite database holding the rows (DeliveryDate, Phone, Message)
+// in queue order, earliest delivery first and equal times in the order they were stored.
+// Every change is one transaction, so the file always holds the rows as they were after
+// the last change that succeeded; a failed change raises and leaves file and store as
+// they were. Errors: 61 disk full, 70 permission denied or file in use, 321 not a queue
+// file, 75 any other file failure; a phone number over 25 characters is refused before
+// anything is written.
+class QueueStore {
+public:
+    static constexpr qsizetype phoneSize = 25;
+    static constexpr qint32 phoneTooLong = static_cast<qint32>(0x80040E21u);
+
+    // Opens the file, or creates it with an empty queue when it does not exist.
+    explicit QueueStore(const QString& path);
+    ~QueueStore();
+    QueueStore(const QueueStore&) = delete;
+    QueueStore& operator=(const QueueStore&) = delete;
+
+    qint32 count() const { return m_count; }
+    std::optional<QueueRow> earliest() const;
+    QList<QueueRow> rows() const; // in queue order
+
+    // Stores the rows in one transaction, all or none; their ids are ignored.
+    void insert(const QList<QueueRow>& rows);
+    // False when no row has this id.
+    bool remove(qint64 id);
+    // The number of rows removed.
+    qint32 removeAll();
+    // The queue afterwards holds exactly these rows; one transaction.
+    void replaceAll(const QList<QueueRow>& rows);
+
+    // Raises what insert would raise for this row.
+    static void validate(const QueueRow& row);
+    // OLE dates as a line that sorts as time runs: before 1899-12-30 the fraction counts
+    // forward from the day's start although the stored value is negative.
+    static double timeline(double oleDate);
+
+private:
+    class Transaction;
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    qint32 m_count = 0;
+
+    sqlite3_stmt* prepare(const char* sql) const;
+    void exec(const char* sql) const;
+    [[noreturn]] void fail(int code) const;
+    void insertRows(const QList<QueueRow>& rows);
+    static void validateAll(const QList<QueueRow>& rows, qint64 existing);
+    static QueueRow readRow(sqlite3_stmt* statement);
+
+    sqlite3_stmt* m_insert = nullptr;
+    sqlite3_stmt* m_earliest = nullptr;
+    sqlite3_stmt* m_remove = nullptr;
+};

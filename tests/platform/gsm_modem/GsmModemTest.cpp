@@ -1,0 +1,225 @@
+#include "GsmError.h"
+#include "GsmModem.h"
+#include "ModemSimulator.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr GsmModem::Timeouts quick{300, 600, 600};
+
+class GsmModemTest : public ::testing::Test {
+protected:
+    ModemSimulator sim;
+
+    std::unique_ptr<GsmModem> modem(const QString& pin = {})
+    {
+        auto m = std::make_unique<GsmModem>(quick);
+        m->setConnectionParameter(sim.connectionParameter());
+        m->setPin(pin);
+        return m;
+    }
+    int sent(const QByteArray& prefix) const
+    {
+        int n = 0;
+        for (const QByteArray& c : sim.commands())
+            n += c.startsWith(prefix);
+        return n;
+    }
+};
+
+TEST_F(GsmModemTest, ConnectsSendsInTextModeAndDisconnects)
+{
+    auto m = modem();
+    ASSERT_EQ(m->connect(), GsmError::Succeed);
+    EXPECT_TRUE(m->isConnected());
+    EXPECT_EQ(m->sendText("+49 171-234 (5)", "Hello there"), GsmError::Succeed);
+    ASSERT_EQ(sim.messages().size(), 1);
+    EXPECT_EQ(sim.messages()[0].address, "+491712345");
+    EXPECT_EQ(sim.messages()[0].body, "Hello there");
+    EXPECT_TRUE(sim.commands().contains("AT+CMGF=1"));
+    EXPECT_TRUE(sim.commands().contains("AT+CMGS=\"+491712345\",145"));
+    EXPECT_EQ(m->disconnect(), GsmError::Succeed);
+    EXPECT_FALSE(m->isConnected());
+    EXPECT_EQ(m->lastError(), 0);
+}
+
+TEST_F(GsmModemTest, ReadsTheDeviceInformation)
+{
+    auto m = modem();
+    ASSERT_EQ(m->connect(), GsmError::Succeed);
+    const GsmModem::Information info = m->information();
+    EXPECT_EQ(info.manufacturer, "Maker Inc.");
+    EXPECT_EQ(info.model, "M1");
+    EXPECT_EQ(info.imei, "351234567890123");
+    EXPECT_EQ(info.network, "Net, Inc.");
+    EXPECT_EQ(info.batteryLevel, 80);
+    EXPECT_EQ(info.signalLevel, 20);
+    EXPECT_EQ(info.firmware, "1.0.7");
+    EXPECT_EQ(info.time, "24/05/10,12:00:00+08");
+    EXPECT_EQ(info.smscNumber, "+4917100");
+    EXPECT_EQ(info.hardware, "Hardware 2");
+}
+
+TEST_F(GsmModemTest, TextOutsidePlainAsciiGoesAsUcs2)
+{
+    auto m = modem();
+    ASSERT_EQ(m->connect(), GsmError::Succeed);
+    EXPECT_EQ(m->sendText("123", QStringLiteral("Olá\x1a")), GsmError::Succeed);
+    EXPECT_TRUE(sim.commands().contains("AT+CSCS=\"UCS2\""));
+    EXPECT_TRUE(sim.commands().contains("AT+CSMP=17,167,0,8"));
+    ASSERT_EQ(sim.messages().size(), 1);
+    EXPECT_EQ(sim.messages()[0].address, "003100320033");
+    EXPECT_EQ(sim.messages()[0].body, "004F006C00E1001A"); // the Ctrl-Z travels as text, not as the end
+}
+
+TEST_F(GsmModemTest, RefusesWhatWouldNotBeOneMessageToOneNumber)
+{
+    auto m = modem();
+    ASSERT_EQ(m->connect(), GsmError::Succeed);
+    const struct {
+        const char* phone;
+        QString text;
+        qint32 code;
+    } cases[] = {
+        {"123\";AT+CPIN=\"0000", "x", GsmError::InvalidCharacters},
+        {"12\r34", "x", GsmError::InvalidCharacters},
+        {"", "x", GsmError::InvalidCharacters},
+        {"+123456789012345678901", "x", GsmError::NumberTooLong},
+        {"123", QString(161, QLatin1Char('a')), GsmError::TextTooLong},
+        {"123", QString(71, QChar(0xE9)), GsmError::TextTooLong},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(m->sendText(QString::fromLatin1(c.phone), c.text), c.code) << c.phone;
+        EXPECT_EQ(m->lastError(), c.code);
+    }
+    EXPECT_EQ(sent("AT+CMGS"), 0);
+    EXPECT_EQ(m->sendText("123", QString(160, QLatin1Char('a'))), GsmError::Succeed);
+}
+
+TEST_F(GsmModemTest, EntersTheSimPinWhenAsked)
+{
+    sim.setSimState("SIM PIN");
+    auto m = modem("1234");
+    EXPECT_EQ(m->connect(), GsmError::Succeed);
+    EXPECT_EQ(sim.pinAttempts(), 1);
+    EXPECT_EQ(sim.simState(), "READY");
+}
+
+TEST_F(GsmModemTest, NeverSendsARefusedPinAgain)
+{
+    sim.setSimState("SIM PIN");
+    auto m = modem("9999");
+    EXPECT_EQ(m->connect(), GsmError::IncorrectPassword);
+    EXPECT_FALSE(m->isConnected());
+    EXPECT_EQ(m->lastError(), GsmError::IncorrectPassword);
+    EXPECT_EQ(m->connect(), GsmError::IncorrectPassword);
+    EXPECT_EQ(modem("9999")->connect(), GsmError::IncorrectPassword); // another object, same port
+    EXPECT_EQ(sim.pinAttempts(), 1);
+
+    m->setPin("1234"); // a corrected PIN is tried
+    EXPECT_EQ(m->connect(), GsmError::Succeed);
+    EXPECT_EQ(sim.pinAttempts(), 2);
+}
+
+TEST_F(GsmModemTest, SendsNoPinThatTheSimDidNotAskForOrThatIsNoPin)
+{
+    const struct {
+        QByteArray state;
+        QString pin;
+        qint32 code;
+    } cases[] = {
+        {"SIM PIN", "", GsmError::SimPinRequired},
+        {"SIM PIN", "12\"34", GsmError::IncorrectPassword},
+        {"SIM PIN", "123", GsmError::IncorrectPassword},
+        {"SIM PUK", "1234", GsmError::SimPukRequired},
+        {"SIM PUK2", "1234", GsmError::SimPuk2Required},
+        {"BOGUS", "1234", GsmError::UnexpectedAnswer},
+    };
+    for (const auto& c : cases) {
+        sim.setSimState(c.state);
+        EXPECT_EQ(modem(c.pin)->connect(), c.code) << c.state.constData();
+    }
+    EXPECT_EQ(sent("AT+CPIN="), 0);
+    sim.setSimState("READY");
+    EXPECT_EQ(modem("1234")->connect(), GsmError::Succeed);
+    EXPECT_EQ(sent("AT+CPIN="), 0);
+}
+
+TEST_F(GsmModemTest, ErrorAnswersBecomeTheirCodes)
+{
+    sim.setAnswer("AT+CPIN?", {"+CME ERROR: 10"});
+    EXPECT_EQ(modem()->connect(), GsmError::SimNotInserted);
+    sim.setAnswer("AT+CPIN?", {"+CPIN: READY", "OK"});
+    sim.setAnswer("AT+CMGF", {"ERROR"});
+    EXPECT_EQ(modem()->connect(), GsmError::Fail);
+    sim.setAnswer("AT+CMGF", {"OK"});
+
+    auto m = modem();
+    ASSERT_EQ(m->connect(), GsmError::Succeed);
+    sim.setSendAnswer({"+CMS ERROR: 330"});
+    EXPECT_EQ(m->sendText("123", "x"), GsmError::SmscNotFound);
+    EXPECT_EQ(m->lastError(), GsmError::SmscNotFound);
+    sim.setSendAnswer({"+CMS ERROR: 42"});
+    EXPECT_EQ(m->sendText("123", "x"), GsmError::NetworkRp);
+    sim.setAnswer("AT+CMGS", {"+CMS ERROR: 500"});
+    EXPECT_EQ(m->sendText("123", "x"), GsmError::Fail);
+    EXPECT_TRUE(m->isConnected()); // a failed send keeps the connection
+}
+
+TEST_F(GsmModemTest, AModemThatNeverAnswersTimesOut)
+{
+    sim.setSilent(true);
+    auto m = modem();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(m->connect(), GsmError::NoRespond);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(m->isConnected());
+    EXPECT_EQ(m->lastError(), GsmError::NoRespond);
+}
+
+TEST_F(GsmModemTest, ASendWithoutTheNetworksAnswerTimesOut)
+{
+    auto m = modem();
+    ASSERT_EQ(m->connect(), GsmError::Succeed);
+    sim.setSendAnswer({});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(m->sendText("123", "x"), GsmError::NoRespond);
+    EXPECT_LT(clock.elapsed(), 2000);
+}
+
+TEST_F(GsmModemTest, StateErrors)
+{
+    auto m = modem();
+    EXPECT_EQ(m->sendText("123", "x"), GsmError::PortClosed);
+    EXPECT_EQ(m->disconnect(), GsmError::PortClosed);
+    ASSERT_EQ(m->connect(), GsmError::Succeed);
+    EXPECT_EQ(m->connect(), GsmError::PortOpened);
+    EXPECT_TRUE(m->isConnected());
+    m->setConnectionParameter("COM1, 9601");
+    ASSERT_EQ(m->disconnect(), GsmError::Succeed);
+    EXPECT_EQ(m->connect(), GsmError::PortProperty);
+}
+
+TEST(GsmModem, OpensOnlyTerminals)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("not-a-modem");
+    QFile(file).open(QIODevice::WriteOnly);
+    GsmModem m(quick);
+    m.setConnectionParameter(file + ", 9600");
+    EXPECT_EQ(m.connect(), GsmError::PortFail);
+    m.setConnectionParameter(dir.filePath("missing"));
+    EXPECT_EQ(m.connect(), GsmError::PortFail);
+    EXPECT_EQ(QFile(file).size(), 0);
+}
+
+} // namespace

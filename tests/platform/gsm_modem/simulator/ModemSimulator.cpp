@@ -1,0 +1,200 @@
+#include "ModemSimulator.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+ModemSimulator::ModemSimulator()
+{
+    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
+        throw std::runtime_error("no pseudo terminal");
+    m_slavePath = QString::fromLocal8Bit(::ptsname(m_master));
+    m_slave = ::open(::ptsname(m_master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios tio{};
+    ::tcgetattr(m_slave, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(m_slave, TCSANOW, &tio);
+    m_thread = std::thread([this] { run(); });
+}
+
+ModemSimulator::~ModemSimulator()
+{
+    m_stop = true;
+    m_thread.join();
+    ::close(m_slave);
+    ::close(m_master);
+}
+
+void ModemSimulator::setSimState(const QByteArray& state)
+{
+    std::lock_guard lock(m_mutex);
+    m_state = state;
+}
+
+void ModemSimulator::setPin(const QByteArray& pin)
+{
+    std::lock_guard lock(m_mutex);
+    m_pin = pin;
+}
+
+void ModemSimulator::setSilent(bool silent)
+{
+    std::lock_guard lock(m_mutex);
+    m_silent = silent;
+}
+
+void ModemSimulator::setAnswer(const QByteArray& prefix, const QList<QByteArray>& lines)
+{
+    std::lock_guard lock(m_mutex);
+    m_answers.insert(prefix, lines);
+}
+
+void ModemSimulator::setSendAnswer(const QList<QByteArray>& lines)
+{
+    std::lock_guard lock(m_mutex);
+    m_sendAnswer = lines;
+}
+
+QList<QByteArray> ModemSimulator::commands() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_commands;
+}
+
+QList<ModemSimulator::Message> ModemSimulator::messages() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_messages;
+}
+
+int ModemSimulator::pinAttempts() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pinAttempts;
+}
+
+QByteArray ModemSimulator::simState() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_state;
+}
+
+void ModemSimulator::run()
+{
+    while (!m_stop) {
+        pollfd p{m_master, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN))
+            continue;
+        char bytes[256];
+        const ssize_t n = ::read(m_master, bytes, sizeof bytes);
+        if (n <= 0)
+            continue;
+        std::lock_guard lock(m_mutex);
+        if (m_silent)
+            continue;
+        for (ssize_t i = 0; i < n; ++i) {
+            const char c = bytes[i];
+            if (m_inText) {
+                if (c == '\x1a') {
+                    m_inText = false;
+                    m_messages.append({m_textAddress, std::exchange(m_buffer, {})});
+                    reply(m_sendAnswer);
+                } else if (c == '\x1b') {
+                    m_inText = false;
+                    m_buffer.clear();
+                } else {
+                    m_buffer += c;
+                }
+            } else if (c == '\r') {
+                const QByteArray command = std::exchange(m_buffer, {}).trimmed();
+                if (m_echo)
+                    write(command + "\r");
+                if (!command.isEmpty())
+                    handle(command);
+            } else if (c != '\n') {
+                m_buffer += c;
+            }
+        }
+    }
+}
+
+void ModemSimulator::handle(const QByteArray& command)
+{
+    m_commands.append(command);
+    for (auto it = m_answers.cbegin(); it != m_answers.cend(); ++it) {
+        if (command.startsWith(it.key())) {
+            reply(it.value());
+            return;
+        }
+    }
+    static const QHash<QByteArray, QByteArray> info{
+        {"AT+CGMI", "Maker Inc."},
+        {"AT+CGMM", "M1"},
+        {"AT+CGSN", "351234567890123"},
+        {"AT+COPS?", "+COPS: 0,0,\"Net, Inc.\",0"},
+        {"AT+CBC", "+CBC: 0,80"},
+        {"AT+CSQ", "+CSQ: 20,99"},
+        {"AT+CGMR", "+CGMR: 1.0.7"},
+        {"AT+CCLK?", "+CCLK: \"24/05/10,12:00:00+08\""},
+        {"AT+CSCA?", "+CSCA: \"+4917100\",145"},
+        {"ATI", "Hardware 2"},
+    };
+    if (info.contains(command)) {
+        reply({info.value(command), "OK"});
+    } else if (command == "ATE0") {
+        m_echo = false;
+        reply({"OK"});
+    } else if (command == "AT+CPIN?") {
+        reply({"+CPIN: " + m_state, "OK"});
+    } else if (command.startsWith("AT+CPIN=")) {
+        if (m_state != "SIM PIN") {
+            reply({"+CME ERROR: 3"});
+            return;
+        }
+        ++m_pinAttempts;
+        if (command.mid(8) == '"' + m_pin + '"') {
+            m_state = "READY";
+            reply({"OK"});
+            return;
+        }
+        if (++m_wrongPins >= 3)
+            m_state = "SIM PUK";
+        reply({"+CME ERROR: 16"});
+    } else if (command.startsWith("AT+CMGS=\"")) {
+        m_textAddress = command.mid(9, command.indexOf('"', 9) - 9);
+        m_inText = true;
+        write("\r\n> ");
+    } else if (command == "AT" || command.startsWith("AT+CMEE=") || command.startsWith("AT+CMGF=")
+               || command.startsWith("AT+CSCS=") || command.startsWith("AT+CSMP=")) {
+        reply({"OK"});
+    } else {
+        reply({"ERROR"});
+    }
+}
+
+void ModemSimulator::reply(const QList<QByteArray>& lines)
+{
+    for (const QByteArray& line : lines)
+        write("\r\n" + line + "\r\n");
+}
+
+void ModemSimulator::write(const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += n;
+    }
+}

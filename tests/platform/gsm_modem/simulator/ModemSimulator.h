@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+// A GSM modem at the far end of a pseudo terminal, answering AT commands from a thread of
+// its own: echo until ATE0, a SIM that wants a PIN or not and locks after three wrong ones,
+// text messages taken after the "> " prompt, the device information. Any answer can be
+// replaced per command, and the modem can be made to answer nothing at all.
+class ModemSimulator {
+public:
+    struct Message {
+        QByteArray address; // as it stood between the quotes of AT+CMGS
+        QByteArray body; // up to the Ctrl-Z
+    };
+
+    ModemSimulator();
+    ~ModemSimulator();
+    ModemSimulator(const ModemSimulator&) = delete;
+    ModemSimulator& operator=(const ModemSimulator&) = delete;
+
+    // The terminal a modem driver opens; "<path>, 9600" as a connection parameter.
+    QString devicePath() const { return m_slavePath; }
+    QString connectionParameter() const { return m_slavePath + QStringLiteral(", 9600"); }
+
+    // "READY", "SIM PIN", "SIM PUK".
+    void setSimState(const QByteArray& state);
+    void setPin(const QByteArray& pin);
+    void setSilent(bool silent);
+    // The lines answered to every command that starts with prefix, instead of the usual ones.
+    void setAnswer(const QByteArray& prefix, const QList<QByteArray>& lines);
+    // The lines answered once a message's text has come (instead of +CMGS and OK); none
+    // at all leaves the modem silent after the text.
+    void setSendAnswer(const QList<QByteArray>& lines);
+
+    QList<QByteArray> commands() const;
+    QList<Message> messages() const;
+    int pinAttempts() const;
+    QByteArray simState() const;
+
+private:
+    void run();
+    void handle(const QByteArray& command);
+    void reply(const QList<QByteArray>& lines);
+    void write(const QByteArray& bytes);
+
+    int m_master = -1;
+    int m_slave = -1; // held so the terminal stays up between the driver's opens
+    QString m_slavePath;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+
+    mutable std::mutex m_mutex;
+    bool m_echo = true;
+    bool m_silent = false;
+    bool m_inText = false;
+    QByteArray m_state = "READY";
+    QByteArray m_pin = "1234";
+    int m_pinAttempts = 0;
+    int m_wrongPins = 0;
+    QByteArray m_textAddress;
+    QByteArray m_buffer;
+    QHash<QByteArray, QList<QByteArray>> m_answers;
+    QList<QByteArray> m_sendAnswer{"+CMGS: 7", "OK"};
+    QList<QByteArray> m_commands;
+    QList<Message> m_messages;
+};

@@ -1,0 +1,118 @@
+#include "ProfileFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProfileFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("settings.ini"));
+
+    void store(const QByteArray& text)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QByteArray stored() const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+struct ReadCase {
+    const char* file;
+    const char* section;
+    const char* key;
+    const char* defaultValue;
+    const char* expected;
+};
+
+TEST_F(ProfileFileTest, ReadsAsTheProfileFunctionsDo)
+{
+    const ReadCase cases[] = {
+        {"[Dev]\nMode=2\n", "Dev", "Mode", "1", "2"},
+        {"[dev]\nMODE=2\n", "DEV", "mode", "1", "2"},               // names without letter case
+        {"[ Dev ]\n  Mode  =   2 x  \n", "Dev", "Mode", "", "2 x"}, // blanks around names and value
+        {"[Dev]\nMode=\n", "Dev", "Mode", "1", ""},                  // empty value is not a missing key
+        {"[Dev]\nOther=3\n", "Dev", "Mode", "1  ", "1"},             // default, trailing blanks gone
+        {"[Other]\nMode=3\n", "Dev", "Mode", "1", "1"},
+        {"[Dev]\nP=\"COM1, 9600\"\n", "Dev", "P", "", "COM1, 9600"},  // one pair of quotes stripped
+        {"[Dev]\nP='x'\n", "Dev", "P", "", "x"},
+        {"[Dev]\nP=\"\"x\"\"\n", "Dev", "P", "", "\"x\""},
+        {"[Dev]\nP=\"x'\n", "Dev", "P", "", "\"x'"},                 // quotes that do not match stay
+        {"[Dev]\nP=\"\n", "Dev", "P", "", "\""},
+        {"[Dev]\n;Mode=5\nMode=6\n", "Dev", "Mode", "", "6"},        // comment lines hold no key
+        {"[Dev]\nMode=1=2\n", "Dev", "Mode", "", "1=2"},             // the first = splits
+        {"[Dev]\nMode=7\n[Dev]\nMode=8\n", "Dev", "Mode", "", "7"},  // the first match wins
+        {"[A]\nx=1\n[Dev]\r\nMode=9\r\n", "Dev", "Mode", "", "9"},
+        {"\xEF\xBB\xBF[Dev]\nName=\xC3\xA9t\xC3\xA9\n", "Dev", "Name", "", "\xC3\xA9t\xC3\xA9"},
+        {"Mode=1\n[Dev]\n", "Dev", "Mode", "0", "0"},                // a key before every section
+    };
+    for (const ReadCase& c : cases) {
+        store(c.file);
+        EXPECT_EQ(ProfileFile(path).readString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                                                QString::fromUtf8(c.defaultValue)),
+                  QString::fromUtf8(c.expected))
+            << c.file;
+    }
+}
+
+TEST_F(ProfileFileTest, MissingFileGivesTheDefaultAndCreatesNothing)
+{
+    EXPECT_EQ(ProfileFile(path).readString("Dev", "P", "COM1, 9600"), "COM1, 9600");
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(ProfileFileTest, BufferHoldsOneCharacterLessThanItsSize)
+{
+    store("[Dev]\nP=" + QByteArray(600, 'a') + "\n");
+    EXPECT_EQ(ProfileFile(path).readString("Dev", "P", "").size(), 511);
+    EXPECT_EQ(ProfileFile(path).readString("Dev", "Q", QString(600, 'b')).size(), 511);
+    EXPECT_EQ(ProfileFile(path).readString("Dev", "P", "", 4), "aaa");
+}
+
+TEST_F(ProfileFileTest, WritingCreatesFileAndSection)
+{
+    ProfileFile ini(path);
+    ASSERT_TRUE(ini.writeString("SMSDevice", "ConnectionParameter", "COM1, 9600"));
+    ASSERT_TRUE(ini.writeString("SMSDevice", "DeviceType", "0"));
+    EXPECT_EQ(stored(), "[SMSDevice]\nConnectionParameter=COM1, 9600\nDeviceType=0\n");
+    EXPECT_EQ(ini.readString("SMSDevice", "ConnectionParameter", ""), "COM1, 9600");
+}
+
+TEST_F(ProfileFileTest, WritingKeepsOtherLinesAndTheKeysSpelling)
+{
+    store("; settings\r\n[Other]\r\nA=1\r\n\r\n[smsdevice]\r\nMODE=1\r\nB=2\r\n\r\n[Last]\r\nC=3\r\n");
+    ProfileFile ini(path);
+    ASSERT_TRUE(ini.writeString("SMSDevice", "Mode", "5"));
+    ASSERT_TRUE(ini.writeString("SMSDevice", "New", "x"));
+    ASSERT_TRUE(ini.writeString("Added", "K", "v"));
+    EXPECT_EQ(stored(), "; settings\r\n[Other]\r\nA=1\r\n\r\n[smsdevice]\r\nMODE=5\r\nB=2\r\nNew=x\r\n\r\n"
+                        "[Last]\r\nC=3\r\n[Added]\r\nK=v\r\n");
+}
+
+TEST_F(ProfileFileTest, RefusesTextsThatWouldChangeTheFilesStructure)
+{
+    store("[Dev]\nA=1\n");
+    ProfileFile ini(path);
+    EXPECT_FALSE(ini.writeString("Dev", "A", "1\n[Evil]\nB=2"));
+    EXPECT_FALSE(ini.writeString("Dev", "A=B", "1"));
+    EXPECT_FALSE(ini.writeString("Dev]\n[X", "A", "1"));
+    EXPECT_FALSE(ini.writeString("Dev", "", "1"));
+    EXPECT_EQ(stored(), "[Dev]\nA=1\n");
+}
+
+TEST_F(ProfileFileTest, WriteFailsWhenTheFolderIsMissing)
+{
+    ProfileFile ini(dir.filePath(QStringLiteral("missing/settings.ini")));
+    EXPECT_FALSE(ini.writeString("Dev", "A", "1"));
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "SecretProtector.h"
+
+#include "RaisedError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList logged;
+
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    logged.append(text);
+}
+
+class SecretProtectorTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString keyFile = dir.filePath(QStringLiteral("keys/user.key"));
+    SecretProtector protector{keyFile};
+
+    void SetUp() override
+    {
+        logged.clear();
+        previous = qInstallMessageHandler(recordMessage);
+    }
+    void TearDown() override { qInstallMessageHandler(previous); }
+
+private:
+    QtMessageHandler previous = nullptr;
+};
+
+TEST_F(SecretProtectorTest, ProtectedValueOpensAndHidesTheSecret)
+{
+    const QString stored = protector.protect(QStringLiteral("4711"));
+    EXPECT_TRUE(SecretProtector::isProtected(stored));
+    EXPECT_FALSE(stored.contains(QStringLiteral("4711")));
+    EXPECT_NE(stored, protector.protect(QStringLiteral("4711"))); // a fresh nonce each time
+    EXPECT_EQ(protector.unprotect(stored), "4711");
+    EXPECT_EQ(SecretProtector(keyFile).unprotect(stored), "4711"); // the key file is kept
+}
+
+TEST_F(SecretProtectorTest, KeyFileIsMadeOnFirstUseForTheOwnerOnly)
+{
+    EXPECT_FALSE(QFile::exists(keyFile));
+    protector.protect(QStringLiteral("1234"));
+    const QFileInfo info(keyFile);
+    ASSERT_TRUE(info.exists());
+    EXPECT_EQ(info.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+              QFile::Permissions());
+    EXPECT_EQ(info.size(), 32);
+}
+
+TEST_F(SecretProtectorTest, PlainAndEmptyValuesPassUnchanged)
+{
+    EXPECT_EQ(protector.protect(QString()), "");
+    EXPECT_EQ(protector.unprotect(QString()), "");
+    EXPECT_EQ(protector.unprotect(QStringLiteral("0000")), "0000");
+    EXPECT_FALSE(QFile::exists(keyFile)); // nothing needed a key
+}
+
+TEST_F(SecretProtectorTest, ValueThatWillNotOpenReadsAsEmptyAndIsLoggedWithoutContent)
+{
+    const QString stored = protector.protect(QStringLiteral("9876"));
+    QString damaged = stored;
+    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    QTemporaryDir other;
+    const QString unreadable[] = {damaged, stored.left(10), stored + QStringLiteral("!!")};
+    for (const QString& text : unreadable)
+        EXPECT_EQ(protector.unprotect(text), "") << text.toStdString();
+    EXPECT_EQ(SecretProtector(other.filePath(QStringLiteral("user.key"))).unprotect(stored), "");
+    ASSERT_EQ(logged.size(), 4);
+    for (const QString& line : logged) {
+        EXPECT_FALSE(line.contains(stored.mid(5, 12)));
+        EXPECT_FALSE(line.contains(QStringLiteral("9876")));
+    }
+}
+
+TEST_F(SecretProtectorTest, BrokenKeyFileIsAnErrorWhenProtecting)
+{
+    protector.protect(QStringLiteral("1"));
+    QFile f(keyFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("short");
+    f.close();
+    try {
+        protector.protect(QStringLiteral("1234"));
+        FAIL() << "no error";
+    } catch (const RaisedError& e) {
+        EXPECT_EQ(e.number, 70);
+    }
+}
+
+} // namespace

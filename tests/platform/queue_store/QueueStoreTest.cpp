@@ -1,0 +1,180 @@
+#include "QueueStore.h"
+
+#include "ErrorOf.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QueueRow row(const QString& phone, double date, const QString& message = QStringLiteral("text"))
+{
+    return QueueRow{0, phone, message, date};
+}
+
+QStringList phones(const QList<QueueRow>& rows)
+{
+    QStringList result;
+    for (const QueueRow& r : rows)
+        result.append(r.phone);
+    return result;
+}
+
+// A second connection that holds the write lock, so the store's next change fails.
+class WriteLock {
+public:
+    explicit WriteLock(const QString& path)
+    {
+        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
+        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLock() { sqlite3_close(m_db); }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+class QueueStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Tessaly10.dat"));
+};
+
+TEST_F(QueueStoreTest, NewFileIsCreatedEmptyAndRowsAreReadBack)
+{
+    {
+        QueueStore store(path);
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_EQ(store.count(), 0);
+        EXPECT_FALSE(store.earliest().has_value());
+        store.insert({row("+4930", 45000.5, QString::fromUtf8("Grüße ✓"))});
+    }
+    QueueStore reopened(path);
+    ASSERT_EQ(reopened.count(), 1);
+    const QueueRow r = *reopened.earliest();
+    EXPECT_EQ(r.phone, "+4930");
+    EXPECT_EQ(r.message, QString::fromUtf8("Grüße ✓"));
+    EXPECT_EQ(r.deliveryDate, 45000.5);
+    EXPECT_GT(r.id, 0);
+}
+
+TEST_F(QueueStoreTest, EarliestDeliveryFirstAndEqualTimesInQueueOrder)
+{
+    QueueStore store(path);
+    store.insert({row("late", 45001.0), row("b", 45000.25), row("early", 45000.0)});
+    store.insert({row("c", 45000.25), row("old-evening", -1.75), row("old-morning", -1.25)});
+    // -1.25 is 1899-12-29 06:00, -1.75 the same day at 18:00
+    EXPECT_EQ(phones(store.rows()), QStringList({"old-morning", "old-evening", "early", "b", "c", "late"}));
+    EXPECT_EQ(store.earliest()->phone, "old-morning");
+}
+
+TEST_F(QueueStoreTest, RemoveTakesTheRowByIdAndIdsAreNeverReused)
+{
+    QueueStore store(path);
+    store.insert({row("a", 1), row("b", 2)});
+    const qint64 a = store.earliest()->id;
+    store.insert({row("first", 0)}); // queued in between: now the earliest
+    EXPECT_TRUE(store.remove(a));
+    EXPECT_EQ(phones(store.rows()), QStringList({"first", "b"}));
+    EXPECT_FALSE(store.remove(a));
+
+    const qint64 highest = store.rows().last().id;
+    store.replaceAll({row("x", 1)});
+    EXPECT_GT(store.earliest()->id, highest);
+    EXPECT_EQ(store.removeAll(), 1);
+    store.insert({row("y", 1)});
+    EXPECT_GT(store.earliest()->id, highest + 1);
+}
+
+TEST_F(QueueStoreTest, RefusedRowLeavesTheQueueUntouched)
+{
+    QueueStore store(path);
+    store.insert({row("keep", 1)});
+    const QString phone25(25, QLatin1Char('1'));
+    const QList<QueueRow> list = {row("new", 1), row(phone25 + "2", 1)};
+    EXPECT_EQ(errorOf([&] { store.insert(list); }), QueueStore::phoneTooLong);
+    EXPECT_EQ(errorOf([&] { store.replaceAll(list); }), QueueStore::phoneTooLong);
+    EXPECT_EQ(phones(store.rows()), QStringList({"keep"}));
+    store.insert({row(phone25, 1)});
+    EXPECT_EQ(store.count(), 2);
+}
+
+TEST_F(QueueStoreTest, FailedCommitRaisesAndKeepsThePreviousQueue)
+{
+    QueueStore store(path);
+    store.insert({row("a", 1), row("b", 2)});
+    const qint64 a = store.earliest()->id;
+    {
+        WriteLock lock(path);
+        EXPECT_EQ(errorOf([&] { store.insert({row("c", 0)}); }), 70);
+        EXPECT_EQ(errorOf([&] { store.remove(a); }), 70);
+        EXPECT_EQ(errorOf([&] { store.removeAll(); }), 70);
+        EXPECT_EQ(errorOf([&] { store.replaceAll({}); }), 70);
+        EXPECT_EQ(store.count(), 2);
+    }
+    EXPECT_EQ(phones(store.rows()), QStringList({"a", "b"}));
+    EXPECT_EQ(phones(QueueStore(path).rows()), QStringList({"a", "b"}));
+    EXPECT_TRUE(store.remove(a));
+    EXPECT_EQ(store.count(), 1);
+}
+
+TEST_F(QueueStoreTest, FileThatIsNoQueueIsAnError)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    EXPECT_EQ(errorOf([&] { QueueStore store(path); }), 321);
+    EXPECT_EQ(errorOf([&] { QueueStore store(dir.filePath(QStringLiteral("missing/q.dat"))); }), 70);
+}
+
+// A child process commits and is killed: every commit it reported is in the file, and a
+// list it was writing when it died is there whole or not at all.
+TEST_F(QueueStoreTest, CrashBetweenCommitsLosesNothing)
+{
+    QueueStore(path).insert({});
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        QueueStore store(path);
+        for (int i = 0;; ++i) {
+            QList<QueueRow> rows;
+            const int size = i % 2 ? 500 : 1;
+            for (int k = 0; k < size; ++k)
+                rows.append(row(QString::number(i), i));
+            store.insert(rows);
+            const char done = 1;
+            if (write(report[1], &done, 1) != 1)
+                _exit(1);
+        }
+    }
+    close(report[1]);
+    int reported = 0;
+    char done;
+    while (reported < 40 && read(report[0], &done, 1) == 1)
+        ++reported;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(report[0]);
+
+    QueueStore store(path);
+    QMap<int, int> sizes;
+    for (const QueueRow& r : store.rows())
+        ++sizes[r.phone.toInt()];
+    for (int i = 0; i < reported; ++i)
+        EXPECT_EQ(sizes.value(i), i % 2 ? 500 : 1) << i;
+    for (auto it = sizes.begin(); it != sizes.end(); ++it)
+        EXPECT_EQ(it.value(), it.key() % 2 ? 500 : 1) << it.key();
+}
+
+} // namespace

@@ -1,0 +1,336 @@
+#include "EngineFixture.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+namespace {
+
+using Events = QStringList;
+
+class TickTest : public EngineFixture {};
+
+TEST_F(TickTest, SendsEveryDueMessageEarliestFirst)
+{
+    engine->Send("A", "a", at(10));
+    engine->Send("B", "b", at(9));
+    engine->Send("C", "c", at(9)); // same time as B, queued later
+    client.take();
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 2", "Sent B b 2", "Queue 1", "Sent C c 1", "Queue 0",
+                                     "Sent A a 0"}));
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send B", "Send C", "Send A", "Close"}));
+    EXPECT_EQ(yields, 3);
+    EXPECT_FALSE(engine->idleFormLoaded());
+    EXPECT_FALSE(engine->Processing());
+}
+
+TEST_F(TickTest, StopsAtTheFirstMessageNotYetDue)
+{
+    engine->Send("later", "x", at(13));
+    client.take();
+    tick();
+    EXPECT_EQ(client.take(), Events());
+    EXPECT_EQ(deviceCalls(), QStringList()); // nothing due: the device is not opened
+
+    engine->Send("now", "y", at(11));
+    client.take();
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 1", "Sent now y 1"}));
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send now", "Close"}));
+    EXPECT_EQ(queuedPhones(), QStringList({"later"}));
+
+    clock = clock.addSecs(3600);
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 0", "Sent later x 0"}));
+}
+
+TEST_F(TickTest, DeviceThatWillNotOpenLeavesTheMessagesQueued)
+{
+    device->opens = false;
+    engine->Send("A", "a", at(9));
+    client.take();
+    tick();
+    EXPECT_EQ(client.take(), Events({"Warning -39 ''"}));
+    EXPECT_EQ(deviceCalls(), QStringList({"Open"}));
+    EXPECT_EQ(engine->queueCount(), 1);
+}
+
+// A and B due, a device that opens but never sends.
+TEST_F(TickTest, RetryRuleGivesUpOneMessageAtATime)
+{
+    device->sendsAlways = false;
+    engine->Send("A", "a", at(9));
+    engine->Send("B", "b", at(10));
+    client.take();
+
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Warning -20 ''", "Warning -20 ''", "Warning -20 ''"}));
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Send A", "Send A", "Close"}));
+    EXPECT_TRUE(engine->retryPending());
+    EXPECT_TRUE(engine->idleFormLoaded()); // the retry keeps the process
+
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Warning -20 ''", "Queue 1", "Failed A a -20", "Warning -20 ''",
+                                     "Warning -20 ''"}));
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Send B", "Send B", "Close"}));
+    EXPECT_TRUE(engine->idleFormLoaded());
+
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Warning -20 ''", "Queue 0", "Failed B b -20"}));
+    EXPECT_FALSE(engine->retryPending());
+    EXPECT_FALSE(engine->idleFormLoaded());
+}
+
+TEST_F(TickTest, SuccessAfterThreeFailuresClearsThePendingRetry)
+{
+    device->sendsAlways = false;
+    device->sendResults = {false, false, false, true};
+    engine->Send("A", "a", at(9));
+    engine->Send("B", "b", at(10));
+    tick();
+    ASSERT_TRUE(engine->retryPending());
+    client.take();
+    tick();
+    // the success resets the count, so B gets three attempts again
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 1", "Sent A a 1", "Warning -20 ''", "Warning -20 ''",
+                                     "Warning -20 ''"}));
+    EXPECT_TRUE(engine->retryPending());
+}
+
+TEST_F(TickTest, TickDuringTheYieldDoesNothing)
+{
+    engine->Send("A", "a", at(9));
+    engine->Send("B", "b", at(9));
+    client.take();
+    atYield = {[this] {
+        const bool loaded = engine->idleFormLoaded();
+        tick();
+        EXPECT_EQ(engine->idleFormLoaded(), loaded);
+        EXPECT_TRUE(engine->Processing());
+    }};
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 1", "Sent A a 1", "Queue 0", "Sent B b 0"}));
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Send B", "Close"}));
+}
+
+TEST_F(TickTest, DefaultYieldServesWaitingClientCalls)
+{
+    engine->detachClient(&client);
+    engine = makeEngine(false);
+    engine->attachClient(&client);
+    engine->Send("A", "a", at(9));
+    engine->Send("B", "b", at(9));
+    client.take();
+    QObject scope;
+    QTimer::singleShot(0, &scope, [this] { engine->ClearQueue(); }); // a call waiting in the event loop
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 1", "Sent A a 1", "Queue 0"}));
+}
+
+TEST_F(TickTest, ClearDuringATickHappensAtItsEnd)
+{
+    engine->Send("A", "a", at(9));
+    engine->Send("B", "b", at(9));
+    engine->Send("C", "c", at(9));
+    client.take();
+    atYield = {[this] {
+        engine->ClearQueue();
+        EXPECT_EQ(engine->queueCount(), 2); // not yet
+    }};
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 2", "Sent A a 2", "Queue 0"}));
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Close"}));
+    EXPECT_EQ(engine->EngineStatus(), engineRunning);
+    EXPECT_EQ(QFile::exists(queueFile()), true);
+}
+
+TEST_F(TickTest, RestartDuringATickRemakesTheDeviceAtItsEnd)
+{
+    engine->Send("A", "a", at(9));
+    engine->Send("B", "b", at(9));
+    client.take();
+    atYield = {[this] {
+        engine->Restart();
+    }};
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 1", "Sent A a 1", "Status 0", "Status 1"}));
+    EXPECT_EQ(devicesMade, 2);
+    EXPECT_EQ(engine->EngineStatus(), engineRunning);
+    EXPECT_FALSE(engine->idleFormLoaded());
+    EXPECT_EQ(engine->queueCount(), 1);
+}
+
+TEST_F(TickTest, ClearThenRestartWhenBothWereAskedFor)
+{
+    engine->Send("A", "a", at(9));
+    engine->Send("B", "b", at(9));
+    client.take();
+    atYield = {[this] {
+        engine->Restart();
+        engine->ClearQueue();
+    }};
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 1", "Sent A a 1", "Status 0", "Queue 0", "Status 1"}));
+}
+
+TEST_F(TickTest, StopDuringATickEndsTheLoopAndStartClearsTheRequest)
+{
+    engine->Send("A", "a", at(9));
+    engine->Send("B", "b", at(9));
+    engine->Send("C", "c", at(9));
+    client.take();
+    atYield = {[this] { engine->StopEngine(); }};
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 2", "Sent A a 2", "Status 0"}));
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Close"}));
+
+    atYield = {[this] {}, [this] {}, [this] { engine->StopEngine(); }, [this] { engine->StartEngine(); }};
+    yields = 0;
+    tick();
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send B", "Send C", "Close"}));
+}
+
+// The row that was sent is removed, though a client queued an earlier one meanwhile.
+TEST_F(TickTest, RemovesTheMessageThatWasSent)
+{
+    engine->Send("A", "a", at(10));
+    device->duringSend = [this](const QString& phone) {
+        if (phone == "A")
+            engine->Send("early", "e", at(8));
+    };
+    tick();
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Send early", "Close"}));
+    EXPECT_EQ(engine->queueCount(), 0);
+}
+
+TEST_F(TickTest, QueueReplacedDuringTheYieldIsSeenByTheNextRound)
+{
+    engine->Send("A", "a", at(9));
+    engine->Send("B", "b", at(9));
+    atYield = {[this] { engine->SetQueueItems({QueueRow{0, "X", "x", at(9).toDate()}}); }};
+    tick();
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Send X", "Close"}));
+}
+
+// A second connection holds the write lock, so the queue's next commit fails.
+class QueueLock {
+public:
+    explicit QueueLock(const QString& path)
+    {
+        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
+        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~QueueLock() { release(); }
+    void release()
+    {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+TEST_F(TickTest, ErrorInsideATickIsReportedAndTheEngineGoesOn)
+{
+    engine->Send("A", "a", at(9));
+    engine->Send("B", "b", at(9));
+    client.take();
+    auto lock = std::make_unique<QueueLock>(queueFile());
+    tick(); // A goes out, but its removal cannot be committed
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Warning -1 ''"}));
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Close"}));
+    EXPECT_FALSE(engine->Processing());
+    EXPECT_FALSE(engine->idleFormLoaded());
+    EXPECT_EQ(engine->queueCount(), 2);
+
+    lock.reset();
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 1", "Sent A a 1", "Queue 0", "Sent B b 0"}));
+}
+
+TEST_F(TickTest, FailedClearAtTheTicksEndIsReported)
+{
+    engine->Send("A", "a", at(9));
+    engine->Send("B", "b", at(9));
+    client.take();
+    std::unique_ptr<QueueLock> lock;
+    atYield = {[&] {
+        engine->ClearQueue();
+        engine->Restart();
+        lock = std::make_unique<QueueLock>(queueFile());
+    }};
+    device->duringSend = [&](const QString& phone) {
+        if (phone == "B")
+            ADD_FAILURE() << "the loop should have stopped";
+    };
+    // A is sent; at the tick's end the clear fails under the lock, the restart still runs
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 1", "Sent A a 1", "Status 0", "Warning -1 ''",
+                                     "Status 1"}));
+    EXPECT_EQ(engine->queueCount(), 1);
+    EXPECT_FALSE(engine->Processing());
+}
+
+TEST_F(TickTest, GuardClosesTheDeviceAndCarriesOutTheDeferredRequests)
+{
+    engine->Send("A", "a", at(9));
+    client.take();
+    const std::shared_ptr<FakeDevice> first = device;
+    device->duringSend = [this](const QString&) {
+        engine->ClearQueue();
+        engine->Restart();
+        throw RaisedError::vb(VbError::ObjectVariableNotSet); // the control went away
+    };
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Status 0", "Queue 0", "Status 1", "Warning -1 ''"}));
+    EXPECT_EQ(first->calls, QStringList({"Open", "Send A", "Close", "Release"}));
+    EXPECT_FALSE(engine->Processing());
+    EXPECT_FALSE(engine->idleFormLoaded());
+
+    device->duringSend = nullptr;
+    engine->Send("B", "b", at(9));
+    client.take();
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 0", "Sent B b 0"}));
+}
+
+TEST_F(TickTest, RefusedPinIsNotOfferedAgainUntilTheSettingsChange)
+{
+    device->opens = false;
+    device->openError = ERR_INCORRECT_PASSWORD;
+    engine->Send("A", "a", at(9));
+    client.take();
+    tick();
+    tick();
+    tick();
+    EXPECT_EQ(deviceCalls(), QStringList({"Open"}));
+    EXPECT_EQ(client.take(), Events({"Warning -27 ''", "Warning -27 ''", "Warning -27 ''"}));
+
+    engine->Restart(); // the same settings: still refused
+    tick();
+    EXPECT_EQ(device->calls, QStringList({"Init"}));
+
+    DeviceSettingsType settings;
+    modSender::loadDeviceSettings(settings, folder());
+    settings.PINCode = "1234";
+    ASSERT_TRUE(modSender::saveDeviceSettings(settings, folder()));
+    engine->Restart();
+    device->opens = true;
+    deviceCalls();
+    tick();
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Close"}));
+}
+
+TEST_F(TickTest, OtherOpenFailuresAreTriedAgainEveryTick)
+{
+    device->opens = false;
+    engine->Send("A", "a", at(9));
+    tick();
+    tick();
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Open"}));
+}
+
+} // namespace

@@ -13,6 +13,10 @@ class IContainer;
 class IEvent;
 class IGeneralControl;
 class IListenerTemplatePage;
+class IPageExpressionServices;
+class IProperty;
+class clsCollectionObjects;
+class clsExpression;
 class clsDataFields;
 class clsExpressions;
 class clsGrid;
@@ -127,6 +131,30 @@ public:
     void orderControls();
     void orderChildrenWithInfractor(const std::shared_ptr<IGeneralControl>& voControlInfractor);
 
+    // Expression binding. The evaluator and editor come from the services; without them
+    // every edit fails with the user's message.
+    void setExpressionServices(std::shared_ptr<IPageExpressionServices> voServices) { moExpressionServices = std::move(voServices); }
+    // The id of the expression that drives the property afterwards; "" when none or on any
+    // failure, which the user is shown. Never raises.
+    QString editExpression(const std::shared_ptr<IGeneralControl>& voControl, const std::shared_ptr<IProperty>& voProperty,
+                           bool vbShowExpressionDesigner, const QString& vsExpressionValue);
+    // A new expression bound to the property; nullptr, with nothing changed but the control
+    // index, when it cannot be made or bound.
+    std::shared_ptr<clsExpression> createExpression(const std::shared_ptr<IGeneralControl>& voControl,
+                                                    const std::shared_ptr<IProperty>& voProperty,
+                                                    const QString& vsExpressionValue, qint32 vIdType);
+    // Unbinds the expression from every property it drives and deletes it; false on any failure.
+    bool removeExpression(const std::shared_ptr<clsExpression>& voExpression);
+
+    // Copy and paste. The collection is keyed by the copied control's id; a section is
+    // stored as a tree of copies of its subtree.
+    bool copyControlReferenceV3(const QString& vsId, const std::shared_ptr<clsCollectionObjects>& voCopyPasteData);
+    bool copyControlReferenceV2(const QString& vsId, const std::shared_ptr<clsCollectionObjects>& voCopyPasteData);
+    // Re-creates every stored control at the page point and empties the collection; answers
+    // the new controls in the order made (an empty entry for a leaf control not made).
+    std::shared_ptr<clsObjectList> pasteControls(const std::shared_ptr<clsCollectionObjects>& voCopyPasteData,
+                                                 float vsngPopupMenuMouseX, float vsngPopupMenuMouseY);
+
     qint16 getFittingDepth() const { return miFittingDepth; }
 
 signals:
@@ -164,6 +192,16 @@ private:
                                                                   qint32 vlFontSize, const QString& vsText, float vsngX,
                                                                   float vsngY, bool vbRoundValuesForCharacter);
 
+    bool copyControl(const QString& vsId, const std::shared_ptr<clsCollectionObjects>& voCopyPasteData, bool vbCopies);
+    void pasteTreeOfControls(clsObjectList& voList, const std::shared_ptr<clsTree>& voStoredTree, float vsngY);
+    std::shared_ptr<IGeneralControl> pasteContainer(const std::shared_ptr<IGeneralControl>& voStored, float vsngY);
+    std::shared_ptr<IGeneralControl> pasteNonContainer(const std::shared_ptr<IGeneralControl>& voStored, float vsngX,
+                                                       float vsngY);
+    void copyPropertiesExpressions(const std::shared_ptr<IGeneralControl>& voNew,
+                                   const std::shared_ptr<IGeneralControl>& voStored, bool vbLeaf);
+    void copyPropertyExpression(const std::shared_ptr<IGeneralControl>& voNew, const std::shared_ptr<IProperty>& voNewProperty,
+                                const std::shared_ptr<IProperty>& voStoredProperty);
+
     // Relinks the parent's children in the order of the ids.
     void relinkChildren(const QString& vsParentId, const QStringList& vaIds, const QString& vsClosing);
 
@@ -187,4 +225,5 @@ private:
     IListenerTemplatePage* moListener = nullptr;
     bool mbPreviewMode = false;
     qint16 miFittingDepth = 0;
+    std::shared_ptr<IPageExpressionServices> moExpressionServices;
 };

@@ -11,11 +11,15 @@ QString VbError::description(qint32 number)
     case SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
     case DivisionByZero: return QStringLiteral("Division by zero");
     case TypeMismatch: return QStringLiteral("Type mismatch");
+    case OutOfStringSpace: return QStringLiteral("Out of string space");
+    case OutOfStackSpace: return QStringLiteral("Out of stack space");
+    case PermissionDenied: return QStringLiteral("Permission denied");
     case ObjectVariableNotSet: return QStringLiteral("Object variable not set");
     case InvalidUseOfNull: return QStringLiteral("Invalid use of Null");
     case ObjectRequired: return QStringLiteral("Object required");
     case ObjectDoesNotSupport: return QStringLiteral("Object doesn't support this property or method");
     case WrongNumberOfArguments: return QStringLiteral("Wrong number of arguments or invalid property assignment");
+    case KeyAlreadyExists: return QStringLiteral("This key is already associated with an element of this collection");
     default: return {};
     }
 }

@@ -12,11 +12,15 @@ constexpr qint32 OutOfMemory = 7;
 constexpr qint32 SubscriptOutOfRange = 9;
 constexpr qint32 DivisionByZero = 11;
 constexpr qint32 TypeMismatch = 13;
+constexpr qint32 OutOfStringSpace = 14;
+constexpr qint32 OutOfStackSpace = 28;
+constexpr qint32 PermissionDenied = 70;
 constexpr qint32 ObjectVariableNotSet = 91;
 constexpr qint32 InvalidUseOfNull = 94;
 constexpr qint32 ObjectRequired = 424;
 constexpr qint32 ObjectDoesNotSupport = 438;
 constexpr qint32 WrongNumberOfArguments = 450;
+constexpr qint32 KeyAlreadyExists = 457;
 
 // The standard text of a runtime number; empty for numbers outside the list.
 QString description(qint32 number);

@@ -17,6 +17,12 @@ const Dispatch::Member* Dispatch::findMember(const QString& name) const
     return it == m_index.cend() ? nullptr : &m_members[*it];
 }
 
+const Dispatch::Member* Dispatch::findFoldedMember(const QString& foldedName) const
+{
+    const auto it = m_index.constFind(foldedName);
+    return it == m_index.cend() ? nullptr : &m_members[*it];
+}
+
 QStringList Dispatch::memberNames() const
 {
     QStringList names;
@@ -29,6 +35,7 @@ VariantList Dispatch::bindArguments(const Member& member, VariantList args)
 {
     if (args.size() > member.params.size())
         throw RaisedError::vb(VbError::WrongNumberOfArguments);
+    args.reserve(member.params.size());
     for (qsizetype i = 0; i < member.params.size(); ++i) {
         const Param& p = member.params[i];
         if (i >= args.size()) {

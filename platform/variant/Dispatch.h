@@ -56,6 +56,9 @@ public:
 
     // Nothing when the object has no such member.
     const Member* findMember(const QString& name) const;
+    // The same for a name already folded with QString::toLower: callers that look the
+    // same name up again and again fold it once.
+    const Member* findFoldedMember(const QString& foldedName) const;
     QStringList memberNames() const;
 
     // Calls a method or reads a property: 438 unknown member, 450 wrong argument count,

@@ -59,3 +59,11 @@ TEST(ErrorHandling, NeutralValueClearsTheError)
     EXPECT_EQ(ErrorHandling::orNeutral(5, [&] { ++runs; }), 5);
     EXPECT_EQ(runs, 1);
 }
+
+TEST(RaisedError, ScriptLimitNumbersHaveTheirTexts)
+{
+    EXPECT_EQ(VbError::description(VbError::OutOfStringSpace), QStringLiteral("Out of string space"));
+    EXPECT_EQ(VbError::description(VbError::OutOfStackSpace), QStringLiteral("Out of stack space"));
+    EXPECT_EQ(VbError::description(VbError::PermissionDenied), QStringLiteral("Permission denied"));
+    EXPECT_FALSE(VbError::description(VbError::KeyAlreadyExists).isEmpty());
+}

@@ -250,6 +250,14 @@ TEST(Dispatch, MembersAreFoundWithoutRegardToCase)
     EXPECT_EQ(c->invoke(QStringLiteral("Name"), {}).toString(), QStringLiteral("x"));
 }
 
+TEST(Dispatch, FoldedLookUpTakesTheLowerCaseName)
+{
+    auto c = std::make_shared<Calculator>();
+    ASSERT_NE(c->findFoldedMember(QStringLiteral("add")), nullptr);
+    EXPECT_EQ(c->findFoldedMember(QStringLiteral("add"))->name, QStringLiteral("Add"));
+    EXPECT_EQ(c->findFoldedMember(QStringLiteral("Add")), nullptr);
+}
+
 TEST(Dispatch, CallErrorsCarryTheRuntimeNumbers)
 {
     auto c = std::make_shared<Calculator>();

@@ -1,0 +1,30 @@
+#include "Encrypter.h"
+
+#include "PosFramework.h"
+#include "RaisedError.h"
+#include "ToolSettings.h"
+
+#include <QRegularExpression>
+
+QString Encrypter::Encrypt(const QString& Value)
+{
+    const Cipher& cipher = PosFramework::instance().cipher();
+    return cipher.encode(cipher.cipher(Value, key()));
+}
+
+QString Encrypter::Decrypt(const QString& Value)
+{
+    const Cipher& cipher = PosFramework::instance().cipher();
+    const QString k = key();
+    return cipher.decipher(cipher.decode(Value), k);
+}
+
+QString Encrypter::key()
+{
+    static const QRegularExpression shape(QStringLiteral("^[A-Z]{9}$"));
+    const QString stored = ToolSettings::encrypterKey();
+    if (!shape.match(stored).hasMatch())
+        throw RaisedError(VbError::InvalidProcedureCall, QStringLiteral("Dunmere.Encrypter"),
+                          QStringLiteral("The encrypter key in %1 must be 9 upper-case letters").arg(ToolSettings::filePath()));
+    return stored;
+}

@@ -1,0 +1,91 @@
+#include "DataManager.h"
+
+#include "ApplicationObject.h"
+#include "FrameworkSettings.h"
+#include "FrameworkTexts.h"
+#include "PosFramework.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+const QString ownerId = QStringLiteral("DATAMANAGER");
+}
+
+DataManager::DataManager(const QString& centralPath)
+    : m_events(std::make_shared<DataManagerEvents>()), m_central(centralPath)
+{
+}
+
+bool DataManager::open(QString& error)
+{
+    m_events->raise(&DataManagerEventSink::DBStatusStart, ownerId, qint32(FrameworkTexts::OpeningDatabase));
+    m_events->raise(&DataManagerEventSink::DBStatusProgress, qint32(FrameworkTexts::DatabaseLocation), m_central.path());
+    QJsonArray movements;
+    if (QFileInfo::exists(m_central.path())) {
+        m_open = m_central.load(movements, error);
+    } else {
+        m_open = QDir().mkpath(QFileInfo(m_central.path()).absolutePath()) && m_central.save(movements, error);
+        if (!m_open && error.isEmpty())
+            error = QStringLiteral("cannot create %1").arg(m_central.path());
+    }
+    m_events->raise(&DataManagerEventSink::DBStatusFinish, ownerId);
+    if (!m_open)
+        m_events->raise(&DataManagerEventSink::ConnectionOpenFailure, connectionName(), QStringList{error});
+    PosFramework::instance().log().write(QStringLiteral("central database %1: %2")
+                                             .arg(m_central.path(), m_open ? QStringLiteral("open") : error));
+    return m_open;
+}
+
+void DataManager::close()
+{
+    m_open = false;
+    PosFramework::instance().log().write(QStringLiteral("data manager closed"));
+}
+
+bool DataManager::switchToOffline(const QString& productName, const QString& switchText)
+{
+    if (PosFramework::instance().application().applicationObject().offlineSetting().isEmpty())
+        return false;
+    m_offline = true;
+    PosFramework::instance().log().write(QStringLiteral("%1 switched to offline (%2)").arg(productName, switchText));
+    m_events->raise(&DataManagerEventSink::OfflineModeActivated);
+    return true;
+}
+
+bool DataManager::send(const QJsonObject& movement, QString& error)
+{
+    if (!m_open) {
+        error = QStringLiteral("the central database is closed");
+        return false;
+    }
+    if (write(movement, error))
+        return true;
+    m_events->raise(&DataManagerEventSink::ConnectionRetryStart, connectionName());
+    QEventLoop pause;
+    QTimer::singleShot(FrameworkSettings::transferPauseMs(), &pause, &QEventLoop::quit);
+    pause.exec();
+    const bool retried = m_open && write(movement, error);
+    m_events->raise(&DataManagerEventSink::ConnectionRetryEnd, connectionName());
+    if (!retried) {
+        m_events->raise(&DataManagerEventSink::ConnectionLost, connectionName());
+        m_open = false;
+    }
+    return retried;
+}
+
+bool DataManager::write(const QJsonObject& movement, QString& error) const
+{
+    QJsonArray movements;
+    if (!m_central.load(movements, error))
+        return false;
+    const QString id = movement.value("id").toString();
+    for (const QJsonValue& stored : movements) {
+        if (stored.toObject().value("id").toString() == id)
+            return true;
+    }
+    movements.append(movement);
+    return m_central.save(movements, error);
+}

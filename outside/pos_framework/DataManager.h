@@ -1,0 +1,40 @@
+#pragma once
+
+#include "DataManagerEvents.h"
+#include "MovementStore.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <memory>
+
+// The framework's data manager: the connection to the central database (a movement store
+// here) and the event source through which it reports its work.
+class DataManager {
+public:
+    explicit DataManager(const QString& centralPath);
+
+    std::shared_ptr<DataManagerEvents> eventSource() const { return m_events; }
+    QString connectionName() const { return QStringLiteral("Central"); }
+
+    // Opens the central database, reporting the database status; false when unreachable.
+    bool open(QString& error);
+    bool isOpen() const { return m_open; }
+    void close();
+
+    bool isOffline() const { return m_offline; }
+    // Switches to offline work; false when the installation has no offline setting.
+    bool switchToOffline(const QString& productName, const QString& switchText);
+
+    // Stores one movement centrally; a movement already there is not stored twice. A write
+    // that still fails after one retry loses the connection.
+    bool send(const QJsonObject& movement, QString& error);
+
+private:
+    bool write(const QJsonObject& movement, QString& error) const;
+
+    std::shared_ptr<DataManagerEvents> m_events;
+    MovementStore m_central;
+    bool m_open = false;
+    bool m_offline = false;
+};

@@ -1,0 +1,96 @@
+#include "OfflineDataRecover.h"
+
+#include "DataManager.h"
+#include "FrameworkSettings.h"
+#include "FrameworkTexts.h"
+#include "OfflineDataRecoverEvents.h"
+#include "PosFramework.h"
+#include "RaisedError.h"
+
+#include <QEventLoop>
+#include <QJsonObject>
+#include <QTimer>
+
+namespace {
+const QString ownerId = QStringLiteral("OFFLINE_RECOVER");
+const QString source = QStringLiteral("OfflineDataRecover.transfer");
+
+QString describe(const QJsonObject& movement)
+{
+    const QString document = movement.value("document").toString();
+    const QString kind = movement.value("kind").toString();
+    const QString words = (kind + QLatin1Char(' ') + document).trimmed();
+    return words.isEmpty() ? movement.value("id").toString() : words;
+}
+
+void pause(int ms)
+{
+    if (ms <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+} // namespace
+
+OfflineDataRecover::OfflineDataRecover() : m_store(FrameworkSettings::offlineStorePath()) {}
+
+bool OfflineDataRecover::connect()
+{
+    PosFramework& framework = PosFramework::instance();
+    QString error;
+    m_connected = framework.application().applicationObject().usesOfflineData() && m_store.load(m_movements, error);
+    framework.log().write(QStringLiteral("offline store %1: %2")
+                              .arg(m_store.path(), m_connected ? QStringLiteral("open") : error));
+    return m_connected;
+}
+
+bool OfflineDataRecover::hasMovements() const
+{
+    return m_connected && !m_movements.isEmpty();
+}
+
+void OfflineDataRecover::transfer()
+{
+    PosFramework& framework = PosFramework::instance();
+    const std::shared_ptr<DataManager> manager = framework.dataManagers().currentDataManager();
+    if (!m_connected || !manager)
+        throw RaisedError(VbError::ObjectVariableNotSet, source,
+                          QStringLiteral("There is no connection to transfer through"));
+    DataManagerEvents& events = *manager->eventSource();
+    const QString product = framework.application().applicationObject().productName();
+    const qint32 total = static_cast<qint32>(m_movements.size());
+
+    events.raise(&DataManagerEventSink::DoubleStatusStart, ownerId, qint32(FrameworkTexts::TransferCaption));
+    events.raise(&DataManagerEventSink::DoubleStatusGlobalTaskSet, qint32(FrameworkTexts::TransferGlobalCaption),
+                 QStringList{product}, total);
+    qint32 sent = 0;
+    while (!m_movements.isEmpty() && manager->isOpen()) {
+        const QJsonObject movement = m_movements.first().toObject();
+        events.raise(&DataManagerEventSink::DoubleStatusGlobalTaskUpdate, qint32(FrameworkTexts::TransferMovementCounter),
+                     QStringList{QString::number(sent + 1), QString::number(total)});
+        QString error;
+        if (!manager->send(movement, error)) {
+            events.raise(&DataManagerEventSink::WarningMessage, qint32(FrameworkTexts::TransferWriteFailed),
+                         QStringList{error});
+            break;
+        }
+        QJsonArray rest = m_movements;
+        rest.removeFirst();
+        if (!m_store.save(rest, error)) {
+            // The central copy stays; sending it again later is harmless, it is not stored twice.
+            events.raise(&DataManagerEventSink::WarningError, qint32(75), source, error);
+            break;
+        }
+        m_movements = rest;
+        ++sent;
+        events.raise(&DataManagerEventSink::DoubleStatusDetailTaskUpdate, qint32(FrameworkTexts::TransferMovement),
+                     QStringList{describe(movement)});
+        events.raise(&DataManagerEventSink::DoubleStatusDetailProgress, sent, total);
+        pause(FrameworkSettings::transferPauseMs());
+    }
+    events.raise(&DataManagerEventSink::DoubleStatusFinish, ownerId);
+    framework.log().write(QStringLiteral("transfer: %1 of %2 movements sent").arg(sent).arg(total));
+    if (m_movements.isEmpty() && m_sink)
+        m_sink->DataTransferCompleted();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "MovementStore.h"
+
+#include <QJsonArray>
+
+class OfflineDataRecoverEvents;
+
+// Sends the movements that the point of sale stored while offline to the central
+// database through the current data manager, which reports the progress by its events.
+// Each movement leaves the offline store only once the central database holds it.
+class OfflineDataRecover {
+public:
+    OfflineDataRecover();
+
+    void setEventSink(OfflineDataRecoverEvents* sink) { m_sink = sink; }
+
+    // True when the offline store could be read.
+    bool connect();
+    bool hasMovements() const;
+    // Returns when the transfer has ended: complete, refused by the central database, or
+    // stopped because the data manager was closed meanwhile.
+    void transfer();
+
+private:
+    MovementStore m_store;
+    QJsonArray m_movements;
+    bool m_connected = false;
+    OfflineDataRecoverEvents* m_sink = nullptr;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ScriptLimits.h"
+#include "Variant.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What a built-in function may use of its engine.
+struct ScriptCallContext {
+    const ScriptLimits& limits;
+    const std::function<QDateTime()>& clock; // the local date and time for Date, Time and Now
+};
+
+// The arguments of one call, evaluated into the caller's own storage.
+class ScriptArgs {
+public:
+    ScriptArgs(const Variant* data, qsizetype count) : m_data(data), m_count(count) {}
+    const Variant& operator[](qsizetype i) const { return m_data[i]; }
+    qsizetype size() const { return m_count; }
+    const Variant* begin() const { return m_data; }
+    const Variant* end() const { return m_data + m_count; }
+
+private:
+    const Variant* m_data;
+    qsizetype m_count;
+};
+
+struct ScriptBuiltin {
+    using Function = Variant (*)(const ScriptArgs& args, const ScriptCallContext& context);
+    QString name;
+    int minArgs = 0;
+    int maxArgs = 0;
+    Function call = nullptr;
+};
+
+// The VBScript functions the engine offers, found by their folded name. Names that would
+// reach outside the engine (CreateObject, GetObject, Eval, Execute, ...) are listed too and
+// refuse with 70, whatever their arguments.
+class ScriptBuiltins {
+public:
+    static const ScriptBuiltin* find(const QString& foldedName);
+    static QStringList names();
+
+    using Table = QHash<QString, ScriptBuiltin>;
+
+private:
+    static const Table& table();
+};
+
+// The sets of functions, one per source file, and the checks they share.
+namespace ScriptFunctionSets {
+void addConversionAndMath(ScriptBuiltins::Table& table);
+void addText(ScriptBuiltins::Table& table);
+void addDate(ScriptBuiltins::Table& table);
+
+[[noreturn]] void invalidCall(); // 5
+qint32 longArg(const Variant& v); // Null: 94
+QString textArg(const Variant& v); // Null: 94
+bool anyNull(const ScriptArgs& args);
+// 14 for a string the limits do not allow, before it is built.
+void checkLength(qint64 length, const ScriptCallContext& context);
+} // namespace ScriptFunctionSets

@@ -1,0 +1,223 @@
+#include "ScriptEngine.h"
+
+#include "RaisedError.h"
+#include "ScriptBuiltins.h"
+#include "ScriptErrors.h"
+#include "ScriptOperators.h"
+#include "ScriptParser.h"
+
+#include <QRegularExpression>
+#include <QVarLengthArray>
+
+#include <algorithm>
+
+namespace {
+
+bool isIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+// Operators and built-ins raise bare VB numbers; the engine names itself as their source.
+template <class F>
+Variant stamped(F f)
+{
+    try {
+        return f();
+    } catch (RaisedError& e) {
+        if (e.source.isEmpty())
+            e.source = ScriptErrors::runtimeSource();
+        throw;
+    }
+}
+
+bool isBlank(const QString& text)
+{
+    for (const QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+ScriptEngine::ScriptEngine(ScriptLimits limits)
+    : m_limits(limits), m_clock([] { return QDateTime::currentDateTime(); })
+{
+}
+
+void ScriptEngine::addObject(const QString& name, std::shared_ptr<Dispatch> object, bool globalMembers)
+{
+    if (!isIdentifier(name))
+        throw ScriptErrors::runtime(VbError::InvalidProcedureCall, name);
+    if (!object)
+        throw ScriptErrors::runtime(VbError::ObjectRequired, name);
+    const QString key = name.toLower();
+    if (m_objects.contains(key))
+        throw ScriptErrors::runtime(VbError::KeyAlreadyExists, name);
+    m_objects.insert(key, object);
+    if (globalMembers)
+        m_globals.push_back(std::move(object));
+}
+
+void ScriptEngine::reset()
+{
+    m_objects.clear();
+    m_globals.clear();
+}
+
+void ScriptEngine::setClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); });
+}
+
+Variant ScriptEngine::evaluate(const QString& text)
+{
+    try {
+        if (isBlank(text))
+            return Variant();
+        // The tree stays alive while it runs, whatever a member does to the cache.
+        const std::shared_ptr<const ScriptNode> tree = compiled(text);
+        return eval(*tree);
+    } catch (const RaisedError&) {
+        throw;
+    } catch (...) {
+        throw RaisedError::current(ScriptErrors::runtimeSource());
+    }
+}
+
+std::shared_ptr<const ScriptNode> ScriptEngine::compiled(const QString& text)
+{
+    const auto it = m_cache.constFind(text);
+    if (it != m_cache.cend())
+        return *it;
+    std::shared_ptr<const ScriptNode> tree = ScriptParser::parse(text, m_limits);
+    if (text.size() > m_limits.maxCachedCharacters)
+        return tree;
+    // A full cache drops texts in no particular order until the new one fits.
+    while (!m_cache.isEmpty() && (m_cache.size() >= m_limits.maxCachedTexts ||
+                                  m_cachedCharacters + text.size() > m_limits.maxCachedCharacters)) {
+        const auto victim = m_cache.begin();
+        m_cachedCharacters -= victim.key().size();
+        m_cache.erase(victim);
+    }
+    if (m_cache.size() < m_limits.maxCachedTexts) {
+        m_cache.insert(text, tree);
+        m_cachedCharacters += text.size();
+    }
+    return tree;
+}
+
+Variant ScriptEngine::eval(const ScriptNode& n)
+{
+    switch (n.kind) {
+    case ScriptNode::Kind::Literal: return n.value;
+    case ScriptNode::Kind::Name: return evalName(n);
+    case ScriptNode::Kind::Member: return evalMember(n);
+    case ScriptNode::Kind::Chain: return evalChain(n);
+    case ScriptNode::Kind::Unary: {
+        const Variant v = eval(*n.operand);
+        return stamped([&] {
+            if (n.op == ScriptNode::Op::Negate)
+                return ScriptOperators::negate(v);
+            if (n.op == ScriptNode::Op::Not)
+                return ScriptOperators::logicalNot(v);
+            if (v.isObject() || v.isArray())
+                throw ScriptErrors::runtime(VbError::TypeMismatch);
+            return v;
+        });
+    }
+    }
+    return Variant();
+}
+
+Variant ScriptEngine::evalChain(const ScriptNode& n)
+{
+    Variant left = eval(*n.operand);
+    bool leftLiteral = n.operand->isLiteral();
+    for (const auto& [op, rightNode] : n.chain) {
+        const Variant right = eval(*rightNode);
+        left = checked(stamped(
+            [&] { return ScriptOperators::binary(op, left, right, leftLiteral, rightNode->isLiteral()); }));
+        leftLiteral = false;
+    }
+    return left;
+}
+
+VariantList ScriptEngine::evalArgs(const ScriptNode& n, qsizetype capacity)
+{
+    VariantList args;
+    if (n.args.empty() && capacity == 0)
+        return args;
+    args.reserve(std::max(capacity, qsizetype(n.args.size())));
+    for (const auto& a : n.args)
+        args.append(eval(*a));
+    return args;
+}
+
+Variant ScriptEngine::call(const Dispatch::Member& member, const ScriptNode& n)
+{
+    VariantList bound;
+    try {
+        // Room for the defaults that binding appends.
+        bound = Dispatch::bindArguments(member, evalArgs(n, member.params.size()));
+    } catch (RaisedError& e) {
+        // Argument errors are the engine's; errors of the arguments' own calls pass as they are.
+        if (e.source.isEmpty())
+            e.source = ScriptErrors::runtimeSource();
+        throw;
+    }
+    if (!member.call)
+        throw ScriptErrors::runtime(VbError::ObjectDoesNotSupport, n.name);
+    return member.call(bound);
+}
+
+Variant ScriptEngine::evalName(const ScriptNode& n)
+{
+    if (!m_objects.isEmpty()) {
+        const auto it = m_objects.constFind(n.key);
+        if (it != m_objects.cend()) {
+            if (n.called)
+                throw ScriptErrors::runtime(VbError::ObjectDoesNotSupport, n.name);
+            return Variant(*it);
+        }
+    }
+    for (const std::shared_ptr<Dispatch>& object : m_globals) {
+        if (const Dispatch::Member* m = object->findFoldedMember(n.key)) {
+            const std::shared_ptr<Dispatch> keep = object; // a member may reset the engine
+            return call(*m, n);
+        }
+    }
+    if (const ScriptBuiltin* b = n.builtin) {
+        if (qsizetype(n.args.size()) < b->minArgs || qsizetype(n.args.size()) > b->maxArgs)
+            throw ScriptErrors::runtime(VbError::WrongNumberOfArguments, b->name);
+        QVarLengthArray<Variant, 4> args;
+        for (const auto& a : n.args)
+            args.append(eval(*a));
+        const ScriptCallContext context{m_limits, m_clock};
+        return checked(stamped([&] { return b->call(ScriptArgs(args.constData(), args.size()), context); }));
+    }
+    if (n.called)
+        throw ScriptErrors::runtime(VbError::TypeMismatch, n.name);
+    return Variant(); // an undeclared variable
+}
+
+Variant ScriptEngine::evalMember(const ScriptNode& n)
+{
+    const Variant base = eval(*n.operand);
+    if (!base.isObject() || base.isNothing())
+        throw ScriptErrors::runtime(VbError::ObjectRequired, n.name);
+    const std::shared_ptr<Dispatch> object = base.toObject();
+    const Dispatch::Member* m = object->findFoldedMember(n.key);
+    if (!m)
+        throw ScriptErrors::runtime(VbError::ObjectDoesNotSupport, n.name);
+    return call(*m, n);
+}
+
+Variant ScriptEngine::checked(Variant result) const
+{
+    if (result.isString() && result.toString().size() > m_limits.maxStringLength)
+        throw ScriptErrors::runtime(VbError::OutOfStringSpace);
+    return result;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Dispatch.h"
+#include "ScriptLimits.h"
+#include "ScriptNode.h"
+#include "Variant.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Evaluates single VBScript expressions over named objects. The engine is always the safe
+// subset: it creates no objects and reaches no files, processes or network; a text can
+// only call the members of the objects it was given and the built-in functions.
+//
+// Names resolve, case-insensitively, to an added object, then to a member of an object
+// added with global members (in the order they were added), then to a built-in function;
+// a bare name that is none of these is Empty, a call of one is error 13.
+//
+// Every failure is a RaisedError: compile errors with VBScript's compile numbers and the
+// source "VBScript compilation error", run-time errors with the VB numbers and the source
+// "VBScript runtime error"; errors raised by an object's members pass through unchanged.
+// Parsed texts are cached, so evaluating the same text again only walks its tree.
+class ScriptEngine {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    explicit ScriptEngine(ScriptLimits limits = {});
+
+    // 457 for a name already added, 424 for no object, 5 for a name that is no identifier.
+    void addObject(const QString& name, std::shared_ptr<Dispatch> object, bool globalMembers);
+    // Forgets every added object; the parsed texts stay cached.
+    void reset();
+
+    Variant evaluate(const QString& text);
+
+    // The local time that Date, Time and Now read; the system clock by default.
+    void setClock(Clock clock);
+
+    qsizetype cachedTexts() const { return m_cache.size(); }
+
+private:
+    ScriptLimits m_limits;
+    Clock m_clock;
+    QHash<QString, std::shared_ptr<Dispatch>> m_objects; // by folded name
+    std::vector<std::shared_ptr<Dispatch>> m_globals;
+    QHash<QString, std::shared_ptr<const ScriptNode>> m_cache;
+    qsizetype m_cachedCharacters = 0;
+
+    std::shared_ptr<const ScriptNode> compiled(const QString& text);
+    Variant eval(const ScriptNode& node);
+    Variant evalName(const ScriptNode& node);
+    Variant evalMember(const ScriptNode& node);
+    Variant evalChain(const ScriptNode& node);
+    VariantList evalArgs(const ScriptNode& node, qsizetype capacity);
+    Variant call(const Dispatch::Member& member, const ScriptNode& node);
+    Variant checked(Variant result) const;
+};

@@ -1,0 +1,264 @@
+#include "ScriptBuiltins.h"
+
+#include "RaisedError.h"
+
+namespace {
+
+using namespace ScriptFunctionSets;
+using A = const ScriptArgs&;
+using C = const ScriptCallContext&;
+
+// Windows-1252 between 0x80 and 0x9F; the five unassigned codes stand for themselves.
+constexpr char16_t cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QChar fromCp1252(int code)
+{
+    return code >= 0x80 && code < 0xA0 ? QChar(cp1252High[code - 0x80]) : QChar(char16_t(code));
+}
+
+// A character that Windows-1252 cannot hold reads as "?", as the conversion to the code page does.
+int toCp1252(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i)
+        if (cp1252High[i] == u)
+            return 0x80 + i;
+    return '?';
+}
+
+void add(ScriptBuiltins::Table& t, const char* name, int minArgs, int maxArgs, ScriptBuiltin::Function f)
+{
+    const QString n = QString::fromLatin1(name);
+    t.insert(n.toLower(), ScriptBuiltin{n, minArgs, maxArgs, f});
+}
+
+Qt::CaseSensitivity compareMode(A a, int index)
+{
+    if (index >= a.size())
+        return Qt::CaseSensitive;
+    const qint32 mode = longArg(a[index]);
+    if (mode != 0 && mode != 1)
+        invalidCall();
+    return mode == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+}
+
+qint32 nonNegative(const Variant& v)
+{
+    const qint32 n = longArg(v);
+    if (n < 0)
+        invalidCall();
+    return n;
+}
+
+QString trimmed(const QString& s, bool left, bool right)
+{
+    qsizetype b = 0, e = s.size();
+    while (left && b < e && s[b] == QLatin1Char(' '))
+        ++b;
+    while (right && e > b && s[e - 1] == QLatin1Char(' '))
+        --e;
+    return s.mid(b, e - b);
+}
+
+template <class F>
+Variant onText(const Variant& v, F f)
+{
+    if (v.isNull())
+        return v;
+    return Variant(f(v.toString()));
+}
+
+// Hex and Oct: 16 bits for the Integer kinds, 32 bits otherwise, two's complement.
+Variant radixText(const Variant& v, int radix)
+{
+    if (v.isNull())
+        return v;
+    const bool shortKind = v.isEmpty() || v.type() == VarType::Boolean || v.type() == VarType::Integer;
+    const qint32 n = v.toLong();
+    const quint32 bits = shortKind ? quint32(quint16(qint16(n))) : quint32(n);
+    return Variant(QString::number(bits, radix).toUpper());
+}
+
+Variant inStr(A a)
+{
+    qint32 start = 1;
+    qsizetype first = 0;
+    if (a.size() >= 3) {
+        start = longArg(a[0]);
+        first = 1;
+    }
+    if (start < 1)
+        invalidCall();
+    const Qt::CaseSensitivity cs = compareMode(a, int(first) + 2);
+    const Variant& haystack = a[first];
+    const Variant& needle = a[first + 1];
+    if (haystack.isNull() || needle.isNull())
+        return Variant::null();
+    const QString s = haystack.toString(), f = needle.toString();
+    if (s.isEmpty())
+        return Variant(qint32(0));
+    if (f.isEmpty())
+        return Variant(start);
+    if (start > s.size())
+        return Variant(qint32(0));
+    return Variant(qint32(s.indexOf(f, start - 1, cs) + 1));
+}
+
+Variant inStrRev(A a)
+{
+    qint32 start = a.size() > 2 ? longArg(a[2]) : -1;
+    if (start == 0 || start < -1)
+        invalidCall();
+    const Qt::CaseSensitivity cs = compareMode(a, 3);
+    if (a[0].isNull() || a[1].isNull())
+        return Variant::null();
+    const QString s = a[0].toString(), f = a[1].toString();
+    if (start == -1)
+        start = qint32(s.size());
+    if (s.isEmpty())
+        return Variant(qint32(0));
+    if (f.isEmpty())
+        return Variant(start);
+    if (start > s.size())
+        return Variant(qint32(0));
+    const qsizetype from = start - f.size();
+    if (from < 0)
+        return Variant(qint32(0));
+    return Variant(qint32(s.lastIndexOf(f, from, cs) + 1));
+}
+
+Variant replace(A a, C context)
+{
+    const QString expression = textArg(a[0]);
+    const QString find = textArg(a[1]);
+    const QString with = textArg(a[2]);
+    const qint32 start = a.size() > 3 ? longArg(a[3]) : 1;
+    const qint32 count = a.size() > 4 ? longArg(a[4]) : -1;
+    const Qt::CaseSensitivity cs = compareMode(a, 5);
+    if (start < 1 || count < -1)
+        invalidCall();
+    // Replace answers the text from start on, as VBScript does.
+    const QString tail = expression.mid(start - 1);
+    if (find.isEmpty() || count == 0)
+        return Variant(tail);
+    qint64 hits = 0;
+    for (qsizetype p = tail.indexOf(find, 0, cs); p >= 0 && (count < 0 || hits < count);
+         p = tail.indexOf(find, p + find.size(), cs))
+        ++hits;
+    checkLength(qint64(tail.size()) + hits * (qint64(with.size()) - find.size()), context);
+    QString out;
+    out.reserve(tail.size() + hits * (with.size() - find.size()));
+    qsizetype from = 0;
+    for (qint64 done = 0; done < hits; ++done) {
+        const qsizetype p = tail.indexOf(find, from, cs);
+        out += QStringView(tail).mid(from, p - from);
+        out += with;
+        from = p + find.size();
+    }
+    out += QStringView(tail).mid(from);
+    return Variant(out);
+}
+
+Variant stringOf(A a, C context)
+{
+    const qint32 n = nonNegative(a[0]);
+    if (a[1].isNull())
+        return Variant::null();
+    QChar c;
+    if (a[1].isString()) {
+        const QString s = a[1].toString();
+        if (s.isEmpty())
+            invalidCall();
+        c = s[0];
+    } else {
+        qint32 code = longArg(a[1]) % 256;
+        if (code < 0)
+            code += 256;
+        c = fromCp1252(code);
+    }
+    checkLength(n, context);
+    return Variant(QString(n, c));
+}
+
+} // namespace
+
+void ScriptFunctionSets::addText(ScriptBuiltins::Table& t)
+{
+    add(t, "Asc", 1, 1, [](A a, C) {
+        const QString s = textArg(a[0]);
+        if (s.isEmpty())
+            invalidCall();
+        return Variant(qint16(toCp1252(s[0])));
+    });
+    add(t, "AscW", 1, 1, [](A a, C) {
+        const QString s = textArg(a[0]);
+        if (s.isEmpty())
+            invalidCall();
+        return Variant(static_cast<qint16>(s[0].unicode()));
+    });
+    add(t, "Chr", 1, 1, [](A a, C) {
+        const qint32 code = longArg(a[0]);
+        if (code < 0 || code > 255)
+            invalidCall();
+        return Variant(QString(fromCp1252(code)));
+    });
+    add(t, "ChrW", 1, 1, [](A a, C) {
+        const qint32 code = longArg(a[0]);
+        if (code < -32768 || code > 65535)
+            invalidCall();
+        return Variant(QString(QChar(char16_t(code & 0xFFFF))));
+    });
+    add(t, "Hex", 1, 1, [](A a, C) { return radixText(a[0], 16); });
+    add(t, "Oct", 1, 1, [](A a, C) { return radixText(a[0], 8); });
+    add(t, "InStr", 2, 4, [](A a, C) { return inStr(a); });
+    add(t, "InStrRev", 2, 4, [](A a, C) { return inStrRev(a); });
+    add(t, "LCase", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return s.toLower(); }); });
+    add(t, "UCase", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return s.toUpper(); }); });
+    add(t, "LTrim", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return trimmed(s, true, false); }); });
+    add(t, "RTrim", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return trimmed(s, false, true); }); });
+    add(t, "Trim", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return trimmed(s, true, true); }); });
+    add(t, "Left", 2, 2, [](A a, C) {
+        const qint32 n = nonNegative(a[1]);
+        return onText(a[0], [n](const QString& s) { return s.left(n); });
+    });
+    add(t, "Right", 2, 2, [](A a, C) {
+        const qint32 n = nonNegative(a[1]);
+        return onText(a[0], [n](const QString& s) { return s.right(n); });
+    });
+    add(t, "Mid", 2, 3, [](A a, C) {
+        const qint32 start = longArg(a[1]);
+        const qint32 length = a.size() > 2 ? nonNegative(a[2]) : -1;
+        if (start < 1)
+            invalidCall();
+        return onText(a[0], [=](const QString& s) { return s.mid(start - 1, length); });
+    });
+    add(t, "Len", 1, 1, [](A a, C) {
+        if (a[0].isNull())
+            return a[0];
+        return Variant(qint32(a[0].toString().size()));
+    });
+    add(t, "Replace", 3, 6, [](A a, C c) { return replace(a, c); });
+    add(t, "Space", 1, 1, [](A a, C c) {
+        const qint32 n = nonNegative(a[0]);
+        checkLength(n, c);
+        return Variant(QString(n, QLatin1Char(' ')));
+    });
+    add(t, "String", 2, 2, [](A a, C c) { return stringOf(a, c); });
+    add(t, "StrComp", 2, 3, [](A a, C) {
+        const Qt::CaseSensitivity cs = compareMode(a, 2);
+        if (a[0].isNull() || a[1].isNull())
+            return Variant::null();
+        const int r = a[0].toString().compare(a[1].toString(), cs);
+        return Variant(qint16(r < 0 ? -1 : (r > 0 ? 1 : 0)));
+    });
+    add(t, "StrReverse", 1, 1, [](A a, C) {
+        QString s = textArg(a[0]);
+        std::reverse(s.begin(), s.end());
+        return Variant(s);
+    });
+}

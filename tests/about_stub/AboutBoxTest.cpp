@@ -1,0 +1,30 @@
+#include "AboutBox.h"
+#include "Notifier.h"
+#include "SuiteResources.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+TEST(AboutBox, ShowsExactlyOneInformationBoxTitledVerno)
+{
+    ScopedRecordingNotifier notifier;
+    AboutBox::show();
+    ASSERT_EQ(notifier->shown.size(), 1);
+    EXPECT_EQ(notifier->shown[0].text, AboutBox::text());
+    EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Information);
+    EXPECT_EQ(notifier->shown[0].buttons, Notifier::Buttons::Ok);
+    EXPECT_EQ(notifier->shown[0].title, "Verno");
+    EXPECT_TRUE(AboutBox::text().contains("All rights reserved"));
+}
+
+TEST(SuiteResources, CarriesTheIconInThreeSizesAndSixteenPictures)
+{
+    const QIcon icon = SuiteResources::suiteIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int s : {16, 32, 48})
+        EXPECT_TRUE(sizes.contains(QSize(s, s))) << s;
+    for (int n = 101; n <= 116; ++n) {
+        const QImage picture(QStringLiteral(":/about_stub/resources/Background%1.jpg").arg(n));
+        EXPECT_EQ(picture.size(), QSize(661, 496)) << n;
+    }
+}

@@ -1,0 +1,185 @@
+#include "FrameworkFixture.h"
+
+#include "DataManager.h"
+#include "DataManagerEvents.h"
+#include "IDataEvents.h"
+#include "OfflineDataRecover.h"
+#include "OfflineDataRecoverEvents.h"
+#include "RaisedError.h"
+#include "StartUp.h"
+
+#include <QFile>
+
+namespace {
+
+// Records the events a listener receives, one line each.
+class EventRecorder : public DataManagerEventSink, public OfflineDataRecoverEvents, public IDataEvents {
+public:
+    ~EventRecorder() override
+    {
+        if (events)
+            events->unadvise(this);
+    }
+    void setDataManagerEvents(std::shared_ptr<DataManagerEvents> e) override
+    {
+        events = std::move(e);
+        events->advise(this);
+    }
+    void setHandleConnectionErrors(bool) override {}
+    bool getHandleConnectionErrors() const override { return true; }
+
+    void DBStatusStart(const QString& owner, qint32) override { lines << "DBStatusStart " + owner; }
+    void DBStatusFinish(const QString& owner) override { lines << "DBStatusFinish " + owner; }
+    void ConnectionOpenFailure(const QString&, const QStringList&) override { lines << "ConnectionOpenFailure"; }
+    void ConnectionRetryStart(const QString&) override { lines << "ConnectionRetryStart"; }
+    void ConnectionRetryEnd(const QString&) override { lines << "ConnectionRetryEnd"; }
+    void ConnectionLost(const QString&) override { lines << "ConnectionLost"; }
+    void DoubleStatusStart(const QString& owner, qint32) override { lines << "DoubleStatusStart " + owner; }
+    void DoubleStatusGlobalTaskSet(qint32, const QStringList&, qint32 total) override
+    {
+        lines << QString("GlobalTaskSet %1").arg(total);
+    }
+    void DoubleStatusDetailProgress(qint32 current, qint32 total) override
+    {
+        lines << QString("DetailProgress %1/%2").arg(current).arg(total);
+    }
+    void DoubleStatusFinish(const QString& owner) override { lines << "DoubleStatusFinish " + owner; }
+    void WarningMessage(qint32 id, const QStringList&) override { lines << QString("WarningMessage %1").arg(id); }
+    void DataTransferCompleted() override { lines << "DataTransferCompleted"; }
+
+    std::shared_ptr<DataManagerEvents> events;
+    QStringList lines;
+};
+
+class Transfer : public FrameworkFixture {
+protected:
+    bool startFramework()
+    {
+        ApplicationObject& app = PosFramework::instance().application().applicationObject();
+        app.setProductName("Caldoria");
+        app.setUsesDataManager(true);
+        app.setUsesOfflineData(true);
+        StartUp startUp;
+        startUp.setDataEventsHandler(recorder);
+        return startUp.start();
+    }
+
+    std::shared_ptr<EventRecorder> recorder = std::make_shared<EventRecorder>();
+};
+
+} // namespace
+
+TEST_F(Transfer, SendsEveryMovementCentrallyAndEmptiesTheOfflineStore)
+{
+    writeStore(offlinePath(), {movement("m1"), movement("m2")});
+    ASSERT_TRUE(startFramework());
+    EXPECT_EQ(recorder->lines, QStringList({"DBStatusStart DATAMANAGER", "DBStatusFinish DATAMANAGER"}));
+    recorder->lines.clear();
+
+    OfflineDataRecover recover;
+    recover.setEventSink(recorder.get());
+    ASSERT_TRUE(recover.connect());
+    ASSERT_TRUE(recover.hasMovements());
+    recover.transfer();
+
+    EXPECT_EQ(recorder->lines, QStringList({"DoubleStatusStart OFFLINE_RECOVER", "GlobalTaskSet 2", "DetailProgress 1/2",
+                                            "DetailProgress 2/2", "DoubleStatusFinish OFFLINE_RECOVER",
+                                            "DataTransferCompleted"}));
+    EXPECT_EQ(readStore(centralPath()).size(), 2);
+    EXPECT_TRUE(readStore(offlinePath()).isEmpty());
+}
+
+TEST_F(Transfer, MovementAlreadyCentralIsNotStoredTwice)
+{
+    writeStore(centralPath(), {movement("m1")});
+    writeStore(offlinePath(), {movement("m1"), movement("m2")});
+    ASSERT_TRUE(startFramework());
+    OfflineDataRecover recover;
+    ASSERT_TRUE(recover.connect());
+    recover.transfer();
+    EXPECT_EQ(readStore(centralPath()).size(), 2);
+}
+
+TEST_F(Transfer, UnwritableCentralStoreLosesTheConnectionAndKeepsTheMovements)
+{
+    writeStore(offlinePath(), {movement("m1"), movement("m2")});
+    ASSERT_TRUE(startFramework());
+    recorder->lines.clear();
+    // The central store turns into something that is not a store.
+    QFile central(centralPath());
+    ASSERT_TRUE(central.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    central.write("garbage");
+    central.close();
+
+    OfflineDataRecover recover;
+    recover.setEventSink(recorder.get());
+    ASSERT_TRUE(recover.connect());
+    recover.transfer();
+
+    EXPECT_TRUE(recorder->lines.contains("ConnectionRetryStart"));
+    EXPECT_TRUE(recorder->lines.contains("ConnectionRetryEnd"));
+    EXPECT_TRUE(recorder->lines.contains("ConnectionLost"));
+    EXPECT_FALSE(recorder->lines.contains("DataTransferCompleted"));
+    EXPECT_EQ(readStore(offlinePath()).size(), 2);
+}
+
+TEST_F(Transfer, ClosedDataManagerStopsTheTransferBeforeTheNextMovement)
+{
+    writeStore(offlinePath(), {movement("m1"), movement("m2"), movement("m3")});
+    ASSERT_TRUE(startFramework());
+
+    // Closes the data manager as soon as the first movement has gone.
+    struct Closer : DataManagerEventSink {
+        void DoubleStatusDetailProgress(qint32, qint32) override
+        {
+            PosFramework::instance().dataManagers().currentDataManager()->close();
+        }
+    } closer;
+    recorder->events->advise(&closer);
+    OfflineDataRecover recover;
+    recover.setEventSink(recorder.get());
+    ASSERT_TRUE(recover.connect());
+    recover.transfer();
+    recorder->events->unadvise(&closer);
+
+    EXPECT_EQ(readStore(centralPath()).size(), 1);
+    EXPECT_EQ(readStore(offlinePath()).size(), 2);
+    EXPECT_FALSE(recorder->lines.contains("DataTransferCompleted"));
+}
+
+TEST_F(Transfer, ConnectFailsWithoutAStoreAndTransferWithoutConnection)
+{
+    ASSERT_TRUE(startFramework());
+    OfflineDataRecover recover;
+    EXPECT_FALSE(recover.connect());
+    EXPECT_FALSE(recover.hasMovements());
+    EXPECT_THROW(recover.transfer(), RaisedError);
+}
+
+TEST_F(Transfer, FailingListenerDoesNotKeepTheEventFromTheOthers)
+{
+    DataManagerEvents events;
+    struct Failing : DataManagerEventSink {
+        void OnlineModeActivated() override { throw RaisedError(9, "x"); }
+    } failing;
+    struct Counting : DataManagerEventSink {
+        void OnlineModeActivated() override { ++count; }
+        int count = 0;
+    } counting;
+    events.advise(&failing);
+    events.advise(&counting);
+    events.raise(&DataManagerEventSink::OnlineModeActivated);
+    EXPECT_EQ(counting.count, 1);
+}
+
+TEST_F(Transfer, SecondInstanceIsRefusedWithTheFrameworksOwnMessage)
+{
+    ApplicationObject& app = PosFramework::instance().application().applicationObject();
+    app.setProductName("Caldoria");
+    StartUp startUp;
+    startUp.setPreviousInstance(true);
+    EXPECT_FALSE(startUp.start());
+    ASSERT_EQ(notifier->shown.size(), 1);
+    EXPECT_EQ(notifier->shown[0].text, "Caldoria já está em execução.");
+    EXPECT_EQ(PosFramework::instance().userInterface().waitWindow(), nullptr);
+}

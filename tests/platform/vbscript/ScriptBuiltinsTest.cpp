@@ -1,0 +1,275 @@
+#include "ScriptTestSupport.h"
+
+#include "OleDate.h"
+#include "ScriptBuiltins.h"
+
+#include <cmath>
+
+namespace {
+
+Variant i16(int v) { return Variant(qint16(v)); }
+Variant i32(qint32 v) { return Variant(v); }
+Variant date(int y, int m, int d, int h = 0, int n = 0, int s = 0)
+{
+    return Variant::fromDate(OleDate::fromDateTime(QDate(y, m, d), QTime(h, n, s)));
+}
+
+class Builtins : public ScriptTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(Builtins, Answer)
+{
+    EXPECT_VARIANT(eval(QString::fromUtf8(GetParam().text)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conversion, Builtins, ::testing::Values(
+    Case{"CBool(\"true\")", Variant(true)},
+    Case{"CBool(0)", Variant(false)},
+    Case{"CBool(\"2\")", Variant(true)},
+    Case{"CDate(\"3/15/2024\")", date(2024, 3, 15)},
+    Case{"CDate(45366)", date(2024, 3, 15)},
+    Case{"CDbl(\"1.25\")", Variant(1.25)},
+    Case{"CLng(2.5)", i32(2)},
+    Case{"CLng(3.5)", i32(4)},
+    Case{"CLng(\"-1.5\")", i32(-2)},
+    Case{"CInt(True)", i16(-1)},
+    Case{"CSng(\"0.5\")", Variant(0.5f)},
+    Case{"CStr(1.5)", Variant("1.5")},
+    Case{"CStr(Empty)", Variant("")}));
+
+INSTANTIATE_TEST_SUITE_P(Math, Builtins, ::testing::Values(
+    Case{"Abs(-5)", i16(5)},
+    Case{"Abs(-32768)", i32(32768)},
+    Case{"Abs(-2.5)", Variant(2.5)},
+    Case{"Abs(Null)", Variant::null()},
+    Case{"Atn(0)", Variant(0.0)},
+    Case{"Cos(0)", Variant(1.0)},
+    Case{"Sin(0)", Variant(0.0)},
+    Case{"Tan(0)", Variant(0.0)},
+    Case{"Exp(0)", Variant(1.0)},
+    Case{"Log(1)", Variant(0.0)},
+    Case{"Sqr(16)", Variant(4.0)},
+    Case{"Sgn(-3.2)", i16(-1)},
+    Case{"Sgn(0)", i16(0)},
+    Case{"Fix(-2.7)", Variant(-2.0)},
+    Case{"Int(-2.7)", Variant(-3.0)},
+    Case{"Int(7)", i16(7)},
+    Case{"Int(\"2.5\")", Variant(2.0)},
+    Case{"Fix(Null)", Variant::null()},
+    Case{"Round(2.5)", Variant(2.0)},
+    Case{"Round(3.5)", Variant(4.0)},
+    Case{"Round(-2.5)", Variant(-2.0)},
+    Case{"Round(1.2345, 2)", Variant(1.23)},
+    Case{"Round(0.125, 2)", Variant(0.12)},
+    Case{"Round(7)", i16(7)},
+    Case{"Round(Null)", Variant::null()}));
+
+INSTANTIATE_TEST_SUITE_P(Inspection, Builtins, ::testing::Values(
+    Case{"IsNumeric(\"1.5\")", Variant(true)},
+    Case{"IsNumeric(\" 12 \")", Variant(true)},
+    Case{"IsNumeric(\"1,000\")", Variant(true)},
+    Case{"IsNumeric(\"abc\")", Variant(false)},
+    Case{"IsNumeric(Null)", Variant(false)},
+    Case{"IsNumeric(Empty)", Variant(true)},
+    Case{"IsNumeric(Date)", Variant(false)},
+    Case{"IsDate(\"3/15/2024\")", Variant(true)},
+    Case{"IsDate(\"15:30\")", Variant(true)},
+    Case{"IsDate(\"hello\")", Variant(false)},
+    Case{"IsDate(45000)", Variant(false)},
+    Case{"IsDate(Now)", Variant(true)},
+    Case{"IsNull(Null)", Variant(true)},
+    Case{"IsNull(Empty)", Variant(false)},
+    Case{"IsEmpty(undeclared)", Variant(true)},
+    Case{"VarType(\"a\")", i16(8)},
+    Case{"VarType(1)", i16(2)},
+    Case{"VarType(Null)", i16(1)},
+    Case{"TypeName(1.5)", Variant("Double")},
+    Case{"TypeName(Nothing)", Variant("Nothing")},
+    Case{"TypeName(Date)", Variant("Date")}));
+
+INSTANTIATE_TEST_SUITE_P(Text, Builtins, ::testing::Values(
+    Case{"Asc(\"A\")", i16(65)},
+    Case{"Asc(\"\xE2\x82\xAC\")", i16(128)},     // the euro sign is 0x80 in Windows-1252
+    Case{"Asc(\"\xC3\xA9\")", i16(233)},
+    Case{"Asc(\"\xE4\xB8\xAD\")", i16(63)},      // no Windows-1252 code: "?"
+    Case{"AscW(\"\xE2\x82\xAC\")", i16(8364)},
+    Case{"AscW(ChrW(65535))", i16(-1)},
+    Case{"Chr(65)", Variant("A")},
+    Case{"Chr(128)", Variant("\xE2\x82\xAC")},
+    Case{"ChrW(8364)", Variant("\xE2\x82\xAC")},
+    Case{"ChrW(-1)", Variant("\xEF\xBF\xBF")},
+    Case{"Hex(255)", Variant("FF")},
+    Case{"Hex(-1)", Variant("FFFF")},
+    Case{"Hex(-1 + 0.0)", Variant("FFFFFFFF")},
+    Case{"Hex(65536)", Variant("10000")},
+    Case{"Oct(8)", Variant("10")},
+    Case{"Hex(Null)", Variant::null()},
+    Case{"InStr(\"abcabc\", \"c\")", i32(3)},
+    Case{"InStr(4, \"abcabc\", \"c\")", i32(6)},
+    Case{"InStr(1, \"ABC\", \"b\", 1)", i32(2)},
+    Case{"InStr(1, \"ABC\", \"b\", 0)", i32(0)},
+    Case{"InStr(\"abc\", \"\")", i32(1)},
+    Case{"InStr(\"\", \"a\")", i32(0)},
+    Case{"InStr(9, \"abc\", \"a\")", i32(0)},
+    Case{"InStr(Null, \"a\")", Variant::null()},
+    Case{"InStrRev(\"abcabc\", \"b\")", i32(5)},
+    Case{"InStrRev(\"abcabc\", \"b\", 4)", i32(2)},
+    Case{"InStrRev(\"ABCABC\", \"b\", -1, 1)", i32(5)},
+    Case{"InStrRev(\"abc\", \"x\")", i32(0)},
+    Case{"LCase(\"AbC\")", Variant("abc")},
+    Case{"UCase(\"\xC3\xA9t\xC3\xA9\")", Variant("\xC3\x89T\xC3\x89")},
+    Case{"LCase(Null)", Variant::null()},
+    Case{"Left(\"abcdef\", 2)", Variant("ab")},
+    Case{"Left(\"ab\", 5)", Variant("ab")},
+    Case{"Left(12345, 2)", Variant("12")},
+    Case{"Right(\"abcdef\", 2)", Variant("ef")},
+    Case{"Left(Null, 2)", Variant::null()},
+    Case{"Len(\"abc\")", i32(3)},
+    Case{"Len(12.5)", i32(4)},
+    Case{"Len(Null)", Variant::null()},
+    Case{"LTrim(\"  a  \")", Variant("a  ")},
+    Case{"RTrim(\"  a  \")", Variant("  a")},
+    Case{"Trim(\"  a  \")", Variant("a")},
+    Case{"Trim(\"\ta\t\")", Variant("\ta\t")},     // blanks only
+    Case{"Mid(\"abcdef\", 2, 3)", Variant("bcd")},
+    Case{"Mid(\"abcdef\", 4)", Variant("def")},
+    Case{"Mid(\"abc\", 9)", Variant("")},
+    Case{"Replace(\"a-b-c\", \"-\", \"+\")", Variant("a+b+c")},
+    Case{"Replace(\"a-b-c\", \"-\", \"\", 1, 1)", Variant("ab-c")},
+    Case{"Replace(\"a-b-c\", \"-\", \"+\", 3)", Variant("b+c")},  // the text from start on
+    Case{"Replace(\"aXbx\", \"x\", \"_\", 1, -1, 1)", Variant("a_b_")},
+    Case{"Replace(\"abc\", \"\", \"x\")", Variant("abc")},
+    Case{"Space(3)", Variant("   ")},
+    Case{"StrComp(\"a\", \"b\")", i16(-1)},
+    Case{"StrComp(\"a\", \"A\")", i16(1)},
+    Case{"StrComp(\"a\", \"A\", 1)", i16(0)},
+    Case{"StrComp(Null, \"A\")", Variant::null()},
+    Case{"String(3, \"xy\")", Variant("xxx")},
+    Case{"String(2, 65)", Variant("AA")},
+    Case{"String(2, 321)", Variant("AA")},
+    Case{"String(2, Null)", Variant::null()},
+    Case{"StrReverse(\"abc\")", Variant("cba")}));
+
+INSTANTIATE_TEST_SUITE_P(Dates, Builtins, ::testing::Values(
+    Case{"DateSerial(2024, 2, 30)", date(2024, 3, 1)},
+    Case{"DateSerial(2024, 13, 1)", date(2025, 1, 1)},
+    Case{"DateSerial(2024, 1, 0)", date(2023, 12, 31)},
+    Case{"DateSerial(2024, -1, 1)", date(2023, 11, 1)},
+    Case{"DateSerial(24, 1, 1)", date(2024, 1, 1)},
+    Case{"DateSerial(95, 1, 1)", date(1995, 1, 1)},
+    Case{"TimeSerial(14, 30, 0)", date(1899, 12, 30, 14, 30)},
+    Case{"TimeSerial(0, 90, 0)", date(1899, 12, 30, 1, 30)},
+    Case{"TimeSerial(25, 0, 0)", date(1899, 12, 31, 1, 0)},
+    Case{"DateValue(\"3/15/2024 10:30\")", date(2024, 3, 15)},
+    Case{"TimeValue(\"3/15/2024 10:30\")", date(1899, 12, 30, 10, 30)},
+    Case{"TimeValue(\"10:30 PM\")", date(1899, 12, 30, 22, 30)},
+    Case{"Year(#3/15/2024#)", i16(2024)},
+    Case{"Month(\"3/15/2024\")", i16(3)},
+    Case{"Day(#3/15/2024#)", i16(15)},
+    Case{"Hour(#3/15/2024 14:05:09#)", i16(14)},
+    Case{"Minute(#3/15/2024 14:05:09#)", i16(5)},
+    Case{"Second(#3/15/2024 14:05:09#)", i16(9)},
+    Case{"Year(Null)", Variant::null()},
+    Case{"Weekday(#3/15/2024#)", i16(6)},       // a Friday
+    Case{"Weekday(#3/15/2024#, 2)", i16(5)},
+    Case{"DateAdd(\"m\", 1, #1/31/2024#)", date(2024, 2, 29)},
+    Case{"DateAdd(\"yyyy\", 1, #2/29/2024#)", date(2025, 2, 28)},
+    Case{"DateAdd(\"q\", 1, #1/15/2024#)", date(2024, 4, 15)},
+    Case{"DateAdd(\"d\", -15, #3/15/2024#)", date(2024, 2, 29)},
+    Case{"DateAdd(\"ww\", 2, #3/1/2024#)", date(2024, 3, 15)},
+    Case{"DateAdd(\"h\", 12, #3/15/2024 14:00#)", date(2024, 3, 16, 2, 0)},
+    Case{"DateAdd(\"n\", -30, #3/15/2024#)", date(2024, 3, 14, 23, 30)},
+    Case{"DateAdd(\"s\", 61, #3/15/2024#)", date(2024, 3, 15, 0, 1, 1)},
+    Case{"DateDiff(\"d\", #3/1/2024#, #3/15/2024#)", i32(14)},
+    Case{"DateDiff(\"yyyy\", #12/31/2023#, #1/1/2024#)", i32(1)},
+    Case{"DateDiff(\"m\", #1/31/2024#, #2/1/2024#)", i32(1)},
+    Case{"DateDiff(\"q\", #3/31/2024#, #4/1/2024#)", i32(1)},
+    Case{"DateDiff(\"w\", #3/1/2024#, #3/15/2024#)", i32(2)},
+    Case{"DateDiff(\"ww\", #3/16/2024#, #3/17/2024#)", i32(1)}, // Saturday to Sunday crosses a week
+    Case{"DateDiff(\"ww\", #3/17/2024#, #3/18/2024#, 2)", i32(1)},
+    Case{"DateDiff(\"h\", #3/15/2024 10:59#, #3/15/2024 11:00#)", i32(1)},
+    Case{"DateDiff(\"n\", #3/15/2024 10:00#, #3/15/2024 09:00#)", i32(-60)},
+    Case{"DateDiff(\"s\", #3/15/2024#, #3/15/2024 00:01#)", i32(60)},
+    Case{"DatePart(\"q\", #8/15/2024#)", i32(3)},
+    Case{"DatePart(\"y\", #2/1/2024#)", i32(32)},
+    Case{"DatePart(\"w\", #3/15/2024#)", i32(6)},
+    Case{"DatePart(\"ww\", #1/1/2024#)", i32(1)},
+    Case{"DatePart(\"ww\", #3/15/2024#)", i32(11)},
+    Case{"DatePart(\"ww\", #1/1/2021#, 2, 2)", i32(53)},   // Friday: week 53 of 2020 under four days
+    Case{"DatePart(\"ww\", #1/4/2021#, 2, 2)", i32(1)},
+    Case{"DatePart(\"ww\", #1/3/2021#, 1, 3)", i32(1)},    // first full week starts on Sunday 3 January
+    Case{"DatePart(\"h\", #3/15/2024 14:05#)", i32(14)},
+    Case{"FormatDateTime(#3/15/2024 14:05:09#)", Variant("3/15/2024 2:05:09 PM")},
+    Case{"FormatDateTime(#3/15/2024#, 1)", Variant("Friday, March 15, 2024")},
+    Case{"FormatDateTime(#3/15/2024#, 2)", Variant("3/15/2024")},
+    Case{"FormatDateTime(#14:05:09#, 3)", Variant("2:05:09 PM")},
+    Case{"FormatDateTime(#14:05:09#, 4)", Variant("14:05")},
+    Case{"FormatNumber(1234.567)", Variant("1,234.57")},
+    Case{"FormatNumber(1234.5, 0)", Variant("1,235")},
+    Case{"FormatNumber(-0.5, 1, 0)", Variant("-.5")},
+    Case{"FormatNumber(-2, 2, -1, -1)", Variant("(2.00)")},
+    Case{"FormatNumber(1234, 1, -1, 0, 0)", Variant("1234.0")}));
+
+class BuiltinErrors : public ScriptTest, public ::testing::WithParamInterface<std::pair<const char*, qint32>> {};
+
+TEST_P(BuiltinErrors, Raise)
+{
+    EXPECT_EQ(errorOf(QString::fromUtf8(GetParam().first)), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, BuiltinErrors, ::testing::Values(
+    std::pair{"CDbl(\"abc\")", VbError::TypeMismatch},
+    std::pair{"CInt(40000)", VbError::Overflow},
+    std::pair{"CDate(\"nonsense\")", VbError::TypeMismatch},
+    std::pair{"CStr(Null)", VbError::InvalidUseOfNull},
+    std::pair{"Log(0)", VbError::InvalidProcedureCall},
+    std::pair{"Sqr(-1)", VbError::InvalidProcedureCall},
+    std::pair{"Exp(1000)", VbError::Overflow},
+    std::pair{"Sgn(Null)", VbError::InvalidUseOfNull},
+    std::pair{"Round(1.5, -1)", VbError::InvalidProcedureCall},
+    std::pair{"Asc(\"\")", VbError::InvalidProcedureCall},
+    std::pair{"Asc(Null)", VbError::InvalidUseOfNull},
+    std::pair{"Chr(256)", VbError::InvalidProcedureCall},
+    std::pair{"ChrW(65536)", VbError::InvalidProcedureCall},
+    std::pair{"InStr(0, \"a\", \"a\")", VbError::InvalidProcedureCall},
+    std::pair{"InStr(1, \"a\", \"a\", 2)", VbError::InvalidProcedureCall},
+    std::pair{"InStrRev(\"a\", \"a\", 0)", VbError::InvalidProcedureCall},
+    std::pair{"Left(\"a\", -1)", VbError::InvalidProcedureCall},
+    std::pair{"Mid(\"a\", 0)", VbError::InvalidProcedureCall},
+    std::pair{"Replace(Null, \"a\", \"b\")", VbError::InvalidUseOfNull},
+    std::pair{"Replace(\"a\", \"a\", \"b\", 0)", VbError::InvalidProcedureCall},
+    std::pair{"Space(-1)", VbError::InvalidProcedureCall},
+    std::pair{"String(-1, \"a\")", VbError::InvalidProcedureCall},
+    std::pair{"String(1, \"\")", VbError::InvalidProcedureCall},
+    std::pair{"StrReverse(Null)", VbError::InvalidUseOfNull},
+    std::pair{"DateSerial(10000, 1, 1)", VbError::InvalidProcedureCall},
+    std::pair{"DateValue(Null)", VbError::InvalidUseOfNull},
+    std::pair{"Weekday(Date, 8)", VbError::InvalidProcedureCall},
+    std::pair{"DateAdd(\"x\", 1, Date)", VbError::InvalidProcedureCall},
+    std::pair{"DateAdd(\"yyyy\", 9000, Date)", VbError::InvalidProcedureCall},
+    std::pair{"DateDiff(\"d\", Date, Date, 9)", VbError::InvalidProcedureCall},
+    std::pair{"DatePart(\"ww\", Date, 1, 4)", VbError::InvalidProcedureCall},
+    std::pair{"FormatDateTime(Date, 5)", VbError::InvalidProcedureCall},
+    std::pair{"FormatNumber(\"x\")", VbError::TypeMismatch}));
+
+TEST_F(ScriptTest, EveryCatalogueFunctionExists)
+{
+    for (const char* name : {"CBool", "CDate", "CDbl", "CLng", "Date", "DateSerial", "DateValue", "Time",
+                             "TimeSerial", "TimeValue", "Abs", "Atn", "Cos", "Exp", "Fix", "Int", "Log", "Round",
+                             "Sgn", "Sin", "Sqr", "Tan", "IsDate", "IsNumeric", "Asc", "AscW", "Chr", "ChrW", "Hex",
+                             "Oct", "InStr", "InStrRev", "LCase", "Left", "Len", "LTrim", "Mid", "Replace", "Right",
+                             "RTrim", "Space", "StrComp", "String", "StrReverse", "Trim"})
+        EXPECT_NE(ScriptBuiltins::names().indexOf(QString::fromLatin1(name)), -1) << name;
+}
+
+TEST_F(ScriptTest, DatesFollowTheRegionalOrder)
+{
+    RegionalSettings portuguese = RegionalSettings::english();
+    portuguese.shortDatePattern = QStringLiteral("dd-MM-yyyy");
+    portuguese.dateSeparator = QStringLiteral("-");
+    ScopedRegionalSettings scope(portuguese);
+    EXPECT_VARIANT(eval(QStringLiteral("CDate(\"03-04-2024\")")), date(2024, 4, 3));
+    EXPECT_VARIANT(eval(QStringLiteral("#03/04/2024#")), date(2024, 3, 4)); // literals stay month first
+    EXPECT_VARIANT(eval(QStringLiteral("CStr(#3/4/2024#)")), Variant("04-03-2024"));
+}
+
+} // namespace

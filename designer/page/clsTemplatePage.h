@@ -18,6 +18,7 @@ class IProperty;
 class clsCollectionObjects;
 class clsExpression;
 class clsDataFields;
+class clsEventTemplate;
 class clsExpressions;
 class clsGrid;
 class clsIPage;
@@ -188,7 +189,7 @@ private:
     bool changeLineFontSize(const std::shared_ptr<IGeneralControl>& voControl, qint32 veFontSize, bool& vbRaiseEvent);
     bool changeLineFontColor(const std::shared_ptr<IGeneralControl>& voControl, qint32 vlFontColor, bool& vbRaiseEvent);
     // A text-dimensions request answered by the listener, or holding the start values.
-    std::shared_ptr<class clsEventTemplate> requestTextDimensions(const std::shared_ptr<IGeneralControl>& voControl,
+    std::shared_ptr<clsEventTemplate> requestTextDimensions(const std::shared_ptr<IGeneralControl>& voControl,
                                                                   qint32 vlFontSize, const QString& vsText, float vsngX,
                                                                   float vsngY, bool vbRoundValuesForCharacter);
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class IGeneralControl;
+class clsTree;
+
+// The controls under a tree node, in sibling order; empty for an unknown key.
+std::vector<std::shared_ptr<IGeneralControl>> childrenOf(const clsTree& tree, const QString& parentKey);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "NoBehaviourObject.h"
+#include "clsCollectionObjects.h"
+
+#include <QString>
+
+#include <memory>
+
+class IGeneralControl;
+class IListenerLine;
+
+// One printed text row: an absolute top, a height, and the one font size and colour that
+// all its leaf controls share. The row refers to its controls; the control tree owns them.
+// When its last control leaves, the row tells its listener (the row list) that it is empty.
+class clsLine : public NoBehaviourObject, public std::enable_shared_from_this<clsLine> {
+public:
+    clsLine();
+    ~clsLine() override;
+
+    void init(float vsngValue, const QString& vsId);
+    // False, with nothing changed, for a control already on the row and on any failure. The
+    // first control of an empty row gives the row its font colour and size.
+    bool addControl(const std::shared_ptr<IGeneralControl>& voControl);
+    std::shared_ptr<IGeneralControl> item(qint32 vlPosition) const;
+    std::shared_ptr<IGeneralControl> item(const QString& vsKey) const;
+    // True when the control was on the row. A row left empty raises lineEmpty.
+    bool removeControl(const QString& vsKey);
+    std::shared_ptr<IGeneralControl> getControl(const QString& vsKey) const { return item(vsKey); }
+    // Another control of the row: nullptr for fewer than two; the first unless it is voControl.
+    std::shared_ptr<IGeneralControl> getControlDifferentOf(const std::shared_ptr<IGeneralControl>& voControl) const;
+    qint32 getCount() const { return moControls->getCount(); }
+    std::shared_ptr<IGeneralControl> getFirstControl() const { return moFirstControl; }
+    qint32 getFontColor() const { return mlFontColor; }
+    void setFontColor(qint32 vValue) { mlFontColor = vValue; }
+    qint32 getFontSize() const { return mlFontSize; }
+    void setFontSize(qint32 vValue) { mlFontSize = vValue; }
+    QString getId() const { return msId; }
+    std::shared_ptr<IGeneralControl> getItemWithKey(const QString& vsKey) const { return item(vsKey); }
+    float getLinePosTop() const { return msngLinePosTop; }
+    void setLinePosTop(float vsngValue) { msngLinePosTop = vsngValue; }
+    float getLineHeight() const { return msngLineHeight; }
+    void setLineHeight(float vsngValue) { msngLineHeight = vsngValue; }
+    // Not owned: a listener that is gone is not told.
+    void addListenerLine(std::weak_ptr<IListenerLine> voListener) { moListener = std::move(voListener); }
+
+    static constexpr qint32 ClassNumber = 19;
+
+private:
+    void dispatchEvent(qint32 vlEventType);
+
+    QString msId;
+    float msngLinePosTop = 0.0f;
+    float msngLineHeight = 0.0f;
+    qint32 mlFontSize = 0;
+    qint32 mlFontColor = 0;
+    std::shared_ptr<clsCollectionObjects> moControls;
+    std::shared_ptr<IGeneralControl> moFirstControl;
+    std::weak_ptr<IListenerLine> moListener;
+};

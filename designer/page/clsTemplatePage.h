@@ -1,0 +1,230 @@
+#pragma once
+
+#include "IListenerTree.h"
+#include "IObject.h"
+#include "clsKeyedCollection.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class IContainer;
+class IEvent;
+class IGeneralControl;
+class IListenerTemplatePage;
+class IPageExpressionServices;
+class IProperty;
+class clsCollectionObjects;
+class clsExpression;
+class clsDataFields;
+class clsEventTemplate;
+class clsExpressions;
+class clsGrid;
+class clsIPage;
+class clsKeyValueList;
+class clsLine;
+class clsLines;
+class clsObjectList;
+class clsTree;
+
+// The in-memory template: the tree of its controls (the first node is the root section),
+// the printed text rows, data fields, expressions and the indexes that bind expressions to
+// control properties, the page settings, and the one listener that measures text and
+// converts coordinates for it. Layout operations answer by result and roll back through
+// the undo journal; they never overlap. Always held by a shared_ptr.
+class clsTemplatePage : public QObject,
+                        public IListenerTree,
+                        public IObject,
+                        public std::enable_shared_from_this<clsTemplatePage> {
+    Q_OBJECT
+
+public:
+    using PropertyIndex = clsKeyedCollection<QString>;
+    using MandatoryFields = clsKeyedCollection<QString>;
+
+    clsTemplatePage();
+    ~clsTemplatePage() override;
+
+    std::shared_ptr<clsTree> getControls() const { return moControls; }
+    // Key control id + "." + property id, item the expression id.
+    std::shared_ptr<PropertyIndex> getControlsPropertiesExpressions() const { return moControlsPropertiesExpressions; }
+    // Pairs (control id, expression id); a control repeats once per bound property.
+    std::shared_ptr<clsKeyValueList> getControlsExpressions() const { return moControlsExpressions; }
+    std::shared_ptr<clsDataFields> getDataFields() const { return moDataFields; }
+    std::shared_ptr<clsKeyValueList> getDataFieldExpressions() const { return moDataFieldExpressions; }
+    std::shared_ptr<clsExpressions> getExpressions() const { return moExpressions; }
+    std::shared_ptr<clsLines> getLines() const { return moLines; }
+    std::shared_ptr<clsIPage> getIPage() const { return moIPage; }
+    std::shared_ptr<clsGrid> getGrid() const { return moGrid; }
+
+    // Setters refuse out-of-range values with false and keep the old one.
+    qint32 getDocumentType() const { return mlDocumentType; }
+    bool setDocumentType(qint32 vValue);
+    float getHeight() const { return msngHeight; }
+    bool setHeight(float vfValue);
+    float getWidth() const { return msngWidth; }
+    bool setWidth(float vfValue);
+    qint32 getUnit() const { return mlUnit; }
+    bool setUnit(qint32 vValue);
+    bool getMayGrowVertically() const { return mbMayGrowVertically; }
+    bool setMayGrowVertically(bool vbValue);
+    bool getPreviewMode() const { return mbPreviewMode; }
+    void setPreviewMode(bool vbValue) { mbPreviewMode = vbValue; }
+    // Made empty on first use.
+    std::shared_ptr<MandatoryFields> getMandatoryDataFields();
+    void destroyObjectMandatoryDataFields() { moMandatoryDataFields.reset(); }
+    // Not owned; nullptr clears it.
+    void addListenerTemplate(IListenerTemplatePage* voListener) { moListener = voListener; }
+    // Every mandatory name is the whole value expression of a leaf control that shows it
+    // fully. Never raises.
+    bool validatePresenceOfMandatoryDataFields();
+
+    // IListenerTree: a removed control leaves its row and takes its expressions and
+    // replacement links with it.
+    void nodeDeleted(const std::shared_ptr<clsEventTree>& voEvent) override;
+
+    // IObject: a page is never copied.
+    QString getClassIdAsString() override { return QStringLiteral("18"); }
+    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
+    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
+    std::shared_ptr<IObject> generateCopy(qint32) override { return nullptr; }
+    Variant getParameterValue(const QString&) override { return {}; }
+
+    // Creation and placement. A section or a leaf control at a page point, or nullptr when
+    // the placement rules refuse it; errors are raised again after the undo stores are emptied.
+    std::shared_ptr<IGeneralControl> CreateContainer(float vsngLeft, float vsngTop, qint32 vType,
+                                                     const QString& vsContainerToBeReplaced);
+    std::shared_ptr<IGeneralControl> createNonContainer(float vsngLeft, float vsngTop, float vsngHeight,
+                                                        float vsngWidth, qint32 vType, const QString& vsDataFieldId,
+                                                        bool& vbRaiseEvent);
+    // Removes the control with its subtree; false for the root, an unknown id or any error.
+    bool deleteControl(const QString& vsId);
+    // Row-wide font changes before the property itself changes; an unknown id raises.
+    bool fontColorBeforeChange(const QString& vsControlId, qint32 veNewFontColor);
+    bool fontSizeBeforeChange(const QString& vsControlId, qint32 veNewFontSize);
+
+    // Placement queries. The point comes in as page coordinates and goes out relative to
+    // the section found.
+    bool mayThisNonContainerBePlacedAt(float& vsngLeft, float& vsngTop, qint32 vType,
+                                       std::shared_ptr<IGeneralControl>& voReturnParent, const QString& vsControlId);
+    std::shared_ptr<IContainer> findContainerForPosition(float& vsngLeft, float& vsngTop);
+    // A point relative to the control's parent becomes a page point.
+    void calculateAbsolutePosition(const std::shared_ptr<IGeneralControl>& voControl, float& vsngLeft, float& vsngTop);
+
+    // Moving and resizing a section (x and y relative to its parent); the root resizes the page.
+    bool moveContainer(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
+                       float& vsngHeight, float& vsngWidth, bool& vbRaiseEvent);
+    // Moving and resizing a leaf control (x and y page coordinates), fitted to its row.
+    bool moveNonContainer2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
+                           float& vsngHeight, float& vsngWidth, bool vbPositioningValuesRelativeToParent,
+                           bool vbUpdateLineInformation, bool& vbRaiseEvent);
+    // Attaches the control to the row at its absolute top while designing.
+    std::shared_ptr<clsLine> updateLinesInformation2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
+                                                     float& vsngY, float& vsngReturnAbsoluteParentTop);
+    // Attaches the control to its row while a template is read: no snapshots, no snapping.
+    std::shared_ptr<clsLine> updateLinesInformation(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
+                                                    float& vsngY, float& vsngWidth, float& vsngHeight);
+    // Pushes the rows below a grown row down inside its section; false when there is no room.
+    bool updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop);
+
+    // Sibling ordering by top, then left.
+    void orderControls();
+    void orderChildrenWithInfractor(const std::shared_ptr<IGeneralControl>& voControlInfractor);
+
+    // Expression binding. The evaluator and editor come from the services; without them
+    // every edit fails with the user's message.
+    void setExpressionServices(std::shared_ptr<IPageExpressionServices> voServices) { moExpressionServices = std::move(voServices); }
+    // The id of the expression that drives the property afterwards; "" when none or on any
+    // failure, which the user is shown. Never raises.
+    QString editExpression(const std::shared_ptr<IGeneralControl>& voControl, const std::shared_ptr<IProperty>& voProperty,
+                           bool vbShowExpressionDesigner, const QString& vsExpressionValue);
+    // A new expression bound to the property; nullptr, with nothing changed but the control
+    // index, when it cannot be made or bound.
+    std::shared_ptr<clsExpression> createExpression(const std::shared_ptr<IGeneralControl>& voControl,
+                                                    const std::shared_ptr<IProperty>& voProperty,
+                                                    const QString& vsExpressionValue, qint32 vIdType);
+    // Unbinds the expression from every property it drives and deletes it; false on any failure.
+    bool removeExpression(const std::shared_ptr<clsExpression>& voExpression);
+
+    // Copy and paste. The collection is keyed by the copied control's id; a section is
+    // stored as a tree of copies of its subtree.
+    bool copyControlReferenceV3(const QString& vsId, const std::shared_ptr<clsCollectionObjects>& voCopyPasteData);
+    bool copyControlReferenceV2(const QString& vsId, const std::shared_ptr<clsCollectionObjects>& voCopyPasteData);
+    // Re-creates every stored control at the page point and empties the collection; answers
+    // the new controls in the order made (an empty entry for a leaf control not made).
+    std::shared_ptr<clsObjectList> pasteControls(const std::shared_ptr<clsCollectionObjects>& voCopyPasteData,
+                                                 float vsngPopupMenuMouseX, float vsngPopupMenuMouseY);
+
+    qint16 getFittingDepth() const { return miFittingDepth; }
+
+signals:
+    void controlsChanged();
+
+private:
+    bool isEventHandledByListener(qint32 vlEventType) const;
+    void dispatchEventToListener(const std::shared_ptr<IEvent>& voEvent);
+    void removeControlDependencies(const std::shared_ptr<IGeneralControl>& voControl);
+    void raiseControlsChanged(bool vbRaiseEvent);
+
+    void calculateAvailableSpaceWithinContainer(const std::shared_ptr<IGeneralControl>& voParent, float vsngLeft,
+                                                float vsngTop, float& vsngHeight, float& vsngWidth);
+    std::shared_ptr<IGeneralControl> createRootSection();
+    std::shared_ptr<IGeneralControl> newLeafControl(qint32 vType);
+    // The value binding of a new data text box; false when any step fails.
+    bool bindDataTextBoxValue(const std::shared_ptr<IGeneralControl>& voControl, const QString& vsSuppliedName);
+    void traceCreatedSection(const std::shared_ptr<IGeneralControl>& voSection);
+
+    void setWidthOfAllContainers(float vsngWidth);
+    void updateLinesOfContainer(const std::shared_ptr<IGeneralControl>& voControl);
+    static void sortLinesByPosTop(clsObjectList& voLines);
+    void setPosTopOfLineControls(const std::shared_ptr<clsLine>& voLine, float vsngTop);
+
+    bool fitNonContainerToLine(const std::shared_ptr<IGeneralControl>& voControl, const std::shared_ptr<clsLine>& voLine,
+                               float& vsngX, float& vsngY, float& vsngWidth, float& vsngHeight, float vsngContainerTop,
+                               bool& vbRaiseEvent);
+    bool moveOtherControlsOfLine(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop,
+                                 const QString& vsSkipId, float vsngExtra, bool& vbRaiseEvent);
+    void getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY);
+    bool changeLineFontSize(const std::shared_ptr<IGeneralControl>& voControl, qint32 veFontSize, bool& vbRaiseEvent);
+    bool changeLineFontColor(const std::shared_ptr<IGeneralControl>& voControl, qint32 vlFontColor, bool& vbRaiseEvent);
+    // A text-dimensions request answered by the listener, or holding the start values.
+    std::shared_ptr<clsEventTemplate> requestTextDimensions(const std::shared_ptr<IGeneralControl>& voControl,
+                                                                  qint32 vlFontSize, const QString& vsText, float vsngX,
+                                                                  float vsngY, bool vbRoundValuesForCharacter);
+
+    bool copyControl(const QString& vsId, const std::shared_ptr<clsCollectionObjects>& voCopyPasteData, bool vbCopies);
+    void pasteTreeOfControls(clsObjectList& voList, const std::shared_ptr<clsTree>& voStoredTree, float vsngY);
+    std::shared_ptr<IGeneralControl> pasteContainer(const std::shared_ptr<IGeneralControl>& voStored, float vsngY);
+    std::shared_ptr<IGeneralControl> pasteNonContainer(const std::shared_ptr<IGeneralControl>& voStored, float vsngX,
+                                                       float vsngY);
+    void copyPropertiesExpressions(const std::shared_ptr<IGeneralControl>& voNew,
+                                   const std::shared_ptr<IGeneralControl>& voStored, bool vbLeaf);
+    void copyPropertyExpression(const std::shared_ptr<IGeneralControl>& voNew, const std::shared_ptr<IProperty>& voNewProperty,
+                                const std::shared_ptr<IProperty>& voStoredProperty);
+
+    // Relinks the parent's children in the order of the ids.
+    void relinkChildren(const QString& vsParentId, const QStringList& vaIds, const QString& vsClosing);
+
+    std::shared_ptr<IGeneralControl> controlInTree(const QString& vsId) const;
+
+    std::shared_ptr<clsTree> moControls;
+    std::shared_ptr<clsLines> moLines;
+    std::shared_ptr<PropertyIndex> moControlsPropertiesExpressions;
+    std::shared_ptr<clsKeyValueList> moControlsExpressions;
+    std::shared_ptr<clsDataFields> moDataFields;
+    std::shared_ptr<clsKeyValueList> moDataFieldExpressions;
+    qint32 mlDocumentType = 1;
+    std::shared_ptr<clsExpressions> moExpressions;
+    std::shared_ptr<clsGrid> moGrid;
+    std::shared_ptr<clsIPage> moIPage;
+    float msngHeight = 30.0f;
+    std::shared_ptr<MandatoryFields> moMandatoryDataFields;
+    bool mbMayGrowVertically = true;
+    qint32 mlUnit = 4;
+    float msngWidth = 40.0f;
+    IListenerTemplatePage* moListener = nullptr;
+    bool mbPreviewMode = false;
+    qint16 miFittingDepth = 0;
+    std::shared_ptr<IPageExpressionServices> moExpressionServices;
+};

@@ -1,0 +1,491 @@
+// Moving and resizing sections and leaf controls, fitting leaf controls to their text rows
+// and the row-wide font changes.
+#include "clsTemplatePage.h"
+
+#include "ControlValues.h"
+#include "TreeChildren.h"
+#include "UndoJournal.h"
+#include "clsEventTemplate.h"
+#include "clsGrid.h"
+#include "clsIPage.h"
+#include "clsLine.h"
+#include "clsLines.h"
+#include "clsObjectList.h"
+#include "clsTree.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace ControlValues;
+
+namespace {
+const QString source = QStringLiteral("Designer.clsTemplatePage");
+
+std::shared_ptr<clsLine> lineAt(const clsObjectList& list, qint32 index)
+{
+    return as<clsLine>(list.item(index));
+}
+
+// A failure inside a layout step, caught by the operation's own handler.
+[[noreturn]] void fail(const char* member)
+{
+    throw RaisedError(interfaceError(5002), source + QLatin1String(member));
+}
+}
+
+bool clsTemplatePage::moveContainer(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
+                                    float& vsngHeight, float& vsngWidth, bool& vbRaiseEvent)
+{
+    try {
+        if (!(vsngHeight > 0.0f) || !(vsngWidth > 0.0f))
+            return false;
+        required(voControl, source);
+        std::shared_ptr<IGeneralControl> parent;
+        try {
+            parent = controlInTree(voControl->getContainerId());
+        } catch (...) {
+        }
+        if (!parent) {
+            vsngX = 0.0f;
+            vsngY = 0.0f;
+            if ((vsngHeight < height(voControl) || vsngWidth < width(voControl)) && moControls->getCount() > 1)
+                return false;
+            const Variant oldHeight = voControl->getHeight()->getValue();
+            if (!put(voControl->getHeight(), vsngHeight)) {
+                put(voControl->getHeight(), oldHeight);
+                return false;
+            }
+            if (!put(voControl->getWidth(), vsngWidth)) {
+                put(voControl->getHeight(), oldHeight);
+                return false;
+            }
+            setHeight(vsngHeight);
+            setWidth(vsngWidth);
+            setWidthOfAllContainers(vsngWidth);
+            raiseControlsChanged(vbRaiseEvent);
+            return true;
+        }
+        if (vsngX < 0.0f || vsngY < 0.0f)
+            return false;
+        if (!(vsngX == 0.0f && vsngX + vsngWidth == width(parent)))
+            return false;
+        const qint32 result = moIPage->resizeControl2(moControls, voControl, true, vsngX, vsngY, vsngHeight, vsngWidth, true);
+        vsngX = left(voControl);
+        vsngY = top(voControl);
+        vsngHeight = height(voControl);
+        vsngWidth = width(voControl);
+        if (result == clsIPage::Impossible)
+            return false;
+        orderChildrenWithInfractor(voControl);
+        updateLinesOfContainer(voControl);
+        raiseControlsChanged(vbRaiseEvent);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void clsTemplatePage::setWidthOfAllContainers(float vsngWidth)
+{
+    if (moControls->getCount() == 0)
+        return;
+    std::vector<QString> pending{moControls->getRootNodeKey()};
+    while (!pending.empty()) {
+        const QString id = pending.back();
+        pending.pop_back();
+        const auto children = childrenOf(*moControls, id);
+        if (children.empty() || !isSection(children.front()))
+            continue;
+        for (const auto& child : children) {
+            put(child->getWidth(), vsngWidth);
+            pending.push_back(child->getId());
+        }
+    }
+}
+
+void clsTemplatePage::updateLinesOfContainer(const std::shared_ptr<IGeneralControl>& voControl)
+{
+    std::vector<std::shared_ptr<IGeneralControl>> pending{required(voControl, source)};
+    while (!pending.empty()) {
+        auto current = pending.back();
+        pending.pop_back();
+        if (isSection(current)) {
+            const auto children = childrenOf(*moControls, current->getId());
+            pending.insert(pending.end(), children.rbegin(), children.rend());
+            continue;
+        }
+        if (auto row = moLines->findLineWhichOwnsControl(current)) {
+            float x = left(current);
+            float y = top(current);
+            calculateAbsolutePosition(current, x, y);
+            row->setLinePosTop(y);
+        }
+    }
+}
+
+bool clsTemplatePage::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop)
+{
+    try {
+        required(voLine, source);
+        float x = 0.0f;
+        float y = voLine->getLinePosTop();
+        auto holder = std::dynamic_pointer_cast<IGeneralControl>(findContainerForPosition(x, y));
+        if (!holder)
+            fail(".updateLinesBelow2");
+        const float sectionBottom = height(holder) + vsngContainerTop;
+        const float rowTop = voLine->getLinePosTop();
+        const float rowBottom = rowTop + voLine->getLineHeight();
+
+        clsObjectList below;
+        std::shared_ptr<clsLine> firstOverlapped;
+        float smallestTop = sectionBottom;
+        const auto store = UndoJournal::rowStore();
+        for (qint32 i = moLines->getCount(); i >= 1; --i) {
+            auto other = moLines->item(i);
+            if (!other || other->getId() == voLine->getId())
+                continue;
+            const float otherTop = other->getLinePosTop();
+            if (otherTop < rowTop || otherTop >= sectionBottom)
+                continue;
+            UndoJournal::backupLineData(other, store, undoLineValues, nullptr);
+            below.add(other);
+            if (otherTop < rowBottom && otherTop < smallestTop) {
+                firstOverlapped = other;
+                smallestTop = otherTop;
+            }
+        }
+        if (!firstOverlapped)
+            return true;
+
+        sortLinesByPosTop(below);
+        const qint32 n = below.getCount();
+        const float push = rowBottom - firstOverlapped->getLinePosTop();
+        auto last = lineAt(below, n - 1);
+        float excess = last->getLinePosTop() + push + last->getLineHeight() - sectionBottom;
+        // Room for the push is taken from the gaps between the rows below, bottom up.
+        for (qint32 k = n - 2; k >= 0 && excess > 0.0f; --k) {
+            auto upper = lineAt(below, k);
+            auto lower = lineAt(below, k + 1);
+            const float gap = upper->getLinePosTop() + upper->getLineHeight() - lower->getLinePosTop();
+            if (gap > 0.0f)
+                fail(".updateLinesBelow2");
+            if (gap < 0.0f) {
+                const float closing = std::min(-gap, excess);
+                for (qint32 m = k + 1; m < n; ++m) {
+                    auto moved = lineAt(below, m);
+                    moved->setLinePosTop(moved->getLinePosTop() - closing);
+                }
+                excess -= closing;
+            }
+        }
+        if (excess > 0.0f)
+            fail(".updateLinesBelow2");
+        for (qint32 m = n - 1; m >= 0; --m) {
+            auto moved = lineAt(below, m);
+            const float newTop = moved->getLinePosTop() + push;
+            moved->setLinePosTop(newTop);
+            setPosTopOfLineControls(moved, newTop - vsngContainerTop);
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void clsTemplatePage::sortLinesByPosTop(clsObjectList& voLines)
+{
+    const qint32 n = voLines.getCount();
+    for (qint32 i = 0; i + 1 < n; ++i) {
+        for (qint32 j = i + 1; j < n; ++j) {
+            auto atI = voLines.item(i);
+            auto atJ = voLines.item(j);
+            if (as<clsLine>(atJ)->getLinePosTop() < as<clsLine>(atI)->getLinePosTop()) {
+                voLines.setItem(i, atJ);
+                voLines.setItem(j, atI);
+            }
+        }
+    }
+}
+
+void clsTemplatePage::setPosTopOfLineControls(const std::shared_ptr<clsLine>& voLine, float vsngTop)
+{
+    for (qint32 i = voLine->getCount(); i >= 1; --i) {
+        auto c = required(voLine->item(i), source);
+        UndoJournal::backupControlData(c, UndoJournal::positioningStore());
+        put(c->getPosTop(), vsngTop);
+    }
+}
+
+bool clsTemplatePage::moveNonContainer2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
+                                        float& vsngHeight, float& vsngWidth, bool, bool vbUpdateLineInformation,
+                                        bool& vbRaiseEvent)
+{
+    if (!(vsngHeight > 0.0f) || !(vsngWidth > 0.0f))
+        return false;
+    QString oldContainerId;
+    bool reparented = false;
+    try {
+        required(voControl, source);
+        const QString id = voControl->getId();
+        std::shared_ptr<IGeneralControl> parent;
+        if (!mayThisNonContainerBePlacedAt(vsngX, vsngY, required(leaf(voControl), source)->getType(), parent, id))
+            return false;
+        if (parent->getId() != voControl->getContainerId()) {
+            oldContainerId = voControl->getContainerId();
+            if (!moControls->changeNodeParentTo(id, parent->getId()))
+                return false;
+            voControl->setContainerId(parent->getId(), false);
+            reparented = true;
+        }
+        std::shared_ptr<clsLine> row;
+        if (vbUpdateLineInformation) {
+            float sectionTop = 0.0f;
+            row = updateLinesInformation2(voControl, vsngX, vsngY, sectionTop);
+            if (!fitNonContainerToLine(voControl, row, vsngX, vsngY, vsngWidth, vsngHeight, sectionTop, vbRaiseEvent))
+                fail(".moveNonContainer2");
+        }
+        auto holder = required(controlInTree(voControl->getContainerId()), source);
+        if (vsngX + vsngWidth > width(holder))
+            fail(".moveNonContainer2");
+        if (moIPage->resizeControl2(moControls, voControl, true, vsngX, vsngY, vsngHeight, vsngWidth, true) ==
+            clsIPage::Impossible)
+            fail(".moveNonContainer2");
+        orderChildrenWithInfractor(voControl);
+        if (row) {
+            const auto store = UndoJournal::rowStore();
+            UndoJournal::backupLineData(object(voControl), store, undoFontSize, nullptr);
+            UndoJournal::backupLineData(object(voControl), store, undoFontColor, nullptr);
+            put(voControl->getFontColor(), row->getFontColor());
+            put(voControl->getFontSize(), row->getFontSize());
+        }
+        raiseControlsChanged(vbRaiseEvent);
+        return true;
+    } catch (...) {
+        if (reparented) {
+            try {
+                moControls->changeNodeParentTo(voControl->getId(), oldContainerId);
+                voControl->setContainerId(oldContainerId, false);
+            } catch (...) {
+            }
+        }
+        return false;
+    }
+}
+
+void clsTemplatePage::getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
+                                                   float& vsngY)
+{
+    auto request = std::make_shared<clsEventTemplate>();
+    request->init(clsEventTemplate::MakeValueRelativeToPage, shared_from_this());
+    request->setControl(voControl);
+    request->setX(vsngX);
+    request->setY(vsngY);
+    if (isEventHandledByListener(clsEventTemplate::MakeValueRelativeToPage))
+        dispatchEventToListener(request);
+    if (!request->getRequestWasSatisfied()) {
+        float x = vsngX;
+        float y = vsngY;
+        calculateAbsolutePosition(voControl, x, y);
+        request->setX(x);
+        request->setY(y);
+    }
+    vsngX = request->getX();
+    vsngY = request->getY();
+}
+
+std::shared_ptr<clsEventTemplate> clsTemplatePage::requestTextDimensions(const std::shared_ptr<IGeneralControl>& voControl,
+                                                                         qint32 vlFontSize, const QString& vsText,
+                                                                         float vsngX, float vsngY,
+                                                                         bool vbRoundValuesForCharacter)
+{
+    auto request = std::make_shared<clsEventTemplate>();
+    request->init(clsEventTemplate::RequestingTextDimensions, shared_from_this());
+    request->setControl(voControl);
+    request->setText(vsText);
+    request->setFontSize(vlFontSize);
+    request->setX(vsngX);
+    request->setY(vsngY);
+    request->setRoundValuesForCharacter(vbRoundValuesForCharacter ? 1.0 : 0.0);
+    dispatchEventToListener(request);
+    return request;
+}
+
+std::shared_ptr<clsLine> clsTemplatePage::updateLinesInformation2(const std::shared_ptr<IGeneralControl>& voControl,
+                                                                  float& vsngX, float& vsngY,
+                                                                  float& vsngReturnAbsoluteParentTop)
+{
+    float pageX = vsngX;
+    float pageY = vsngY;
+    getAbsolutePositionOfControl(voControl, pageX, pageY);
+    vsngReturnAbsoluteParentTop = pageY - vsngY;
+    bool newRow = false;
+    auto row = required(moLines->addLineIfNecessaryForPosition(pageY, newRow, voControl), source);
+    const auto store = UndoJournal::rowStore();
+    if (newRow) {
+        auto request = requestTextDimensions(voControl, row->getFontSize(), QStringLiteral("X"), 1.0f, 1.0f, false);
+        row->setLineHeight(request->getY());
+        UndoJournal::backupLineData(row, store, undoLineValues, nullptr);
+    }
+    if (row->addControl(voControl))
+        UndoJournal::backupLineData(object(voControl), store, undoControlAddedToLine, row);
+    return row;
+}
+
+std::shared_ptr<clsLine> clsTemplatePage::updateLinesInformation(const std::shared_ptr<IGeneralControl>& voControl,
+                                                                 float& vsngX, float& vsngY, float& vsngWidth,
+                                                                 float& vsngHeight)
+{
+    float pageX = vsngX;
+    float absoluteTop = vsngY;
+    getAbsolutePositionOfControl(voControl, pageX, absoluteTop);
+    bool newRow = false;
+    auto row = required(moLines->addLineIfNecessaryForPosition(absoluteTop, newRow, voControl), source);
+    row->addControl(voControl);
+    QString text = required(leaf(voControl), source)->getValueAsFormattedString();
+    if (text.isEmpty())
+        text = QStringLiteral("SUM");
+    auto request = requestTextDimensions(voControl, row->getFontSize(), text, vsngWidth, vsngHeight, false);
+    if (vsngHeight < request->getY())
+        vsngHeight = request->getY();
+    if (row->getCount() == 1)
+        row->setLineHeight(request->getY());
+    else
+        vsngY = row->getLinePosTop() - absoluteTop + vsngY;
+    return row;
+}
+
+bool clsTemplatePage::fitNonContainerToLine(const std::shared_ptr<IGeneralControl>& voControl,
+                                            const std::shared_ptr<clsLine>& voLine, float& vsngX, float& vsngY,
+                                            float& vsngWidth, float& vsngHeight, float vsngContainerTop,
+                                            bool& vbRaiseEvent)
+{
+    ++miFittingDepth;
+    try {
+        required(voLine, source);
+        auto asLeaf = required(leaf(voControl), source);
+        QString text = asLeaf->getValueAsFormattedString();
+        if (text.isEmpty())
+            text = QStringLiteral("SUM");
+        auto request = requestTextDimensions(voControl, voLine->getFontSize(), text, vsngWidth, vsngHeight, false);
+        const float cell = std::ceil(request->getCharacterHeight());
+        if (!boolean(asLeaf->getLineBreak())) {
+            if (asLeaf->getType() != INonContainer::TypePicture || vsngHeight < cell)
+                vsngHeight = cell;
+        } else if (vsngHeight < cell) {
+            vsngHeight = cell;
+        } else {
+            if (cell == 0.0f)
+                throw RaisedError::vb(VbError::DivisionByZero, source);
+            if (std::fmod(std::nearbyint(vsngHeight), cell) != 0.0f)
+                vsngHeight = cell * std::floor(vsngHeight / cell);
+        }
+
+        moGrid->setTempSpacing(request->getCharacterWidth(), request->getCharacterHeight());
+        moGrid->setUseTempSpacingOnSnapToGrid(true);
+        float scratchTop = 0.0f;
+        float scratchHeight = 1.0f;
+        moGrid->snapControlToGrid(vsngX, scratchTop, scratchHeight, vsngWidth);
+        moGrid->setUseTempSpacingOnSnapToGrid(false);
+
+        bool result = true;
+        if (voLine->getCount() == 1) {
+            voLine->setLineHeight(request->getY());
+        } else {
+            vsngY = voLine->getLinePosTop() - vsngContainerTop;
+            auto mate = voLine->getControlDifferentOf(voControl);
+            if (mate && mate->getFontSize()->getValue().toLong() != voLine->getFontSize() && miFittingDepth == 1)
+                result = moveOtherControlsOfLine(voLine, vsngContainerTop, voControl->getId(), 0.0f, vbRaiseEvent);
+        }
+        if (miFittingDepth == 1) {
+            const bool pushed = updateLinesBelow2(voLine, vsngContainerTop);
+            result = result && pushed;
+        }
+        --miFittingDepth;
+        return result;
+    } catch (...) {
+        moGrid->setUseTempSpacingOnSnapToGrid(false);
+        --miFittingDepth;
+        return false;
+    }
+}
+
+bool clsTemplatePage::moveOtherControlsOfLine(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop,
+                                              const QString& vsSkipId, float vsngExtra, bool& vbRaiseEvent)
+{
+    bool result = false;
+    for (qint32 i = voLine->getCount(); i >= 1; --i) {
+        auto mate = voLine->item(i);
+        if (!mate || mate->getId() == vsSkipId)
+            continue;
+        UndoJournal::backupControlData(mate, UndoJournal::positioningStore());
+        float x = left(mate);
+        float y = vsngExtra + top(mate) + vsngContainerTop;
+        float h = height(mate);
+        float w = width(mate);
+        result = moveNonContainer2(mate, x, y, h, w, false, true, vbRaiseEvent);
+        if (!result)
+            break;
+    }
+    return result;
+}
+
+bool clsTemplatePage::changeLineFontSize(const std::shared_ptr<IGeneralControl>& voControl, qint32 veFontSize,
+                                         bool& vbRaiseEvent)
+{
+    const auto rowStore = UndoJournal::rowStore();
+    const auto positions = UndoJournal::positioningStore();
+    try {
+        auto row = moLines->findLineWhichOwnsControl(voControl);
+        if (!row)
+            return false;
+        if (veFontSize == row->getFontSize())
+            return true;
+        float x = left(voControl);
+        float y = top(voControl);
+        getAbsolutePositionOfControl(voControl, x, y);
+        rowStore->removeAll();
+        UndoJournal::backupLineData(row, rowStore, undoLineValues, nullptr);
+        UndoJournal::backupLineData(object(voControl), rowStore, undoFontSize, nullptr);
+        auto request = requestTextDimensions(voControl, veFontSize, QStringLiteral("X"), 0.0f, height(voControl), false);
+        row->setFontSize(veFontSize);
+        row->setLineHeight(request->getY());
+        positions->removeAll();
+        float h = height(voControl);
+        float w = width(voControl);
+        const bool result = moveNonContainer2(voControl, x, y, h, w, false, true, vbRaiseEvent);
+        if (result) {
+            raiseControlsChanged(vbRaiseEvent);
+        } else {
+            UndoJournal::restoreOldLineData(moLines, rowStore);
+            UndoJournal::restoreOldPositioningValues(moControls, positions);
+            emit controlsChanged();
+        }
+        UndoJournal::emptyStores();
+        return result;
+    } catch (...) {
+        try {
+            UndoJournal::restoreOldPositioningValues(moControls, positions);
+            UndoJournal::restoreOldLineData(moLines, rowStore);
+        } catch (...) {
+        }
+        UndoJournal::emptyStores();
+        return false;
+    }
+}
+
+bool clsTemplatePage::changeLineFontColor(const std::shared_ptr<IGeneralControl>& voControl, qint32 vlFontColor,
+                                          bool& vbRaiseEvent)
+{
+    try {
+        auto row = moLines->findLineWhichOwnsControl(voControl);
+        if (!row)
+            return false;
+        row->setFontColor(vlFontColor);
+        for (qint32 i = row->getCount(); i >= 1; --i)
+            put(required(row->item(i), source)->getFontColor(), vlFontColor);
+        raiseControlsChanged(vbRaiseEvent);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

@@ -1,0 +1,155 @@
+#include "PageTestSupport.h"
+
+#include "UndoJournal.h"
+#include "clsLabelControl.h"
+#include "clsLine.h"
+#include "clsLines.h"
+#include "clsObjectList.h"
+#include "clsTree.h"
+#include "clsUndo.h"
+
+#include <QList>
+
+namespace {
+std::shared_ptr<IGeneralControl> label(const QString& id, qint32 fontSize = 0, qint32 colour = 0)
+{
+    auto c = std::make_shared<clsLabelControl>();
+    c->setId(id);
+    ControlValues::put(c->getFontSize(), fontSize);
+    ControlValues::put(c->getFontColor(), colour);
+    return c;
+}
+
+QList<qint32> operations()
+{
+    QList<qint32> ops;
+    auto store = UndoJournal::rowStore();
+    for (qint32 i = 0; i < store->getCount(); ++i)
+        ops << std::dynamic_pointer_cast<clsUndo>(store->item(i))->getOperation();
+    return ops;
+}
+
+class LinesTest : public PageTest {
+protected:
+    std::shared_ptr<clsLine> rowAt(float top, float height, const std::shared_ptr<IGeneralControl>& c)
+    {
+        bool isNew = false;
+        auto row = lines->addLineIfNecessaryForPosition(top, isNew, c);
+        row->setLineHeight(height);
+        row->addControl(c);
+        return row;
+    }
+    std::shared_ptr<clsLines> lines = std::make_shared<clsLines>();
+};
+}
+
+TEST_F(LinesTest, PositionsOnARowAreHalfOpenAndTheNewestRowWins)
+{
+    auto older = rowAt(1, 2, label("a"));
+    auto newer = rowAt(2, 2, label("b"));
+    auto empty = rowAt(10, 0, label("c"));
+    EXPECT_EQ(lines->findLineWhichControlsPosition(1), older);
+    EXPECT_EQ(lines->findLineWhichControlsPosition(2.5f), newer);
+    EXPECT_EQ(lines->findLineWhichControlsPosition(4), nullptr);
+    EXPECT_EQ(lines->findLineWhichControlsPosition(10), nullptr) << "a row of height 0 holds no position";
+    (void)empty;
+}
+
+TEST_F(LinesTest, FirstControlGivesTheRowItsFontAndADuplicateIsRefused)
+{
+    auto first = label("a", 2, 255);
+    auto row = rowAt(1, 1, first);
+    EXPECT_EQ(row->getFontSize(), 2);
+    EXPECT_EQ(row->getFontColor(), 255);
+    EXPECT_FALSE(row->addControl(first));
+    EXPECT_TRUE(row->addControl(label("b", 0, 7)));
+    EXPECT_EQ(row->getFontSize(), 2);
+    EXPECT_EQ(row->getFontColor(), 255);
+    EXPECT_EQ(row->getControlDifferentOf(first)->getId(), "b");
+    EXPECT_EQ(row->getControlDifferentOf(row->item(QStringLiteral("b")))->getId(), "a");
+}
+
+TEST_F(LinesTest, MovingTheOnlyControlRemovesItsRowAndJournalsInOrder)
+{
+    auto c = label("a");
+    auto old = rowAt(1, 1, c);
+    UndoJournal::emptyStores();
+    bool isNew = false;
+    auto same = lines->addLineIfNecessaryForPosition(1, isNew, c);
+    EXPECT_EQ(same, old);
+    EXPECT_FALSE(isNew);
+    EXPECT_TRUE(operations().isEmpty()) << "staying on the row records nothing";
+
+    auto moved = lines->addLineIfNecessaryForPosition(5, isNew, c);
+    EXPECT_TRUE(isNew);
+    EXPECT_EQ(lines->getCount(), 1);
+    EXPECT_EQ(lines->item(old->getId()), nullptr);
+    EXPECT_EQ(operations(), (QList<qint32>{undoLineRemoved, undoControlRemovedFromLine, undoLineAdded}));
+    (void)moved;
+}
+
+TEST_F(LinesTest, ReplayPutsRowsAndMembershipBack)
+{
+    auto c = label("a");
+    auto old = rowAt(1, 1, c);
+    old->setFontSize(1);
+    UndoJournal::emptyStores();
+    auto store = UndoJournal::rowStore();
+    UndoJournal::backupLineData(old, store, undoLineValues, nullptr);
+    old->setLineHeight(4);
+    old->setFontSize(2);
+    bool isNew = false;
+    auto fresh = lines->addLineIfNecessaryForPosition(5, isNew, c);
+    fresh->addControl(c);
+    UndoJournal::backupLineData(ControlValues::object(c), store, undoControlAddedToLine, fresh);
+
+    UndoJournal::restoreOldLineData(lines, store);
+    ASSERT_EQ(lines->getCount(), 1);
+    EXPECT_EQ(lines->item(1), old);
+    EXPECT_EQ(lines->findLineWhichOwnsControl(c), old);
+    EXPECT_FLOAT_EQ(old->getLineHeight(), 1);
+    EXPECT_EQ(old->getFontSize(), 1);
+}
+
+TEST_F(LinesTest, FindLastLineTakesTheGreatestTopBelowTheBottom)
+{
+    EXPECT_EQ(lines->findLastLine(5), nullptr);
+    auto at1 = rowAt(1, 1, label("a"));
+    auto at3 = rowAt(3, 1, label("b"));
+    EXPECT_EQ(lines->findLastLine(5), at3);
+    EXPECT_EQ(lines->findLastLine(3), at1);
+}
+
+TEST_F(LinesTest, ControlSnapshotsKeepTheFirstRectangle)
+{
+    auto c = label("a");
+    auto tree = page->getControls();
+    ASSERT_TRUE(tree->addNode(ControlValues::object(c), "a", QString(), 4));
+    setRect(c, 1, 2, 3, 4);
+    auto store = UndoJournal::positioningStore();
+    UndoJournal::backupControlData(c, store);
+    setRect(c, 5, 6, 7, 8);
+    UndoJournal::backupControlData(c, store);
+    setRect(c, 9, 9, 9, 9);
+    EXPECT_EQ(UndoJournal::backupControlData(nullptr, store), nullptr);
+    EXPECT_EQ(store->getCount(), 1);
+    UndoJournal::restoreOldPositioningValues(tree, store);
+    EXPECT_FLOAT_EQ(leftOf(c), 1);
+    EXPECT_FLOAT_EQ(topOf(c), 2);
+    EXPECT_FLOAT_EQ(heightOf(c), 3);
+    EXPECT_FLOAT_EQ(widthOf(c), 4);
+}
+
+TEST_F(LinesTest, FontRecordsHoldTheCodeAndReplayIt)
+{
+    auto c = label("a", 2, 99);
+    auto store = UndoJournal::rowStore();
+    UndoJournal::backupLineData(ControlValues::object(c), store, undoFontSize, nullptr);
+    UndoJournal::backupLineData(ControlValues::object(c), store, undoFontColor, nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<clsUndo>(store->item(0))->getValueLong(), 2);
+    ControlValues::put(c->getFontSize(), 0);
+    ControlValues::put(c->getFontColor(), 0);
+    UndoJournal::restoreOldLineData(lines, store);
+    EXPECT_EQ(c->getFontSize()->getValue().toLong(), 2);
+    EXPECT_EQ(c->getFontColor()->getValue().toLong(), 99);
+}

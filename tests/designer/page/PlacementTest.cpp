@@ -1,0 +1,245 @@
+#include "PageTestSupport.h"
+
+#include "Notifier.h"
+#include "RaisedError.h"
+#include "clsDataFields.h"
+#include "clsExpressions.h"
+#include "clsTree.h"
+#include "clsTreeNode.h"
+#include "ErrorOf.h"
+
+
+TEST_F(PageTest, FindContainerAnswersTheDeepestSectionWithAHalfOpenBottom)
+{
+    float x = 1, y = 1;
+    EXPECT_EQ(page->findContainerForPosition(x, y), nullptr);
+    auto r = root();
+    auto outer = section(3);
+    auto inner = page->CreateContainer(0, 5, 0, QString());
+    ASSERT_TRUE(r && outer && inner);
+    EXPECT_EQ(inner->getContainerId(), outer->getId());
+    x = 4;
+    y = 6;
+    auto found = std::dynamic_pointer_cast<IGeneralControl>(page->findContainerForPosition(x, y));
+    EXPECT_EQ(found, inner);
+    EXPECT_FLOAT_EQ(y, 1);
+    EXPECT_FLOAT_EQ(x, 4);
+    // The outer section reaches from 3 to the page bottom; its bottom edge is the page's.
+    x = 0;
+    y = 30;
+    EXPECT_EQ(page->findContainerForPosition(x, y), nullptr);
+}
+
+TEST_F(PageTest, AbsolutePositionAddsEverySectionAbove)
+{
+    root();
+    auto a = section(3);
+    auto b = page->CreateContainer(0, 8, 0, QString());
+    ASSERT_EQ(topOf(b), 5);
+    auto c = leaf(0, 9);
+    ASSERT_TRUE(c);
+    float x = leftOf(c), y = topOf(c);
+    EXPECT_FLOAT_EQ(y, 1);
+    page->calculateAbsolutePosition(c, x, y);
+    EXPECT_FLOAT_EQ(y, 9);
+    (void)a;
+}
+
+TEST_F(PageTest, LeafPlacementRules)
+{
+    root();
+    auto loop = section(2, 1);
+    ASSERT_TRUE(loop);
+    ControlValues::put(loop->getHeight(), 10.0f);
+    auto row = page->CreateContainer(0, 3, 2, QString());
+    ASSERT_TRUE(row);
+    auto staticSection = section(20);
+    ASSERT_TRUE(staticSection);
+    struct Case {
+        float top;
+        qint32 type;
+        bool placed;
+    } cases[] = {
+        {3.5f, INonContainer::TypeLabel, true},
+        {3.5f, INonContainer::TypeAggregationDataTextBox, false},
+        {20.5f, INonContainer::TypeAggregationDataTextBox, true},
+    };
+    for (const Case& c : cases) {
+        float x = 0, y = c.top;
+        std::shared_ptr<IGeneralControl> parent;
+        EXPECT_EQ(page->mayThisNonContainerBePlacedAt(x, y, c.type, parent, QString()), c.placed) << c.top << " " << c.type;
+    }
+    // The loop section's own band below its row takes no leaf control.
+    float x = 0, y = 2.5f;
+    std::shared_ptr<IGeneralControl> parent;
+    EXPECT_FALSE(page->mayThisNonContainerBePlacedAt(x, y, INonContainer::TypeLabel, parent, QString()));
+}
+
+TEST_F(PageTest, APictureStandsAlone)
+{
+    root();
+    auto s = section(2);
+    auto picture = leaf(0, 3, INonContainer::TypePicture, 1, 3);
+    ASSERT_TRUE(picture);
+    float x = 0, y = 3;
+    std::shared_ptr<IGeneralControl> parent;
+    EXPECT_TRUE(page->mayThisNonContainerBePlacedAt(x, y, INonContainer::TypePicture, parent, picture->getId()));
+    x = 0, y = 3;
+    EXPECT_FALSE(page->mayThisNonContainerBePlacedAt(x, y, INonContainer::TypePicture, parent, QString()));
+    EXPECT_FALSE(leaf(5, 3, INonContainer::TypePicture));
+    EXPECT_FALSE(leaf(5, 3, INonContainer::TypeLabel));
+    (void)s;
+}
+
+TEST_F(PageTest, FirstSectionCoversThePageWhateverTypeWasAsked)
+{
+    auto r = page->CreateContainer(7, 9, 1, QString());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(ControlValues::name(r), "t2 " + r->getId());
+    EXPECT_EQ(ControlValues::section(r)->getType(), 0);
+    EXPECT_FLOAT_EQ(topOf(r), 0);
+    EXPECT_FLOAT_EQ(widthOf(r), 40);
+    EXPECT_FLOAT_EQ(heightOf(r), 30);
+    EXPECT_TRUE(r->getWidth()->getIsLocked());
+    EXPECT_TRUE(r->getPosLeft()->getIsLocked());
+    EXPECT_EQ(r->getContainerId(), QString());
+}
+
+TEST_F(PageTest, SectionOutsideThePageRaises6100)
+{
+    root();
+    EXPECT_EQ(errorOf([&] { page->CreateContainer(0, 31, 0, QString()); }), interfaceError(6100));
+}
+
+TEST_F(PageTest, SectionTypesFollowTheirParents)
+{
+    root();
+    auto loop = section(2, 1);
+    ControlValues::put(loop->getHeight(), 10.0f);
+    EXPECT_FALSE(section(20, 2)) << "a loop row only goes into a loop section";
+    auto row = page->CreateContainer(0, 3, 2, QString());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(ControlValues::name(row), "t3 " + row->getId());
+    EXPECT_EQ(ControlValues::name(loop), "t4 " + loop->getId());
+    auto s = section(20);
+    ASSERT_TRUE(leaf(0, 21));
+    EXPECT_FALSE(page->CreateContainer(0, 22, 0, QString())) << "a section holding labels takes no section";
+    (void)s;
+}
+
+TEST_F(PageTest, NewSectionReachesDownToTheNearestSectionAtLeastOneBelow)
+{
+    root();
+    auto at10 = section(10);
+    auto at2 = section(2);
+    ControlValues::put(at2->getHeight(), 4.0f);
+    ControlValues::put(at10->getHeight(), 4.0f);
+    auto at7 = section(7);
+    ASSERT_TRUE(at7);
+    EXPECT_FLOAT_EQ(heightOf(at7), 3);
+    page->deleteControl(at7->getId());
+    auto at95 = section(9.5f);
+    ASSERT_TRUE(at95);
+    EXPECT_FLOAT_EQ(heightOf(at95), 20.5f);
+}
+
+TEST_F(PageTest, ReplacingASectionGivesASiblingOfTheSamePlace)
+{
+    auto r = root();
+    EXPECT_FALSE(page->CreateContainer(0, 0, 0, r->getId()));
+    auto s = section(4);
+    auto replacing = page->CreateContainer(0, 0, 0, s->getId());
+    ASSERT_TRUE(replacing);
+    EXPECT_FLOAT_EQ(topOf(replacing), 4);
+    EXPECT_FLOAT_EQ(heightOf(replacing), heightOf(s));
+    EXPECT_EQ(ControlValues::section(replacing)->getReplacesContainerId(), s->getId());
+    EXPECT_EQ(ControlValues::section(s)->getReplacingContainerId(), replacing->getId());
+    EXPECT_FALSE(page->CreateContainer(0, 0, 0, s->getId())) << "already replaced";
+}
+
+TEST_F(PageTest, DataTextBoxIsBoundToItsField)
+{
+    root();
+    section(2);
+    page->getDataFields()->add("Price", 5, 12.5, 12);
+    auto box = leaf(0, 3, INonContainer::TypeDataTextBox, 1, 3, "price");
+    ASSERT_TRUE(box);
+    EXPECT_FLOAT_EQ(widthOf(box), 12);
+    EXPECT_EQ(ControlValues::leaf(box)->getValue()->getValue().toDouble(), 12.5);
+    auto expression = page->getExpressions()->item(ControlValues::leaf(box)->getValue()->getExpressionId());
+    ASSERT_TRUE(expression);
+    EXPECT_EQ(expression->getValue(), "Price");
+    EXPECT_EQ(expression->getControlsProperties()->item(0), box->getId() + ".value");
+    EXPECT_EQ(page->getControlsPropertiesExpressions()->item(box->getId() + ".value"), expression->getId());
+    EXPECT_EQ(page->getControlsExpressions()->getCount(), 0);
+
+    auto unbound = leaf(20, 3, INonContainer::TypeDataTextBox, 1, 6, "Missing");
+    ASSERT_TRUE(unbound);
+    EXPECT_EQ(ControlValues::leaf(unbound)->getValue()->getValue().toString(), "ZZZZZ");
+    EXPECT_FLOAT_EQ(widthOf(unbound), 6);
+    EXPECT_EQ(page->getExpressions()->getCount(), 1);
+}
+
+TEST_F(PageTest, LeafControlsNeedAStaticSectionOrALoopRow)
+{
+    root();
+    section(2, 1);
+    EXPECT_FALSE(leaf(0, 3)) << "not into a loop section";
+    page->CreateContainer(0, 3, 2, QString());
+    EXPECT_FALSE(leaf(0, 3, INonContainer::TypeAggregationDataTextBox));
+    auto label = leaf(0, 3);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(ControlValues::leaf(label)->getValue()->getValue().toString(), "XXX");
+    EXPECT_EQ(ControlValues::name(label), "t1 " + label->getId());
+    EXPECT_FALSE(leaf(0, 3, 3)) << "no leaf type 3";
+}
+
+TEST_F(PageTest, CreationEmptiesTheUndoStores)
+{
+    root();
+    section(2);
+    ASSERT_TRUE(leaf(0, 3));
+    EXPECT_EQ(clsUtilities::instance()->getOldValues()->getCount(), 0);
+    EXPECT_EQ(clsUtilities::instance()->getOldValuesLines()->getCount(), 0);
+}
+
+TEST_F(PageTest, ChildrenAreKeptInReadingOrder)
+{
+    root();
+    auto s = section(2);
+    auto c = leaf(10, 7);
+    auto a = leaf(7, 2);
+    auto b = leaf(3, 2);
+    ASSERT_TRUE(a && b && c);
+    auto tree = page->getControls();
+    auto node = tree->item(s->getId());
+    QStringList order;
+    for (QString key = node->getFirstChildKey(); !key.isEmpty(); key = tree->item(key)->getNextSiblingKey())
+        order << key;
+    EXPECT_EQ(order, (QStringList{b->getId(), a->getId(), c->getId()}));
+    EXPECT_EQ(node->getLastChildKey(), c->getId());
+    EXPECT_EQ(tree->item(c->getId())->getNextSiblingKey(), QString());
+}
+
+TEST_F(PageTest, OrderControlsSortsEveryNodeByTopThenLeft)
+{
+    auto r = root();
+    auto s = section(2);
+    auto tree = page->getControls();
+    auto make = [&](float left, float top) {
+        auto c = leaf(0, 3);
+        ControlValues::put(c->getPosLeft(), left);
+        ControlValues::put(c->getPosTop(), top);
+        return c->getId();
+    };
+    const QString first = make(0, 5);
+    const QString second = make(7, 2);
+    const QString third = make(3, 2);
+    page->orderControls();
+    auto node = tree->item(s->getId());
+    QStringList order;
+    for (QString key = node->getFirstChildKey(); !key.isEmpty(); key = tree->item(key)->getNextSiblingKey())
+        order << key;
+    EXPECT_EQ(order, (QStringList{third, second, first}));
+    (void)r;
+}

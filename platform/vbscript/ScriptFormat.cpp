@@ -129,6 +129,8 @@ std::optional<Variant> named(const Variant& value, const QString& name)
 struct Plan {
     QStringList sections;
     QList<Kind> kinds;
+    // Compiled number sections, null for the others: no second lookup by section text.
+    QList<std::shared_ptr<const ScriptPatterns::NumberLayout>> numbers;
 };
 
 // Templates format the same few patterns again and again.
@@ -140,8 +142,10 @@ const Plan& planOf(const QString& pattern)
         return *it;
     Plan plan;
     plan.sections = ScriptPatterns::sections(pattern);
-    for (const QString& s : plan.sections)
+    for (const QString& s : plan.sections) {
         plan.kinds << ScriptPatterns::classify(s);
+        plan.numbers << (plan.kinds.back() == Kind::Number ? ScriptPatterns::compileNumber(s) : nullptr);
+    }
     // Long patterns come from hostile texts, not from templates: they are not kept.
     if (pattern.size() > 64) {
         thread_local Plan scratch;
@@ -198,6 +202,8 @@ Variant userPattern(const Variant& value, const QString& pattern, int firstDay, 
     case Kind::Text: return Variant(ScriptPatterns::text(plainText(value), chosen));
     case Kind::Number: break;
     }
+    if (chosenIndex < plan.numbers.size())
+        return Variant(ScriptPatterns::number(x, *plan.numbers[chosenIndex], sign));
     return Variant(ScriptPatterns::number(x, chosen, sign));
 }
 

@@ -137,9 +137,17 @@ struct Plan {
 const Plan& planOf(const QString& pattern)
 {
     thread_local QHash<QString, Plan> cache;
+    // A template repeats one pattern: the last one is compared first, without hashing.
+    thread_local QString lastPattern;
+    thread_local const Plan* lastPlan = nullptr;
+    if (lastPlan && pattern == lastPattern)
+        return *lastPlan;
     const auto it = cache.constFind(pattern);
-    if (it != cache.cend())
+    if (it != cache.cend()) {
+        lastPattern = pattern;
+        lastPlan = &*it;
         return *it;
+    }
     Plan plan;
     plan.sections = ScriptPatterns::sections(pattern);
     for (const QString& s : plan.sections) {
@@ -154,7 +162,10 @@ const Plan& planOf(const QString& pattern)
     }
     if (cache.size() >= 256)
         cache.clear();
-    return *cache.insert(pattern, std::move(plan));
+    // Inserting may move the plans: the remembered one is replaced right away.
+    lastPattern = pattern;
+    lastPlan = &*cache.insert(pattern, std::move(plan));
+    return *lastPlan;
 }
 
 // A user pattern: the section by the sign of the number, then by the section's kind.

@@ -48,7 +48,8 @@ VariantList Dispatch::bindArguments(const Member& member, VariantList args)
             args[i] = p.defaultValue;
             continue;
         }
-        if (p.type != VarType::Variant)
+        // A value of the parameter's type stays as it is: no copy.
+        if (p.type != VarType::Variant && args[i].type() != p.type)
             args[i] = args[i].changeType(p.type);
     }
     return args;

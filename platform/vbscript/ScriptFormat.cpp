@@ -129,19 +129,31 @@ std::optional<Variant> named(const Variant& value, const QString& name)
 struct Plan {
     QStringList sections;
     QList<Kind> kinds;
+    // Compiled number sections, null for the others: no second lookup by section text.
+    QList<std::shared_ptr<const ScriptPatterns::NumberLayout>> numbers;
 };
 
 // Templates format the same few patterns again and again.
 const Plan& planOf(const QString& pattern)
 {
     thread_local QHash<QString, Plan> cache;
+    // A template repeats one pattern: the last one is compared first, without hashing.
+    thread_local QString lastPattern;
+    thread_local const Plan* lastPlan = nullptr;
+    if (lastPlan && pattern == lastPattern)
+        return *lastPlan;
     const auto it = cache.constFind(pattern);
-    if (it != cache.cend())
+    if (it != cache.cend()) {
+        lastPattern = pattern;
+        lastPlan = &*it;
         return *it;
+    }
     Plan plan;
     plan.sections = ScriptPatterns::sections(pattern);
-    for (const QString& s : plan.sections)
+    for (const QString& s : plan.sections) {
         plan.kinds << ScriptPatterns::classify(s);
+        plan.numbers << (plan.kinds.back() == Kind::Number ? ScriptPatterns::compileNumber(s) : nullptr);
+    }
     // Long patterns come from hostile texts, not from templates: they are not kept.
     if (pattern.size() > 64) {
         thread_local Plan scratch;
@@ -150,7 +162,10 @@ const Plan& planOf(const QString& pattern)
     }
     if (cache.size() >= 256)
         cache.clear();
-    return *cache.insert(pattern, std::move(plan));
+    // Inserting may move the plans: the remembered one is replaced right away.
+    lastPattern = pattern;
+    lastPlan = &*cache.insert(pattern, std::move(plan));
+    return *lastPlan;
 }
 
 // A user pattern: the section by the sign of the number, then by the section's kind.
@@ -198,6 +213,8 @@ Variant userPattern(const Variant& value, const QString& pattern, int firstDay, 
     case Kind::Text: return Variant(ScriptPatterns::text(plainText(value), chosen));
     case Kind::Number: break;
     }
+    if (chosenIndex < plan.numbers.size())
+        return Variant(ScriptPatterns::number(x, *plan.numbers[chosenIndex], sign));
     return Variant(ScriptPatterns::number(x, chosen, sign));
 }
 

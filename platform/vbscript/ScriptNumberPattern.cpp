@@ -4,6 +4,7 @@
 #include "RegionalSettings.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -18,7 +19,9 @@ struct Item {
     QString text; // Literal; Exponent: "E+", "e-", ...
 };
 
-struct Layout {
+} // namespace
+
+struct ScriptPatterns::NumberLayout {
     std::vector<Item> items;
     int integerPlaceholders = 0;
     int fractionPlaceholders = 0;
@@ -30,6 +33,10 @@ struct Layout {
     int percents = 0;
     bool hasExponent = false;
 };
+
+namespace {
+
+using Layout = ScriptPatterns::NumberLayout;
 
 Layout layoutOf(const QString& s)
 {
@@ -120,14 +127,16 @@ struct Decimal {
         const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
         // d.dddddddddddddde[+-]xx
         const char* e = std::find(buffer, r.ptr, 'e');
-        for (const char* p = buffer; p < e; ++p)
-            if (*p != '.')
-                d.digits += *p;
         int exponent = 0;
         std::from_chars(*(e + 1) == '+' ? e + 2 : e + 1, r.ptr, exponent);
         d.point = exponent + 1;
-        while (d.digits.size() > 1 && d.digits.back() == '0')
-            d.digits.pop_back();
+        // The leading digit is never zero: trailing zeros go, the point is skipped.
+        const char* end = e;
+        while (end > buffer + 2 && *(end - 1) == '0')
+            --end;
+        d.digits.assign(1, buffer[0]);
+        if (end > buffer + 2)
+            d.digits.append(buffer + 2, size_t(end - (buffer + 2)));
         return d;
     }
 
@@ -185,8 +194,12 @@ QString render(const Layout& l, const std::string& integerDigits, const std::str
                     ++shownDigits;
         }
     }
-    QString out;
-    out.reserve(32);
+    // Characters gather on the stack: one allocation for the result, none per character.
+    struct Buffer {
+        QVarLengthArray<QChar, 64> chars;
+        Buffer& operator+=(QChar c) { chars.append(c); return *this; }
+        Buffer& operator+=(const QString& s) { chars.append(s.constData(), s.size()); return *this; }
+    } out;
     if (negative)
         out += QLatin1Char('-');
     qsizetype emitted = 0;
@@ -247,7 +260,7 @@ QString render(const Layout& l, const std::string& integerDigits, const std::str
             break;
         }
     }
-    return out; // a section of literals alone shows no digits
+    return QString(out.chars.constData(), out.chars.size()); // a section of literals alone shows no digits
 }
 
 // Templates format the same few patterns again and again.
@@ -272,8 +285,20 @@ const Layout& cachedLayout(const QString& section)
 
 QString ScriptPatterns::number(double value, const QString& section, bool negativeSign)
 {
-    const Layout& l = cachedLayout(section);
-    const double x = std::fabs(value) * std::pow(100.0, l.percents) / std::pow(1000.0, l.scaling);
+    return number(value, cachedLayout(section), negativeSign);
+}
+
+std::shared_ptr<const ScriptPatterns::NumberLayout> ScriptPatterns::compileNumber(const QString& section)
+{
+    return std::make_shared<const NumberLayout>(layoutOf(section));
+}
+
+QString ScriptPatterns::number(double value, const NumberLayout& l, bool negativeSign)
+{
+    double x = std::fabs(value);
+    // Most patterns neither percent nor scale: no pow for them.
+    if (l.percents != 0 || l.scaling != 0)
+        x = x * std::pow(100.0, l.percents) / std::pow(1000.0, l.scaling);
     if (!std::isfinite(x))
         throw RaisedError::vb(VbError::Overflow);
     Decimal d = Decimal::of(x);

@@ -3,6 +3,7 @@
 #include "OleDate.h"
 #include "RaisedError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -273,7 +274,12 @@ Variant ScriptOperators::concat(const Variant& a, const Variant& b)
         return a;
     const QString left = a.isNull() ? QString() : a.toString();
     const QString right = b.isNull() ? QString() : b.toString();
-    return Variant(left + right);
+    if (left.isEmpty() || right.isEmpty())
+        return Variant(left + right);
+    // One allocation of the final size: appending to a shared copy of left would grow it.
+    QString joined(left.size() + right.size(), Qt::Uninitialized);
+    std::copy(right.cbegin(), right.cend(), std::copy(left.cbegin(), left.cend(), joined.begin()));
+    return Variant(joined);
 }
 
 Variant ScriptOperators::compare(Op op, const Variant& a, const Variant& b, bool aLiteral, bool bLiteral)

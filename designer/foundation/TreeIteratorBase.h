@@ -3,6 +3,7 @@
 #include "IObject.h"
 #include "ITreeIterator.h"
 #include "KeyedStore.h"
+#include "clsTreeNode.h"
 
 #include <QString>
 
@@ -39,6 +40,11 @@ protected:
 
     // The tree's node under a key (trimmed, any letter case); nullptr when absent.
     std::shared_ptr<clsTreeNode> node(const QString& vsKey) const;
+    // A node's relative, as node() finds it by the link's key.
+    std::shared_ptr<clsTreeNode> relative(const clsTreeNode& voNode, clsTreeNode::Link vLink) const
+    {
+        return moTree ? voNode.relative(vLink, *moTree) : nullptr;
+    }
     std::shared_ptr<clsTreeNode> currentNode() const { return node(msCurrentNodeKey); }
     // The child last handed out for a node; empty when none since the last reset.
     QString entry(const QString& vsNodeKey) const;

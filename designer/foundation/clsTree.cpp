@@ -44,7 +44,7 @@ bool clsTree::addNode(const std::shared_ptr<IObject>& vvntData, const QString& v
     auto node = std::make_shared<clsTreeNode>();
     node->init(key);
     node->addListenerTreeNode(this);
-    if (!m_store.add(key, node))
+    if (!addToStore(key, node))
         return false;
     node->setData(vvntData);
     if (m_store.count() == 1) {
@@ -52,7 +52,7 @@ bool clsTree::addNode(const std::shared_ptr<IObject>& vvntData, const QString& v
         return true;
     }
     if (!linkNewNode(node, vsRelative, vRelationship)) {
-        m_store.remove(key); // an unlinked node would block its key and count as a node
+        removeFromStore(*node, key); // an unlinked node would block its key and count as a node
         return false;
     }
     return true;
@@ -188,7 +188,7 @@ void clsTree::addCopyOf(const clsTreeNode& voOld, const std::shared_ptr<IObject>
     node->setPreviousSiblingKey(voOld.getPreviousSiblingKey());
     node->setUseNode(vbUseNode);
     node->setData(voData);
-    if (!m_store.add(node->getKey(), node))
+    if (!addToStore(node->getKey(), node))
         throw RaisedError::vb(VbError::InvalidProcedureCall);
 }
 
@@ -209,6 +209,44 @@ std::shared_ptr<clsTreeNode> clsTree::nodeAt(const QString& vsKey) const
         return nullptr;
     const std::shared_ptr<clsTreeNode>* node = m_store.find(vsKey);
     return node ? *node : nullptr;
+}
+
+namespace {
+// Keys copied from one another share their text, which spares reading it.
+bool sameText(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+}
+
+std::shared_ptr<clsTreeNode> clsTree::follow(const QString& vsKey, std::weak_ptr<clsTreeNode>& voHint, bool vbTrim) const
+{
+    if (vsKey.isEmpty())
+        return nullptr;
+    // Held under exactly this key, the hinted node is the one the lookup would find.
+    if (std::shared_ptr<clsTreeNode> hinted = voHint.lock();
+        hinted && hinted->mpStore == this && sameText(hinted->msStoreKey, vsKey))
+        return hinted;
+    std::shared_ptr<clsTreeNode> found = vbTrim ? item(vsKey) : nodeAt(vsKey);
+    voHint = found;
+    return found;
+}
+
+bool clsTree::addToStore(const QString& vsKey, const std::shared_ptr<clsTreeNode>& voNode)
+{
+    if (!m_store.add(vsKey, voNode))
+        return false;
+    voNode->mpStore = trimBlanks(vsKey).size() == vsKey.size() ? this : nullptr;
+    voNode->msStoreKey = vsKey;
+    return true;
+}
+
+bool clsTree::removeFromStore(clsTreeNode& voNode, const QString& vsKey)
+{
+    if (!m_store.remove(vsKey))
+        return false;
+    voNode.mpStore = nullptr;
+    return true;
 }
 
 std::shared_ptr<IObject> clsTree::newTreeIterator(qint32 vType)
@@ -281,6 +319,7 @@ void clsTree::removeAllNodes()
 {
     m_store.forEach([](const QString&, const std::shared_ptr<clsTreeNode>& node) {
         node->addListenerTreeNode(nullptr);
+        node->mpStore = nullptr;
     });
     m_store.clear();
 }

@@ -94,8 +94,12 @@ private:
     void setRootNodeKey(const QString& vsValue) { msRootNodeKey = vsValue; }
     // The node under a key as given (no trimming); nullptr for an empty or absent key.
     std::shared_ptr<clsTreeNode> nodeAt(const QString& vsKey) const;
-    // False when no node has the key (any more).
-    bool removeKeyFromStore(const QString& vsKey) { return m_store.remove(vsKey); }
+    // The node under vsKey, trying the hint first and refreshing it after a lookup; trimmed
+    // as item() trims, or taken as given as nodeAt() takes it.
+    std::shared_ptr<clsTreeNode> follow(const QString& vsKey, std::weak_ptr<clsTreeNode>& voHint, bool vbTrim) const;
+    // Adds or removes a node, keeping its membership (which the hints check) in step.
+    bool addToStore(const QString& vsKey, const std::shared_ptr<clsTreeNode>& voNode);
+    bool removeFromStore(clsTreeNode& voNode, const QString& vsKey);
     void dispatchNodeDeleted(const std::shared_ptr<clsEventTree>& voEvent);
     // Writes a listener's failure to the trace log.
     static void reportListenerFailure(const RaisedError& voFailure);

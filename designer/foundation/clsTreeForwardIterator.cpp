@@ -74,7 +74,8 @@ std::shared_ptr<clsTreeNode> clsTreeForwardIterator::pickChild(const clsTreeNode
     const QString position = entry(k.getKey());
     if (clsTreeNode::sameKey(position, k.getLastChildKey()))
         return nullptr;
-    const std::shared_ptr<clsTreeNode> child = node(position.isEmpty() ? k.getFirstChildKey() : position);
+    const std::shared_ptr<clsTreeNode> child =
+        position.isEmpty() ? relative(k, clsTreeNode::Link::FirstChild) : node(position);
     if (child)
         setEntry(k.getKey(), child->getKey());
     return child;
@@ -99,14 +100,14 @@ std::shared_ptr<IObject> clsTreeForwardIterator::getNextNode()
             return handOut(child);
         if (clsTreeNode::sameKey(k->getKey(), stop))
             return endOfWalk();
-        if (const std::shared_ptr<clsTreeNode> sibling = node(k->getNextSiblingKey())) {
+        if (const std::shared_ptr<clsTreeNode> sibling = relative(*k, clsTreeNode::Link::NextSibling)) {
             setEntry(k->getParentKey(), sibling->getKey());
             return handOut(sibling);
         }
         const QString above = k->getParentKey().isEmpty() ? stop : k->getParentKey();
         if (clsTreeNode::sameKey(above, stop))
             return endOfWalk();
-        k = node(above);
+        k = k->getParentKey().isEmpty() ? node(above) : relative(*k, clsTreeNode::Link::Parent);
     }
     return endOfWalk();
 }

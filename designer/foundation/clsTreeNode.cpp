@@ -17,6 +17,28 @@ bool clsTreeNode::sameKey(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0; // as the store compares keys
 }
 
+const QString& clsTreeNode::linkKey(Link vLink) const
+{
+    switch (vLink) {
+    case Link::Parent: return msParentKey;
+    case Link::FirstChild: return msFirstChildKey;
+    case Link::LastChild: return msLastChildKey;
+    case Link::NextSibling: return msNextSiblingKey;
+    case Link::PreviousSibling: break;
+    }
+    return msPreviousSiblingKey;
+}
+
+std::shared_ptr<clsTreeNode> clsTreeNode::relative(Link vLink, const clsTree& voTree) const
+{
+    return voTree.follow(linkKey(vLink), moHints[static_cast<int>(vLink)], true);
+}
+
+std::shared_ptr<clsTreeNode> clsTreeNode::linked(Link vLink, const clsTree& voTree) const
+{
+    return voTree.follow(linkKey(vLink), moHints[static_cast<int>(vLink)], false);
+}
+
 void clsTreeNode::init(const QString& vsKey)
 {
     setKey(vsKey);
@@ -28,7 +50,7 @@ bool clsTreeNode::addChild(const std::shared_ptr<clsTreeNode>& voChild, clsTree&
         return false;
     std::shared_ptr<clsTreeNode> last;
     if (!msLastChildKey.isEmpty()) {
-        last = voTree.nodeAt(msLastChildKey);
+        last = linked(Link::LastChild, voTree);
         if (!last)
             return false;
     }
@@ -49,7 +71,7 @@ bool clsTreeNode::addSibling(const std::shared_ptr<clsTreeNode>& voNewNode, clsT
 {
     if (!voNewNode || msParentKey.isEmpty())
         return false; // the root has no siblings
-    const std::shared_ptr<clsTreeNode> parent = voTree.nodeAt(msParentKey);
+    const std::shared_ptr<clsTreeNode> parent = linked(Link::Parent, voTree);
     if (!parent)
         return false;
     if (vRelationship == 2 && sameKey(parent->msLastChildKey, msKey))
@@ -57,15 +79,14 @@ bool clsTreeNode::addSibling(const std::shared_ptr<clsTreeNode>& voNewNode, clsT
     else if (vRelationship == 3 && sameKey(parent->msFirstChildKey, msKey))
         vRelationship = 0;
 
-    QString neighbourKey;
+    std::shared_ptr<clsTreeNode> neighbour;
     switch (vRelationship) {
-    case 0: neighbourKey = parent->msFirstChildKey; break;
-    case 1: neighbourKey = parent->msLastChildKey; break;
-    case 2: neighbourKey = msNextSiblingKey; break;
-    case 3: neighbourKey = msPreviousSiblingKey; break;
+    case 0: neighbour = parent->linked(Link::FirstChild, voTree); break;
+    case 1: neighbour = parent->linked(Link::LastChild, voTree); break;
+    case 2: neighbour = linked(Link::NextSibling, voTree); break;
+    case 3: neighbour = linked(Link::PreviousSibling, voTree); break;
     default: return false;
     }
-    const std::shared_ptr<clsTreeNode> neighbour = voTree.nodeAt(neighbourKey);
     if (!neighbour)
         return false;
 
@@ -124,19 +145,19 @@ void clsTreeNode::removeChildrenAndMySelf(clsTree& voTree)
     while (node) {
         while (node->mlChildrenCount != 0 && static_cast<qsizetype>(parents.size()) < voTree.getCount()) {
             node->msCurrentChildKey = node->msFirstChildKey;
-            std::shared_ptr<clsTreeNode> child = voTree.nodeAt(node->msFirstChildKey);
+            std::shared_ptr<clsTreeNode> child = node->linked(Link::FirstChild, voTree);
             if (!child)
                 break;
             parents.push_back(std::move(node));
             node = std::move(child);
         }
         node->leaveTree(voTree);
-        std::shared_ptr<clsTreeNode> next = voTree.nodeAt(node->msNextSiblingKey);
+        std::shared_ptr<clsTreeNode> next = node->linked(Link::NextSibling, voTree);
         while (!next && !parents.empty()) {
             node = std::move(parents.back());
             parents.pop_back();
             node->leaveTree(voTree);
-            next = voTree.nodeAt(node->msNextSiblingKey);
+            next = node->linked(Link::NextSibling, voTree);
         }
         node = std::move(next);
     }
@@ -148,9 +169,9 @@ void clsTreeNode::removeMySelf(clsTree& voTree)
     if (!self)
         return;
     if (!msParentKey.isEmpty()) {
-        const std::shared_ptr<clsTreeNode> parent = voTree.nodeAt(msParentKey);
-        const std::shared_ptr<clsTreeNode> previous = voTree.nodeAt(msPreviousSiblingKey);
-        const std::shared_ptr<clsTreeNode> next = voTree.nodeAt(msNextSiblingKey);
+        const std::shared_ptr<clsTreeNode> parent = linked(Link::Parent, voTree);
+        const std::shared_ptr<clsTreeNode> previous = linked(Link::PreviousSibling, voTree);
+        const std::shared_ptr<clsTreeNode> next = linked(Link::NextSibling, voTree);
         if (previous && next) {
             previous->msNextSiblingKey = next->msKey;
             next->msPreviousSiblingKey = previous->msKey;
@@ -209,7 +230,7 @@ void clsTreeNode::dispatchDeletingMySelf(const std::shared_ptr<clsEventTree>& vo
 
 void clsTreeNode::leaveTree(clsTree& voTree)
 {
-    if (!voTree.removeKeyFromStore(msKey))
+    if (!voTree.removeFromStore(*this, msKey))
         return; // met twice through links that loop
     auto event = std::make_shared<clsEventTree>();
     event->init(msKey, moData);

@@ -18,6 +18,11 @@ public:
     // Keys compare as the tree's store compares them: letter case ignored, nothing trimmed.
     static bool sameKey(const QString& a, const QString& b);
 
+    enum class Link { Parent, FirstChild, LastChild, NextSibling, PreviousSibling };
+    // The node a link names, as voTree.item() finds it (key trimmed, any letter case);
+    // nullptr when absent.
+    std::shared_ptr<clsTreeNode> relative(Link vLink, const clsTree& voTree) const;
+
     void init(const QString& vsKey);
 
     // Link a node as this node's last child, or beside this node (0 first, 1 last, 2 next,
@@ -65,6 +70,9 @@ private:
     // Out of the store and reported, unless the store no longer holds the key.
     void leaveTree(clsTree& voTree);
     void refuseOwnKey(const QString& vsValue) const;
+    const QString& linkKey(Link vLink) const;
+    // The node a link names, the key taken as it is (no trimming).
+    std::shared_ptr<clsTreeNode> linked(Link vLink, const clsTree& voTree) const;
 
     IListenerTreeNode* moListener = nullptr;
     QString msKey;
@@ -77,6 +85,13 @@ private:
     QString msParentKey;
     QString msPreviousSiblingKey;
     bool mbUseNode = true;
+    // Where each link was last found. A hint is only trusted while its node is still held by
+    // the tree under exactly the link's key, so a stale one costs a lookup, never a wrong node.
+    mutable std::weak_ptr<clsTreeNode> moHints[5];
+    // The tree whose store holds this node under msStoreKey; left unset for a key the
+    // lookups would trim, which no hint may then short-cut.
+    const clsTree* mpStore = nullptr;
+    QString msStoreKey;
 
     friend class clsTree; // moves a node between parents without the setters' checks
 };

@@ -36,9 +36,9 @@ std::shared_ptr<IObject> clsTreeRandomIterator::step(bool vbForward)
         return nullptr;
     std::shared_ptr<clsTreeNode> child;
     if (position.isEmpty()) {
-        child = node(vbForward ? current->getFirstChildKey() : current->getLastChildKey());
+        child = relative(*current, vbForward ? clsTreeNode::Link::FirstChild : clsTreeNode::Link::LastChild);
     } else if (const std::shared_ptr<clsTreeNode> last = node(position)) {
-        child = node(vbForward ? last->getNextSiblingKey() : last->getPreviousSiblingKey());
+        child = relative(*last, vbForward ? clsTreeNode::Link::NextSibling : clsTreeNode::Link::PreviousSibling);
     }
     if (!child)
         return nullptr;

@@ -52,9 +52,9 @@ std::shared_ptr<clsTreeNode> clsTreeStuckIterator::neighbourInList(const clsTree
 {
     const QString position = entry(voParent.getKey());
     if (position.isEmpty())
-        return node(vbForward ? voParent.getFirstChildKey() : voParent.getLastChildKey());
+        return relative(voParent, vbForward ? clsTreeNode::Link::FirstChild : clsTreeNode::Link::LastChild);
     const std::shared_ptr<clsTreeNode> last = node(position);
-    return last ? node(vbForward ? last->getNextSiblingKey() : last->getPreviousSiblingKey()) : nullptr;
+    return last ? relative(*last, vbForward ? clsTreeNode::Link::NextSibling : clsTreeNode::Link::PreviousSibling) : nullptr;
 }
 
 bool clsTreeStuckIterator::climbToSibling(std::shared_ptr<clsTreeNode> voFrom, bool vbForward)
@@ -66,13 +66,13 @@ bool clsTreeStuckIterator::climbToSibling(std::shared_ptr<clsTreeNode> voFrom, b
         if (clsTreeNode::sameKey(voFrom->getKey(), msCurrentStopNodeKey))
             return false;
         const std::shared_ptr<clsTreeNode> sibling =
-            node(vbForward ? voFrom->getNextSiblingKey() : voFrom->getPreviousSiblingKey());
+            relative(*voFrom, vbForward ? clsTreeNode::Link::NextSibling : clsTreeNode::Link::PreviousSibling);
         if (sibling) {
             msCurrentNodeKey = sibling->getKey();
             setEntry(voFrom->getParentKey(), sibling->getKey());
             return true;
         }
-        voFrom = node(voFrom->getParentKey());
+        voFrom = relative(*voFrom, clsTreeNode::Link::Parent);
     }
     return false;
 }
@@ -111,7 +111,7 @@ std::shared_ptr<IObject> clsTreeStuckIterator::nextInList(bool vbForward)
         return child->getData();
     }
     const std::shared_ptr<clsTreeNode> first = current->getChildrenCount() != 0
-        ? node(current->getFirstChildKey()) : nullptr;
+        ? relative(*current, clsTreeNode::Link::FirstChild) : nullptr;
     if (first) {
         if (mbStuck)
             setEntry(current->getKey(), QString());
@@ -143,7 +143,7 @@ std::shared_ptr<IObject> clsTreeStuckIterator::getNextStraightUpChild()
     }
     if (mbStuck && current->getChildrenCount() != 0) {
         setEntry(current->getKey(), QString());
-    } else if (const std::shared_ptr<clsTreeNode> parent = node(current->getParentKey())) {
+    } else if (const std::shared_ptr<clsTreeNode> parent = relative(*current, clsTreeNode::Link::Parent)) {
         msCurrentNodeKey = parent->getKey();
     } else {
         mbTreeHasBeenParsed = true;
@@ -161,7 +161,7 @@ std::shared_ptr<IObject> clsTreeStuckIterator::getNextStraightUpNode()
     if (msCurrentNodeKey.isEmpty())
         return startAtStopNode();
     const std::shared_ptr<clsTreeNode> current = currentNode();
-    const std::shared_ptr<clsTreeNode> parent = current ? node(current->getParentKey()) : nullptr;
+    const std::shared_ptr<clsTreeNode> parent = current ? relative(*current, clsTreeNode::Link::Parent) : nullptr;
     if (!parent) {
         mbTreeHasBeenParsed = true;
         return nullptr;
@@ -173,7 +173,7 @@ std::shared_ptr<IObject> clsTreeStuckIterator::getNextStraightUpNode()
 bool clsTreeStuckIterator::setChildParentAsCurrentNode(const QString& vsId)
 {
     const std::shared_ptr<clsTreeNode> child = node(vsId);
-    const std::shared_ptr<clsTreeNode> parent = child ? node(child->getParentKey()) : nullptr;
+    const std::shared_ptr<clsTreeNode> parent = child ? relative(*child, clsTreeNode::Link::Parent) : nullptr;
     if (!parent)
         return false;
     msCurrentNodeKey = parent->getKey();

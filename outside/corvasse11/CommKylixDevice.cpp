@@ -1,6 +1,48 @@
 #include "CommKylixDevice.h"
 
+#include "GsmError.h"
+#include "SerialAddress.h"
+
 #include <QRegularExpression>
+
+namespace {
+// No answer, or none that makes sense: the port is given up, the next call connects anew.
+bool deviceLost(qint32 code)
+{
+    return code == GsmError::NoRespond || code == GsmError::PortRead || code == GsmError::PortWrite
+        || code == GsmError::PortClosed || code == GsmError::UnexpectedAnswer;
+}
+
+int connectError(qint32 code)
+{
+    switch (code) {
+    case GsmError::Succeed: return CommDeviceError::Ok;
+    case GsmError::PortProperty: return CommDeviceError::BadParameter;
+    case GsmError::PortFail: return CommDeviceError::PortNotOpened;
+    case GsmError::SimPinRequired:
+    case GsmError::IncorrectPassword:
+    case GsmError::SimPukRequired:
+    case GsmError::SimPin2Required:
+    case GsmError::SimPuk2Required:
+    case GsmError::SimNotInserted:
+    case GsmError::PhoneSecurity:
+    case GsmError::UnexpectedAnswer: // a SIM state other than ready or PIN
+        return CommDeviceError::PinRefused;
+    default: return CommDeviceError::NoAnswer;
+    }
+}
+
+int sendError(qint32 code)
+{
+    switch (code) {
+    case GsmError::Succeed: return CommDeviceError::Ok;
+    case GsmError::InvalidCharacters:
+    case GsmError::NumberTooLong: return CommDeviceError::BadNumber;
+    case GsmError::TextTooLong: return CommDeviceError::BadText;
+    default: return deviceLost(code) ? CommDeviceError::NoAnswer : CommDeviceError::SendRefused;
+    }
+}
+}
 
 void CommKylixDevice::setPINCode(const QString& pin)
 {
@@ -28,28 +70,24 @@ void CommKylixDevice::setConnectionProtocol(int protocol)
 
 bool CommKylixDevice::parseParameter(const QString& parameter, QString& path, int& baud)
 {
-    const QStringList parts = parameter.split(QLatin1Char(','));
-    if (parts.size() != 2)
+    // Stricter than SerialAddress: the speed is required, COM names stop at COM99 and map to
+    // /dev/ttyS whatever the environment says, and only a device under /dev/ is a port.
+    if (parameter.count(QLatin1Char(',')) != 1)
         return false;
-    const QString port = parts[0].trimmed();
-    bool ok = false;
-    baud = parts[1].trimmed().toInt(&ok);
-    if (!ok || port.isEmpty())
+    static const QRegularExpression com(QStringLiteral("^COM(?![1-9][0-9]?$)"), QRegularExpression::CaseInsensitiveOption);
+    if (com.match(parameter.section(QLatin1Char(','), 0, 0).trimmed()).hasMatch())
         return false;
-    static const QRegularExpression com(QStringLiteral("^COM([1-9][0-9]?)$"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = com.match(port);
-    if (m.hasMatch())
-        path = QStringLiteral("/dev/ttyS%1").arg(m.captured(1).toInt() - 1);
-    else if (port.startsWith(QLatin1String("/dev/")) && !port.contains(QLatin1String("..")))
-        path = port;
-    else
+    const std::optional<SerialAddress> address = SerialAddress::parse(parameter, QStringLiteral("/dev/ttyS%1"));
+    if (!address || !address->device.startsWith(QLatin1String("/dev/")) || address->device.contains(QLatin1String("..")))
         return false;
+    path = address->device;
+    baud = address->baud;
     return true;
 }
 
 int CommKylixDevice::connectDevice()
 {
-    if (m_port.isOpen())
+    if (isConnected())
         return CommDeviceError::Ok;
     if (m_protocol != 1)
         return CommDeviceError::NotSupported;
@@ -57,42 +95,22 @@ int CommKylixDevice::connectDevice()
     int baud = 0;
     if (!parseParameter(m_parameter, path, baud))
         return CommDeviceError::BadParameter;
-    if (!m_port.open(path, baud))
-        return CommDeviceError::PortNotOpened;
-    int result = m_port.command("ATE0", commandTimeoutMs) == AtModemPort::Reply::Ok ? CommDeviceError::Ok
-                                                                                     : CommDeviceError::NoAnswer;
-    if (result == CommDeviceError::Ok)
-        result = unlockSim();
-    if (result == CommDeviceError::Ok && m_port.command("AT+CMGF=1", commandTimeoutMs) != AtModemPort::Reply::Ok)
-        result = CommDeviceError::NoAnswer;
+    GsmModem::Timeouts timeouts;
+    timeouts.commandMs = commandTimeoutMs;
+    timeouts.sendMs = sendTimeoutMs;
+    m_modem.emplace(timeouts);
+    // The resolved port, so the modem opens exactly what parseParameter named.
+    m_modem->setConnectionParameter(path + QStringLiteral(", ") + QString::number(baud));
+    m_modem->setPin(m_pin);
+    const int result = connectError(m_modem->connect());
     if (result != CommDeviceError::Ok)
-        m_port.close();
+        m_modem.reset();
     return result;
-}
-
-int CommKylixDevice::unlockSim()
-{
-    QList<QByteArray> lines;
-    const AtModemPort::Reply reply = m_port.command("AT+CPIN?", commandTimeoutMs, &lines);
-    if (reply == AtModemPort::Reply::Timeout || reply == AtModemPort::Reply::PortLost)
-        return CommDeviceError::NoAnswer;
-    const QByteArray state = lines.isEmpty() ? QByteArray() : lines.first();
-    if (reply == AtModemPort::Reply::Ok && state.contains("READY"))
-        return CommDeviceError::Ok;
-    if (!state.contains("SIM PIN"))
-        return CommDeviceError::PinRefused;
-    // The PIN goes inside a command: digits only, so it can never change the command.
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{4,8}$"));
-    if (!digits.match(m_pin).hasMatch())
-        return CommDeviceError::PinRefused;
-    if (m_port.command("AT+CPIN=\"" + m_pin.toLatin1() + '"', commandTimeoutMs) != AtModemPort::Reply::Ok)
-        return CommDeviceError::PinRefused;
-    return CommDeviceError::Ok;
 }
 
 void CommKylixDevice::disconnectDevice()
 {
-    m_port.close();
+    m_modem.reset();
 }
 
 int CommKylixDevice::sendText(const QString& phone, const QString& text)
@@ -106,31 +124,10 @@ int CommKylixDevice::sendText(const QString& phone, const QString& text)
     const int connected = connectDevice();
     if (connected != CommDeviceError::Ok)
         return connected;
-    const AtModemPort::Reply prompt = m_port.command("AT+CMGS=\"" + phone.toLatin1() + '"', commandTimeoutMs, nullptr, true);
-    if (prompt != AtModemPort::Reply::Prompt) {
-        if (prompt != AtModemPort::Reply::Error)
-            m_port.close();
-        return prompt == AtModemPort::Reply::Error ? CommDeviceError::SendRefused : CommDeviceError::NoAnswer;
-    }
-    const AtModemPort::Reply sent = m_port.sendRaw(text.toUtf8() + '\x1a', sendTimeoutMs);
-    if (sent == AtModemPort::Reply::Ok)
-        return CommDeviceError::Ok;
-    if (sent == AtModemPort::Reply::Error)
-        return CommDeviceError::SendRefused;
-    m_port.close();
-    return CommDeviceError::NoAnswer;
-}
-
-QString CommKylixDevice::ask(const char* command)
-{
-    QList<QByteArray> lines;
-    if (m_port.command(command, commandTimeoutMs, &lines) != AtModemPort::Reply::Ok || lines.isEmpty())
-        return {};
-    QString value = QString::fromLatin1(lines.first());
-    const qsizetype colon = value.indexOf(QLatin1String(": "));
-    if (value.startsWith(QLatin1Char('+')) && colon > 0)
-        value = value.mid(colon + 2);
-    return value;
+    const qint32 sent = m_modem->sendText(phone, text);
+    if (deviceLost(sent))
+        disconnectDevice();
+    return sendError(sent);
 }
 
 int CommKylixDevice::testDevice(QStringList& info)
@@ -139,8 +136,9 @@ int CommKylixDevice::testDevice(QStringList& info)
     const int result = connectDevice();
     if (result != CommDeviceError::Ok)
         return result;
-    info << ask("AT+CGMI") << ask("AT+CGMM") << ask("AT+CGMR") << ask("AT+CGSN") << ask("AT+CIMI")
-         << ask("AT+CSQ") << ask("AT+CBC") << ask("AT+COPS?") << ask("AT+CPIN?") << m_parameter;
+    const GsmModem::Information i = m_modem->information();
+    info << i.manufacturer << i.model << i.imei << i.network << QString::number(i.batteryLevel)
+         << QString::number(i.signalLevel) << i.firmware << i.time << i.smscNumber << i.hardware;
     disconnectDevice();
     return result;
 }

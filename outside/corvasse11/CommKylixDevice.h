@@ -1,9 +1,11 @@
 #pragma once
 
-#include "AtModemPort.h"
 #include "CommSMSDevice.h"
+#include "GsmModem.h"
 
 #include <QString>
+
+#include <optional>
 
 // The GSM device's settings and the device itself: an AT-command modem on a serial
 // port. ConnectionParameter is "port, speed": a device path (/dev/ttyUSB0) or a COM
@@ -25,7 +27,7 @@ public:
 
     int connectDevice() override;
     void disconnectDevice() override;
-    bool isConnected() const override { return m_port.isOpen(); }
+    bool isConnected() const override { return m_modem && m_modem->isConnected(); }
     int sendText(const QString& phone, const QString& text) override;
     int testDevice(QStringList& info) override;
 
@@ -37,12 +39,9 @@ public:
     int sendTimeoutMs = 30000;
 
 private:
-    int unlockSim();
-    QString ask(const char* command);
-
     QString m_pin;
     QString m_parameter = QStringLiteral("COM1, 9600");
     int m_mode = 1;
     int m_protocol = 1;
-    AtModemPort m_port;
+    std::optional<GsmModem> m_modem; // made per connection, with the time-outs of the moment
 };

@@ -28,5 +28,5 @@ constexpr int NoAnswer = -4;         // the device did not answer in time
 constexpr int PinRefused = -5;       // the SIM wants a PIN that is missing or wrong
 constexpr int SendRefused = -6;      // the device refused the message
 constexpr int BadNumber = -7;        // a phone number with other than digits and a leading +
-constexpr int BadText = -8;          // an empty text or one with control characters
+constexpr int BadText = -8;          // an empty text, one with control characters or a too long one
 }

@@ -7,32 +7,51 @@ namespace {
 std::unique_ptr<CommKylixDevice> deviceOn(const ModemSimulator& modem, const QString& pin = {})
 {
     auto device = std::make_unique<CommKylixDevice>();
-    device->setConnectionParameter(modem.path() + QStringLiteral(", 9600"));
+    device->setConnectionParameter(modem.connectionParameter());
     device->setPINCode(pin);
     device->commandTimeoutMs = 500;
     device->sendTimeoutMs = 1000;
     return device;
 }
+
+// A SIM that wants the PIN 1234.
+void lock(ModemSimulator& modem)
+{
+    modem.setPin("1234");
+    modem.setSimState("SIM PIN");
+}
+
+// Text beyond printable ASCII travels as UCS-2 in hexadecimal, the address with it.
+QString fromUcs2Hex(const QByteArray& hex)
+{
+    QString text;
+    for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
+        text += QChar(static_cast<char16_t>(hex.mid(i, 4).toUShort(nullptr, 16)));
+    return text;
+}
 }
 
 TEST(CommKylixDevice, SendsThroughTheModemAfterUnlockingTheSim)
 {
-    ModemSimulator modem("1234");
+    ModemSimulator modem;
+    lock(modem);
     auto device = deviceOn(modem, QStringLiteral("1234"));
     EXPECT_EQ(device->sendText(QStringLiteral("+351912345678"), QStringLiteral("Olá")), CommDeviceError::Ok);
-    ASSERT_EQ(modem.sent().size(), 1);
-    EXPECT_EQ(modem.sent()[0].phone, "+351912345678");
-    EXPECT_EQ(QString::fromUtf8(modem.sent()[0].text), QStringLiteral("Olá"));
+    ASSERT_EQ(modem.messages().size(), 1);
+    EXPECT_EQ(fromUcs2Hex(modem.messages()[0].address), QStringLiteral("+351912345678"));
+    EXPECT_EQ(fromUcs2Hex(modem.messages()[0].body), QStringLiteral("Olá"));
     EXPECT_TRUE(modem.commands().contains("AT+CMGF=1"));
 }
 
 TEST(CommKylixDevice, ConnectionFailuresAreCodesNeverSuccess)
 {
-    ModemSimulator locked("1234");
+    ModemSimulator locked;
+    lock(locked);
     EXPECT_EQ(deviceOn(locked, QStringLiteral("9999"))->connectDevice(), CommDeviceError::PinRefused);
     EXPECT_EQ(deviceOn(locked)->connectDevice(), CommDeviceError::PinRefused);
 
-    ModemSimulator silent({}, true);
+    ModemSimulator silent;
+    silent.setSilent(true);
     auto mute = deviceOn(silent);
     mute->commandTimeoutMs = 200;
     EXPECT_EQ(mute->sendText(QStringLiteral("912345678"), QStringLiteral("x")), CommDeviceError::NoAnswer);
@@ -52,7 +71,8 @@ TEST(CommKylixDevice, ConnectionFailuresAreCodesNeverSuccess)
 
 TEST(CommKylixDevice, OutsideTextNeverBecomesACommand)
 {
-    ModemSimulator modem("1234");
+    ModemSimulator modem;
+    lock(modem);
     auto device = deviceOn(modem, QStringLiteral("1234\"\r\nAT+CFUN=0"));
     EXPECT_EQ(device->connectDevice(), CommDeviceError::PinRefused);
     for (const QByteArray& command : modem.commands())
@@ -63,13 +83,14 @@ TEST(CommKylixDevice, OutsideTextNeverBecomesACommand)
     EXPECT_EQ(sender->sendText(QStringLiteral("912\";AT"), QStringLiteral("x")), CommDeviceError::BadNumber);
     EXPECT_EQ(sender->sendText(QStringLiteral("912345678"), QStringLiteral("a\x1a" "AT+CFUN=0")),
               CommDeviceError::BadText);
-    EXPECT_TRUE(open.sent().isEmpty());
+    EXPECT_TRUE(open.messages().isEmpty());
 }
 
 TEST(CommKylixDevice, RefusedMessageAndDeviceTest)
 {
     ModemSimulator modem;
-    modem.refuseSend = true;
+    modem.setSendAnswer({"+CMS ERROR: 500"});
+    modem.setAnswer("AT+CGMI", {"Simulated", "OK"});
     auto device = deviceOn(modem);
     EXPECT_EQ(device->sendText(QStringLiteral("912345678"), QStringLiteral("x")), CommDeviceError::SendRefused);
     QStringList info;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class clsEventTree;
 class clsTree;
@@ -71,6 +72,11 @@ private:
     void leaveTree(clsTree& voTree);
     void refuseOwnKey(const QString& vsValue) const;
     const QString& linkKey(Link vLink) const;
+    QString& linkKey(Link vLink) { return const_cast<QString&>(std::as_const(*this).linkKey(vLink)); }
+    // Points a link at a node: its key, and where it is, so the first step along the new link
+    // needs no lookup either.
+    void pointAt(Link vLink, clsTreeNode& voNode);
+    void remember(Link vLink, clsTreeNode& voNode) const;
     // The node a link names, the key taken as it is (no trimming).
     std::shared_ptr<clsTreeNode> linked(Link vLink, const clsTree& voTree) const;
 

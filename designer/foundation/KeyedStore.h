@@ -16,7 +16,10 @@ public:
 
     friend bool operator==(const CaseBlindKey& a, const CaseBlindKey& b)
     {
-        return a.m_hash == b.m_hash && a.m_text.compare(b.m_text, Qt::CaseInsensitive) == 0;
+        // Keys copied from one another share their text, which spares reading it.
+        return a.m_hash == b.m_hash
+            && ((a.m_text.constData() == b.m_text.constData() && a.m_text.size() == b.m_text.size())
+                || a.m_text.compare(b.m_text, Qt::CaseInsensitive) == 0);
     }
     friend size_t qHash(const CaseBlindKey& key, size_t seed = 0) noexcept { return key.m_hash ^ seed; }
 

@@ -14,7 +14,8 @@ const QString kSetChildrenCountSource = QStringLiteral("Designer.clsTreeNode.set
 
 bool clsTreeNode::sameKey(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0; // as the store compares keys
+    // As the store compares keys; keys copied from one another share their text.
+    return (a.constData() == b.constData() && a.size() == b.size()) || a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 const QString& clsTreeNode::linkKey(Link vLink) const

@@ -52,6 +52,12 @@ std::shared_ptr<clsTreeNode> TreeIteratorBase::currentNode() const
     return moTree ? moTree->follow(msCurrentNodeKey, moCurrentPlace, true) : nullptr;
 }
 
+void TreeIteratorBase::makeCurrent(const std::shared_ptr<clsTreeNode>& voNode)
+{
+    msCurrentNodeKey = voNode ? voNode->getKey() : QString();
+    moCurrentPlace = voNode;
+}
+
 TreeIteratorBase::ChildPosition& TreeIteratorBase::positionOf(const QString& vsNodeKey)
 {
     if (ChildPosition* position = moCurrentChildKeys.find(vsNodeKey))

@@ -56,6 +56,8 @@ protected:
         return moTree ? voNode.relative(vLink, *moTree) : nullptr;
     }
     std::shared_ptr<clsTreeNode> currentNode() const;
+    // The node becomes current (none for nullptr); where it is is kept for currentNode().
+    void makeCurrent(const std::shared_ptr<clsTreeNode>& voNode);
     // A node's entry, made empty when it has none yet; the reference holds until the next
     // entry is made.
     ChildPosition& positionOf(const QString& vsNodeKey);

@@ -12,7 +12,7 @@ void clsTreeForwardIterator::afterReset()
 void clsTreeForwardIterator::makeCurrent(const std::shared_ptr<clsTreeNode>& voNode)
 {
     moCurrentNode = voNode;
-    msCurrentNodeKey = voNode ? voNode->getKey() : QString();
+    TreeIteratorBase::makeCurrent(voNode);
 }
 
 std::shared_ptr<IObject> clsTreeForwardIterator::getCurrentNode()

@@ -7,7 +7,7 @@ bool clsTreeRandomIterator::setCurrentNode(const QString& vsId)
     const std::shared_ptr<clsTreeNode> found = node(vsId);
     if (!found)
         return false;
-    msCurrentNodeKey = found->getKey();
+    makeCurrent(found);
     return true;
 }
 
@@ -24,7 +24,7 @@ std::shared_ptr<IObject> clsTreeRandomIterator::step(bool vbForward)
     if (msCurrentNodeKey.isEmpty()) {
         const std::shared_ptr<clsTreeNode> root = node(msRootNodeKey);
         if (root)
-            msCurrentNodeKey = root->getKey();
+            makeCurrent(root);
         return dataOf(root);
     }
     const std::shared_ptr<clsTreeNode> current = currentNode();

@@ -69,7 +69,7 @@ bool clsTreeStuckIterator::climbToSibling(std::shared_ptr<clsTreeNode> voFrom, b
         const std::shared_ptr<clsTreeNode> sibling =
             relative(*voFrom, vbForward ? clsTreeNode::Link::NextSibling : clsTreeNode::Link::PreviousSibling);
         if (sibling) {
-            msCurrentNodeKey = sibling->getKey();
+            makeCurrent(sibling);
             setEntry(voFrom->getParentKey(), sibling);
             return true;
         }
@@ -85,7 +85,7 @@ std::shared_ptr<IObject> clsTreeStuckIterator::startAtStopNode()
         mbTreeHasBeenParsed = true;
         return nullptr;
     }
-    msCurrentNodeKey = stop->getKey();
+    makeCurrent(stop);
     return stop->getData();
 }
 
@@ -117,7 +117,7 @@ std::shared_ptr<IObject> clsTreeStuckIterator::nextInList(bool vbForward)
         if (mbStuck)
             clearEntry(current->getKey());
         else
-            msCurrentNodeKey = first->getKey();
+            makeCurrent(first);
         return nullptr;
     }
     if (!climbToSibling(current, vbForward))
@@ -145,7 +145,7 @@ std::shared_ptr<IObject> clsTreeStuckIterator::getNextStraightUpChild()
     if (mbStuck && current->getChildrenCount() != 0) {
         clearEntry(current->getKey());
     } else if (const std::shared_ptr<clsTreeNode> parent = relative(*current, clsTreeNode::Link::Parent)) {
-        msCurrentNodeKey = parent->getKey();
+        makeCurrent(parent);
     } else {
         mbTreeHasBeenParsed = true;
     }
@@ -167,7 +167,7 @@ std::shared_ptr<IObject> clsTreeStuckIterator::getNextStraightUpNode()
         mbTreeHasBeenParsed = true;
         return nullptr;
     }
-    msCurrentNodeKey = parent->getKey();
+    makeCurrent(parent);
     return parent->getData();
 }
 
@@ -177,7 +177,7 @@ bool clsTreeStuckIterator::setChildParentAsCurrentNode(const QString& vsId)
     const std::shared_ptr<clsTreeNode> parent = child ? relative(*child, clsTreeNode::Link::Parent) : nullptr;
     if (!parent)
         return false;
-    msCurrentNodeKey = parent->getKey();
+    makeCurrent(parent);
     return true;
 }
 
@@ -196,7 +196,7 @@ bool clsTreeStuckIterator::setCurrentNode(const QString& vsId, bool vbSetTreePar
             mbTreeHasBeenParsed = true;
         return false;
     }
-    msCurrentNodeKey = found->getKey();
+    makeCurrent(found);
     return true;
 }
 

@@ -204,7 +204,7 @@ void GCommonDialog::initCustomColors()
     mbCustomColorsInitialised = true;
 }
 
-qint32 GCommonDialog::VBChooseColor(qint32 lCurColor, bool, bool, bool, QWidget* hWndOwner, qint32)
+qint32 GCommonDialog::VBChooseColor(qint32 lCurColor, QWidget* hWndOwner)
 {
     mlAPIReturn = 0;
     mlExtendedError = 0;
@@ -230,7 +230,7 @@ void GCommonDialog::setCustomColor(qint32 i, qint32 lColor)
         m_customColors[i] = colorOf(lColor);
 }
 
-bool GCommonDialog::VBChooseFont(QFont& CurFont, QWidget* hWndOwner, qint32)
+bool GCommonDialog::VBChooseFont(QFont& CurFont, QWidget* hWndOwner)
 {
     mlAPIReturn = 0;
     mlExtendedError = 0;

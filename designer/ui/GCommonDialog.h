@@ -55,18 +55,17 @@ public:
     // The name part of a path; "" when there is none or it does not fit the buffer.
     QString VBGetFileTitle(const QString& sFileName) const;
 
-    // The chosen colour, or -1 when cancelled. lCurColor -1 starts from black. The dialog
-    // always offers every colour and its full editor, so the shape flags and lFlags change
-    // nothing.
-    qint32 VBChooseColor(qint32 lCurColor = -1, bool bAnyColor = true, bool bFullOpen = false,
-                         bool bDisableFullOpen = false, QWidget* hWndOwner = nullptr, qint32 lFlags = 0);
+    // The chosen colour, or -1 when cancelled; lCurColor -1 starts from black. Qt's dialog
+    // always offers every colour with its full editor, so the old shape flags have no
+    // counterpart here.
+    qint32 VBChooseColor(qint32 lCurColor = -1, QWidget* hWndOwner = nullptr);
     // Custom colour 0 to 15; -1 for another index, whose setting is ignored.
     qint32 getCustomColor(qint32 i);
     void setCustomColor(qint32 i, qint32 lColor);
 
     // Name, size, bold, italic, underline and strike-through come from CurFont and go back
     // to it on OK.
-    bool VBChooseFont(QFont& CurFont, QWidget* hWndOwner = nullptr, qint32 lFlags = 0);
+    bool VBChooseFont(QFont& CurFont, QWidget* hWndOwner = nullptr);
 
     static qint32 rgbOf(const QColor& color);
     static QColor colorOf(qint32 lColor);

@@ -80,7 +80,9 @@ private:
                          const QString& vsRelativeKey, bool vbSkipReplaces, bool vbIsRoot);
     std::shared_ptr<IGeneralControl> parseContainer(const pugi::xml_node& voElement, const QString& vsParentId,
                                                     bool vbSkipReplaces, bool vbIsRoot);
-    void parseContainerChildren(const pugi::xml_node& voElement, const std::shared_ptr<clsTreeNode>& voSectionNode);
+    // viDepth: the sections above this one; a file nested deeper than any template fails.
+    void parseContainerChildren(const pugi::xml_node& voElement, const std::shared_ptr<clsTreeNode>& voSectionNode,
+                                qint32 viDepth);
     void parseNonContainers(const pugi::xpath_node_set& voElements, const QString& vsParentId);
     std::shared_ptr<IGeneralControl> parseNonContainer(const pugi::xml_node& voElement);
     void parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,

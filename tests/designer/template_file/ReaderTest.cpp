@@ -243,8 +243,10 @@ TEST_F(ReaderTest, AMissingFileIs5503AndIsTraced)
     const QString trace = frmLog::instance().rtbLog()->toPlainText();
     EXPECT_TRUE(trace.contains("ERROR:clsTemplateParser.parse():"));
     EXPECT_TRUE(trace.contains("VbObjectError=-2147221504Number=5503 Source=Designer.clsTemplateParser.parse()"));
-    write("<template units='4' documentType='1'><controls>");
-    EXPECT_EQ(loadError().number, interfaceError(5503)) << "not well-formed";
+    for (const char* broken : {"<template units='4' documentType='1'><controls>", "", "<template units='4'/><template/>"}) {
+        write(broken);
+        EXPECT_EQ(loadError().number, interfaceError(5503)) << "not well-formed: " << broken;
+    }
 }
 
 TEST_F(ReaderTest, WithoutAnEvaluatorTheLoadFails)

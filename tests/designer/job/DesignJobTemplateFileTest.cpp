@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace jobtest;
+
 const QString crlf = QStringLiteral("\r\n");
 
 // A measurer of fixed cells, so that the tests can place controls on a job's page.

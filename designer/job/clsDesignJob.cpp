@@ -94,9 +94,10 @@ bool clsDesignJob::init(bool vbNewTemplate, const QString& vsTemplateFilePath)
 
 void clsDesignJob::loadTemplateFile(const QString& vsTemplateFilePath)
 {
+    // The measurer outlives the reader, whose page may still point at it after a failure.
+    frmListener measurer;
     clsTemplateParser parser;
     parser.setExpressionsEvaluator(std::make_shared<clsExpressionsEvaluator>());
-    frmListener measurer;
     moTemplatePage = parser.parse(vsTemplateFilePath, false, &measurer, mlOptions);
     QString infractor;
     if (validatePage(infractor, false) != clsIPage::Valid)

@@ -245,10 +245,13 @@ bool clsDesignJob::endDesignJob(const QString& vsTemplateFilePath)
         // Nothing written is nothing to copy and no success to tell.
         if (!saveTemplate(path))
             return false;
+        // A preview's temporary template is unsaved work that skipped the mandatory-field check:
+        // the host's local copy only ever receives what the user saved.
+        if (moTemplatePage->getPreviewMode())
+            return true;
         if (!msLocalFilePath.isEmpty())
             copyTemplateFile(path, msLocalFilePath);
-        if (!moTemplatePage->getPreviewMode())
-            Notifier::current().messageBox(text(66), Notifier::Buttons::Ok, Notifier::Icon::Information, text(28));
+        Notifier::current().messageBox(text(66), Notifier::Buttons::Ok, Notifier::Icon::Information, text(28));
         return true;
     } catch (...) {
         clsErrorHolder held;

@@ -91,6 +91,22 @@ TEST(PlacedWidget, ManualDragDropsOnTheTargetUnderTheMouseOnly)
     EXPECT_FALSE(source->isDragging());
 }
 
+TEST(SectionFrame, TakesTheMouseOnlyAlongItsEdgeOnceMouseEventsAreOn)
+{
+    Surface s;
+    auto* page = new PageCanvas(s.canvas);
+    page->moveTo(0, 0, 6000, 4000);
+    auto* frame = new SectionFrame(s.canvas);
+    frame->moveTo(1500, 1500, 3000, 1500);
+    page->show();
+    frame->show();
+    const QPoint edge = frame->geometry().topLeft() + QPoint(1, 20);
+    EXPECT_EQ(s.canvas->childAt(edge), page) << "a merely loaded frame";
+    frame->setMouseEvents(true);
+    EXPECT_EQ(s.canvas->childAt(edge), frame);
+    EXPECT_EQ(s.canvas->childAt(frame->geometry().center()), page);
+}
+
 TEST(PageCanvas, ReportsPressClickAndTextDropsInTwips)
 {
     Surface s;

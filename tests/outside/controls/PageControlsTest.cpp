@@ -163,6 +163,14 @@ TEST(SizingHandle, GripDragReportsTheControlsNewRectangleAndLetsClicksThrough)
 
     QSignalSpy resized(handle, &SizingHandle::resized);
     const QPoint corner(handle->width() - 2, handle->height() - 2);
+    // A grip pressed and let go where it was gives the control back unchanged, whatever
+    // margin the handle was placed with.
+    QTest::mouseClick(handle, Qt::LeftButton, {}, corner);
+    ASSERT_EQ(resized.count(), 1);
+    EXPECT_FLOAT_EQ(resized[0][2].toFloat(), 10.0f);
+    EXPECT_FLOAT_EQ(resized[0][3].toFloat(), 2.0f);
+    resized.clear();
+
     QTest::mousePress(handle, Qt::LeftButton, {}, corner);
     QTest::mouseMove(handle, corner + QPoint(8, 16));
     QTest::mouseRelease(handle, Qt::LeftButton, {}, corner + QPoint(8, 16));

@@ -84,7 +84,7 @@ void frmPageViewer::setUp()
     labelTemplate->hide();
     m_lblArray.append(labelTemplate);
     auto* pictureTemplate = new PictureBox(m_picbContainer);
-    pictureTemplate->moveTo(0, 0, 1200, 1200);
+    pictureTemplate->moveTo(0, 0, 1200, 480);
     pictureTemplate->hide();
     m_picArray.append(pictureTemplate);
 
@@ -608,8 +608,8 @@ void frmPageViewer::pageClick()
 
 void frmPageViewer::dataFieldDrop(const QMimeData* voData, float vsngX, float vsngY)
 {
-    // Files and other drops without text create nothing.
-    if (!voData || !voData->hasText())
+    // Files and other drops without plain text create nothing (hasText also counts urls).
+    if (!voData || !voData->hasFormat(QStringLiteral("text/plain")))
         return;
     const float x = toPageUnits(vsngX, true) + m_shpPage->getLeft();
     const float y = toPageUnits(vsngY, false) + m_shpPage->getTop();

@@ -229,14 +229,15 @@ TEST_F(PrintPreviewTest, AFailedSaveEndsThePreviewBeforeTheEngine)
     EXPECT_EQ(notifier->busyStates, (QList<bool>{true, false}));
 }
 
-TEST_F(PrintPreviewTest, APreviewAlsoRefreshesTheLocalCopy)
+TEST_F(PrintPreviewTest, APreviewLeavesTheLocalCopyAlone)
 {
     fillPage();
     useFakeEngine();
     const QString local = path("local.tpl");
     job->setLocalFilePath(local);
     preview();
-    EXPECT_TRUE(QFile::exists(local));
+    EXPECT_FALSE(log.loadedPath.isEmpty());
+    EXPECT_FALSE(QFile::exists(local));
     EXPECT_FALSE(QFile::exists(log.loadedPath));
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Variant.h"
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+// The text forms of a template file: how values are written into attributes, and how
+// attributes and element text are read back. Independent of the regional settings.
+namespace TemplateValues {
+
+// "." as the only decimal separator, no exponent, no fraction for a whole value, and as
+// few digits as read back to the same 32-bit value.
+QString singleText(float vsngValue);
+// Integers in decimal, Single and Double as above, Booleans "True" and "False", texts
+// unchanged; other kinds in their variant text form.
+QString valueText(const Variant& vvntValue);
+
+void setAttribute(pugi::xml_node voNode, const char* vsName, const QString& vsValue);
+// The attribute's value; raises 91 when the node does not carry it.
+QString requiredAttribute(const pugi::xml_node& voNode, const char* vsName, const QString& vsSource);
+bool hasAttributes(const pugi::xml_node& voNode);
+// The concatenated text of every text and CDATA node below the node.
+QString nodeText(const pugi::xml_node& voNode);
+
+} // namespace TemplateValues

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "RaisedError.h"
+#include "clsKeyedCollection.h"
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <memory>
+
+class IContainer;
+class IGeneralControl;
+class IListenerTemplatePage;
+class clsExpressionsEvaluator;
+class clsStringList;
+class clsTemplatePage;
+class clsTreeNode;
+
+// Reads a template file into a new template page and writes a page to a template file.
+// One object serves one parse or one saveTemplate; the XML is held in memory and the file
+// is touched once: read whole before parsing, replaced atomically after writing.
+class clsTemplateParser {
+public:
+    static constexpr qint32 Generic = interfaceError(5002);
+    static constexpr qint32 InvalidStructure = interfaceError(5502);
+    static constexpr qint32 NotLoadable = interfaceError(5503);
+    static constexpr qint32 NotSaved = interfaceError(5504);
+    static constexpr qint32 WritingFailed = interfaceError(5505);
+    static constexpr qint32 ReplacementWithoutExpression = interfaceError(5506);
+    static constexpr qint32 DataFieldWithoutAttributes = interfaceError(5507);
+    static constexpr qint32 DataFieldUnknown = interfaceError(5508);
+    static constexpr qint32 AggregationNotAllowed = interfaceError(5510);
+    static constexpr qint32 AggregationRequired = interfaceError(5512);
+    static constexpr qint32 MandatoryFieldsMissing = interfaceError(5513);
+    static constexpr qint32 OptionsRequired = interfaceError(5514);
+    static constexpr qint32 DataFieldNotAdded = interfaceError(6300);
+    // The only options word that writes and accepts the integrity attribute.
+    static constexpr qint32 TemporaryOptionsWord = 8;
+
+    clsTemplateParser();
+    ~clsTemplateParser();
+    clsTemplateParser(const clsTemplateParser&) = delete;
+    clsTemplateParser& operator=(const clsTemplateParser&) = delete;
+
+    // Kept for the next parse; parse fails with 5002 without one.
+    void setExpressionsEvaluator(std::shared_ptr<clsExpressionsEvaluator> voEvaluator);
+
+    // The page read from the file. The temporary listener (not owned, may be nullptr)
+    // measures text while the controls are read and is detached before the page is
+    // returned. Raises 5503 for a file that is missing or not well-formed XML, 5514 for a
+    // file carrying the integrity attribute while vlOptions is not 8, and 5002 with the
+    // source "Designer.clsTemplateParser.parse()" for every other failure. The loaded page
+    // edits its expressions through ExpressionServices.
+    std::shared_ptr<clsTemplatePage> parse(const QString& vsTemplateFilePath, bool vbLoadingTemplateForPrintJob,
+                                           IListenerTemplatePage* voTemporaryListener, qint32 vlOptions);
+
+    // Writes the page to the file, replacing it atomically. False, with nothing written,
+    // for a blank path or no page. Raises 5513 (mandatory data fields missing, unless the
+    // page previews), 5502 (no controls), 5505, 5506, 5508, 5510, 5512 for a page that
+    // cannot be written and 5504 when the file cannot be replaced; no file is changed then.
+    bool saveTemplate(const QString& vsTemplateFilePath, const std::shared_ptr<clsTemplatePage>& voTemplatePage,
+                      qint32 vlOptions);
+
+private:
+    // Reading: the document level.
+    std::shared_ptr<clsExpressionsEvaluator> getExpressionsEvaluator() const;
+    void parseRoot(const QString& vsTemplateFilePath, IListenerTemplatePage* voTemporaryListener, qint32 vlOptions);
+    void parseDataFields();
+    void parseExpressions();
+    void parseExpression(const pugi::xml_node& voElement);
+    bool parseExpressionControls(const pugi::xml_node& voElement, const QString& vsExpressionId);
+    bool parseExpressionDataFields(const pugi::xml_node& voElement, const QString& vsExpressionId);
+    void parseTemporaryOptions(qint32 vlOptions);
+    bool validateAggregationExpressionBindings();
+
+    // Reading: the control tree.
+    void parseControls();
+    void parseContainers(const pugi::xpath_node_set& voElements, const QString& vsParentId,
+                         const QString& vsRelativeKey, bool vbSkipReplaces, bool vbIsRoot);
+    std::shared_ptr<IGeneralControl> parseContainer(const pugi::xml_node& voElement, const QString& vsParentId,
+                                                    bool vbSkipReplaces, bool vbIsRoot);
+    void parseContainerChildren(const pugi::xml_node& voElement, const std::shared_ptr<clsTreeNode>& voSectionNode);
+    void parseNonContainers(const pugi::xpath_node_set& voElements, const QString& vsParentId);
+    std::shared_ptr<IGeneralControl> parseNonContainer(const pugi::xml_node& voElement);
+    void parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
+                         bool vbIsRoot);
+    void parseReplaces(const pugi::xml_node& voElement);
+
+    // Writing.
+    void writeDocument(qint32 vlOptions);
+    // The ids of the data fields that the written expressions use, in order of first use.
+    std::shared_ptr<clsKeyedCollection<QString>> saveExpressions(pugi::xml_node& voRoot);
+    void saveDataFields(pugi::xml_node& voRoot, const std::shared_ptr<clsKeyedCollection<QString>>& voUsedIds);
+    void saveControls(pugi::xml_node& voRoot);
+    void saveControl(pugi::xml_node& voTarget, const std::shared_ptr<IGeneralControl>& voControl,
+                     const std::shared_ptr<clsTreeNode>& voNode);
+    void saveProperties(pugi::xml_node& voProperties, const std::shared_ptr<IGeneralControl>& voControl);
+    void saveReplaces(pugi::xml_node& voControlElement, const std::shared_ptr<IGeneralControl>& voSection);
+    void saveToFile(const QString& vsTemplateFilePath);
+
+    std::shared_ptr<clsExpressionsEvaluator> moExpressionsEvaluator;
+    std::shared_ptr<clsTemplatePage> moTemplatePage;
+    std::unique_ptr<pugi::xml_document> moDocument;
+    pugi::xml_node moRootElement;
+    bool mbLoadingTemplateForPrintJob = false;
+};

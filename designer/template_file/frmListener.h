@@ -1,0 +1,36 @@
+#pragma once
+
+#include "IListenerTemplatePage.h"
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+// The hidden form that measures text for a template page while a template file is read,
+// in the printer font "Courier New". It answers only text-size requests (event mask 2) and
+// reports sizes in the page unit set by setUnit (twips until then). It is never shown.
+class frmListener : public QWidget, public IListenerTemplatePage {
+public:
+    explicit frmListener(QWidget* voParent = nullptr);
+
+    // Width and height of the text at the font-size code (0 small, 1 medium, 2 big) in the
+    // current unit; with vbRoundUpDown each value with a fraction is rounded up. A text of
+    // several lines is as wide as its widest line and as high as all of them.
+    void calculateTextDimensions(qint32 veFontSize, float& vsngWidth, float& vsngHeight, const QString& vsText,
+                                 bool vbRoundUpDown);
+
+    void controlCreated(const std::shared_ptr<IEvent>&) override {}
+    void controlResizedMoved(const std::shared_ptr<IEvent>&) override {}
+    void controlSnapToGrid(const std::shared_ptr<clsEventControlPosition>&) override {}
+    void makeValueRelativeToPage(const std::shared_ptr<clsEventTemplate>&) override {}
+    // The text's size into X and Y, the size of "X" into the character width and height.
+    void requestingTextDimensions(const std::shared_ptr<clsEventTemplate>& voEvent) override;
+    qint32 getEventsHandled() override { return 2; }
+    // 1 twips, 4 characters, 5 inches, 7 centimetres; another code keeps the current unit.
+    void setUnit(qint32 veValue) override;
+
+private:
+    qint32 mlScaleUnit = 1;
+    // The memory surface that fixes the resolution of the measurements.
+    QImage moSurface;
+};

@@ -1,0 +1,25 @@
+#include "SectionFrame.h"
+
+#include "PictureBox.h"
+
+#include <QPainter>
+
+SectionFrame::SectionFrame(QWidget* parent) : PlacedWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+}
+
+void SectionFrame::setMouseEvents(bool value)
+{
+    m_mouseEvents = value;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !value);
+}
+
+void SectionFrame::paintEvent(QPaintEvent*)
+{
+    if (m_borderStyle != 1)
+        return;
+    QPainter painter(this);
+    painter.setPen(PictureBox::colorOf(m_borderColor));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

@@ -1,0 +1,210 @@
+#include "ControlValues.h"
+#include "ErrorOf.h"
+#include "IListenerTemplatePage.h"
+#include "RecordingSurface.h"
+#include "TemplatePrintEngine.h"
+#include "clsDataFields.h"
+#include "clsEventTemplate.h"
+#include "clsLine.h"
+#include "clsLines.h"
+#include "clsPrinterPreviewDesignTime.h"
+#include "clsTemplatePage.h"
+#include "clsUtilities.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// Text at font size 0 is one cell per character, at 1 and 2 two cells.
+class FixedCells : public IListenerTemplatePage {
+public:
+    void controlCreated(const std::shared_ptr<IEvent>&) override {}
+    void controlResizedMoved(const std::shared_ptr<IEvent>&) override {}
+    void controlSnapToGrid(const std::shared_ptr<clsEventControlPosition>&) override {}
+    void makeValueRelativeToPage(const std::shared_ptr<clsEventTemplate>&) override {}
+    void requestingTextDimensions(const std::shared_ptr<clsEventTemplate>& voEvent) override
+    {
+        const float cell = voEvent->getFontSize() == 0 ? 1.0f : 2.0f;
+        voEvent->setX(cell * static_cast<float>(voEvent->getText().size()));
+        voEvent->setY(cell);
+        voEvent->setCharacterWidth(cell);
+        voEvent->setCharacterHeight(cell);
+        voEvent->setRequestWasSatisfied(true);
+    }
+    qint32 getEventsHandled() override { return 15; }
+    void setUnit(qint32) override {}
+};
+
+// A receipt of 40 x 30 characters: a header section (rows 0 and 1), a loop section whose
+// one loop row is line 3, and a footer at line 8.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clsUtilities::release();
+        page = std::make_shared<clsTemplatePage>();
+        page->addListenerTemplate(&cells);
+        auto fields = page->getDataFields();
+        fields->add(QStringLiteral("Customer"), 8, QStringLiteral("?"), 6);
+        fields->add(QStringLiteral("Item"), 8, QString(), 8);
+        fields->add(QStringLiteral("Price"), 5, 0, 5);
+        ASSERT_TRUE(page->CreateContainer(0, 0, 0, QString()));
+        header = section(0, 0, 3);
+        label(2, 0, 6, QStringLiteral("SHOP"));
+        ASSERT_TRUE(field(10, 1, QStringLiteral("Customer")));
+        loop = section(3, 1, 5);
+        auto row = section(3, 2, 1);
+        ASSERT_TRUE(header && loop && row);
+        ASSERT_TRUE(field(0, 3, QStringLiteral("Item")));
+        ASSERT_TRUE(field(10, 3, QStringLiteral("Price")));
+        footer = section(8, 0, 2);
+        label(0, 8, 5, QStringLiteral("TOTAL"));
+        engine.loadTemplatePage(page);
+    }
+    void TearDown() override
+    {
+        page.reset();
+        clsUtilities::release();
+    }
+
+    std::shared_ptr<IGeneralControl> section(float top, qint32 type, float height)
+    {
+        auto s = page->CreateContainer(0, top, type, QString());
+        if (s)
+            ControlValues::put(s->getHeight(), height);
+        return s;
+    }
+    std::shared_ptr<IGeneralControl> label(float left, float top, float width, const QString& text,
+                                           qint32 type = INonContainer::TypeLabel)
+    {
+        bool raise = false;
+        auto c = page->createNonContainer(left, top, 1, width, type, QString(), raise);
+        EXPECT_TRUE(c);
+        if (c)
+            ControlValues::put(ControlValues::leaf(c)->getValue(), text);
+        return c;
+    }
+    std::shared_ptr<IGeneralControl> field(float left, float top, const QString& id)
+    {
+        bool raise = false;
+        return page->createNonContainer(left, top, 1, 1, INonContainer::TypeDataTextBox, id, raise);
+    }
+    void hand(const QList<QStringList>& rows)
+    {
+        engine.beginData();
+        for (const QStringList& row : rows) {
+            engine.setDataFieldValue(QStringLiteral("customer"), row.value(0), 8, 6);
+            engine.setDataFieldValue(QStringLiteral("Item"), row.value(1), 8, 8);
+            engine.setDataFieldValue(QStringLiteral("Price"), row.value(2).toDouble(), 5, 5);
+            engine.endDataRow();
+        }
+    }
+    void print()
+    {
+        auto printer = std::make_shared<clsPrinterPreviewDesignTime>(surface);
+        printer->init(page->getUnit(), page->getWidth(), page->getHeight());
+        engine.printDocument(0, QString(), QString(), 3, printer);
+        EXPECT_EQ(printer->getDeviceState(), clsPrinterPreviewDesignTime::DeviceReady);
+    }
+    // The printed lines up to the last one that is not empty.
+    QStringList printed() const
+    {
+        QStringList lines = surface->lines;
+        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    FixedCells cells;
+    std::shared_ptr<clsTemplatePage> page;
+    std::shared_ptr<IGeneralControl> header, loop, footer;
+    TemplatePrintEngine engine;
+    std::shared_ptr<RecordingSurface> surface = std::make_shared<RecordingSurface>();
+};
+}
+
+TEST_F(EngineTest, LoopRowsRepeatPerDataRowAndPushTheFooterDown)
+{
+    hand({{"Ann", "Bread", "2.5"}, {"Bob", "Milk", "1"}, {"Cy", "Eggs", "3"}});
+    print();
+    const QStringList expected = {
+        QStringLiteral("  SHOP  "),
+        QStringLiteral("          Ann   "),
+        QString(),
+        QStringLiteral("Bread     2.5  "),
+        QStringLiteral("Milk      1    "),
+        QStringLiteral("Eggs      3    "),
+        QString(),
+        QString(),
+        QString(),
+        QString(),
+        QStringLiteral("TOTAL"),
+    };
+    EXPECT_EQ(printed(), expected);
+    EXPECT_EQ(surface->lines.size(), 32) << "the page grows by the two added repetitions";
+    EXPECT_EQ(surface->calls.first(), QStringLiteral("page 1 40x30"));
+}
+
+TEST_F(EngineTest, DataTextsAreCutToTheirFieldWidth)
+{
+    hand({{"Alexandra", "Wholemeal bread", "12345678"}});
+    print();
+    EXPECT_EQ(printed().value(1), QStringLiteral("          Alexan"));
+    EXPECT_EQ(printed().value(3), QStringLiteral("Wholemea  12345"));
+}
+
+TEST_F(EngineTest, WithoutDataRowsTheLoopPrintsNothingAndTheFooterMovesUp)
+{
+    hand({});
+    print();
+    EXPECT_EQ(printed().size(), 8);
+    EXPECT_EQ(printed().last(), QStringLiteral("TOTAL"));
+    EXPECT_EQ(printed().value(1), QStringLiteral("          ?     "))
+        << "a field without a value prints the box's own value";
+}
+
+TEST_F(EngineTest, HiddenControlsAreLeftOut)
+{
+    auto hidden = label(20, 0, 3, QStringLiteral("NO"));
+    ControlValues::put(hidden->getVisible(), false);
+    hand({{"Ann", "Bread", "1"}});
+    print();
+    EXPECT_EQ(printed().first(), QStringLiteral("  SHOP  "));
+}
+
+TEST_F(EngineTest, ABigRowPrintsInItsOwnCellsAndTakesItsLinesOnce)
+{
+    ControlValues::put(footer->getHeight(), 4.0f);
+    auto total = page->getLines()->findLineWhichControlsPosition(8)->getFirstControl();
+    auto big = label(20, 8, 8, QStringLiteral("PAID"));
+    ASSERT_TRUE(big && page->fontSizeBeforeChange(big->getId(), 2));
+    ControlValues::put(total->getWidth(), 10.0f);
+    ASSERT_TRUE(label(0, 10, 3, QStringLiteral("END")));
+    hand({{"Ann", "Bread", "1"}});
+    print();
+    const QStringList lines = printed();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.value(lines.size() - 2), QStringLiteral("TOTAL     PAID"))
+        << "columns 0 and 20 of the page are cells 0 and 10 of the big font";
+    EXPECT_EQ(lines.last(), QStringLiteral("END")) << "the row after a two-line row follows it directly";
+    EXPECT_TRUE(surface->fontSizes.contains(2.0f));
+}
+
+TEST_F(EngineTest, APictureGoesToTheLineOfItsRow)
+{
+    ASSERT_TRUE(section(12, 0, 3));
+    ASSERT_TRUE(label(30, 12, 4, QStringLiteral("logo.png"), INonContainer::TypePicture));
+    hand({{"Ann", "Bread", "1"}});
+    print();
+    EXPECT_TRUE(surface->calls.contains(QStringLiteral("picture logo.png @30,12 4x1")));
+    EXPECT_EQ(printed().value(12), QStringLiteral("<picture logo.png>"));
+}
+
+TEST(EngineWithoutTemplateTest, PrintingRaisesAndTheFactoryMakesEngines)
+{
+    TemplatePrintEngine engine;
+    auto printer = std::make_shared<clsPrinterPreviewDesignTime>(std::make_shared<RecordingSurface>());
+    EXPECT_EQ(errorOf([&] { engine.printDocument(0, QString(), QString(), 3, printer); }), VbError::ObjectVariableNotSet);
+    TemplatePrintEngine::install();
+    EXPECT_TRUE(std::dynamic_pointer_cast<TemplatePrintEngine>(clsPrintJob::create()));
+    clsPrintJob::setFactory({});
+}

@@ -1,0 +1,347 @@
+#include "TemplateFixture.h"
+
+#include "AggregationDataTextBox.h"
+#include "IContainer.h"
+#include "RegionalSettings.h"
+#include "TemplateValues.h"
+
+#include <QFileInfo>
+
+using namespace ControlValues;
+
+namespace {
+QStringList propertyIds(const pugi::xml_node& control)
+{
+    QStringList ids;
+    for (const auto& p : control.select_nodes("properties/property"))
+        ids << attr(p.node(), "id");
+    return ids;
+}
+pugi::xml_node property(const pugi::xml_node& control, const QString& id)
+{
+    for (const auto& p : control.select_nodes("properties/property"))
+        if (attr(p.node(), "id") == id)
+            return p.node();
+    return {};
+}
+}
+
+class WriterTest : public TemplateTest {
+protected:
+    // A root section holding one data text box bound to the numeric field "Total".
+    std::shared_ptr<IGeneralControl> boxOnTotal()
+    {
+        page->getDataFields()->add(QStringLiteral("Total"), 5, Variant::null(), 10);
+        root();
+        return leaf(2, 3, INonContainer::TypeDataTextBox, QStringLiteral("Total"));
+    }
+};
+
+TEST_F(WriterTest, TheMinimalFileHasEveryElementInItsPlace)
+{
+    auto box = boxOnTotal();
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(save());
+    EXPECT_TRUE(bytes().startsWith("<?xml version=\"1.0\"?><template units=\"4\" documentType=\"1\">"));
+    EXPECT_FALSE(bytes().contains('\n'));
+
+    auto doc = saved();
+    auto tpl = doc.document_element();
+    QStringList children;
+    for (auto c : tpl.children())
+        children << QString::fromUtf8(c.name());
+    EXPECT_EQ(children, QStringList({"expressions", "dataFields", "controls"}));
+
+    const QString expressionId = box->getProperty("value")->getExpressionId();
+    auto expression = select(tpl, "expressions/expression");
+    EXPECT_EQ(attr(expression, "id"), expressionId);
+    EXPECT_TRUE(expression.attribute("name"));
+    EXPECT_EQ(attr(expression, "name"), QString());
+    EXPECT_EQ(TemplateValues::nodeText(select(expression, "value")), "Total");
+    EXPECT_EQ(attr(select(expression, "controls/control"), "id"), box->getId());
+    EXPECT_EQ(attr(select(expression, "controls/control"), "propertyId"), "value");
+    EXPECT_EQ(attr(select(expression, "dataFields/dataField"), "id"), "Total");
+
+    auto field = select(tpl, "dataFields/dataField");
+    EXPECT_EQ(attr(field, "suppliedName"), "Total");
+    EXPECT_EQ(attr(field, "type"), "5");
+    EXPECT_EQ(attr(field, "size"), "10");
+
+    ASSERT_EQ(countOf(tpl, "controls/control"), 1u);
+    auto rootElement = select(tpl, "controls/control");
+    EXPECT_EQ(attr(rootElement, "subType"), "0");
+    EXPECT_EQ(attr(rootElement, "type"), "0");
+    EXPECT_EQ(propertyIds(rootElement),
+              QStringList({"width", "visible", "posTop", "posLeft", "name", "mayGrowVertically", "mayGrowHorizontally",
+                           "height", "fontSize", "fontName", "fontColor", "doublePrint", "containerId", "mayShift",
+                           "replacingContainerId", "replacesContainerId"}));
+    EXPECT_EQ(attr(property(rootElement, "width"), "value"), "40");
+    EXPECT_EQ(attr(property(rootElement, "height"), "value"), "30");
+    EXPECT_EQ(attr(property(rootElement, "containerId"), "value"), "");
+
+    auto boxElement = select(rootElement, "controls/control");
+    EXPECT_EQ(attr(boxElement, "type"), "2");
+    EXPECT_FALSE(boxElement.attribute("subType"));
+    EXPECT_FALSE(select(boxElement, "controls"));
+    EXPECT_EQ(propertyIds(boxElement),
+              QStringList({"width", "visible", "posTop", "posLeft", "name", "mayGrowVertically", "mayGrowHorizontally",
+                           "height", "fontSize", "fontName", "fontColor", "value", "textJustification", "lineBreak",
+                           "containerId"}));
+    EXPECT_EQ(attr(property(boxElement, "value"), "expressionId"), expressionId);
+    EXPECT_EQ(attr(property(boxElement, "containerId"), "value"), attr(rootElement, "id"));
+    EXPECT_EQ(attr(property(boxElement, "visible"), "value"), "True");
+}
+
+TEST_F(WriterTest, ABlankPathOrNoPageWritesNothing)
+{
+    root();
+    clsTemplateParser writer;
+    EXPECT_FALSE(writer.saveTemplate(QStringLiteral("   "), page, 0));
+    EXPECT_FALSE(writer.saveTemplate(path(), nullptr, 0));
+    EXPECT_FALSE(QFileInfo::exists(path()));
+}
+
+TEST_F(WriterTest, AnEmptyPageCannotBeWritten)
+{
+    clsTemplateParser writer;
+    try {
+        writer.saveTemplate(path(), page, 0);
+        FAIL() << "no error";
+    } catch (const RaisedError& e) {
+        EXPECT_EQ(e.number, interfaceError(5502));
+        EXPECT_EQ(e.source, "Designer.clsTemplateParser.saveControls()");
+    }
+    EXPECT_FALSE(QFileInfo::exists(path()));
+}
+
+TEST_F(WriterTest, APageWithoutExpressionsHoldsOnlyControls)
+{
+    root();
+    leaf(1, 1);
+    ASSERT_TRUE(save());
+    auto doc = saved();
+    auto tpl = doc.document_element();
+    EXPECT_FALSE(select(tpl, "expressions"));
+    EXPECT_FALSE(select(tpl, "dataFields"));
+    EXPECT_TRUE(select(tpl, "controls"));
+}
+
+TEST_F(WriterTest, OnlyTheWholeOptionsWordEightAddsTheIntegrityValue)
+{
+    root();
+    for (const qint32 options : {8, 9, 12, 0, -8}) {
+        ASSERT_TRUE(save(options));
+        auto doc = saved();
+        auto tpl = doc.document_element();
+        EXPECT_EQ(static_cast<bool>(tpl.attribute("temporaryOptions")), options == 8) << options;
+        if (options == 8) {
+            EXPECT_STREQ(tpl.first_attribute().next_attribute().next_attribute().name(), "temporaryOptions");
+            bool numeric = false;
+            attr(tpl, "temporaryOptions").toInt(&numeric);
+            EXPECT_TRUE(numeric);
+        }
+    }
+}
+
+TEST_F(WriterTest, AnExpressionOfAMissingControlIsLeftOutWithItsOwnDataFields)
+{
+    auto box = boxOnTotal();
+    page->getDataFields()->add(QStringLiteral("Gone"), 8, Variant::null(), 5);
+    page->getDataFields()->add(QStringLiteral("Unused"), 8, Variant::null(), 5);
+    auto orphan = page->createExpression(box, box->getVisible(), QStringLiteral("Gone = \"x\""), 1);
+    ASSERT_TRUE(orphan);
+    orphan->getDataFieldsUsed()->add(QStringLiteral("Gone"));
+    orphan->getControlsProperties()->add(QStringLiteral("D999.visible"));
+    auto after = page->createExpression(box, box->getFontColor(), QStringLiteral("Total"), 1);
+    after->getDataFieldsUsed()->add(QStringLiteral("Total"));
+
+    ASSERT_TRUE(save());
+    auto doc = saved();
+    auto tpl = doc.document_element();
+    ASSERT_EQ(countOf(tpl, "expressions/expression"), 2u);
+    EXPECT_EQ(attr(tpl.select_nodes("expressions/expression")[1].node(), "id"), after->getId());
+    ASSERT_EQ(countOf(tpl, "dataFields/dataField"), 1u) << "one entry for Total, none for Gone or Unused";
+    EXPECT_EQ(attr(select(tpl, "dataFields/dataField"), "id"), "Total");
+}
+
+TEST_F(WriterTest, BindingsAndDataFieldsAreWrittenLastFirst)
+{
+    auto box = boxOnTotal();
+    page->getDataFields()->add(QStringLiteral("Price"), 5, Variant::null(), 5);
+    auto expression = page->getExpressions()->item(box->getProperty("value")->getExpressionId());
+    expression->getControlsProperties()->add(box->getId() + ".visible");
+    expression->getDataFieldsUsed()->add(QStringLiteral("Price"));
+    ASSERT_TRUE(save());
+    auto doc = saved();
+    auto tpl = doc.document_element();
+    auto controls = tpl.select_nodes("expressions/expression/controls/control");
+    ASSERT_EQ(controls.size(), 2u);
+    EXPECT_EQ(attr(controls[0].node(), "propertyId"), "visible");
+    auto fields = tpl.select_nodes("expressions/expression/dataFields/dataField");
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(attr(fields[0].node(), "id"), "Price");
+    auto declared = tpl.select_nodes("dataFields/dataField");
+    ASSERT_EQ(declared.size(), 2u);
+    EXPECT_EQ(attr(declared[0].node(), "id"), "Price") << "in order of first appearance";
+}
+
+TEST_F(WriterTest, AnUndeclaredDataFieldFailsTheSaveAndKeepsTheOldFile)
+{
+    auto box = boxOnTotal();
+    ASSERT_TRUE(save());
+    const QByteArray before = bytes();
+    page->getDataFields()->remove(QStringLiteral("Total"));
+    try {
+        save();
+        FAIL() << "no error";
+    } catch (const RaisedError& e) {
+        EXPECT_EQ(e.number, interfaceError(5508));
+        EXPECT_EQ(e.source, "Total");
+        EXPECT_EQ(e.description, "Designer.clsTemplateParser.saveDataFields()");
+    }
+    EXPECT_EQ(bytes(), before);
+}
+
+TEST_F(WriterTest, SinglesUseAPointWhateverTheRegionalSettings)
+{
+    RegionalSettings comma = RegionalSettings::english();
+    comma.decimalSeparator = QStringLiteral(",");
+    comma.thousandsSeparator = QStringLiteral(".");
+    ScopedRegionalSettings scope(comma);
+    auto r = root();
+    auto label = leaf(1, 1);
+    ASSERT_TRUE(put(label->getWidth(), 2.5f));
+    ASSERT_TRUE(put(label->getPosLeft(), 3.0f));
+    ASSERT_TRUE(save());
+    auto doc = saved();
+    auto element = select(doc.document_element(), "controls/control/controls/control");
+    EXPECT_EQ(attr(property(element, "width"), "value"), "2.5");
+    EXPECT_EQ(attr(property(element, "posLeft"), "value"), "3");
+}
+
+TEST(TemplateValues, SinglesReadBackAsTheSameValue)
+{
+    for (const float value : {0.1f, 2.5f, 1.0f / 3.0f, 123456.78f, -7.25f, 1e-7f, 3.0e9f})
+        EXPECT_EQ(Variant(TemplateValues::singleText(value)).toSingle(), value) << TemplateValues::singleText(value).toStdString();
+    EXPECT_EQ(TemplateValues::singleText(3.0f), "3");
+    EXPECT_FALSE(TemplateValues::singleText(3.0e9f).contains('e'));
+}
+
+TEST_F(WriterTest, AggregationRulesOfTheDataBoxes)
+{
+    root();
+    auto aggregation = leaf(1, 1, INonContainer::TypeAggregationDataTextBox);
+    ASSERT_TRUE(aggregation);
+    auto plain = page->createExpression(aggregation, aggregation->getProperty("value"), QStringLiteral("Total"), 1);
+    ASSERT_TRUE(plain);
+    try {
+        save();
+        FAIL() << "no error";
+    } catch (const RaisedError& e) {
+        EXPECT_EQ(e.number, interfaceError(5512));
+        EXPECT_EQ(e.source, name(aggregation));
+        EXPECT_EQ(e.description, aggregation->getProperty("value")->getIdToDisplay());
+    }
+    plain->setNumOfAggregationFunctions(1);
+    EXPECT_TRUE(save());
+
+    auto box = leaf(1, 5, INonContainer::TypeDataTextBox);
+    ASSERT_TRUE(box);
+    auto sum = page->createExpression(box, box->getProperty("value"), QStringLiteral("Sum(Total)"), 1);
+    sum->setNumOfAggregationFunctions(1);
+    EXPECT_EQ(errorOf([&] { save(); }), interfaceError(5510));
+    sum->setNumOfAggregationFunctions(0);
+    EXPECT_TRUE(save());
+}
+
+TEST_F(WriterTest, AReplacingSectionCarriesItsRecord)
+{
+    root();
+    auto replaced = section(2);
+    auto replacing = section(10);
+    ASSERT_TRUE(replaced && replacing);
+    ControlValues::section(replacing)->setReplacesContainerId(replaced->getId());
+    ControlValues::section(replaced)->setReplacingContainerId(replacing->getId());
+    try {
+        save();
+        FAIL() << "no error";
+    } catch (const RaisedError& e) {
+        EXPECT_EQ(e.number, interfaceError(5506));
+        EXPECT_EQ(e.source, name(replacing));
+    }
+    auto condition = page->createExpression(replacing, replacing->getRuntimeUse(), QStringLiteral("1 = 1"), 1);
+    ASSERT_TRUE(condition);
+    ASSERT_TRUE(save());
+    auto doc = saved();
+    auto tpl = doc.document_element();
+    pugi::xml_node element;
+    for (const auto& c : tpl.select_nodes("//control"))
+        if (attr(c.node(), "id") == replacing->getId())
+            element = c.node();
+    ASSERT_TRUE(element);
+    EXPECT_EQ(propertyIds(element).size(), 17);
+    EXPECT_EQ(propertyIds(element).first(), "runtimeUse");
+    EXPECT_EQ(attr(property(element, "runtimeUse"), "expressionId"), condition->getId());
+    QStringList children;
+    for (auto c : element.children())
+        children << QString::fromUtf8(c.name());
+    EXPECT_EQ(children, QStringList({"properties", "controls", "replaces"}));
+    auto record = select(element, "replaces/containers/expression");
+    EXPECT_EQ(attr(record, "id"), condition->getId());
+    EXPECT_EQ(attr(select(record, "container"), "id"), replaced->getId());
+}
+
+TEST_F(WriterTest, MissingMandatoryFieldsFailUnlessPreviewing)
+{
+    root();
+    page->getMandatoryDataFields()->add(QStringLiteral("Total"), QStringLiteral("Total"));
+    try {
+        save();
+        FAIL() << "no error";
+    } catch (const RaisedError& e) {
+        EXPECT_EQ(e.number, interfaceError(5513));
+        EXPECT_EQ(e.source, "Designer.clsTemplateParser.saveTemplate()");
+    }
+    EXPECT_FALSE(QFileInfo::exists(path()));
+    page->setPreviewMode(true);
+    EXPECT_TRUE(save());
+}
+
+TEST_F(WriterTest, APropertyWithoutValueFailsTheSave)
+{
+    root();
+    auto label = leaf(1, 1);
+    label->getFontColor()->setValueState(2);
+    try {
+        save();
+        FAIL() << "no error";
+    } catch (const RaisedError& e) {
+        EXPECT_EQ(e.number, interfaceError(5505));
+        EXPECT_EQ(e.source, "Designer.clsTemplateParser.saveProperties()");
+    }
+}
+
+TEST_F(WriterTest, AFolderThatDoesNotExistFailsWith5504)
+{
+    root();
+    clsTemplateParser writer;
+    try {
+        writer.saveTemplate(dir.filePath(QStringLiteral("missing/t.tpl")), page, 0);
+        FAIL() << "no error";
+    } catch (const RaisedError& e) {
+        EXPECT_EQ(e.number, interfaceError(5504));
+        EXPECT_EQ(e.source, "Designer.clsTemplateParser.saveTemplate()");
+        EXPECT_EQ(e.description, QString());
+    }
+}
+
+TEST_F(WriterTest, MarkupCharactersAreEscaped)
+{
+    auto r = root();
+    ASSERT_TRUE(put(r->getName(), QStringLiteral("a&b<c>\"d")));
+    ASSERT_TRUE(save());
+    EXPECT_TRUE(bytes().contains("name=\"a&amp;b&lt;c"));
+    EXPECT_TRUE(bytes().contains("&quot;d\""));
+    auto doc = saved();
+    EXPECT_EQ(attr(select(doc.document_element(), "controls/control"), "name"), "a&b<c>\"d");
+}

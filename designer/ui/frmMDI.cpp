@@ -3,6 +3,7 @@
 #include "CommandBars.h"
 #include "CommandIcons.h"
 #include "DesignerCommands.h"
+#include "GCommonDialog.h"
 #include "IDataFieldsForm.h"
 #include "IEditorWindow.h"
 #include "IMDIDocument.h"
@@ -34,6 +35,7 @@ RaisedError objectNotSet(const char* member)
 
 frmMDI::frmMDI(DesignerForms voForms) : m_forms(std::move(voForms)), m_mdiArea(new QMdiArea(this))
 {
+    moCDlg = std::make_shared<GCommonDialog>();
     setObjectName(QStringLiteral("frmMDI"));
     setCentralWidget(m_mdiArea);
     // Toolbars and panes are shown and hidden through their commands only, so that the
@@ -225,6 +227,7 @@ void frmMDI::closeEvent(QCloseEvent* event)
         if (window != this && window != log && !window->parentWidget())
             window->close();
     }
+    moCDlg.reset();
     setFormDataFieldsTree(nullptr);
     setFormObjectsBrowserTree(nullptr);
     setFormPropertiesPage(nullptr);

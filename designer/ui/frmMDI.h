@@ -11,6 +11,7 @@
 
 class CommandBarControl;
 class CommandBars;
+class GCommonDialog;
 class IMDIDocument;
 class QDockWidget;
 class QMdiArea;
@@ -31,6 +32,9 @@ class frmMDI : public QMainWindow, public IDesignerMainWindow, public IListenerV
 public:
     explicit frmMDI(DesignerForms voForms);
     ~frmMDI() override;
+
+    // No command opens a dialog through it; kept until the window closes.
+    std::shared_ptr<GCommonDialog> moCDlg;
 
     // Selects the event's control in the objects browser, reporting it again, so that the
     // properties pane and the editor follow.

@@ -15,7 +15,7 @@ public:
 
     virtual QWidget* getWindow() = 0;
     virtual IMDIDocument* getDocument() = 0;
-    virtual IPageViewerController* getPageViewer() = 0;
+    virtual IPageViewerController* getController() = 0;
     // One listener, not owned; a second call replaces the first.
     virtual void addListenerVisualObject(IListenerVisualObject* voListener) = 0;
     // Selects without telling the listener and scrolls the selection into view.

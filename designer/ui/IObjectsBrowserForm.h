@@ -22,7 +22,7 @@ public:
     virtual QWidget* getWindow() = 0;
     virtual void setObjectsTree(const std::shared_ptr<clsTree>& voTree) = 0;
     // One listener, not owned; a second call replaces the first.
-    virtual void addListenerObjectBrowser(const std::shared_ptr<IListenerObjectBrowser>& voListener) = 0;
+    virtual void addListenerObjectBrowser(IListenerObjectBrowser* voListener) = 0;
     virtual void selectObject(const QString& vsObjectId, bool vbReportAgain) = 0;
     virtual void nameChangedForCurrentNode(const QString& vsName) = 0;
     virtual void addObject(const QString& vsObjectId) = 0;

@@ -21,6 +21,6 @@ public:
     virtual void loadTemplate(bool vbJustRefresh, bool vbKeepSelection) = 0;
     virtual void createContainerReplacement(const QString& vsObjectId) = 0;
     // The controller as the properties pane's and the objects browser's listener.
-    virtual std::shared_ptr<IListenerProperty> getPropertyListener() = 0;
-    virtual std::shared_ptr<IListenerObjectBrowser> getObjectBrowserListener() = 0;
+    virtual IListenerProperty* getPropertyListener() = 0;
+    virtual IListenerObjectBrowser* getObjectBrowserListener() = 0;
 };

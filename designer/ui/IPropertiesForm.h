@@ -19,7 +19,7 @@ public:
     // The form's window, hosted in its pane; its caption is the pane's title.
     virtual QWidget* getWindow() = 0;
     // One listener, not owned; a second call replaces the first.
-    virtual void addListenerProperty(const std::shared_ptr<IListenerProperty>& voListener) = 0;
+    virtual void addListenerProperty(IListenerProperty* voListener) = 0;
     // A null list clears the pane.
     virtual void showTheseProperties(const QString& vsObjectId, const std::shared_ptr<clsObjectList>& voProperties) = 0;
     // The handler of the form's nameChanged event.

@@ -157,7 +157,7 @@ void frmMDI::loadTemplate(const QString& vsFileName, bool vbNew)
         throw objectNotSet("loadTemplate");
     IEditorWindow* editor = m_forms.editor();
     m_mdiArea->addSubWindow(editor->getWindow())->setWindowState(Qt::WindowMaximized);
-    IPageViewerController* controller = editor->getPageViewer();
+    IPageViewerController* controller = editor->getController();
     properties->addListenerProperty(controller->getPropertyListener());
     editor->addListenerVisualObject(this);
     controller->addListenerVisualObject(this);
@@ -181,7 +181,7 @@ void frmMDI::mfrmObjectsBrowserTree_requestToCreateContainerReplacement(const QS
 {
     try {
         if (IEditorWindow* editor = activeEditor())
-            editor->getPageViewer()->createContainerReplacement(vsObjectId);
+            editor->getController()->createContainerReplacement(vsObjectId);
     } catch (...) {
     }
 }

@@ -45,7 +45,7 @@ public:
     {
         journal.add(voTree ? QStringLiteral("browser.setObjectsTree") : QStringLiteral("browser.setObjectsTree(null)"));
     }
-    void addListenerObjectBrowser(const std::shared_ptr<IListenerObjectBrowser>& voListener) override
+    void addListenerObjectBrowser(IListenerObjectBrowser* voListener) override
     {
         listener = voListener;
         journal.add(QStringLiteral("browser.addListenerObjectBrowser"));
@@ -71,7 +71,7 @@ public:
     }
 
     FormJournal& journal;
-    std::weak_ptr<IListenerObjectBrowser> listener;
+    IListenerObjectBrowser* listener = nullptr;
     SelectionChanged selectionChanged;
     ReplacementRequested requestToCreateContainerReplacement;
 };
@@ -80,7 +80,7 @@ class FakePropertiesForm : public QWidget, public IPropertiesForm {
 public:
     explicit FakePropertiesForm(FormJournal& journal) : journal(journal) { setWindowTitle(QStringLiteral("t30")); }
     QWidget* getWindow() override { return this; }
-    void addListenerProperty(const std::shared_ptr<IListenerProperty>& voListener) override
+    void addListenerProperty(IListenerProperty* voListener) override
     {
         listener = voListener;
         journal.add(QStringLiteral("properties.addListenerProperty"));
@@ -94,13 +94,12 @@ public:
     void setNameChangedHandler(NameChanged voNameChanged) override { nameChanged = std::move(voNameChanged); }
 
     FormJournal& journal;
-    std::weak_ptr<IListenerProperty> listener;
+    IListenerProperty* listener = nullptr;
     NameChanged nameChanged;
     bool failShowing = false;
 };
 
-class FakePageViewer : public IPageViewerController, public IListenerProperty, public IListenerObjectBrowser,
-                       public std::enable_shared_from_this<FakePageViewer> {
+class FakePageViewer : public IPageViewerController, public IListenerProperty, public IListenerObjectBrowser {
 public:
     explicit FakePageViewer(FormJournal& journal) : journal(journal) {}
     void addListenerVisualObject(IListenerVisualObject* voListener) override
@@ -120,8 +119,8 @@ public:
     {
         journal.add(QStringLiteral("controller.createContainerReplacement(%1)").arg(vsObjectId));
     }
-    std::shared_ptr<IListenerProperty> getPropertyListener() override { return shared_from_this(); }
-    std::shared_ptr<IListenerObjectBrowser> getObjectBrowserListener() override { return shared_from_this(); }
+    IListenerProperty* getPropertyListener() override { return this; }
+    IListenerObjectBrowser* getObjectBrowserListener() override { return this; }
     void editExpressionValue(const std::shared_ptr<clsEventProperty>&) override {}
     void valueBeforeChange(const std::shared_ptr<clsEventProperty>&) override {}
     void selectionDelete(const std::shared_ptr<clsEventObjectBrowser>&) override {}
@@ -164,7 +163,7 @@ public:
     }
     QWidget* getWindow() override { return this; }
     IMDIDocument* getDocument() override { return this; }
-    IPageViewerController* getPageViewer() override { return controller.get(); }
+    IPageViewerController* getController() override { return controller.get(); }
     void addListenerVisualObject(IListenerVisualObject* voListener) override
     {
         listener = voListener;

@@ -1,6 +1,8 @@
 #include "CommandBars.h"
 #include "FakeForms.h"
 #include "Notifier.h"
+#include "ObjectsBrowserForm.h"
+#include "PaneTestSupport.h"
 #include "clsEventVisualObject.h"
 #include "clsKeyValueList.h"
 #include "clsMultiLanguageSupport.h"
@@ -14,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -288,6 +291,53 @@ TEST_F(MainWindowTest, ClosingUnloadsDocumentsAndPanesButKeepsTheTraceLog)
     EXPECT_FALSE(stray.isVisible());
     EXPECT_TRUE(frmLog::isLoaded());
     frmLog::unload();
+}
+
+}
+
+namespace {
+
+// The real objects browser between a fake editor and fake properties pane.
+class MainWindowWithBrowserTest : public PaneTest {
+protected:
+    void SetUp() override
+    {
+        PaneTest::SetUp();
+        DesignerForms made = forms.make();
+        made.objectsBrowser = [] { return new ObjectsBrowserForm; };
+        window = std::make_unique<frmMDI>(made);
+        window->load();
+        window->getFormObjectsBrowserTree()->setObjectsTree(makeControlTree({"R:", "S1:R", "L1:S1", "L2:S1"}));
+        editor = new FakeEditorWindow(forms.journal);
+        QMdiSubWindow* child = window->getMdiArea()->addSubWindow(editor);
+        child->show();
+        window->getMdiArea()->setActiveSubWindow(child);
+        forms.journal.calls.clear();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        PaneTest::TearDown();
+    }
+
+    FakeForms forms;
+    std::unique_ptr<frmMDI> window;
+    FakeEditorWindow* editor = nullptr;
+};
+
+TEST_F(MainWindowWithBrowserTest, AnEditorSelectionComesBackToTheEditorThroughBrowserAndProperties)
+{
+    auto event = std::make_shared<clsEventVisualObject>();
+    event->init(QStringLiteral("L2"), QString());
+    window->objectWasMoved(event);
+    // Selected again: still reported.
+    window->objectWasMoved(event);
+    const QStringList once{QStringLiteral("properties.showTheseProperties(L2)"),
+                           QStringLiteral("editor.selectVisualObject(L2)")};
+    EXPECT_EQ(forms.journal.calls, once + once);
+    auto* browser = static_cast<ObjectsBrowserForm*>(window->getFormObjectsBrowserTree());
+    ASSERT_NE(browser->tvTree()->currentItem(), nullptr);
+    EXPECT_EQ(browser->tvTree()->currentItem()->text(0), QStringLiteral("l2"));
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "PreviewSurface.h"
 #include "Variant.h"
+#include "frmPageViewerPreview.h"
 
 namespace {
 const QString lineFont = QStringLiteral("Courier New");
@@ -18,6 +19,10 @@ QString blanks(qint32 count)
         throw RaisedError::vb(VbError::InvalidProcedureCall);
     return QString(count, QLatin1Char(' '));
 }
+}
+
+clsPrinterPreviewDesignTime::clsPrinterPreviewDesignTime() : clsPrinterPreviewDesignTime(frmPageViewerPreview::create())
+{
 }
 
 clsPrinterPreviewDesignTime::clsPrinterPreviewDesignTime(std::shared_ptr<PreviewSurface> voSurface)

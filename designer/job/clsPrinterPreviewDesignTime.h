@@ -21,6 +21,8 @@ public:
     // Raised for a call in the wrong device state.
     static constexpr qint32 WrongDeviceState = interfaceError(5900);
 
+    // Draws into a new, hidden preview window.
+    clsPrinterPreviewDesignTime();
     explicit clsPrinterPreviewDesignTime(std::shared_ptr<PreviewSurface> voSurface);
     // Shows the surface; errors are ignored.
     ~clsPrinterPreviewDesignTime() override;

@@ -1,7 +1,66 @@
+// Reading a template file: the document level.
 #include "clsTemplateParser.h"
 
+#include "AggregationDataTextBox.h"
+#include "ControlValues.h"
+#include "ExpressionPageView.h"
+#include "ExpressionServices.h"
+#include "IListenerTemplatePage.h"
+#include "TemplateValues.h"
+#include "clsDataFields.h"
+#include "clsErrorHolder.h"
 #include "clsExpressionsEvaluator.h"
+#include "clsExpressions.h"
+#include "clsKeyValueList.h"
 #include "clsTemplatePage.h"
+#include "clsTree.h"
+#include "clsTreeNode.h"
+#include "clsUtilities.h"
+#include "frmLog.h"
+
+#include <QFile>
+
+using namespace ControlValues;
+using TemplateValues::hasAttributes;
+using TemplateValues::requiredAttribute;
+
+namespace {
+const QString classSource = QStringLiteral("Designer.clsTemplateParser");
+const QString parseSource = QStringLiteral("Designer.clsTemplateParser.parse()");
+const QString dataFieldsSource = QStringLiteral("Designer.clsTemplateParser.parseDataFields()");
+const QString expressionsSource = QStringLiteral("Designer.clsTemplateParser.parseExpressions()");
+const QString expressionDataFieldsSource = QStringLiteral("Designer.clsTemplateParser.parseExpressionDataFields()");
+
+// The file is read whole first; pugixml resolves no entities and loads nothing else.
+bool loadDocument(pugi::xml_document& document, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    return static_cast<bool>(document.load_buffer(content.constData(), static_cast<size_t>(content.size()),
+                                                  pugi::parse_default, pugi::encoding_auto));
+}
+
+qint32 toLong(const QString& text)
+{
+    return Variant(text).toLong();
+}
+
+void traceParseFailure(const clsErrorHolder& error)
+{
+    frmLog& log = frmLog::instance();
+    const QString block = QStringLiteral("ERROR:clsTemplateParser.parse()");
+    const qint64 base = interfaceError(0);
+    log.startEntryBlock(block);
+    log.addEntry(QStringLiteral("VbObjectError=") + QString::number(base) + QStringLiteral("Number=") +
+                 QString::number(static_cast<qint64>(error.getNumber()) - base) + QStringLiteral(" Source=") +
+                 error.getSource() + QStringLiteral(" Description=") + error.getDescription());
+    log.endEntryBlock(block);
+}
+}
 
 clsTemplateParser::clsTemplateParser() = default;
 
@@ -15,4 +74,218 @@ void clsTemplateParser::setExpressionsEvaluator(std::shared_ptr<clsExpressionsEv
 std::shared_ptr<clsExpressionsEvaluator> clsTemplateParser::getExpressionsEvaluator() const
 {
     return moExpressionsEvaluator;
+}
+
+std::shared_ptr<clsTemplatePage> clsTemplateParser::parse(const QString& vsTemplateFilePath,
+                                                          bool vbLoadingTemplateForPrintJob,
+                                                          IListenerTemplatePage* voTemporaryListener, qint32 vlOptions)
+{
+    mbLoadingTemplateForPrintJob = vbLoadingTemplateForPrintJob;
+    try {
+        parseRoot(vsTemplateFilePath, voTemporaryListener, vlOptions);
+        moTemplatePage->addListenerTemplate(nullptr);
+        auto page = std::move(moTemplatePage);
+        moRootElement = pugi::xml_node();
+        moDocument.reset();
+        return page;
+    } catch (...) {
+        clsErrorHolder error;
+        error.save(RaisedError::current(parseSource));
+        traceParseFailure(error);
+        // The listener belongs to the caller: no dropped page keeps pointing at it.
+        if (moTemplatePage)
+            moTemplatePage->addListenerTemplate(nullptr);
+        moTemplatePage.reset();
+        moRootElement = pugi::xml_node();
+        moDocument.reset();
+        if (error.getNumber() == NotLoadable || error.getNumber() == OptionsRequired)
+            throw error.toError();
+        throw RaisedError(Generic, parseSource, error.getDescription());
+    }
+}
+
+void clsTemplateParser::parseRoot(const QString& vsTemplateFilePath, IListenerTemplatePage* voTemporaryListener,
+                                  qint32 vlOptions)
+{
+    moDocument = std::make_unique<pugi::xml_document>();
+    if (!loadDocument(*moDocument, vsTemplateFilePath)) {
+        moDocument.reset();
+        throw RaisedError(NotLoadable, parseSource);
+    }
+    moRootElement = moDocument->document_element();
+
+    moTemplatePage = std::make_shared<clsTemplatePage>();
+    moTemplatePage->setExpressionServices(std::make_shared<ExpressionServices>());
+    required(getExpressionsEvaluator(), parseSource)
+        ->setTemplatePage(std::make_shared<ExpressionPageView>(moTemplatePage));
+
+    if (!hasAttributes(moRootElement))
+        throw RaisedError(Generic, parseSource);
+    if (!moTemplatePage->setUnit(toLong(requiredAttribute(moRootElement, "units", parseSource))))
+        throw RaisedError(Generic, classSource);
+    if (!moTemplatePage->setDocumentType(toLong(requiredAttribute(moRootElement, "documentType", parseSource))))
+        throw RaisedError(Generic, classSource);
+
+    if (voTemporaryListener) {
+        voTemporaryListener->setUnit(moTemplatePage->getUnit());
+        moTemplatePage->addListenerTemplate(voTemporaryListener);
+    }
+
+    parseDataFields();
+    parseExpressions();
+    parseControls();
+    parseTemporaryOptions(vlOptions);
+    if (!validateAggregationExpressionBindings())
+        throw RaisedError(AggregationNotAllowed, classSource);
+    moTemplatePage->orderControls();
+}
+
+void clsTemplateParser::parseDataFields()
+{
+    try {
+        auto fields = moTemplatePage->getDataFields();
+        for (const pugi::xpath_node& selected : moDocument->select_nodes("//template/dataFields/dataField")) {
+            const pugi::xml_node element = selected.node();
+            if (!hasAttributes(element))
+                throw RaisedError(Generic, classSource);
+            const QString name = requiredAttribute(element, "suppliedName", dataFieldsSource);
+            const QString type = requiredAttribute(element, "type", dataFieldsSource);
+            const QString size = requiredAttribute(element, "size", dataFieldsSource);
+            if (!clsUtilities::isDataFieldNameValid(name))
+                throw RaisedError(Generic, classSource);
+            if (!fields->add(name, toLong(type), Variant::null(), Variant(size).toInteger()))
+                throw RaisedError(Generic, classSource);
+        }
+    } catch (...) {
+        throw RaisedError(Generic, dataFieldsSource);
+    }
+}
+
+void clsTemplateParser::parseExpressions()
+{
+    try {
+        for (const pugi::xpath_node& selected : moDocument->select_nodes("//template/expressions/expression"))
+            parseExpression(selected.node());
+    } catch (...) {
+        throw RaisedError(Generic, expressionsSource);
+    }
+}
+
+void clsTemplateParser::parseExpression(const pugi::xml_node& voElement)
+{
+    if (!hasAttributes(voElement))
+        throw RaisedError(Generic, classSource);
+    const QString id = requiredAttribute(voElement, "id", expressionsSource);
+    const pugi::xml_node valueElement = voElement.select_node("value").node();
+    if (!valueElement)
+        throw RaisedError::vb(VbError::ObjectVariableNotSet, expressionsSource);
+    const QString text = TemplateValues::nodeText(valueElement);
+
+    auto expression = moTemplatePage->getExpressions()->add(id, text);
+    if (!expression)
+        throw RaisedError(Generic, classSource);
+    const QString expressionId = expression->getId();
+    if (!parseExpressionControls(voElement, expressionId))
+        throw RaisedError(Generic, classSource);
+    if (!parseExpressionDataFields(voElement, expressionId))
+        throw RaisedError(Generic, classSource);
+
+    auto evaluator = getExpressionsEvaluator();
+    if (!evaluator->parse(text))
+        throw RaisedError(Generic, classSource);
+    QString ready;
+    expression->updateDataFieldsUsed(evaluator->extractDataFieldsFromExpressionValue(expression->getValue(), ready));
+    if (mbLoadingTemplateForPrintJob)
+        expression->setValue(ready);
+    std::shared_ptr<clsArrayDouble> results;
+    std::shared_ptr<clsArrayInteger> counts;
+    expression->setNumOfAggregationFunctions(
+        evaluator->parseAggregationFunctions(expression->getValue(), ready, results, counts));
+    if (mbLoadingTemplateForPrintJob)
+        expression->setValue(ready);
+    clsUtilities::instance()->updateLastUniqueId(expressionId);
+}
+
+bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement, const QString& vsExpressionId)
+{
+    const pugi::xpath_node_set controls = voElement.select_nodes("controls/control");
+    if (controls.empty())
+        return false;
+    auto expression = moTemplatePage->getExpressions()->item(vsExpressionId);
+    for (const pugi::xpath_node& selected : controls) {
+        const pugi::xml_node element = selected.node();
+        if (!hasAttributes(element))
+            return false;
+        const QString controlId = requiredAttribute(element, "id", expressionsSource);
+        const QString key = controlId + QLatin1Char('.') + requiredAttribute(element, "propertyId", expressionsSource);
+        if (!moTemplatePage->getControlsPropertiesExpressions()->add(vsExpressionId, key, false, false))
+            return false;
+        if (!moTemplatePage->getControlsExpressions()->add(controlId, vsExpressionId))
+            return false;
+        if (!expression->getControlsProperties()->add(key))
+            return false;
+    }
+    return true;
+}
+
+bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElement, const QString& vsExpressionId)
+{
+    try {
+        auto expression = moTemplatePage->getExpressions()->item(vsExpressionId);
+        for (const pugi::xpath_node& selected : voElement.select_nodes("dataFields/dataField")) {
+            const pugi::xml_node element = selected.node();
+            if (!hasAttributes(element))
+                throw RaisedError(DataFieldWithoutAttributes, expressionDataFieldsSource);
+            const QString id = requiredAttribute(element, "id", expressionDataFieldsSource);
+            if (!moTemplatePage->getDataFields()->item(id))
+                throw RaisedError(DataFieldUnknown, expressionDataFieldsSource);
+            if (!expression->getDataFieldsUsed()->add(id))
+                throw RaisedError(DataFieldNotAdded, expressionDataFieldsSource);
+        }
+        return true;
+    } catch (...) {
+        const RaisedError caught = RaisedError::current(expressionDataFieldsSource);
+        frmLog& log = frmLog::instance();
+        const QString block = QStringLiteral("error:clsTemplateParser.parseExpressionDataFields()");
+        log.startEntryBlock(block);
+        log.addEntry(QStringLiteral("Error.Number=") + QString::number(caught.number) + QStringLiteral(" Error.Source=") +
+                     caught.source);
+        log.endEntryBlock(block);
+        return false;
+    }
+}
+
+void clsTemplateParser::parseTemporaryOptions(qint32 vlOptions)
+{
+    const pugi::xml_attribute attribute = moRootElement.attribute("temporaryOptions");
+    if (!attribute)
+        return;
+    if (vlOptions != TemporaryOptionsWord)
+        throw RaisedError(OptionsRequired, classSource);
+    // Only its form is checked: the value itself changes nothing.
+    toLong(QString::fromUtf8(attribute.value()));
+}
+
+bool clsTemplateParser::validateAggregationExpressionBindings()
+{
+    const auto expressions = moTemplatePage->getExpressions();
+    const auto tree = moTemplatePage->getControls();
+    for (qint32 i = 1; i <= expressions->getCount(); ++i) {
+        const auto expression = expressions->item(i);
+        if (!expression->getUsesAggregationFunctions())
+            continue;
+        const auto bindings = expression->getControlsProperties();
+        for (qint32 b = bindings->getCount() - 1; b >= 0; --b) {
+            const QString binding = bindings->item(b);
+            const qsizetype dot = binding.indexOf(QLatin1Char('.'));
+            if (dot < 0)
+                throw RaisedError::vb(VbError::SubscriptOutOfRange, classSource);
+            if (binding.mid(dot + 1) != QLatin1String("value"))
+                return false;
+            auto node = required(tree->item(binding.left(dot)), classSource);
+            if (!as<AggregationDataTextBox>(node->getData()))
+                throw RaisedError::vb(VbError::TypeMismatch, classSource);
+        }
+    }
+    return true;
 }

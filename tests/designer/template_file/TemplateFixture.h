@@ -20,6 +20,11 @@
 
 #include <memory>
 
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 // A measurer of fixed cells: an "X" is 1 by 1 at font size 0 and 2 by 2 above; a text is
 // as wide as its characters.
 class FixedCellListener : public IListenerTemplatePage {

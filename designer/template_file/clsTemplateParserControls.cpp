@@ -1,0 +1,275 @@
+// Reading a template file: the control tree.
+#include "clsTemplateParser.h"
+
+#include "AggregationDataTextBox.h"
+#include "ControlValues.h"
+#include "TemplateValues.h"
+#include "clsArrayDouble.h"
+#include "clsArrayInteger.h"
+#include "clsContainer.h"
+#include "clsDataTextBoxControl.h"
+#include "clsExpressions.h"
+#include "clsLabelControl.h"
+#include "clsLoopContainer.h"
+#include "clsPictureControl.h"
+#include "clsTemplatePage.h"
+#include "clsTree.h"
+#include "clsTreeNode.h"
+#include "clsUtilities.h"
+
+using namespace ControlValues;
+using TemplateValues::hasAttributes;
+using TemplateValues::requiredAttribute;
+
+namespace {
+const QString classSource = QStringLiteral("Designer.clsTemplateParser");
+const QString controlsSource = QStringLiteral("Designer.clsTemplateParser.parseControls");
+const QString nonContainerSource = QStringLiteral("Designer.clsTemplateParser.parseNonContainer()");
+
+const char* const plainSections = "controls/control[count(replaces)=0 and (@type=0)]";
+const char* const replacingSections = "controls/control[count(replaces)!=0 and (@type=0)]";
+const char* const leafControls = "controls/control[(@type!=0)]";
+
+// A 5002 passes unchanged; anything else becomes a 5002 with the given description.
+[[noreturn]] void raiseAsGeneric(const QString& vsDescription = QString())
+{
+    const RaisedError caught = RaisedError::current(classSource);
+    if (caught.number == clsTemplateParser::Generic)
+        throw caught;
+    throw RaisedError(clsTemplateParser::Generic, classSource, vsDescription);
+}
+
+void clearExpressionAndPut(const std::shared_ptr<IProperty>& voProperty, const Variant& vvntValue)
+{
+    voProperty->setExpressionId(QString());
+    put(voProperty, vvntValue);
+}
+
+// A tree add that is refused (a repeated id) fails the load: the control would otherwise
+// stand in its text row while missing from the tree.
+void addToTree(clsTree& voTree, const std::shared_ptr<IGeneralControl>& voControl, const QString& vsRelativeKey,
+               qint32 vRelationship)
+{
+    if (!voTree.addNode(object(voControl), voControl->getId(), vsRelativeKey, vRelationship))
+        throw RaisedError(clsTemplateParser::Generic, classSource);
+    clsUtilities::instance()->updateLastUniqueId(voControl->getId());
+}
+}
+
+void clsTemplateParser::parseControls()
+{
+    try {
+        if (!moRootElement.select_nodes("controls/control[(@type!='0') or (@subType!='0')]").empty())
+            throw RaisedError(Generic, classSource);
+        const pugi::xpath_node_set roots = moRootElement.select_nodes(plainSections);
+        if (roots.size() != 1)
+            throw RaisedError(Generic, classSource);
+        parseContainers(roots, QString(), QString(), true, true);
+
+        auto tree = moTemplatePage->getControls();
+        auto rootNode = required(tree->item(1), classSource);
+        auto rootSection = required(control(rootNode->getData()), classSource);
+        put(rootSection->getRuntimeUse(), true);
+        put(rootSection->getVisible(), true);
+        moTemplatePage->setWidth(width(rootSection));
+        moTemplatePage->setHeight(height(rootSection));
+
+        parseContainerChildren(roots.first().node(), rootNode);
+    } catch (...) {
+        const RaisedError caught = RaisedError::current(controlsSource);
+        throw RaisedError(Generic, controlsSource, caught.description);
+    }
+}
+
+void clsTemplateParser::parseContainers(const pugi::xpath_node_set& voElements, const QString& vsParentId,
+                                        const QString& vsRelativeKey, bool vbSkipReplaces, bool vbIsRoot)
+{
+    auto tree = moTemplatePage->getControls();
+    for (const pugi::xpath_node& selected : voElements) {
+        auto section = parseContainer(selected.node(), vsParentId, vbSkipReplaces, vbIsRoot);
+        addToTree(*tree, section, vsRelativeKey, vbIsRoot ? 1 : 4);
+    }
+}
+
+void clsTemplateParser::parseContainerChildren(const pugi::xml_node& voElement,
+                                               const std::shared_ptr<clsTreeNode>& voSectionNode)
+{
+    try {
+        const QString key = required(voSectionNode, classSource)->getKey();
+        const pugi::xpath_node_set plain = voElement.select_nodes(plainSections);
+        if (!plain.empty())
+            parseContainers(plain, key, key, true, false);
+
+        const pugi::xpath_node_set replacing = voElement.select_nodes(replacingSections);
+        if (!replacing.empty()) {
+            // A replacing section needs a plain one beside it to replace.
+            if (plain.empty())
+                throw RaisedError(Generic, classSource);
+            parseContainers(replacing, key, key, false, false);
+        }
+
+        const pugi::xpath_node_set leaves = voElement.select_nodes(leafControls);
+        if (!leaves.empty()) {
+            if (!plain.empty())
+                throw RaisedError(Generic, classSource);
+            parseNonContainers(leaves, key);
+        }
+        if (!leaves.empty() || plain.empty())
+            return;
+
+        // Every section of this parent exists before any of their children is read.
+        auto tree = moTemplatePage->getControls();
+        for (const pugi::xpath_node& child : voElement.select_nodes("controls/control")) {
+            const QString id = requiredAttribute(child.node(), "id", classSource);
+            parseContainerChildren(child.node(), tree->item(id));
+        }
+    } catch (...) {
+        raiseAsGeneric();
+    }
+}
+
+std::shared_ptr<IGeneralControl> clsTemplateParser::parseContainer(const pugi::xml_node& voElement,
+                                                                   const QString& vsParentId, bool vbSkipReplaces,
+                                                                   bool vbIsRoot)
+{
+    try {
+        if (!hasAttributes(voElement))
+            throw RaisedError(Generic, classSource);
+        const QString id = requiredAttribute(voElement, "id", classSource);
+        const QString name = requiredAttribute(voElement, "name", classSource);
+        const qint32 subType = Variant(requiredAttribute(voElement, "subType", classSource)).toLong();
+
+        std::shared_ptr<IGeneralControl> created;
+        if (subType == IContainer::TypeLoop) {
+            // A loop section holds sections only.
+            if (!voElement.select_nodes(leafControls).empty())
+                throw RaisedError(Generic, classSource);
+            created = std::make_shared<clsLoopContainer>();
+        } else {
+            created = std::make_shared<clsContainer>();
+        }
+        section(created)->setType(subType);
+        if (!created->setId(id))
+            throw RaisedError(InvalidStructure, classSource);
+        put(created->getName(), name);
+        parseProperties(voElement, created, vbIsRoot);
+        if (created->getContainerId() != vsParentId)
+            throw RaisedError(InvalidStructure, QStringLiteral("Designer.clsTemplateParser.parseContainer()"),
+                              QStringLiteral("Wrong Parent"));
+
+        clearExpressionAndPut(created->getMayGrowHorizontally(), false);
+        put(created->getPosLeft(), 0.0f);
+        // Every section spans its parent's full width.
+        if (!vbIsRoot) {
+            auto parentNode = required(moTemplatePage->getControls()->item(vsParentId), classSource);
+            auto parent = required(control(parentNode->getData()), classSource);
+            put(created->getWidth(), width(parent));
+        }
+        if (!vbSkipReplaces)
+            parseReplaces(voElement);
+        return created;
+    } catch (...) {
+        raiseAsGeneric();
+    }
+}
+
+void clsTemplateParser::parseNonContainers(const pugi::xpath_node_set& voElements, const QString& vsParentId)
+{
+    auto tree = moTemplatePage->getControls();
+    for (const pugi::xpath_node& selected : voElements) {
+        auto created = parseNonContainer(selected.node());
+        // A leaf outside the section that holds it would be laid out against the wrong parent.
+        if (created->getContainerId() != vsParentId)
+            throw RaisedError(Generic, classSource);
+        addToTree(*tree, created, vsParentId, 4);
+        float left = ControlValues::left(created);
+        float top = ControlValues::top(created);
+        float controlWidth = width(created);
+        float controlHeight = height(created);
+        moTemplatePage->updateLinesInformation(created, left, top, controlWidth, controlHeight);
+    }
+}
+
+std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const pugi::xml_node& voElement)
+{
+    try {
+        if (!hasAttributes(voElement))
+            throw RaisedError(Generic, classSource);
+        std::shared_ptr<IGeneralControl> created;
+        switch (Variant(requiredAttribute(voElement, "type", classSource)).toLong()) {
+        case 1: created = std::make_shared<clsLabelControl>(); break;
+        case 2: created = std::make_shared<clsDataTextBoxControl>(); break;
+        case 3: created = std::make_shared<AggregationDataTextBox>(); break;
+        case 4: created = std::make_shared<clsPictureControl>(); break;
+        default: throw RaisedError(Generic, classSource);
+        }
+        const QString id = requiredAttribute(voElement, "id", classSource);
+        const QString name = requiredAttribute(voElement, "name", classSource);
+        if (!created->setId(id))
+            throw RaisedError(Generic, classSource);
+        put(created->getName(), name);
+        parseProperties(voElement, created, false);
+
+        auto asLeaf = leaf(created);
+        auto expression = moTemplatePage->getExpressions()->item(asLeaf->getValue()->getExpressionId());
+        if (asLeaf->getType() == INonContainer::TypeDataTextBox && expression &&
+            expression->getUsesAggregationFunctions())
+            throw RaisedError(Generic, nonContainerSource);
+        if (asLeaf->getType() == INonContainer::TypeAggregationDataTextBox) {
+            if (!required(expression, nonContainerSource)->getUsesAggregationFunctions())
+                throw RaisedError(Generic, nonContainerSource);
+            auto box = as<AggregationDataTextBox>(object(created));
+            const qint32 calls = expression->getNumOfAggregationFunctions();
+            box->getNumberOfValues()->redim(calls - 1);
+            box->getResultsPrevious()->redim(calls - 1);
+        }
+        clearExpressionAndPut(created->getMayGrowHorizontally(), false);
+        clearExpressionAndPut(created->getMayGrowVertically(), false);
+        return created;
+    } catch (...) {
+        raiseAsGeneric();
+    }
+}
+
+void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
+                                        bool vbIsRoot)
+{
+    try {
+        const pugi::xpath_node_set properties = voElement.select_nodes("properties/property");
+        if (properties.empty())
+            throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_noPropertyTagsDefined"));
+        auto expressions = moTemplatePage->getExpressions();
+        for (const pugi::xpath_node& selected : properties) {
+            const pugi::xml_node element = selected.node();
+            const QString id = requiredAttribute(element, "id", classSource);
+            const QString value = requiredAttribute(element, "value", classSource);
+            const QString expressionId = requiredAttribute(element, "expressionId", classSource);
+            if (!expressionId.trimmed().isEmpty() && !expressions->item(expressionId))
+                throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_expressionIdUnknown"));
+            if (!voControl->setProperty(id, id, Variant(value), expressionId, vbIsRoot))
+                throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_settingProperties"));
+        }
+        put(voControl->getMayGrowHorizontally(), false);
+        // Position and size are never driven by expressions after a load.
+        for (const auto& property : {voControl->getPosLeft(), voControl->getPosTop(), voControl->getHeight(),
+                                     voControl->getWidth()})
+            property->setExpressionId(QString());
+    } catch (...) {
+        raiseAsGeneric(QStringLiteral("parseProperties"));
+    }
+}
+
+void clsTemplateParser::parseReplaces(const pugi::xml_node& voElement)
+{
+    // Only the record's form is checked: the loaded sections carry their replacement
+    // links in their replacesContainerId and replacingContainerId properties.
+    try {
+        const pugi::xpath_node_set records = voElement.select_nodes("replaces/containers/expression/container");
+        if (records.size() != 1)
+            throw RaisedError(InvalidStructure, QStringLiteral("Designer.clsTemplateParser.parseReplaces"));
+        requiredAttribute(records.first().node(), "id", classSource);
+        requiredAttribute(records.first().node().parent(), "id", classSource);
+    } catch (...) {
+        raiseAsGeneric();
+    }
+}

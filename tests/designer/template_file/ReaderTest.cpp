@@ -1,0 +1,526 @@
+#include "TemplateFixture.h"
+
+#include "AggregationDataTextBox.h"
+#include "IContainer.h"
+#include "Notifier.h"
+#include "TemplateValues.h"
+#include "TreeChildren.h"
+#include "clsArrayDouble.h"
+#include "clsArrayInteger.h"
+#include "clsExpressionsEvaluator.h"
+#include "clsLines.h"
+#include "clsTreeNode.h"
+#include "frmLog.h"
+#include "frmListener.h"
+
+#include <functional>
+#include <sstream>
+
+using namespace ControlValues;
+
+namespace {
+QByteArray text(const pugi::xml_document& document)
+{
+    std::ostringstream out;
+    document.save(out, "", pugi::format_raw);
+    return QByteArray::fromStdString(out.str());
+}
+
+// Every control in tree order with the values that identify it after a round trip.
+QStringList describe(const std::shared_ptr<clsTemplatePage>& page)
+{
+    QStringList lines;
+    const auto tree = page->getControls();
+    std::function<void(const QString&)> walk = [&](const QString& key) {
+        auto control = ControlValues::control(tree->item(key)->getData());
+        QString line = control->getId() + " " + control->getControlFullTypeAsString() + " in " + control->getContainerId();
+        if (auto asSection = ControlValues::section(control))
+            line += QStringLiteral(" type=%1 replaces=%2 replacedBy=%3")
+                        .arg(asSection->getType())
+                        .arg(asSection->getReplacesContainerId(), asSection->getReplacingContainerId());
+        const auto properties = control->getProperties(IGeneralControl::ListSave);
+        for (qint32 i = 0; i < properties->getCount(); ++i) {
+            auto p = as<IProperty>(properties->item(i));
+            if (p->getId().startsWith("mayGrow"))
+                continue; // read back as False
+            line += " " + p->getId() + "=" + TemplateValues::valueText(p->getValue()) + "@" + p->getExpressionId();
+        }
+        lines << line;
+        for (const auto& child : childrenOf(*tree, key))
+            walk(child->getId());
+    };
+    walk(tree->getRootNodeKey());
+    return lines;
+}
+
+QStringList describeExpressions(const std::shared_ptr<clsTemplatePage>& page)
+{
+    QStringList lines;
+    const auto expressions = page->getExpressions();
+    for (qint32 i = 1; i <= expressions->getCount(); ++i) {
+        auto e = expressions->item(i);
+        QStringList bindings, fields;
+        for (qint32 b = 0; b < e->getControlsProperties()->getCount(); ++b)
+            bindings << e->getControlsProperties()->item(b);
+        for (qint32 f = 0; f < e->getDataFieldsUsed()->getCount(); ++f)
+            fields << e->getDataFieldsUsed()->item(f);
+        // Read back one entry per use, from the text.
+        fields.removeDuplicates();
+        fields.sort();
+        bindings.sort();
+        lines << e->getId() + " [" + e->getValue() + "] " + bindings.join(',') + " fields=" + fields.join(',') +
+                     " calls=" + QString::number(e->getNumOfAggregationFunctions());
+    }
+    return lines;
+}
+}
+
+class ReaderTest : public TemplateTest {
+protected:
+    void SetUp() override
+    {
+        TemplateTest::SetUp();
+        frmLog::instance().clearLog();
+    }
+
+    // The root section holds two sections: the first a label whose visibility and a data
+    // box whose value are driven by expressions, the second an aggregation box.
+    void buildPage()
+    {
+        page->getDataFields()->add(QStringLiteral("Total"), 5, Variant::null(), 10);
+        page->getDataFields()->add(QStringLiteral("Name"), 8, Variant::null(), 30);
+        auto r = root();
+        put(r->getName(), QStringLiteral("Page & <\"friends\">"));
+        first = section(2);
+        ASSERT_TRUE(first);
+        put(first->getHeight(), 8.0f);
+        second = section(12);
+        ASSERT_TRUE(second);
+        put(second->getHeight(), 8.0f);
+        label = leaf(2, 3);
+        box = leaf(10, 3, INonContainer::TypeDataTextBox, QStringLiteral("Total"));
+        aggregation = leaf(2, 14, INonContainer::TypeAggregationDataTextBox);
+        ASSERT_TRUE(first && second && label && box && aggregation) << !!first << !!second << !!label << !!box << !!aggregation;
+        auto visible = page->createExpression(label, label->getVisible(), QStringLiteral("Name <> \"\"\n AND Total > 1"), 1);
+        visible->getDataFieldsUsed()->add(QStringLiteral("Name"));
+        visible->getDataFieldsUsed()->add(QStringLiteral("Total"));
+        auto sum = page->createExpression(aggregation, aggregation->getProperty("value"),
+                                          QStringLiteral("Sum(Total) + Max(Total) - Min(Total)"), 1);
+        sum->getDataFieldsUsed()->add(QStringLiteral("Total"));
+        sum->setNumOfAggregationFunctions(3);
+        put(label->getProperty("value"), QStringLiteral("Line 1 & <2>"));
+        put(label->getWidth(), 2.5f);
+    }
+
+    std::shared_ptr<clsTemplatePage> load(qint32 options = 0, bool printJob = false,
+                                          IListenerTemplatePage* measurer = nullptr)
+    {
+        clsTemplateParser reader;
+        reader.setExpressionsEvaluator(std::make_shared<clsExpressionsEvaluator>());
+        return reader.parse(path(), printJob, measurer ? measurer : &listener, options);
+    }
+    // The error of loading the file; fails the test when it loads.
+    RaisedError loadError(qint32 options = 0)
+    {
+        try {
+            load(options);
+        } catch (const RaisedError& e) {
+            return e;
+        }
+        ADD_FAILURE() << "the file loaded";
+        return RaisedError(0, QString());
+    }
+
+    std::shared_ptr<IGeneralControl> first, second, label, box, aggregation;
+};
+
+TEST_F(ReaderTest, AWrittenPageReadsBackAsItWas)
+{
+    buildPage();
+    page->setUnit(7);
+    page->setDocumentType(2);
+    ASSERT_TRUE(save());
+    const QStringList controls = describe(page);
+    const QStringList expressions = describeExpressions(page);
+
+    frmListener measurer;
+    auto loaded = load(0, false, &measurer);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->getUnit(), 7);
+    EXPECT_EQ(loaded->getDocumentType(), 2);
+    EXPECT_EQ(loaded->getWidth(), page->getWidth());
+    EXPECT_EQ(loaded->getHeight(), page->getHeight());
+    EXPECT_EQ(describeExpressions(loaded), expressions);
+    QStringList positionsFree = controls;
+    // Positions and sizes come back without expressions, the rest as written.
+    EXPECT_EQ(describe(loaded), positionsFree);
+    EXPECT_EQ(loaded->getDataFields()->getCount(), 2);
+    EXPECT_EQ(loaded->getDataFields()->item(QStringLiteral("Name"))->getSize(), 30);
+    EXPECT_EQ(loaded->getDataFields()->item(QStringLiteral("Total"))->getValueState(), 2);
+    EXPECT_EQ(loaded->getControlsPropertiesExpressions()->item(label->getId() + ".visible"),
+              label->getVisible()->getExpressionId());
+    EXPECT_GT(loaded->getLines()->getCount(), 0) << "leaf controls stand in their text rows";
+
+    auto loadedAggregation = as<AggregationDataTextBox>(loaded->getControls()->item(aggregation->getId())->getData());
+    ASSERT_TRUE(loadedAggregation);
+    EXPECT_EQ(loadedAggregation->getNumberOfValues()->getSize(), 2) << "three slots";
+    EXPECT_EQ(loadedAggregation->getResultsPrevious()->getSize(), 2);
+}
+
+TEST_F(ReaderTest, ALoadedPageEditsItsExpressionsWithTheRealEvaluator)
+{
+    buildPage();
+    ASSERT_TRUE(save());
+    auto loaded = load();
+    auto loadedLabel = control(loaded->getControls()->item(label->getId())->getData());
+    ScopedRecordingNotifier shown;
+    const QString id = loaded->editExpression(loadedLabel, loadedLabel->getFontColor(), false, QStringLiteral("Total * 2"));
+    ASSERT_FALSE(id.isEmpty());
+    auto expression = loaded->getExpressions()->item(id);
+    ASSERT_EQ(expression->getDataFieldsUsed()->getCount(), 1);
+    EXPECT_EQ(expression->getDataFieldsUsed()->item(0), "Total");
+    EXPECT_TRUE(loaded->editExpression(loadedLabel, loadedLabel->getName(), false, QStringLiteral("Sum(Total)")).isEmpty())
+        << "a label may not aggregate";
+    EXPECT_TRUE(loaded->editExpression(loadedLabel, loadedLabel->getName(), false, QStringLiteral("1 +")).isEmpty());
+}
+
+TEST_F(ReaderTest, IdsReadRaiseTheCounterPastThemEvenWhenTheLoadFails)
+{
+    buildPage();
+    ASSERT_TRUE(save());
+    auto doc = saved();
+    doc.document_element().select_node("controls/control").node().attribute("id").set_value("D40");
+    for (auto p : doc.document_element().select_nodes("controls/control/controls/control/properties/property[@id='containerId']"))
+        p.node().attribute("value").set_value("D40");
+    write(text(doc));
+    clsUtilities::release();
+    ASSERT_TRUE(load());
+    EXPECT_GT(clsUtilities::instance()->generateUniqueId(1).mid(1).toInt(), 40);
+
+    doc.document_element().select_node("controls/control").node().remove_child("properties");
+    write(text(doc));
+    clsUtilities::release();
+    EXPECT_EQ(loadError().number, interfaceError(5002));
+    EXPECT_EQ(clsUtilities::instance()->generateUniqueId(1).mid(1).toInt(), page->getExpressions()->item(3)->getId().mid(1).toInt() + 1)
+        << "expression ids were read before the controls failed";
+}
+
+TEST_F(ReaderTest, TheIntegrityAttributeNeedsTheOptionsWordEight)
+{
+    buildPage();
+    ASSERT_TRUE(save(8));
+    EXPECT_TRUE(load(8));
+    for (const qint32 options : {0, 9, 12}) {
+        const RaisedError e = loadError(options);
+        EXPECT_EQ(e.number, interfaceError(5514)) << options;
+        EXPECT_EQ(e.source, "Designer.clsTemplateParser");
+    }
+    auto doc = saved();
+    doc.document_element().attribute("temporaryOptions").set_value("12345");
+    write(text(doc));
+    EXPECT_TRUE(load(8)) << "any numeric value is accepted";
+    doc.document_element().select_node("controls/control").node().attribute("type").set_value("1");
+    write(text(doc));
+    EXPECT_EQ(loadError(0).number, interfaceError(5002)) << "a failing body never reaches the options test";
+    ASSERT_TRUE(save(0));
+    EXPECT_TRUE(load(0));
+    EXPECT_TRUE(load(8));
+}
+
+TEST_F(ReaderTest, AMissingFileIs5503AndIsTraced)
+{
+    const RaisedError e = loadError();
+    EXPECT_EQ(e.number, interfaceError(5503));
+    EXPECT_EQ(e.source, "Designer.clsTemplateParser.parse()");
+    EXPECT_EQ(e.description, QString());
+    const QString trace = frmLog::instance().rtbLog()->toPlainText();
+    EXPECT_TRUE(trace.contains("ERROR:clsTemplateParser.parse():"));
+    EXPECT_TRUE(trace.contains("VbObjectError=-2147221504Number=5503 Source=Designer.clsTemplateParser.parse()"));
+    write("<template units='4' documentType='1'><controls>");
+    EXPECT_EQ(loadError().number, interfaceError(5503)) << "not well-formed";
+}
+
+TEST_F(ReaderTest, WithoutAnEvaluatorTheLoadFails)
+{
+    buildPage();
+    ASSERT_TRUE(save());
+    clsTemplateParser reader;
+    try {
+        reader.parse(path(), false, nullptr, 0);
+        FAIL() << "loaded";
+    } catch (const RaisedError& e) {
+        EXPECT_EQ(e.number, interfaceError(5002));
+        EXPECT_EQ(e.source, "Designer.clsTemplateParser.parse()");
+        EXPECT_FALSE(e.description.isEmpty());
+    }
+}
+
+TEST_F(ReaderTest, TheListenerMeasuresInThePageUnit)
+{
+    buildPage();
+    page->setUnit(5);
+    ASSERT_TRUE(save());
+    FixedCellListener measurer;
+    load(0, false, &measurer);
+    EXPECT_EQ(measurer.unit, 5);
+}
+
+TEST_F(ReaderTest, APrintJobGetsEvaluationReadyTexts)
+{
+    buildPage();
+    ASSERT_TRUE(save());
+    auto loaded = load(0, true);
+    auto sum = loaded->getExpressions()->item(aggregation->getProperty("value")->getExpressionId());
+    EXPECT_EQ(sum->getValue(), "Sum(0,oDf.item(\"Total\").getValue) + Max(1,oDf.item(\"Total\").getValue) - "
+                               "Min(2,oDf.item(\"Total\").getValue)");
+    EXPECT_EQ(sum->getNumOfAggregationFunctions(), 3);
+}
+
+TEST_F(ReaderTest, DataFieldsAndExpressionsComeOnlyFromTemplateElements)
+{
+    buildPage();
+    ASSERT_TRUE(save());
+    auto doc = saved();
+    // A root of another name keeps its controls; without expressions they load.
+    auto tpl = doc.document_element();
+    tpl.set_name("other");
+    for (auto p : tpl.select_nodes("//property"))
+        p.node().attribute("expressionId").set_value("");
+    auto aggregationElement = tpl.select_node("//control[@type='3']").node();
+    aggregationElement.parent().remove_child(aggregationElement);
+    write(text(doc));
+    auto loaded = load();
+    EXPECT_EQ(loaded->getDataFields()->getCount(), 0);
+    EXPECT_EQ(loaded->getExpressions()->getCount(), 0);
+    EXPECT_EQ(loaded->getControls()->getCount(), 5);
+}
+
+TEST_F(ReaderTest, ALaterDataFieldOfTheSameNameReplacesTheEarlier)
+{
+    write("<?xml version='1.0'?><template units='4' documentType='1'><dataFields>"
+          "<dataField id='a' suppliedName='Price' type='5' size='4'/>"
+          "<dataField id='b' suppliedName='PRICE' type='8' size='-3'/></dataFields>"
+          "<controls><control id='D1' name='r' subType='0' type='0'><properties>"
+          "<property id='width' value='60' expressionId=''/><property id='height' value='90' expressionId=''/>"
+          "<property id='posLeft' value='3' expressionId=''/><property id='runtimeUse' value='False' expressionId=''/>"
+          "<property id='visible' value='0' expressionId=''/><property id='containerId' value='' expressionId=''/>"
+          "</properties><controls/></control></controls></template>");
+    auto loaded = load();
+    ASSERT_EQ(loaded->getDataFields()->getCount(), 1);
+    auto field = loaded->getDataFields()->item(1);
+    EXPECT_EQ(field->getSuppliedName(), "PRICE");
+    EXPECT_EQ(field->getType(), 8);
+    EXPECT_GE(field->getSize(), 0) << "a negative size is ignored";
+    EXPECT_EQ(loaded->getWidth(), 60.0f);
+    EXPECT_EQ(loaded->getHeight(), 90.0f);
+    auto rootSection = control(loaded->getControls()->item(1)->getData());
+    EXPECT_TRUE(boolean(rootSection->getRuntimeUse()));
+    EXPECT_TRUE(boolean(rootSection->getVisible()));
+    EXPECT_EQ(ControlValues::left(rootSection), 0.0f);
+}
+
+TEST_F(ReaderTest, SectionsSpanTheirParentAndStartAtItsLeft)
+{
+    buildPage();
+    ASSERT_TRUE(save());
+    auto doc = saved();
+    for (auto p : doc.select_nodes(("/template/controls//control[@id='" + first->getId().toStdString() + "']/properties/property").c_str()))
+        if (attr(p.node(), "id") == "width")
+            p.node().attribute("value").set_value("25");
+        else if (attr(p.node(), "id") == "posLeft")
+            p.node().attribute("value").set_value("3");
+    write(text(doc));
+    auto loaded = load();
+    auto loadedFirst = control(loaded->getControls()->item(first->getId())->getData());
+    EXPECT_EQ(width(loadedFirst), loaded->getWidth());
+    EXPECT_EQ(ControlValues::left(loadedFirst), 0.0f);
+}
+
+TEST_F(ReaderTest, ALoopSectionAndALoopRowKeepTheirTypes)
+{
+    buildPage();
+    ASSERT_TRUE(save());
+    auto doc = saved();
+    doc.select_node(("/template/controls//control[@id='" + second->getId().toStdString() + "']").c_str()).node().attribute("subType").set_value("2");
+    write(text(doc));
+    auto loaded = load();
+    EXPECT_EQ(ControlValues::section(control(loaded->getControls()->item(second->getId())->getData()))->getType(), IContainer::TypeLoopRow);
+}
+
+TEST_F(ReaderTest, AReplacingSectionIsReadAfterThePlainOnesAndKeepsItsLinks)
+{
+    root();
+    auto replaced = section(2);
+    put(replaced->getHeight(), 5.0f);
+    auto replacing = section(10);
+    ControlValues::section(replacing)->setReplacesContainerId(replaced->getId());
+    ControlValues::section(replaced)->setReplacingContainerId(replacing->getId());
+    page->createExpression(replacing, replacing->getRuntimeUse(), QStringLiteral("1 = 1"), 1);
+    ASSERT_TRUE(save());
+    // The replacing section first in the file: it is still created after the plain one.
+    auto doc = saved();
+    auto parent = doc.select_node(("/template/controls//control[@id='" + replaced->getId().toStdString() + "']/..").c_str()).node();
+    auto replacingElement = doc.select_node(("/template/controls//control[@id='" + replacing->getId().toStdString() + "']").c_str()).node();
+    parent.prepend_copy(replacingElement);
+    parent.remove_child(replacingElement);
+    write(text(doc));
+    auto loaded = load();
+    auto tree = loaded->getControls();
+    const auto children = childrenOf(*tree, tree->getRootNodeKey());
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(ControlValues::section(control(tree->item(replacing->getId())->getData()))->getReplacesContainerId(),
+              replaced->getId());
+    EXPECT_EQ(ControlValues::section(control(tree->item(replaced->getId())->getData()))->getReplacingContainerId(),
+              replacing->getId());
+}
+
+// Each case breaks a valid file in one place; the load fails with 5002 and the description.
+TEST_F(ReaderTest, EveryRuleOfTheFormatIsEnforced)
+{
+    buildPage();
+    ASSERT_TRUE(save());
+    const QByteArray good = bytes();
+    const std::string labelPath = "/template/controls//control[@id='" + label->getId().toStdString() + "']";
+    const std::string boxPath = "/template/controls//control[@id='" + box->getId().toStdString() + "']";
+    const std::string firstPath = "/template/controls//control[@id='" + first->getId().toStdString() + "']";
+    struct Case {
+        const char* what;
+        std::function<void(pugi::xml_node)> breakIt;
+        QString description;
+    };
+    auto at = [](pugi::xml_node n, const std::string& xpath) { return n.select_node(xpath.c_str()).node(); };
+    auto setAttr = [&](const std::string& xpath, const char* name, const char* value) {
+        return [=](pugi::xml_node t) {
+            auto n = at(t, xpath);
+            ASSERT_TRUE(n) << xpath;
+            if (!n.attribute(name))
+                n.append_attribute(name);
+            n.attribute(name).set_value(value);
+        };
+    };
+    auto drop = [&](const std::string& xpath, const char* name) {
+        return [=](pugi::xml_node t) {
+            auto n = at(t, xpath);
+            ASSERT_TRUE(n) << xpath;
+            n.remove_attribute(name);
+        };
+    };
+    auto remove = [&](const std::string& xpath) {
+        return [=](pugi::xml_node t) {
+            auto n = at(t, xpath);
+            ASSERT_TRUE(n) << xpath;
+            n.parent().remove_child(n);
+        };
+    };
+    auto property = [&](const std::string& control, const char* id) {
+        return control + "/properties/property[@id='" + id + "']";
+    };
+    const QString noProperties = QStringLiteral("parseProperties_noPropertyTagsDefined");
+    const std::vector<Case> cases = {
+        {"root without attributes",
+         [](pugi::xml_node t) {
+             while (t.first_attribute())
+                 t.remove_attribute(t.first_attribute());
+         },
+         ""},
+        {"units 3", setAttr("/template", "units", "3"), ""},
+        {"documentType 3", setAttr("/template", "documentType", "3"), ""},
+        {"units missing", drop("/template", "units"), "Object variable not set"},
+        {"units not a number", setAttr("/template", "units", "four"), "Type mismatch"},
+        {"data field of type 6", setAttr("/template/dataFields/dataField", "type", "6"), ""},
+        {"data field named badly", setAttr("/template/dataFields/dataField", "suppliedName", "1x"), ""},
+        {"data field size beyond 16 bits", setAttr("/template/dataFields/dataField", "size", "40000"), ""},
+        {"data field without size", drop("/template/dataFields/dataField", "size"), ""},
+        {"expression id without a number", setAttr("/template/expressions/expression", "id", "Dx"), ""},
+        {"expression without value", remove("/template/expressions/expression/value"), ""},
+        {"expression with a blank value",
+         [&](pugi::xml_node t) { at(t, "/template/expressions/expression/value").text().set("  "); }, ""},
+        {"expression without controls", remove("/template/expressions/expression/controls"), ""},
+        {"expression binding without propertyId", drop("/template/expressions/expression/controls/control", "propertyId"), ""},
+        {"two expressions bind one property",
+         [&](pugi::xml_node t) {
+             auto bindings = t.select_nodes("/template/expressions/expression/controls/control");
+             bindings[1].node().attribute("id").set_value(bindings[0].node().attribute("id").value());
+             bindings[1].node().attribute("propertyId").set_value(bindings[0].node().attribute("propertyId").value());
+         },
+         ""},
+        {"expression listing an undeclared data field",
+         setAttr("/template/expressions/expression/dataFields/dataField", "id", "Nowhere"), ""},
+        {"top-level control of type 1", setAttr("/template/controls/control", "type", "1"), ""},
+        {"two plain top-level sections",
+         [&](pugi::xml_node t) { at(t, "/template/controls").append_copy(at(t, "/template/controls/control")); }, ""},
+        {"root without subType", drop("/template/controls/control", "subType"), ""},
+        {"section with a blank id", setAttr(firstPath, "id", " "), ""},
+        {"section under the wrong parent", setAttr(property(firstPath, "containerId"), "value", "D77"), ""},
+        {"section holding a label and a section",
+         [&](pugi::xml_node t) { at(t, firstPath + "/controls").append_copy(at(t, firstPath)); }, ""},
+        {"loop section holding a label", setAttr(firstPath, "subType", "1"), ""},
+        {"leaf of type 5", setAttr(labelPath, "type", "5"), ""},
+        {"leaf of a non-numeric type", setAttr(labelPath, "type", "x"), ""},
+        {"leaf with a blank id", setAttr(labelPath, "id", ""), ""},
+        {"leaf claiming another section", setAttr(property(labelPath, "containerId"), "value", "D77"), ""},
+        {"repeated control id", setAttr(boxPath, "id", label->getId().toStdString().c_str()), ""},
+        {"control without properties", remove(labelPath + "/properties"), noProperties},
+        {"property naming an unknown expression", setAttr(property(labelPath, "fontColor"), "expressionId", "D999"),
+         "parseProperties_expressionIdUnknown"},
+        {"property unknown to the control", setAttr(property(labelPath, "fontColor"), "id", "colour"),
+         "parseProperties_settingProperties"},
+        {"property without expressionId", drop(property(labelPath, "fontColor"), "expressionId"), "parseProperties"},
+        {"data box showing an aggregation",
+         [&](pugi::xml_node t) {
+             at(t, property(boxPath, "value")).attribute("expressionId").set_value(
+                 aggregation->getProperty("value")->getExpressionId().toStdString().c_str());
+         },
+         ""},
+        {"aggregation box without aggregation", setAttr(property("//control[@type='3']", "value"), "expressionId",
+                                                        box->getProperty("value")->getExpressionId().toStdString().c_str()),
+         ""},
+        {"aggregation driving fontSize",
+         [&](pugi::xml_node t) {
+             auto binding = at(t, "/template/expressions/expression[value='Sum(Total) + Max(Total) - Min(Total)']/controls/control");
+             binding.attribute("propertyId").set_value("fontSize");
+         },
+         ""},
+        {"replacing section beside no plain one",
+         [&](pugi::xml_node t) {
+             auto s = at(t, firstPath);
+             s.append_child("replaces").append_child("containers").append_child("expression").append_child("container");
+             at(t, "/template/controls//control[@id='" + second->getId().toStdString() + "']").parent().remove_child(
+                 at(t, "/template/controls//control[@id='" + second->getId().toStdString() + "']"));
+         },
+         ""},
+        {"replacing section with two records",
+         [&](pugi::xml_node t) {
+             auto e = at(t, "/template/controls//control[@id='" + second->getId().toStdString() + "']")
+                          .append_child("replaces").append_child("containers").append_child("expression");
+             e.append_attribute("id") = "D3";
+             e.append_child("container").append_attribute("id") = "D1";
+             e.append_child("container").append_attribute("id") = "D2";
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_buffer(good.constData(), size_t(good.size())));
+        c.breakIt(doc.document_element());
+        write(text(doc));
+        const RaisedError e = loadError();
+        EXPECT_EQ(e.number, interfaceError(5002)) << c.what;
+        EXPECT_EQ(e.source, "Designer.clsTemplateParser.parse()") << c.what;
+        EXPECT_EQ(e.description, c.description) << c.what;
+    }
+}
+
+TEST_F(ReaderTest, AnUndeclaredListedDataFieldIsTracedWith5508)
+{
+    buildPage();
+    ASSERT_TRUE(save());
+    auto doc = saved();
+    doc.select_node("/template/expressions/expression/dataFields/dataField").node().attribute("id").set_value("Nowhere");
+    write(text(doc));
+    loadError();
+    const QString trace = frmLog::instance().rtbLog()->toPlainText();
+    EXPECT_TRUE(trace.contains("error:clsTemplateParser.parseExpressionDataFields():"));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Error.Number=%1 Error.Source=Designer.clsTemplateParser.parseExpressionDataFields()")
+                                   .arg(interfaceError(5508))));
+}

@@ -8,6 +8,7 @@
 #include "clsMultiLanguageSupport.h"
 #include "frmLog.h"
 #include "frmMDI.h"
+#include "frmPageViewerPreview.h"
 
 #include <QDockWidget>
 #include <QMainWindow>
@@ -338,6 +339,42 @@ TEST_F(MainWindowWithBrowserTest, AnEditorSelectionComesBackToTheEditorThroughBr
     auto* browser = static_cast<ObjectsBrowserForm*>(window->getFormObjectsBrowserTree());
     ASSERT_NE(browser->tvTree()->currentItem(), nullptr);
     EXPECT_EQ(browser->tvTree()->currentItem()->text(0), QStringLiteral("l2"));
+}
+
+}
+
+namespace {
+
+TEST_F(MainWindowTest, WithTheRealPreviewActiveOnlyTheMainWindowsCommandsWork)
+{
+    FakeEditorWindow* editor = open(new FakeEditorWindow(forms.journal));
+    frmLog::instance();
+    window->show();
+    // Handed over and let go of, as the printer does at its end.
+    std::shared_ptr<frmPageViewerPreview> made = frmPageViewerPreview::create();
+    const QPointer<frmPageViewerPreview> preview(made.get());
+    made->showPreview();
+    made.reset();
+    ASSERT_EQ(window->getMdiArea()->subWindowList().size(), 2);
+    window->getMdiArea()->setActiveSubWindow(window->getMdiArea()->subWindowList().last());
+    EXPECT_EQ(window->getActiveDocument(), static_cast<IMDIDocument*>(preview.data()));
+
+    for (qint32 id : {101, 104, 110, 113, 120, 122})
+        control(id)->trigger();
+    EXPECT_TRUE(editor->offered.isEmpty());
+    EXPECT_FALSE(control(120)->isChecked());
+    control(118)->trigger();
+    EXPECT_FALSE(window->getPane(118)->isVisible());
+
+    forms.journal.calls.clear();
+    window->mfrmObjectsBrowserTree_selectionChanged(QStringLiteral("3"), nullptr);
+    window->mfrmObjectsBrowserTree_requestToCreateContainerReplacement(QStringLiteral("3"));
+    EXPECT_EQ(forms.journal.calls, QStringList{QStringLiteral("properties.showTheseProperties(3)")});
+
+    control(111)->trigger();
+    EXPECT_TRUE(preview.isNull());
+    EXPECT_TRUE(frmLog::isLoaded());
+    frmLog::unload();
 }
 
 }

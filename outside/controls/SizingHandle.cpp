@@ -55,6 +55,8 @@ void SizingHandle::mousePressEvent(QMouseEvent* event)
     m_dragEdges = edgesAt(event->position().toPoint());
     m_pressGlobal = event->globalPosition();
     m_pressTwips = getTwipsRect();
+    m_pressObjectTwips = m_attached ? m_attached->getTwipsRect()
+                                    : m_pressTwips.adjusted(GripTwips, GripTwips, -GripTwips, -GripTwips);
 }
 
 void SizingHandle::mouseMoveEvent(QMouseEvent* event)
@@ -86,7 +88,10 @@ void SizingHandle::mouseReleaseEvent(QMouseEvent* event)
         return;
     mouseMoveEvent(event);
     m_dragEdges = None;
-    const QRectF inner = getTwipsRect().adjusted(GripTwips, GripTwips, -GripTwips, -GripTwips);
+    const QRectF now = getTwipsRect();
+    const QRectF inner = m_pressObjectTwips.adjusted(now.left() - m_pressTwips.left(), now.top() - m_pressTwips.top(),
+                                                     now.right() - m_pressTwips.right(),
+                                                     now.bottom() - m_pressTwips.bottom());
     const qint32 mode = getContainerScaleMode();
     emit resized(static_cast<float>(ScaleUnits::fromTwips(inner.x(), mode, true)),
                  static_cast<float>(ScaleUnits::fromTwips(inner.y(), mode, false)),

@@ -7,7 +7,9 @@
 // A frame of eight grips around the attached control. The owner places it one grip
 // size outside the control on every side; dragging a grip stretches the frame, and the
 // release reports the rectangle the control is to take (resized, in the container's
-// scale mode). Only the grips take the mouse: the attached control stays clickable.
+// scale mode): the control's own rectangle with the dragged edges moved as far as the
+// mouse went, so a release without a move reports the control unchanged. Only the grips
+// take the mouse: the attached control stays clickable.
 class SizingHandle : public PlacedWidget {
     Q_OBJECT
 public:
@@ -49,4 +51,5 @@ private:
     int m_dragEdges = None;
     QPointF m_pressGlobal;
     QRectF m_pressTwips;
+    QRectF m_pressObjectTwips;
 };

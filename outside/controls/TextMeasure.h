@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// Text extents in twips, independent of the screen: the font is laid out at one pixel
-// per twip (a point is 20 twips), so the result is the same on every display.
+// Text extents in twips as the screen shows them: laid out on a 96-dpi device in whole
+// pixels of 15 twips, the same on every display. In "Courier New" 10 an "X" is
+// 120 twips wide and one 15-pixel line (225 twips) high.
 namespace TextMeasure {
 
 // Width of the widest line of the text.

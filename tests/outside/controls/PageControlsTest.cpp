@@ -181,11 +181,13 @@ TEST(ValueListCombo, PairsTextsWithValuesAndReportsOnlyUserChoices)
 
 TEST(TextMeasure, CourierNewTenPointsIsOneCharacterCellPerLetter)
 {
-    EXPECT_NEAR(TextMeasure::widthTwips("Courier New", 10, "X"), 120.0, 0.5);
-    EXPECT_NEAR(TextMeasure::widthTwips("Courier New", 10, "XXXX"), 480.0, 1.0);
+    EXPECT_DOUBLE_EQ(TextMeasure::widthTwips("Courier New", 10, "X"), 120.0);
     const double line = TextMeasure::heightTwips("Courier New", 10, "X");
-    EXPECT_GT(line, 200.0);
-    EXPECT_NEAR(TextMeasure::heightTwips("Courier New", 10, "a\nb"), 2 * line, 1e-6);
+    EXPECT_DOUBLE_EQ(line, 225.0);
+    EXPECT_DOUBLE_EQ(TextMeasure::widthTwips("Courier New", 10, "XXXX"), 480.0);
+    EXPECT_DOUBLE_EQ(TextMeasure::heightTwips("Courier New", 10, "a\nb"), 2 * line);
+    // Twice the size: a cell of two by two at font-size code 1.
+    EXPECT_DOUBLE_EQ(TextMeasure::widthTwips("Courier New", 20, "X"), 240.0);
 }
 
 TEST(PictureBox, LoadsReadablePicturesAndKeepsThePictureOnAFailure)

@@ -145,6 +145,16 @@ IEditorWindow* frmMDI::activeEditor() const
     return child ? dynamic_cast<IEditorWindow*>(child->widget()) : nullptr;
 }
 
+void frmMDI::installAsDesignerMainWindow(DesignerForms voForms)
+{
+    IDesignerMainWindow::setFactory([voForms] {
+        // The job may let go of its window while the window runs its own close.
+        return std::shared_ptr<IDesignerMainWindow>(new frmMDI(voForms), [](IDesignerMainWindow* window) {
+            static_cast<frmMDI*>(window)->deleteLater();
+        });
+    });
+}
+
 void frmMDI::loadTemplate(const QString& vsFileName, bool vbNew)
 {
     IPropertiesForm* properties = getFormPropertiesPage();

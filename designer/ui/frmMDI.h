@@ -62,6 +62,9 @@ public:
     // The current MDI child as a document; nullptr when there is none or it is no document.
     IMDIDocument* getActiveDocument() const;
 
+    // The design job makes its main window from then on: one frmMDI with these forms.
+    static void installAsDesignerMainWindow(DesignerForms voForms);
+
     void mfrmObjectsBrowserTree_requestToCreateContainerReplacement(const QString& vsObjectId);
     void mfrmObjectsBrowserTree_selectionChanged(const QString& vsObjectId,
                                                  const std::shared_ptr<clsObjectList>& voProperties);

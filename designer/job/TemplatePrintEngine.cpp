@@ -2,16 +2,22 @@
 
 #include "ControlValues.h"
 #include "ErrorHandling.h"
+#include "ExpressionPageView.h"
 #include "TrimSpaces.h"
 #include "TreeChildren.h"
+#include "clsDataField.h"
+#include "clsDataFields.h"
 #include "clsExpression.h"
 #include "clsExpressions.h"
+#include "clsExpressionsEvaluator.h"
 #include "clsLine.h"
 #include "clsLines.h"
 #include "clsTemplatePage.h"
+#include "clsTemplateParser.h"
 #include "clsTree.h"
 #include "clsTreeNode.h"
 #include "clsUtilities.h"
+#include "frmListener.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +74,7 @@ struct PrintedRow {
     qint32 fontSize = 0;
     qint32 fontColor = 0;
     QString loopId; // the loop section it repeats with; empty for none
-    std::vector<std::shared_ptr<IGeneralControl>> controls; // visible ones, by left edge
+    std::vector<std::shared_ptr<IGeneralControl>> controls; // by left edge
 };
 
 std::shared_ptr<IGeneralControl> parentOf(const clsTree& tree, const std::shared_ptr<IGeneralControl>& control)
@@ -124,8 +130,7 @@ std::vector<PrintedRow> printedRows(clsTemplatePage& page, const PageCells& cell
                 continue;
             if (row.loopId.isEmpty())
                 row.loopId = loopOf(tree, control);
-            if (boolean(control->getVisible()))
-                row.controls.push_back(control);
+            row.controls.push_back(control);
         }
         std::stable_sort(row.controls.begin(), row.controls.end(),
                          [](const auto& a, const auto& b) { return left(a) < left(b); });
@@ -140,13 +145,15 @@ std::vector<PrintedRow> printedRows(clsTemplatePage& page, const PageCells& cell
 // extra lines of every such row.
 class PagePrinter {
 public:
-    PagePrinter(IRealPrinter& printer, clsTemplatePage& page, const PageCells& cells)
-        : m_printer(printer), m_page(page), m_cells(cells)
+    PagePrinter(IRealPrinter& printer, clsTemplatePage& page, const PageCells& cells,
+                clsExpressionsEvaluator& evaluator, const std::shared_ptr<IExpressionPage>& pageView)
+        : m_printer(printer), m_page(page), m_cells(cells), m_evaluator(evaluator), m_pageView(pageView)
     {
     }
 
     void print(const PrintedRow& row, float pageLine, const QHash<QString, Variant>& values)
     {
+        useValues(values);
         const float gap = std::max(0.0f, pageLine - m_pageLine);
         const float deviceLine = m_deviceLine + gap;
         // Columns count in the row's own cells: a 20-point cell is two 10-point ones.
@@ -154,7 +161,7 @@ public:
         bool first = true;
         for (const auto& control : row.controls) {
             auto asLeaf = leaf(control);
-            if (!asLeaf)
+            if (!asLeaf || !evaluatedVisible(control))
                 continue;
             const bool picture = asLeaf->getType() == INonContainer::TypePicture;
             const float fieldLeft = m_cells.columns(left(control));
@@ -162,7 +169,7 @@ public:
             const float fieldHeight = m_cells.lines(height(control));
             const float columnLeft = picture ? fieldLeft : whole(fieldLeft / cellFactor);
             const float columnWidth = picture ? fieldWidth : std::max(0.0f, whole(fieldWidth / cellFactor));
-            QString text = textOf(*asLeaf, values);
+            QString text = evaluatedText(control, *asLeaf);
             if (!picture)
                 text.truncate(static_cast<qsizetype>(columnWidth));
             if (first)
@@ -190,25 +197,47 @@ public:
     }
 
 private:
-    QString textOf(INonContainer& asLeaf, const QHash<QString, Variant>& values) const
+    // The page's data fields take the row's values, for the expressions to read, and every
+    // result from an earlier row is stale.
+    void useValues(const QHash<QString, Variant>& values)
     {
-        const Variant own = asLeaf.getValue()->getValue();
-        Variant shown = own;
-        if (asLeaf.getType() == INonContainer::TypeDataTextBox
-            || asLeaf.getType() == INonContainer::TypeAggregationDataTextBox) {
-            auto expression = m_page.getExpressions()->item(asLeaf.getValue()->getExpressionId());
-            if (expression) {
-                const auto found = values.constFind(fieldKey(expression->getValue()));
-                if (found != values.constEnd())
-                    shown = *found;
-            }
-        }
-        return ErrorHandling::orNeutral(QString(), [&] { return shown.toString(); });
+        if (&values == m_values)
+            return;
+        m_values = &values;
+        auto fields = m_page.getDataFields();
+        for (auto value = values.constBegin(); value != values.constEnd(); ++value)
+            if (auto field = fields->item(value.key()))
+                field->setValue(value.value());
+        auto expressions = m_page.getExpressions();
+        for (qint32 i = 1; i <= expressions->getCount(); ++i)
+            if (auto expression = expressions->item(i))
+                expression->setState(2);
+    }
+
+    // A property driven by an expression takes its result; one that fails keeps its value.
+    void evaluate(const std::shared_ptr<IProperty>& property, const std::shared_ptr<IGeneralControl>& control)
+    {
+        ErrorHandling::orNeutral(false, [&] { return m_evaluator.evaluate(property, control, m_pageView); });
+    }
+
+    bool evaluatedVisible(const std::shared_ptr<IGeneralControl>& control)
+    {
+        evaluate(control->getVisible(), control);
+        return ErrorHandling::orNeutral(true, [&] { return boolean(control->getVisible()); });
+    }
+
+    QString evaluatedText(const std::shared_ptr<IGeneralControl>& control, INonContainer& asLeaf)
+    {
+        evaluate(asLeaf.getValue(), control);
+        return ErrorHandling::orNeutral(QString(), [&] { return asLeaf.getValue()->getValue().toString(); });
     }
 
     IRealPrinter& m_printer;
     clsTemplatePage& m_page;
     const PageCells& m_cells;
+    clsExpressionsEvaluator& m_evaluator;
+    std::shared_ptr<IExpressionPage> m_pageView;
+    const QHash<QString, Variant>* m_values = nullptr;
     float m_pageLine = 0.0f;
     float m_deviceLine = 0.0f;
     bool m_pending = false;
@@ -222,12 +251,15 @@ void TemplatePrintEngine::install()
 
 void TemplatePrintEngine::loadTemplate(const QString& vsFilePath)
 {
-    throw RaisedError(53, vsFilePath);
-}
-
-void TemplatePrintEngine::loadTemplatePage(std::shared_ptr<clsTemplatePage> voPage)
-{
-    moPage = std::move(voPage);
+    frmListener listener;
+    clsTemplateParser parser;
+    auto evaluator = std::make_shared<clsExpressionsEvaluator>();
+    parser.setExpressionsEvaluator(evaluator);
+    // The integrity value that the designer may write guards its own editing, not printing.
+    auto page = parser.parse(vsFilePath, true, &listener, clsTemplateParser::TemporaryOptionsWord);
+    moPage = page;
+    moEvaluator = evaluator;
+    moPageView = std::make_shared<ExpressionPageView>(page);
 }
 
 void TemplatePrintEngine::beginData()
@@ -251,7 +283,7 @@ void TemplatePrintEngine::printDocument(qint32, const QString&, const QString&, 
                                         const std::shared_ptr<IRealPrinter>& voPrinter)
 {
     const QString source = engineSource + QStringLiteral(".printDocument()");
-    if (!moPage || !voPrinter)
+    if (!moPage || !moEvaluator || !voPrinter)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, source);
     clsTemplatePage& page = *moPage;
     const PageCells cells(page.getUnit());
@@ -262,7 +294,7 @@ void TemplatePrintEngine::printDocument(qint32, const QString&, const QString&, 
 
     voPrinter->openPrinter();
     voPrinter->newPage();
-    PagePrinter printer(*voPrinter, page, cells);
+    PagePrinter printer(*voPrinter, page, cells, *moEvaluator, moPageView);
     float shift = 0.0f;
     for (std::size_t i = 0; i < rows.size();) {
         const QString loopId = rows[i].loopId;

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class ExpressionPageView;
+class clsExpressionsEvaluator;
 class clsTemplatePage;
 
 // The print engine behind clsPrintJob: it prints a template with the data rows handed to it
@@ -26,10 +28,9 @@ public:
 
     // The engine shows no texts of its own, so the language is not kept.
     void setDisplayLanguage(const QString&, const QStringList&) override {}
-    // Reads the template through the template reader; its errors are raised as they are.
+    // Reads the template through the template reader, its expressions ready to be
+    // evaluated; the reader's errors are raised as they are.
     void loadTemplate(const QString& vsFilePath) override;
-    // Prints this page instead of a template file.
-    void loadTemplatePage(std::shared_ptr<clsTemplatePage> voPage);
     // Discards the rows handed over so far.
     void beginData() override;
     void setDataFieldValue(const QString& vsId, const Variant& vvntValue, qint32 vType, qint16 viSize) override;
@@ -43,6 +44,8 @@ private:
     using DataRow = QHash<QString, Variant>; // keyed by the lower-case field id
 
     std::shared_ptr<clsTemplatePage> moPage;
+    std::shared_ptr<clsExpressionsEvaluator> moEvaluator;
+    std::shared_ptr<ExpressionPageView> moPageView;
     QList<DataRow> maRows;
     DataRow maOpenRow;
 };

@@ -5,11 +5,16 @@
 #include "TemplatePrintEngine.h"
 #include "clsDataFields.h"
 #include "clsEventTemplate.h"
+#include "clsExpression.h"
+#include "clsExpressions.h"
 #include "clsLine.h"
 #include "clsLines.h"
 #include "clsPrinterPreviewDesignTime.h"
 #include "clsTemplatePage.h"
+#include "clsTemplateParser.h"
 #include "clsUtilities.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +63,6 @@ protected:
         ASSERT_TRUE(field(10, 3, QStringLiteral("Price")));
         footer = section(8, 0, 2);
         label(0, 8, 5, QStringLiteral("TOTAL"));
-        engine.loadTemplatePage(page);
     }
     void TearDown() override
     {
@@ -98,8 +102,12 @@ protected:
             engine.endDataRow();
         }
     }
+    // Prints the page as the preview does: written to a file and read back for printing.
     void print()
     {
+        const QString file = folder.filePath(QStringLiteral("receipt.tpl"));
+        ASSERT_TRUE(clsTemplateParser().saveTemplate(file, page, 0));
+        engine.loadTemplate(file);
         auto printer = std::make_shared<clsPrinterPreviewDesignTime>(surface);
         printer->init(page->getUnit(), page->getWidth(), page->getHeight());
         engine.printDocument(0, QString(), QString(), 3, printer);
@@ -117,6 +125,7 @@ protected:
     FixedCells cells;
     std::shared_ptr<clsTemplatePage> page;
     std::shared_ptr<IGeneralControl> header, loop, footer;
+    QTemporaryDir folder;
     TemplatePrintEngine engine;
     std::shared_ptr<RecordingSurface> surface = std::make_shared<RecordingSurface>();
 };
@@ -158,8 +167,20 @@ TEST_F(EngineTest, WithoutDataRowsTheLoopPrintsNothingAndTheFooterMovesUp)
     print();
     EXPECT_EQ(printed().size(), 8);
     EXPECT_EQ(printed().last(), QStringLiteral("TOTAL"));
-    EXPECT_EQ(printed().value(1), QStringLiteral("          ?     "))
-        << "a field without a value prints the box's own value";
+    EXPECT_EQ(printed().value(1), QStringLiteral("                "))
+        << "a field without a value prints its type's default";
+}
+
+TEST_F(EngineTest, ValueExpressionsAreEvaluatedForEveryDataRow)
+{
+    auto item = page->getLines()->findLineWhichControlsPosition(3)->getFirstControl();
+    auto expression = page->getExpressions()->item(ControlValues::leaf(item)->getValue()->getExpressionId());
+    ASSERT_TRUE(expression);
+    expression->setValue(QStringLiteral("UCase(Item) & \"!\""));
+    hand({{"Ann", "Bread", "1"}, {"Ann", "Milk", "2"}});
+    print();
+    EXPECT_EQ(printed().value(3), QStringLiteral("BREAD!    1    "));
+    EXPECT_EQ(printed().value(4), QStringLiteral("MILK!     2    "));
 }
 
 TEST_F(EngineTest, HiddenControlsAreLeftOut)
@@ -204,6 +225,9 @@ TEST(EngineWithoutTemplateTest, PrintingRaisesAndTheFactoryMakesEngines)
     TemplatePrintEngine engine;
     auto printer = std::make_shared<clsPrinterPreviewDesignTime>(std::make_shared<RecordingSurface>());
     EXPECT_EQ(errorOf([&] { engine.printDocument(0, QString(), QString(), 3, printer); }), VbError::ObjectVariableNotSet);
+    QTemporaryDir folder;
+    EXPECT_EQ(errorOf([&] { engine.loadTemplate(folder.filePath(QStringLiteral("none.tpl"))); }),
+              clsTemplateParser::NotLoadable);
     TemplatePrintEngine::install();
     EXPECT_TRUE(std::dynamic_pointer_cast<TemplatePrintEngine>(clsPrintJob::create()));
     clsPrintJob::setFactory({});

@@ -1,0 +1,280 @@
+#include "frmPropertiesPage.h"
+
+#include "Notifier.h"
+#include "PaneSizeEvent.h"
+#include "PropertyBase.h"
+#include "RaisedError.h"
+#include "ValueListCombo.h"
+#include "clsMultiLanguageSupport.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+// Pane measures are in twips, 15 to the pixel.
+constexpr double twipsPerPixel = 15.0;
+
+int px(double twips)
+{
+    return qRound(twips / twipsPerPixel);
+}
+
+double twips(int pixels)
+{
+    return pixels * twipsPerPixel;
+}
+
+constexpr double valueColumnReserve = 350; // room for the scroll bar beside the value column
+constexpr double valueColumnMinimum = 240;
+constexpr int itemDataRole = Qt::UserRole;
+
+QTableWidgetItem* cellAt(QTableWidget* grid, int row, int column)
+{
+    QTableWidgetItem* cell = grid->item(row, column);
+    if (!cell) {
+        cell = new QTableWidgetItem;
+        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        grid->setItem(row, column, cell);
+    }
+    return cell;
+}
+}
+
+frmPropertiesPage::frmPropertiesPage(QWidget* parent)
+    : QWidget(parent), m_tab(new QTabWidget(this)), m_grid(new QTableWidget), m_text(new QLineEdit(this)),
+      m_expression(new QPushButton(QStringLiteral("..."), this))
+{
+    setWindowTitle(clsMultiLanguageSupport::text(30));
+    QFont paneFont(QStringLiteral("MS Sans Serif"));
+    paneFont.setPointSize(8);
+    setFont(paneFont);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_tab->setObjectName(QStringLiteral("tabMain"));
+    m_grid->setObjectName(QStringLiteral("msfgGrid"));
+    m_text->setObjectName(QStringLiteral("txtEditValue"));
+    m_expression->setObjectName(QStringLiteral("cmdEditorExpression"));
+    const char* const listNames[] = {"vlcSystemColors", "vlcSystemFonts", "vlcSystemFontsSizes", "vlcSystemBooleans",
+                                     "vlcSystemTextJustifications"};
+    for (const char* name : listNames) {
+        auto* list = new ValueListCombo(this);
+        list->setObjectName(QLatin1String(name));
+        m_lists.append(list);
+    }
+
+    setUpEditors();
+
+    m_grid->setEnabled(false);
+    m_grid->setFont(font());
+    m_grid->setColumnCount(2);
+    m_grid->setRowCount(0);
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->horizontalHeader()->setMinimumSectionSize(0);
+    m_grid->setFrameShape(QFrame::StyledPanel);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setFocusPolicy(Qt::NoFocus); // no focus rectangle
+    m_grid->setSortingEnabled(false);
+    m_grid->setWordWrap(false);
+    connect(m_grid, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previousRow, int) {
+                if (row != previousRow)
+                    currentRowChanged();
+            });
+    connect(m_grid, &QTableWidget::cellClicked, this, [this] { rowClicked(); });
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { gridScrolled(); });
+
+    m_tab->addTab(m_grid, QString::fromLatin1(tabText));
+    m_grid->hide();
+    m_tab->lower();
+
+    fillValueLists();
+}
+
+frmPropertiesPage::~frmPropertiesPage() = default;
+
+ValueListCombo* frmPropertiesPage::valueList(qint32 vlEditorKind) const
+{
+    return vlEditorKind >= 2 && vlEditorKind <= 6 ? m_lists[vlEditorKind - 2] : nullptr;
+}
+
+void frmPropertiesPage::guarded(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (...) {
+        const RaisedError failure = RaisedError::current();
+        if (failure.number == PropertyBase::NoValueError)
+            return;
+        Notifier::current().messageBox(QStringLiteral("frmProperties\r\n") + QString::number(failure.number) +
+                                           QStringLiteral("\r\n") + failure.source,
+                                       Notifier::Buttons::Ok, Notifier::Icon::Critical,
+                                       clsMultiLanguageSupport::text(28));
+    }
+}
+
+QString frmPropertiesPage::cellTextFor(const std::shared_ptr<IProperty>& voProperty) const
+{
+    const qint32 kind = voProperty->getPropertyEditorType();
+    if (kind == 1)
+        return voProperty->getValue().toString();
+    return valueList(kind)->chooseByValue(voProperty->getValue().toLong());
+}
+
+void frmPropertiesPage::showTheseProperties(const QString& vsObjectId, const std::shared_ptr<clsObjectList>& voProperties)
+{
+    guarded([&] {
+        m_editorCurrent = nullptr;
+        hideEditors();
+    });
+    bool rebuildOrder = false;
+    guarded([&] {
+        rebuildOrder = vsObjectId != m_model.getObjectId();
+        if (rebuildOrder)
+            m_sortedCaptions.clear();
+    });
+    guarded([&] { m_model.setProperties(vsObjectId, voProperties); });
+    if (!voProperties) {
+        guarded([&] {
+            m_grid->setRowCount(0);
+            m_grid->setEnabled(false);
+        });
+        return;
+    }
+    const auto entryAt = [&](qint32 position) {
+        auto property = std::dynamic_pointer_cast<IProperty>(voProperties->item(position));
+        if (!property)
+            throw RaisedError::vb(VbError::ObjectRequired, QStringLiteral("frmPropertiesPage"));
+        return property;
+    };
+    qint32 count = 0;
+    guarded([&] { count = voProperties->getCount(); });
+    if (rebuildOrder) {
+        for (qint32 i = 0; i < count; ++i)
+            guarded([&] { m_sortedCaptions.append({entryAt(i)->getIdToDisplay(), i}); });
+        std::stable_sort(m_sortedCaptions.begin(), m_sortedCaptions.end(), [](const auto& a, const auto& b) {
+            return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+        });
+    }
+    guarded([&] { m_grid->setRowCount(count); });
+    qsizetype longest = -1;
+    QString longestCaption;
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        std::shared_ptr<IProperty> property;
+        qint32 position = -1;
+        guarded([&] {
+            cellAt(m_grid, r, 0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            cellAt(m_grid, r, 1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            // A property without a value shows an empty cell, not the last control's value.
+            cellAt(m_grid, r, 1)->setText(QString());
+            // The caption column reads as the grid's fixed column.
+            cellAt(m_grid, r, 0)->setBackground(palette().button());
+        });
+        guarded([&] {
+            if (r >= m_sortedCaptions.size())
+                throw RaisedError::vb(VbError::SubscriptOutOfRange, QStringLiteral("frmPropertiesPage"));
+            position = m_sortedCaptions[r].second;
+            property = entryAt(position);
+        });
+        // A row whose property cannot be read was reported once; it keeps its item data.
+        if (property) {
+            guarded([&] {
+                const QString caption = property->getIdToDisplay();
+                if (caption.size() > longest) {
+                    longest = caption.size();
+                    longestCaption = caption;
+                }
+            });
+            guarded([&] { cellAt(m_grid, r, 0)->setText(property->getIdToDisplay()); });
+            guarded([&] {
+                const qint32 kind = property->getPropertyEditorType();
+                if (kind >= 1 && kind <= 6)
+                    cellAt(m_grid, r, 1)->setText(cellTextFor(property));
+            });
+        }
+        guarded([&] { cellAt(m_grid, r, 0)->setData(itemDataRole, position); });
+    }
+    guarded([&] {
+        // The caption exactly, plus the padding Qt's cells put around a text.
+        const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1);
+        mlCaptionColumnWidth = qRound(twips(QFontMetrics(font()).horizontalAdvance(longestCaption) + padding));
+        m_grid->setColumnWidth(0, px(mlCaptionColumnWidth));
+    });
+    guarded([&] {
+        if (m_grid->rowCount() > 0)
+            m_grid->setCurrentCell(0, 1);
+        m_model.setStateCurrent(clsPropertiesPage::StateShown);
+        m_grid->setEnabled(true);
+        m_grid->show();
+    });
+}
+
+void frmPropertiesPage::rowClicked()
+{
+    if (m_model.getStateCurrent() == clsPropertiesPage::StateNotReady)
+        return;
+    m_rowCurrent = m_grid->currentRow();
+    const QTableWidgetItem* caption = m_grid->item(m_rowCurrent, 0);
+    if (!caption)
+        return;
+    editRow(caption->data(itemDataRole).toInt());
+    positionEditor();
+}
+
+void frmPropertiesPage::currentRowChanged()
+{
+    // Leaving a row commits its editor; entering one starts without an editor.
+    if (m_model.getStateCurrent() != clsPropertiesPage::StateNotReady)
+        commitValue();
+    m_editorCurrent = nullptr;
+    hideEditors();
+}
+
+void frmPropertiesPage::gridScrolled()
+{
+    if (m_model.getStateCurrent() == clsPropertiesPage::StateNotReady)
+        return;
+    try {
+        m_expression->hide();
+        if (m_editorCurrent)
+            commitValue();
+        m_editorCurrent = nullptr;
+        hideEditors();
+        setFocus();
+    } catch (...) {
+    }
+}
+
+void frmPropertiesPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (mbResizing)
+        return;
+    mbResizing = true;
+    try {
+        m_tab->setGeometry(0, 0, width(), height());
+        const double valueWidth = twips(m_grid->width()) - mlCaptionColumnWidth - valueColumnReserve;
+        if (valueWidth > valueColumnMinimum) {
+            msngLastAcceptedWidth = static_cast<float>(twips(frameGeometry().width()));
+            m_grid->setColumnWidth(1, px(qRound(valueWidth)));
+            positionEditor();
+        } else if (parentWidget()) {
+            QCoreApplication::postEvent(parentWidget(), new PaneSizeEvent(qRound(msngLastAcceptedWidth)));
+        }
+    } catch (...) {
+    }
+    mbResizing = false;
+}

@@ -1,0 +1,206 @@
+// The properties pane's in-place editors, the commit of a new value and the expression request.
+#include "frmPropertiesPage.h"
+
+#include "IListenerProperty.h"
+#include "IListenerPropertiesPage.h"
+#include "ValueListCombo.h"
+#include "clsEventProperty.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+constexpr int editorInset = 3; // 45 twips right of the cell's left edge
+constexpr int editorRaise = 1; // 15 twips above the cell's top edge
+constexpr int expressionButtonSize = 17; // 255 twips
+
+struct Entry {
+    const char* text;
+    qint32 value;
+};
+
+// The entries of the value lists, by editor kind 2 to 6; fixed English words.
+const QList<QList<Entry>> listEntries = {
+    {{"Black", 0}, {"Red", 255}},
+    {{"Courier New", 1}},
+    {{"Small", 0}, {"Medium", 1}, {"Big", 2}},
+    {{"True", -1}, {"False", 0}},
+    {{"Left", 0}, {"Center", 1}, {"Right", 2}},
+};
+
+constexpr qint32 EventValueBeforeChange = 1;
+constexpr qint32 EventEditExpressionValue = 2;
+}
+
+void frmPropertiesPage::setUpEditors()
+{
+    const int cellHeight = m_grid->verticalHeader()->defaultSectionSize();
+    m_text->setFont(font());
+    m_text->setFrame(false);
+    m_text->setFixedHeight(cellHeight);
+    m_text->setEnabled(true);
+    connect(m_text, &QLineEdit::returnPressed, this, [this] {
+        commitValue();
+        hideEditors();
+    });
+    for (ValueListCombo* list : m_lists) {
+        list->setFontName(font().family());
+        list->setFontSize(static_cast<float>(font().pointSizeF()));
+        list->setFixedHeight(cellHeight);
+        connect(list, &ValueListCombo::entryChosen, this, [this] { commitValue(); });
+    }
+    m_expression->setFixedSize(expressionButtonSize, expressionButtonSize);
+    m_expression->setAutoDefault(false);
+    m_expression->setEnabled(true);
+    connect(m_expression, &QPushButton::clicked, this, [this] { requestExpressionEdit(); });
+    hideEditors();
+}
+
+void frmPropertiesPage::fillValueLists()
+{
+    for (qsizetype kind = 0; kind < listEntries.size(); ++kind) {
+        ValueListCombo* list = m_lists[kind];
+        list->clearEntries();
+        for (const Entry& entry : listEntries[kind]) {
+            list->addEntry(QLatin1String(entry.text));
+            list->setItemData(list->getNewIndex(), entry.value);
+        }
+    }
+}
+
+void frmPropertiesPage::hideEditors()
+{
+    m_text->hide();
+    for (ValueListCombo* list : m_lists)
+        list->hide();
+    m_expression->hide();
+}
+
+void frmPropertiesPage::editRow(qint32 vlListPosition)
+{
+    m_editorCurrent = nullptr;
+    hideEditors();
+    m_model.setStateCurrent(clsPropertiesPage::StateShown);
+    try {
+        const auto property = m_model.getProperty(vlListPosition);
+        if (!property)
+            return;
+        m_model.setPropertyCurrent(property);
+        mbExpressionButton = !property->getIsLockedExpression();
+        if (property->getIsLockedEdit())
+            return;
+        QWidget* editor = nullptr;
+        const qint32 kind = property->getPropertyEditorType();
+        if (kind == 1) {
+            m_text->setText(property->getValue().toString());
+            editor = m_text;
+        } else if (ValueListCombo* list = valueList(kind)) {
+            list->setSelectedValue(property->getValue().toLong());
+            editor = list;
+        }
+        m_editorCurrent = editor;
+        m_model.setStateCurrent(clsPropertiesPage::StateEditing);
+    } catch (...) {
+        // A property without a value opens no editor; the row stays chosen.
+    }
+}
+
+void frmPropertiesPage::positionEditor()
+{
+    try {
+        const int row = m_grid->currentRow();
+        if (row < 0)
+            return;
+        // The value cell, relative to the grid.
+        const QRect cell = m_grid->visualRect(m_grid->model()->index(row, 1))
+                               .translated(m_grid->viewport()->mapTo(m_grid, QPoint(0, 0)));
+        const int gridTop = m_grid->mapTo(this, QPoint(0, 0)).y();
+        const int top = gridTop + cell.top() - editorRaise;
+        const int left = cell.left() + editorInset;
+        int buttonLeft = 0;
+        if (mbExpressionButton) {
+            buttonLeft = left + cell.width() - m_expression->width();
+            m_expression->move(buttonLeft, top);
+            m_expression->show();
+            m_expression->raise();
+        }
+        if (m_editorCurrent) {
+            m_editorCurrent->move(left, top);
+            m_editorCurrent->setFixedWidth(mbExpressionButton ? buttonLeft - left : cell.width());
+            m_editorCurrent->show();
+            m_editorCurrent->raise();
+            m_editorCurrent->setFocus();
+        }
+    } catch (...) {
+    }
+}
+
+std::shared_ptr<clsEventProperty> frmPropertiesPage::newPropertyEvent(qint32 vlType, const Variant& vvntNewValue) const
+{
+    auto event = std::make_shared<clsEventProperty>();
+    event->setEventType(vlType);
+    event->init(std::dynamic_pointer_cast<IObject>(m_model.getPropertyCurrent()), vvntNewValue, m_model.getObjectId());
+    return event;
+}
+
+void frmPropertiesPage::commitValue()
+{
+    hideEditors();
+    QWidget* editor = m_editorCurrent;
+    m_editorCurrent = nullptr;
+    if (!editor)
+        return;
+    try {
+        QTableWidgetItem* valueCell = m_grid->item(m_rowCurrent, 1);
+        if (auto* list = qobject_cast<ValueListCombo*>(editor)) {
+            const int chosen = list->getListIndex();
+            const Variant value(list->getItemData(chosen));
+            const auto event = newPropertyEvent(EventValueBeforeChange, value);
+            dispatchEvent(event);
+            if (event->getAcceptNewValue() && m_model.setValueForCurrentProperty(value) && valueCell)
+                valueCell->setText(list->getList(chosen));
+        } else if (editor == m_text) {
+            const auto event = newPropertyEvent(EventValueBeforeChange, Variant(m_text->text()));
+            dispatchEvent(event);
+            if (!event->getAcceptNewValue())
+                return;
+            const Variant value = event->getNewValue();
+            if (!m_model.setValueForCurrentProperty(value))
+                return;
+            if (valueCell)
+                valueCell->setText(value.toString());
+            if (m_model.getPropertyCurrent()->getId().toLower() == QLatin1String("name") && moEvents)
+                moEvents->nameChanged(value.toString());
+        }
+    } catch (...) {
+        // The value is not stored and the cell keeps its text.
+    }
+}
+
+void frmPropertiesPage::requestExpressionEdit()
+{
+    try {
+        const auto property = m_model.getPropertyCurrent();
+        if (property && !property->getIsLockedExpression())
+            dispatchEvent(newPropertyEvent(EventEditExpressionValue, Variant(qint32(0))));
+    } catch (...) {
+    }
+}
+
+void frmPropertiesPage::dispatchEvent(const std::shared_ptr<clsEventProperty>& voEvent)
+{
+    if (!moListener)
+        return;
+    switch (voEvent->getEventType()) {
+    case EventValueBeforeChange:
+        moListener->valueBeforeChange(voEvent);
+        break;
+    case EventEditExpressionValue:
+        moListener->editExpressionValue(voEvent);
+        break;
+    default:
+        break;
+    }
+}

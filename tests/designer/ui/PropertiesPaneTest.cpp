@@ -1,0 +1,395 @@
+#include "IListenerProperty.h"
+#include "IListenerPropertiesPage.h"
+#include "Notifier.h"
+#include "PaneSizeEvent.h"
+#include "PaneTestSupport.h"
+#include "ValueListCombo.h"
+#include "clsEventProperty.h"
+#include "frmPropertiesPage.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+// The page viewer as the pane sees it: it records the events, may refuse a change or
+// replace the new value.
+class FakeViewer : public IListenerProperty {
+public:
+    void valueBeforeChange(const std::shared_ptr<clsEventProperty>& voEvent) override
+    {
+        record(voEvent);
+        if (refuse)
+            voEvent->setAcceptNewValue(false);
+        if (replaceWith)
+            voEvent->setNewValue(*replaceWith);
+    }
+    void editExpressionValue(const std::shared_ptr<clsEventProperty>& voEvent) override { record(voEvent); }
+
+    struct Seen {
+        qint32 type;
+        QString propertyId;
+        QString objectId;
+        Variant value;
+    };
+    QList<Seen> seen;
+    bool refuse = false;
+    std::optional<Variant> replaceWith;
+
+private:
+    void record(const std::shared_ptr<clsEventProperty>& e)
+    {
+        const auto property = std::dynamic_pointer_cast<IProperty>(e->getSource());
+        seen.append({e->getEventType(), property ? property->getId() : QString(), e->getObjectId(), e->getNewValue()});
+    }
+};
+
+class NameListener : public IListenerPropertiesPage {
+public:
+    void nameChanged(const QString& vsName) override { names << vsName; }
+    QStringList names;
+};
+
+// Collects the size requests the pane posts to its parent.
+class SizeRequests : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == PaneSizeEvent::eventType())
+            widths << static_cast<PaneSizeEvent*>(event)->getLastAcceptedWidth();
+        return false;
+    }
+    QList<qint32> widths;
+};
+
+class PropertiesPaneTest : public PaneTest {
+protected:
+    void SetUp() override
+    {
+        PaneTest::SetUp();
+        host = std::make_unique<QWidget>();
+        host->installEventFilter(&sizes);
+        pane = new frmPropertiesPage(host.get());
+        pane->addListenerProperty(&viewer);
+        pane->addListenerPropertiesPage(&names);
+        host->resize(400, 900);
+        pane->resize(400, 900);
+        host->show();
+        label = makeControl(QStringLiteral("L1"), false, QStringLiteral("lblTotal"));
+        label->getPosTop()->setValue(Variant(3.0f), true);
+        label->getPosLeft()->setValue(Variant(2.0f), true);
+    }
+
+    void showLabel() { pane->showTheseProperties(label->getId(), properties = label->getProperties(3)); }
+    QTableWidget* grid() const { return pane->msfgGrid(); }
+    std::shared_ptr<IProperty> entryOfRow(int row) const
+    {
+        const int position = grid()->item(row, 0)->data(Qt::UserRole).toInt();
+        return std::dynamic_pointer_cast<IProperty>(properties->item(position));
+    }
+    int rowOf(const QString& id) const
+    {
+        for (int r = 0; r < grid()->rowCount(); ++r)
+            if (entryOfRow(r)->getId() == id)
+                return r;
+        ADD_FAILURE() << "no row for " << id.toStdString();
+        return -1;
+    }
+    QString cell(const QString& id) const { return grid()->item(rowOf(id), 1)->text(); }
+    void clickRow(int row, int column = 1)
+    {
+        grid()->scrollToItem(grid()->item(row, column));
+        const QRect rect = grid()->visualRect(grid()->model()->index(row, column));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    void click(const QString& id, int column = 1) { clickRow(rowOf(id), column); }
+    void typeAndEnter(const QString& text)
+    {
+        ASSERT_TRUE(pane->txtEditValue()->isVisible());
+        pane->txtEditValue()->selectAll();
+        QTest::keyClicks(pane->txtEditValue(), text);
+        QTest::keyClick(pane->txtEditValue(), Qt::Key_Return);
+    }
+    void choose(qint32 kind, const QString& text)
+    {
+        ValueListCombo* list = pane->valueList(kind);
+        ASSERT_TRUE(list->isVisible());
+        const int index = list->findText(text);
+        ASSERT_GE(index, 0);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+
+    ScopedRecordingNotifier notifier;
+    FakeViewer viewer;
+    NameListener names;
+    SizeRequests sizes;
+    std::unique_ptr<QWidget> host;
+    frmPropertiesPage* pane = nullptr;
+    std::shared_ptr<IGeneralControl> label;
+    std::shared_ptr<clsObjectList> properties;
+};
+
+TEST_F(PropertiesPaneTest, ShowsOneRowPerPropertySortedByCaption)
+{
+    EXPECT_EQ(pane->windowTitle(), QStringLiteral("t30"));
+    EXPECT_EQ(pane->tabMain()->tabText(0), QStringLiteral("Properties"));
+    showLabel();
+    ASSERT_EQ(grid()->rowCount(), properties->getCount());
+    QStringList captions;
+    for (int r = 0; r < grid()->rowCount(); ++r) {
+        captions << grid()->item(r, 0)->text();
+        EXPECT_EQ(entryOfRow(r)->getIdToDisplay(), captions.last());
+    }
+    QStringList sorted = captions;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(captions, sorted);
+    EXPECT_EQ(cell(QStringLiteral("name")), QStringLiteral("lblTotal"));
+    EXPECT_EQ(cell(QStringLiteral("fontColor")), QStringLiteral("Black"));
+    EXPECT_EQ(cell(QStringLiteral("height")), QString()); // no value, no message
+    EXPECT_TRUE(notifier->shown.isEmpty());
+    EXPECT_EQ(pane->getModel().getStateCurrent(), clsPropertiesPage::StateShown);
+    EXPECT_TRUE(grid()->isEnabled());
+}
+
+TEST_F(PropertiesPaneTest, EnterStoresTheValueThePageViewerLeftInTheEvent)
+{
+    showLabel();
+    viewer.replaceWith = Variant(7.0f); // the position the control took
+    click(QStringLiteral("posTop"));
+    EXPECT_EQ(pane->txtEditValue()->text(), QStringLiteral("3"));
+    typeAndEnter(QStringLiteral("5"));
+    ASSERT_EQ(viewer.seen.size(), 1);
+    EXPECT_EQ(viewer.seen[0].type, 1);
+    EXPECT_EQ(viewer.seen[0].propertyId, QStringLiteral("posTop"));
+    EXPECT_EQ(viewer.seen[0].objectId, QStringLiteral("L1"));
+    EXPECT_EQ(viewer.seen[0].value.toString(), QStringLiteral("5"));
+    EXPECT_EQ(label->getPosTop()->getValue().toSingle(), 7.0f);
+    EXPECT_EQ(cell(QStringLiteral("posTop")), QStringLiteral("7"));
+    EXPECT_FALSE(pane->txtEditValue()->isVisible());
+    EXPECT_TRUE(names.names.isEmpty());
+}
+
+TEST_F(PropertiesPaneTest, ChoosingRedStoresItsNumberAndShowsItsText)
+{
+    showLabel();
+    click(QStringLiteral("fontColor"));
+    choose(2, QStringLiteral("Red"));
+    EXPECT_EQ(label->getFontColor()->getValue().toLong(), 255);
+    EXPECT_EQ(cell(QStringLiteral("fontColor")), QStringLiteral("Red"));
+    ASSERT_EQ(viewer.seen.size(), 1);
+    EXPECT_EQ(viewer.seen[0].value.toLong(), 255);
+}
+
+TEST_F(PropertiesPaneTest, ARefusedChangeLeavesPropertyAndCellAndClosesTheEditor)
+{
+    showLabel();
+    viewer.refuse = true;
+    click(QStringLiteral("fontColor"));
+    choose(2, QStringLiteral("Red"));
+    EXPECT_EQ(label->getFontColor()->getValue().toLong(), 0);
+    EXPECT_EQ(cell(QStringLiteral("fontColor")), QStringLiteral("Black"));
+    EXPECT_FALSE(pane->valueList(2)->isVisible());
+    EXPECT_TRUE(notifier->shown.isEmpty());
+}
+
+TEST_F(PropertiesPaneTest, RenamingRaisesNameChangedAndOtherRowsRaiseNothing)
+{
+    showLabel();
+    click(QStringLiteral("name"));
+    typeAndEnter(QStringLiteral("lblSum"));
+    EXPECT_EQ(names.names, QStringList{"lblSum"});
+    EXPECT_EQ(label->getName()->getValue().toString(), QStringLiteral("lblSum"));
+    click(QStringLiteral("posLeft"));
+    typeAndEnter(QStringLiteral("4"));
+    EXPECT_EQ(names.names, QStringList{"lblSum"});
+}
+
+TEST_F(PropertiesPaneTest, WithoutAListenerACommitStoresTheValueUnchanged)
+{
+    pane->addListenerProperty(nullptr);
+    showLabel();
+    click(QStringLiteral("posLeft"));
+    typeAndEnter(QStringLiteral("6"));
+    EXPECT_EQ(label->getPosLeft()->getValue().toSingle(), 6.0f);
+    EXPECT_EQ(cell(QStringLiteral("posLeft")), QStringLiteral("6"));
+}
+
+TEST_F(PropertiesPaneTest, AValueThePropertyRejectsLeavesTheCell)
+{
+    showLabel();
+    click(QStringLiteral("posLeft"));
+    typeAndEnter(QStringLiteral("1e40")); // beyond a Single
+    EXPECT_EQ(cell(QStringLiteral("posLeft")), QStringLiteral("2"));
+    EXPECT_EQ(label->getPosLeft()->getValue().toSingle(), 2.0f);
+    EXPECT_TRUE(notifier->shown.isEmpty());
+}
+
+struct LockCase {
+    const char* id;
+    QWidget* (*editor)(frmPropertiesPage&); // nullptr: no editor
+    bool button;
+};
+
+QWidget* textBox(frmPropertiesPage& p) { return p.txtEditValue(); }
+QWidget* sizeList(frmPropertiesPage& p) { return p.valueList(4); }
+
+class Locks : public PropertiesPaneTest, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(Locks, DecideTheEditorAndTheExpressionButton)
+{
+    const LockCase& c = GetParam();
+    showLabel();
+    click(QString::fromLatin1(c.id));
+    QWidget* expected = c.editor ? c.editor(*pane) : nullptr;
+    EXPECT_EQ(pane->getEditorCurrent(), expected);
+    if (expected) {
+        EXPECT_TRUE(expected->isVisible());
+    }
+    EXPECT_EQ(pane->cmdEditorExpression()->isVisible(), c.button);
+}
+
+INSTANTIATE_TEST_SUITE_P(Properties, Locks,
+                         ::testing::Values(LockCase{"name", textBox, false}, LockCase{"visible", nullptr, true},
+                                           LockCase{"fontSize", sizeList, false}, LockCase{"Id", nullptr, false},
+                                           LockCase{"fontColor", [](frmPropertiesPage& p) -> QWidget* {
+                                                        return p.valueList(2);
+                                                    },
+                                                    true}));
+
+TEST_F(PropertiesPaneTest, TheExpressionButtonAsksForTheExpressionEditor)
+{
+    showLabel();
+    click(QStringLiteral("visible"));
+    QTest::mouseClick(pane->cmdEditorExpression(), Qt::LeftButton);
+    ASSERT_EQ(viewer.seen.size(), 1);
+    EXPECT_EQ(viewer.seen[0].type, 2);
+    EXPECT_EQ(viewer.seen[0].propertyId, QStringLiteral("visible"));
+    EXPECT_EQ(viewer.seen[0].value.toLong(), 0);
+}
+
+TEST_F(PropertiesPaneTest, TheValueListsHoldTheirFixedEntries)
+{
+    const auto entries = [&](qint32 kind) {
+        QStringList out;
+        ValueListCombo* list = pane->valueList(kind);
+        for (int i = 0; i < list->count(); ++i)
+            out << list->getList(i) + QLatin1Char('=') + QString::number(list->getItemData(i));
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(entries(2), QStringLiteral("Black=0 Red=255"));
+    EXPECT_EQ(entries(3), QStringLiteral("Courier New=1"));
+    EXPECT_EQ(entries(4), QStringLiteral("Small=0 Medium=1 Big=2"));
+    EXPECT_EQ(entries(5), QStringLiteral("True=-1 False=0"));
+    EXPECT_EQ(entries(6), QStringLiteral("Left=0 Center=1 Right=2"));
+
+    showLabel();
+    click(QStringLiteral("fontSize"));
+    choose(4, QStringLiteral("Big"));
+    EXPECT_EQ(label->getFontSize()->getValue().toLong(), 2);
+}
+
+TEST_F(PropertiesPaneTest, UncommittedTextIsDroppedByAnotherControlOrByClickingTheCaption)
+{
+    showLabel();
+    click(QStringLiteral("name"));
+    pane->txtEditValue()->setText(QStringLiteral("typed"));
+    click(QStringLiteral("name"), 0);
+    EXPECT_EQ(pane->txtEditValue()->text(), QStringLiteral("lblTotal"));
+    EXPECT_TRUE(pane->txtEditValue()->isVisible());
+
+    pane->txtEditValue()->setText(QStringLiteral("typed"));
+    auto other = makeControl(QStringLiteral("L2"), false, QStringLiteral("lblOther"));
+    pane->showTheseProperties(QStringLiteral("L2"), other->getProperties(3));
+    EXPECT_EQ(label->getName()->getValue().toString(), QStringLiteral("lblTotal"));
+    EXPECT_TRUE(viewer.seen.isEmpty());
+    EXPECT_FALSE(pane->txtEditValue()->isVisible());
+}
+
+TEST_F(PropertiesPaneTest, ChoosingAnotherRowCommitsTheOpenEditor)
+{
+    showLabel();
+    click(QStringLiteral("posLeft"));
+    pane->txtEditValue()->setText(QStringLiteral("8"));
+    click(QStringLiteral("name"));
+    EXPECT_EQ(label->getPosLeft()->getValue().toSingle(), 8.0f);
+    EXPECT_EQ(cell(QStringLiteral("posLeft")), QStringLiteral("8"));
+}
+
+TEST_F(PropertiesPaneTest, ScrollingCommitsAndClosesTheEditor)
+{
+    pane->resize(400, 120);
+    showLabel();
+    ASSERT_GT(grid()->verticalScrollBar()->maximum(), 0);
+    click(QStringLiteral("name"));
+    ASSERT_EQ(pane->getEditorCurrent(), pane->txtEditValue());
+    pane->txtEditValue()->setText(QStringLiteral("lblSum"));
+    QScrollBar* bar = grid()->verticalScrollBar();
+    bar->setValue(bar->value() == bar->maximum() ? bar->value() - 1 : bar->value() + 1);
+    EXPECT_EQ(label->getName()->getValue().toString(), QStringLiteral("lblSum"));
+    EXPECT_EQ(pane->getEditorCurrent(), nullptr);
+    EXPECT_FALSE(pane->txtEditValue()->isVisible());
+    EXPECT_FALSE(pane->cmdEditorExpression()->isVisible());
+}
+
+TEST_F(PropertiesPaneTest, NoListClearsTheGridAndClicksAreIgnored)
+{
+    showLabel();
+    pane->showTheseProperties(QString(), nullptr);
+    EXPECT_EQ(grid()->rowCount(), 0);
+    EXPECT_FALSE(grid()->isEnabled());
+    EXPECT_EQ(pane->getModel().getStateCurrent(), clsPropertiesPage::StateNotReady);
+    EXPECT_EQ(pane->getModel().getObjectId(), QString());
+    EXPECT_EQ(pane->getModel().getProperty(0), nullptr);
+}
+
+TEST_F(PropertiesPaneTest, TheSameControlKeepsItsRowOrderAndAnotherRebuildsIt)
+{
+    showLabel();
+    const auto first = entryOfRow(0);
+    first->setIdToDisplay(QStringLiteral("zzz"));
+    pane->showTheseProperties(label->getId(), properties);
+    EXPECT_EQ(grid()->item(0, 0)->text(), QStringLiteral("zzz"));
+    pane->showTheseProperties(QStringLiteral("L9"), properties);
+    EXPECT_EQ(grid()->item(grid()->rowCount() - 1, 0)->text(), QStringLiteral("zzz"));
+}
+
+TEST_F(PropertiesPaneTest, AnEntryThatIsNoPropertyIsReportedAndTheRestShown)
+{
+    auto list = std::make_shared<clsObjectList>();
+    list->add(std::dynamic_pointer_cast<IObject>(label->getName()));
+    list->add(std::make_shared<clsTree>());
+    pane->showTheseProperties(QStringLiteral("L1"), list);
+    ASSERT_FALSE(notifier->shown.isEmpty());
+    const auto& message = notifier->shown.first();
+    EXPECT_EQ(message.text, QStringLiteral("frmProperties\r\n424\r\nfrmPropertiesPage"));
+    EXPECT_EQ(message.icon, Notifier::Icon::Critical);
+    EXPECT_EQ(message.title, QStringLiteral("t28"));
+    EXPECT_EQ(grid()->rowCount(), 2);
+    EXPECT_EQ(grid()->item(0, 1)->text(), QStringLiteral("lblTotal"));
+}
+
+TEST_F(PropertiesPaneTest, NarrowingAsksTheHostForTheLastAcceptedWidth)
+{
+    showLabel();
+    pane->resize(500, 600);
+    const int valueColumn = grid()->columnWidth(1);
+    EXPECT_EQ(valueColumn, qRound((grid()->width() * 15.0 - qRound(grid()->columnWidth(0) * 15.0) - 350) / 15.0));
+    pane->resize(grid()->columnWidth(0) + 30, 600);
+    QCoreApplication::sendPostedEvents(host.get());
+    ASSERT_EQ(sizes.widths.size(), 1);
+    EXPECT_EQ(sizes.widths[0], 500 * 15);
+    EXPECT_EQ(grid()->columnWidth(1), valueColumn);
+    pane->resize(600, 600);
+    EXPECT_GT(grid()->columnWidth(1), valueColumn);
+}
+
+} // namespace

@@ -187,6 +187,22 @@ void frmMDI::objectWasMoved(const std::shared_ptr<clsEventVisualObject>& voEvent
     browser->selectObject(voEvent->getSourceId(), true);
 }
 
+void frmMDI::addObjectToBrowser(const QString& vsControlId)
+{
+    IObjectsBrowserForm* browser = getFormObjectsBrowserTree();
+    if (!browser)
+        throw objectNotSet("addObjectToBrowser");
+    browser->addObject(vsControlId);
+}
+
+void frmMDI::refreshBrowser()
+{
+    IObjectsBrowserForm* browser = getFormObjectsBrowserTree();
+    if (!browser)
+        throw objectNotSet("refreshBrowser");
+    browser->refreshBrowser();
+}
+
 void frmMDI::mfrmObjectsBrowserTree_requestToCreateContainerReplacement(const QString& vsObjectId)
 {
     try {

@@ -2,6 +2,7 @@
 
 #include "DesignerForms.h"
 #include "IDesignerMainWindow.h"
+#include "IEditorHost.h"
 #include "IListenerVisualObject.h"
 
 #include <QMainWindow>
@@ -26,7 +27,7 @@ class clsObjectList;
 // document first, pane events go to the editor, the editor's selections go to the objects
 // browser. Closing it unloads every other window but the trace log and lets go of the
 // design job, which ends the job.
-class frmMDI : public QMainWindow, public IDesignerMainWindow, public IListenerVisualObject {
+class frmMDI : public QMainWindow, public IDesignerMainWindow, public IListenerVisualObject, public IEditorHost {
     Q_OBJECT
 
 public:
@@ -64,6 +65,10 @@ public:
 
     // The design job makes its main window from then on: one frmMDI with these forms.
     static void installAsDesignerMainWindow(DesignerForms voForms);
+
+    // The editor's creations and pastes reach the objects browser; 91 without one.
+    void addObjectToBrowser(const QString& vsControlId) override;
+    void refreshBrowser() override;
 
     void mfrmObjectsBrowserTree_requestToCreateContainerReplacement(const QString& vsObjectId);
     void mfrmObjectsBrowserTree_selectionChanged(const QString& vsObjectId,

@@ -26,7 +26,6 @@ namespace {
 const QString crlf = QStringLiteral("\r\n");
 const QString hostSource = QStringLiteral("ZPLEX");
 
-constexpr qint32 designerError(qint32 n) { return interfaceError(n); }
 // The designer's own number of an error: 5001 for error 5001, wrapped for any other.
 quint32 ownNumber(qint32 number) { return static_cast<quint32>(number) - 0x80040000u; }
 
@@ -45,12 +44,9 @@ clsDesignJob::clsDesignJob() : moIPage(std::make_shared<clsIPage>())
 
 clsDesignJob::~clsDesignJob()
 {
-    try {
-        moTemplatePage.reset();
-        moIPage.reset();
-        moMainWindow.reset();
-    } catch (...) {
-    }
+    moTemplatePage.reset();
+    moIPage.reset();
+    moMainWindow.reset();
     shutdown();
 }
 
@@ -61,7 +57,7 @@ bool clsDesignJob::init(bool vbNewTemplate, const QString& vsTemplateFilePath)
         if (getState() != 0)
             throw RaisedError(ErrInvalidState, source);
         if (trimSpaces(vsTemplateFilePath).isEmpty())
-            throw RaisedError(designerError(6001), source);
+            throw RaisedError(interfaceError(6001), source);
         if (vbNewTemplate) {
             moTemplatePage = std::make_shared<clsTemplatePage>();
             moTemplatePage->setUnit(clsUtilities::UnitCharacters);
@@ -104,7 +100,8 @@ void clsDesignJob::loadTemplateFile(const QString& vsTemplateFilePath)
     moTemplatePage = parser.parse(vsTemplateFilePath, false, &measurer, mlOptions);
     QString infractor;
     if (validatePage(infractor, false) != clsIPage::Valid)
-        throw RaisedError(ErrInvalidTemplate, QStringLiteral("Designer.clsDesignJob.init().validateControlsPositioning()"));
+        throw RaisedError(ErrInvalidTemplate,
+                          QStringLiteral("Designer.clsDesignJob.init().validateControlsPositioning()"));
 }
 
 qint32 clsDesignJob::validatePage(QString& vsInfractor, bool vbWithWarnings) const
@@ -117,7 +114,7 @@ qint32 clsDesignJob::validatePage(QString& vsInfractor, bool vbWithWarnings) con
     if (!root)
         throw RaisedError::vb(VbError::ObjectVariableNotSet);
     // Reading a template warns of nothing; a save shows the layout warnings.
-    return moIPage->validateControlsPositioning(root, tree, true, false, false, vsInfractor,
+    return getIPage()->validateControlsPositioning(root, tree, true, false, false, vsInfractor,
                                                 vbWithWarnings ? moTemplatePage.get() : nullptr);
 }
 
@@ -131,18 +128,18 @@ bool clsDesignJob::defineDataField(const QString& vsId, const Variant& vvntValue
         const std::shared_ptr<clsDataField> field = fields->item(vsId);
         if (!field) {
             if (!clsUtilities::isDataFieldNameValid(vsId))
-                throw RaisedError(designerError(6003), QStringLiteral("Designer.clsPrintJob.defineDataField"), vsId);
+                throw RaisedError(interfaceError(6003), QStringLiteral("Designer.clsPrintJob.defineDataField"), vsId);
             if (!fields->add(vsId, vType, vvntValue, viSize))
-                throw RaisedError(designerError(6003), source, vsId);
+                throw RaisedError(interfaceError(6003), source, vsId);
         } else {
             const QString redefined = QStringLiteral("Designer.clsDesignJob.defineDataField");
             // Both run: the size is taken even when the type is refused.
             const bool typed = field->setType(vType);
             const bool sized = field->setSize(viSize);
             if (!(typed && sized))
-                throw RaisedError(designerError(6000), redefined, vsId);
+                throw RaisedError(interfaceError(6000), redefined, vsId);
             if (!field->setValue(vvntValue))
-                throw RaisedError(designerError(6000), redefined, vsId);
+                throw RaisedError(interfaceError(6000), redefined, vsId);
         }
         return true;
     } catch (...) {
@@ -164,7 +161,7 @@ bool clsDesignJob::defineMandatoryDataField(const QString& vsId)
         if (getState() != 1)
             throw RaisedError(ErrInvalidState, source);
         if (!moTemplatePage->getMandatoryDataFields()->add(vsId, vsId, false, true))
-            throw RaisedError(designerError(6003), source);
+            throw RaisedError(interfaceError(6003), source);
         return true;
     } catch (...) {
         clsErrorHolder held;
@@ -242,7 +239,7 @@ bool clsDesignJob::endDesignJob(const QString& vsTemplateFilePath)
     try {
         QString infractor;
         if (validatePage(infractor, true) != clsIPage::Valid)
-            throw RaisedError(designerError(5511), infractor);
+            throw RaisedError(interfaceError(5511), infractor);
         const QString path = vsTemplateFilePath.isEmpty() ? getTemplateFilePath() : vsTemplateFilePath;
         // Nothing written is nothing to copy and no success to tell.
         if (!saveTemplate(path))
@@ -268,7 +265,7 @@ bool clsDesignJob::endDesignJob(const QString& vsTemplateFilePath)
             if (own >= 5501 && own <= 5598)
                 showErrorBox(ErrInvalidTemplate, QStringLiteral("clsDesignJob.endDesignJob"), keptText(held));
             else
-                showErrorBox(designerError(moTemplatePage && moTemplatePage->getPreviewMode() ? 6104 : 6103),
+                showErrorBox(interfaceError(moTemplatePage && moTemplatePage->getPreviewMode() ? 6104 : 6103),
                              held.getSource(), held.getDescription());
         }
         return false;

@@ -67,7 +67,8 @@ public:
     bool endDesignJob(const QString& vsTemplateFilePath);
     std::shared_ptr<clsTemplatePage> getDummyPage() const { return moTemplatePage; }
 
-    void setApplicationDisplayLanguageId(const QString& vsLanguageId, const std::shared_ptr<clsKeyValueList>& voStrings);
+    void setApplicationDisplayLanguageId(const QString& vsLanguageId,
+                                         const std::shared_ptr<clsKeyValueList>& voStrings);
     // The host's texts for the print engine; empty until the host gave some.
     QStringList getApplicationDisplayLanguageIdForPrintingEngine() const { return marrPrintingEngineStrings; }
     void setApplicationDisplayLanguageIdForPrintingEngine(const QStringList& varrStrings)

@@ -140,5 +140,6 @@ void clsDesignJobExternal::defineMembers()
                      setApplicationDisplayLanguageIdForPrintingEngine(texts);
                      return Variant();
                  });
-    defineProperty(QStringLiteral("LocalFilePath"), {}, [this](const Variant& value) { setLocalFilePath(value.toString()); });
+    defineProperty(QStringLiteral("LocalFilePath"), {},
+                   [this](const Variant& value) { setLocalFilePath(value.toString()); });
 }

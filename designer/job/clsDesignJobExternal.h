@@ -37,7 +37,8 @@ public:
     bool defineMandatoryDataField(const QString& vsId);
     bool design();
     void shutdown();
-    void setApplicationDisplayLanguageId(const QString& vsLanguageId, const std::shared_ptr<clsKeyValueList>& voStrings);
+    void setApplicationDisplayLanguageId(const QString& vsLanguageId,
+                                         const std::shared_ptr<clsKeyValueList>& voStrings);
     void setApplicationDisplayLanguageIdForPrintingEngine(QStringList& varrStrings);
     void setLocalFilePath(const QString& vsValue);
 

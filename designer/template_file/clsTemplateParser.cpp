@@ -40,8 +40,14 @@ bool loadDocument(pugi::xml_document& document, const QString& path)
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    return static_cast<bool>(document.load_buffer(content.constData(), static_cast<size_t>(content.size()),
-                                                  pugi::parse_default, pugi::encoding_auto));
+    if (!document.load_buffer(content.constData(), static_cast<size_t>(content.size()), pugi::parse_default,
+                              pugi::encoding_auto))
+        return false;
+    // pugixml also takes several top-level elements; a document has one.
+    int elements = 0;
+    for (const pugi::xml_node& node : document.children())
+        elements += node.type() == pugi::node_element ? 1 : 0;
+    return elements == 1;
 }
 
 qint32 toLong(const QString& text)

@@ -3,6 +3,7 @@
 #include "RaisedError.h"
 #include "clsKeyedCollection.h"
 
+#include <QSet>
 #include <QString>
 
 #include <pugixml.hpp>
@@ -80,7 +81,9 @@ private:
                          const QString& vsRelativeKey, bool vbSkipReplaces, bool vbIsRoot);
     std::shared_ptr<IGeneralControl> parseContainer(const pugi::xml_node& voElement, const QString& vsParentId,
                                                     bool vbSkipReplaces, bool vbIsRoot);
-    void parseContainerChildren(const pugi::xml_node& voElement, const std::shared_ptr<clsTreeNode>& voSectionNode);
+    // viDepth: the sections above this one; a file nested deeper than any template fails.
+    void parseContainerChildren(const pugi::xml_node& voElement, const std::shared_ptr<clsTreeNode>& voSectionNode,
+                                qint32 viDepth);
     void parseNonContainers(const pugi::xpath_node_set& voElements, const QString& vsParentId);
     std::shared_ptr<IGeneralControl> parseNonContainer(const pugi::xml_node& voElement);
     void parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
@@ -98,10 +101,15 @@ private:
     void saveProperties(pugi::xml_node& voProperties, const std::shared_ptr<IGeneralControl>& voControl);
     void saveReplaces(pugi::xml_node& voControlElement, const std::shared_ptr<IGeneralControl>& voSection);
     void saveToFile(const QString& vsTemplateFilePath);
+    // The id when that expression is in the file, else "": a property never names an
+    // expression that the reader would not find.
+    QString writtenExpressionId(const QString& vsExpressionId) const;
 
     std::shared_ptr<clsExpressionsEvaluator> moExpressionsEvaluator;
     std::shared_ptr<clsTemplatePage> moTemplatePage;
     std::unique_ptr<pugi::xml_document> moDocument;
     pugi::xml_node moRootElement;
     bool mbLoadingTemplateForPrintJob = false;
+    // Case-folded ids of the expressions written by the current save.
+    QSet<QString> moWrittenExpressions;
 };

@@ -26,6 +26,9 @@ const QString classSource = QStringLiteral("Designer.clsTemplateParser");
 const QString controlsSource = QStringLiteral("Designer.clsTemplateParser.parseControls");
 const QString nonContainerSource = QStringLiteral("Designer.clsTemplateParser.parseNonContainer()");
 
+// Far more levels than a ticket holds, far fewer than would exhaust the stack.
+constexpr qint32 maxSectionDepth = 100;
+
 const char* const plainSections = "controls/control[count(replaces)=0 and (@type=0)]";
 const char* const replacingSections = "controls/control[count(replaces)!=0 and (@type=0)]";
 const char* const leafControls = "controls/control[(@type!=0)]";
@@ -74,7 +77,7 @@ void clsTemplateParser::parseControls()
         moTemplatePage->setWidth(width(rootSection));
         moTemplatePage->setHeight(height(rootSection));
 
-        parseContainerChildren(roots.first().node(), rootNode);
+        parseContainerChildren(roots.first().node(), rootNode, 0);
     } catch (...) {
         const RaisedError caught = RaisedError::current(controlsSource);
         throw RaisedError(Generic, controlsSource, caught.description);
@@ -92,9 +95,11 @@ void clsTemplateParser::parseContainers(const pugi::xpath_node_set& voElements, 
 }
 
 void clsTemplateParser::parseContainerChildren(const pugi::xml_node& voElement,
-                                               const std::shared_ptr<clsTreeNode>& voSectionNode)
+                                               const std::shared_ptr<clsTreeNode>& voSectionNode, qint32 viDepth)
 {
     try {
+        if (viDepth >= maxSectionDepth)
+            throw RaisedError(Generic, classSource);
         const QString key = required(voSectionNode, classSource)->getKey();
         const pugi::xpath_node_set plain = voElement.select_nodes(plainSections);
         if (!plain.empty())
@@ -121,7 +126,7 @@ void clsTemplateParser::parseContainerChildren(const pugi::xml_node& voElement,
         auto tree = moTemplatePage->getControls();
         for (const pugi::xpath_node& child : voElement.select_nodes("controls/control")) {
             const QString id = requiredAttribute(child.node(), "id", classSource);
-            parseContainerChildren(child.node(), tree->item(id));
+            parseContainerChildren(child.node(), tree->item(id), viDepth + 1);
         }
     } catch (...) {
         raiseAsGeneric();

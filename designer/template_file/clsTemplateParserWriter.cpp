@@ -78,6 +78,7 @@ bool clsTemplateParser::saveTemplate(const QString& vsTemplateFilePath, const st
             parser.moRootElement = pugi::xml_node();
             parser.moDocument.reset();
             parser.moTemplatePage.reset();
+            parser.moWrittenExpressions.clear();
         }
     } release{*this};
 
@@ -152,6 +153,7 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
                 list.remove_child(element);
                 continue;
             }
+            moWrittenExpressions.insert(expression->getId().toCaseFolded());
 
             const auto fields = expression->getDataFieldsUsed();
             if (fields && fields->getCount() > 0) {
@@ -242,7 +244,7 @@ void clsTemplateParser::saveControl(pugi::xml_node& voTarget, const std::shared_
 
     auto asLeaf = leaf(voControl);
     auto value = asLeaf->getValue();
-    auto expression = moTemplatePage->getExpressions()->item(value->getExpressionId());
+    auto expression = moTemplatePage->getExpressions()->item(writtenExpressionId(value->getExpressionId()));
     const bool aggregated = expression && expression->getUsesAggregationFunctions();
     if (asLeaf->getType() == INonContainer::TypeAggregationDataTextBox && !aggregated)
         throw RaisedError(AggregationRequired, name(voControl), value->getIdToDisplay());
@@ -261,7 +263,7 @@ void clsTemplateParser::saveProperties(pugi::xml_node& voProperties, const std::
             pugi::xml_node element = voProperties.append_child("property");
             setAttribute(element, "id", property->getId());
             setAttribute(element, "value", TemplateValues::valueText(property->getValue()));
-            setAttribute(element, "expressionId", property->getExpressionId());
+            setAttribute(element, "expressionId", writtenExpressionId(property->getExpressionId()));
         }
     } catch (...) {
         throw RaisedError(WritingFailed, savePropertiesSource);
@@ -275,12 +277,17 @@ void clsTemplateParser::saveReplaces(pugi::xml_node& voControlElement, const std
         return;
     pugi::xml_node containers = voControlElement.append_child("replaces").append_child("containers");
     auto runtimeUse = voSection->getRuntimeUse();
-    const QString expressionId = runtimeUse->getExpressionId();
+    const QString expressionId = writtenExpressionId(runtimeUse->getExpressionId());
     if (expressionId.isEmpty())
         throw RaisedError(ReplacementWithoutExpression, name(voSection), runtimeUse->getIdToDisplay());
     pugi::xml_node expression = containers.append_child("expression");
     setAttribute(expression, "id", expressionId);
     setAttribute(expression.append_child("container"), "id", replaced);
+}
+
+QString clsTemplateParser::writtenExpressionId(const QString& vsExpressionId) const
+{
+    return moWrittenExpressions.contains(vsExpressionId.toCaseFolded()) ? vsExpressionId : QString();
 }
 
 void clsTemplateParser::saveToFile(const QString& vsTemplateFilePath)

@@ -84,7 +84,7 @@ void frmPageViewer::setUp()
     labelTemplate->hide();
     m_lblArray.append(labelTemplate);
     auto* pictureTemplate = new PictureBox(m_picbContainer);
-    pictureTemplate->moveTo(0, 0, 1200, 1200);
+    pictureTemplate->moveTo(0, 0, 1200, 480);
     pictureTemplate->hide();
     m_picArray.append(pictureTemplate);
 

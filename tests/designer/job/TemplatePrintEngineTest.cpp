@@ -1,10 +1,9 @@
 #include "ControlValues.h"
 #include "ErrorOf.h"
-#include "IListenerTemplatePage.h"
+#include "FixedCellMeasurer.h"
 #include "RecordingSurface.h"
 #include "TemplatePrintEngine.h"
 #include "clsDataFields.h"
-#include "clsEventTemplate.h"
 #include "clsExpression.h"
 #include "clsExpressions.h"
 #include "clsLine.h"
@@ -19,26 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Text at font size 0 is one cell per character, at 1 and 2 two cells.
-class FixedCells : public IListenerTemplatePage {
-public:
-    void controlCreated(const std::shared_ptr<IEvent>&) override {}
-    void controlResizedMoved(const std::shared_ptr<IEvent>&) override {}
-    void controlSnapToGrid(const std::shared_ptr<clsEventControlPosition>&) override {}
-    void makeValueRelativeToPage(const std::shared_ptr<clsEventTemplate>&) override {}
-    void requestingTextDimensions(const std::shared_ptr<clsEventTemplate>& voEvent) override
-    {
-        const float cell = voEvent->getFontSize() == 0 ? 1.0f : 2.0f;
-        voEvent->setX(cell * static_cast<float>(voEvent->getText().size()));
-        voEvent->setY(cell);
-        voEvent->setCharacterWidth(cell);
-        voEvent->setCharacterHeight(cell);
-        voEvent->setRequestWasSatisfied(true);
-    }
-    qint32 getEventsHandled() override { return 15; }
-    void setUnit(qint32) override {}
-};
-
 // A receipt of 40 x 30 characters: a header section (rows 0 and 1), a loop section whose
 // one loop row is line 3, and a footer at line 8.
 class EngineTest : public ::testing::Test {
@@ -122,7 +101,7 @@ protected:
         return lines;
     }
 
-    FixedCells cells;
+    FixedCellMeasurer cells;
     std::shared_ptr<clsTemplatePage> page;
     std::shared_ptr<IGeneralControl> header, loop, footer;
     QTemporaryDir folder;

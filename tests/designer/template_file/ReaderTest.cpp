@@ -182,6 +182,13 @@ TEST_F(ReaderTest, ALoadedPageEditsItsExpressionsWithTheRealEvaluator)
     EXPECT_TRUE(loaded->editExpression(loadedLabel, loadedLabel->getName(), false, QStringLiteral("Sum(Total)")).isEmpty())
         << "a label may not aggregate";
     EXPECT_TRUE(loaded->editExpression(loadedLabel, loadedLabel->getName(), false, QStringLiteral("1 +")).isEmpty());
+    // The page's control tree reaches the evaluation.
+    EXPECT_FALSE(loaded->editExpression(loadedLabel, loadedLabel->getName(), false,
+                                        "getValueOfControl(\"" + label->getId() + "\", False, 0)")
+                     .isEmpty());
+    EXPECT_TRUE(loaded->editExpression(loadedLabel, loadedLabel->getName(), false,
+                                       QStringLiteral("getValueOfControl(\"D999\", False, 0)"))
+                    .isEmpty());
 }
 
 TEST_F(ReaderTest, IdsReadRaiseTheCounterPastThemEvenWhenTheLoadFails)
@@ -236,8 +243,10 @@ TEST_F(ReaderTest, AMissingFileIs5503AndIsTraced)
     const QString trace = frmLog::instance().rtbLog()->toPlainText();
     EXPECT_TRUE(trace.contains("ERROR:clsTemplateParser.parse():"));
     EXPECT_TRUE(trace.contains("VbObjectError=-2147221504Number=5503 Source=Designer.clsTemplateParser.parse()"));
-    write("<template units='4' documentType='1'><controls>");
-    EXPECT_EQ(loadError().number, interfaceError(5503)) << "not well-formed";
+    for (const char* broken : {"<template units='4' documentType='1'><controls>", "", "<template units='4'/><template/>"}) {
+        write(broken);
+        EXPECT_EQ(loadError().number, interfaceError(5503)) << "not well-formed: " << broken;
+    }
 }
 
 TEST_F(ReaderTest, WithoutAnEvaluatorTheLoadFails)
@@ -523,4 +532,31 @@ TEST_F(ReaderTest, AnUndeclaredListedDataFieldIsTracedWith5508)
     EXPECT_TRUE(trace.contains("error:clsTemplateParser.parseExpressionDataFields():"));
     EXPECT_TRUE(trace.contains(QStringLiteral("Error.Number=%1 Error.Source=Designer.clsTemplateParser.parseExpressionDataFields()")
                                    .arg(interfaceError(5508))));
+}
+
+TEST_F(ReaderTest, SectionsNestedBeyondAnyTemplateFailTheLoad)
+{
+    auto sectionXml = [](int id, int parent) {
+        return QStringLiteral("<control id='D%1' name='s' subType='0' type='0'><properties>"
+                              "<property id='containerId' value='%2' expressionId=''/><property id='width' value='40' expressionId=''/>"
+                              "<property id='height' value='30' expressionId=''/></properties><controls>")
+            .arg(id)
+            .arg(parent ? QStringLiteral("D%1").arg(parent) : QString());
+    };
+    auto nested = [&](int depth) {
+        QString body;
+        for (int i = 1; i <= depth; ++i)
+            body += sectionXml(i, i - 1);
+        for (int i = 1; i <= depth; ++i)
+            body += QStringLiteral("</controls></control>");
+        return (QStringLiteral("<template units='4' documentType='1'><controls>") + body +
+                QStringLiteral("</controls></template>"))
+            .toUtf8();
+    };
+    write(nested(20));
+    EXPECT_EQ(load()->getControls()->getCount(), 20);
+    write(nested(20000));
+    const RaisedError e = loadError();
+    EXPECT_EQ(e.number, interfaceError(5002));
+    EXPECT_EQ(e.description, QString());
 }

@@ -4,6 +4,7 @@
 #include "IContainer.h"
 #include "RegionalSettings.h"
 #include "TemplateValues.h"
+#include "clsExpressionsEvaluator.h"
 
 #include <QFileInfo>
 
@@ -162,6 +163,24 @@ TEST_F(WriterTest, AnExpressionOfAMissingControlIsLeftOutWithItsOwnDataFields)
     EXPECT_EQ(attr(tpl.select_nodes("expressions/expression")[1].node(), "id"), after->getId());
     ASSERT_EQ(countOf(tpl, "dataFields/dataField"), 1u) << "one entry for Total, none for Gone or Unused";
     EXPECT_EQ(attr(select(tpl, "dataFields/dataField"), "id"), "Total");
+    // The box's own property no longer names the expression left out, so the file reads back.
+    for (const auto& p : tpl.select_nodes("//property"))
+        EXPECT_NE(attr(p.node(), "expressionId"), orphan->getId());
+    clsTemplateParser reader;
+    reader.setExpressionsEvaluator(std::make_shared<clsExpressionsEvaluator>());
+    auto loaded = reader.parse(path(), false, &listener, 0);
+    EXPECT_EQ(loaded->getExpressions()->getCount(), 2);
+}
+
+TEST_F(WriterTest, ABoxWhoseExpressionIsLeftOutCannotBeWritten)
+{
+    root();
+    auto aggregation = leaf(1, 1, INonContainer::TypeAggregationDataTextBox);
+    auto sum = page->createExpression(aggregation, aggregation->getProperty("value"), QStringLiteral("Sum(1)"), 1);
+    sum->setNumOfAggregationFunctions(1);
+    sum->getControlsProperties()->add(QStringLiteral("D999.value"));
+    EXPECT_EQ(errorOf([&] { save(); }), interfaceError(5512));
+    EXPECT_FALSE(QFileInfo::exists(path()));
 }
 
 TEST_F(WriterTest, BindingsAndDataFieldsAreWrittenLastFirst)

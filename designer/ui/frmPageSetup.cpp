@@ -1,0 +1,187 @@
+#include "frmPageSetup.h"
+
+#include "IListenerPage.h"
+#include "ValueListCombo.h"
+#include "clsEventPage.h"
+#include "clsMultiLanguageSupport.h"
+
+#include <QDoubleSpinBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+// The layout is measured in twips, 15 to the pixel.
+int px(double twips)
+{
+    return qRound(twips / 15.0);
+}
+
+double twips(int pixels)
+{
+    return pixels * 15.0;
+}
+
+void place(QWidget* w, double left, double top, double width, double height)
+{
+    w->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+QString text(qint16 id)
+{
+    return clsMultiLanguageSupport::text(id);
+}
+
+constexpr double clientWidth = 5730, clientHeight = 2610;
+constexpr double labelHeight = 255;
+constexpr double boxWidth = 735, boxHeight = 285;
+constexpr double buttonWidth = 1215, buttonHeight = 375;
+constexpr double buttonTop = 2145;
+constexpr double labelLeft = 120, widthTop = 420, heightTop = 900;
+constexpr double boxGap = 10;
+
+struct DocumentType {
+    qint16 textId;
+    qint32 code;
+};
+constexpr DocumentType documentTypes[] = {{110, 1}, {111, 2}, {112, 0}};
+}
+
+frmPageSetup::frmPageSetup(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_pageSize(new QGroupBox(this)), m_widthLabel(new QLabel(m_pageSize)), m_width(new QDoubleSpinBox(m_pageSize)),
+      m_heightLabel(new QLabel(m_pageSize)), m_height(new QDoubleSpinBox(m_pageSize)), m_others(new QGroupBox(this)),
+      m_documentTypeLabel(new QLabel(m_others)), m_documentTypes(new ValueListCombo(m_others)),
+      m_ok(new QPushButton(this)), m_cancel(new QPushButton(this))
+{
+    setModal(true);
+    m_pageSize->setObjectName(QStringLiteral("fraPageSize"));
+    m_widthLabel->setObjectName(QStringLiteral("lblWidth"));
+    m_width->setObjectName(QStringLiteral("tdbWidth"));
+    m_heightLabel->setObjectName(QStringLiteral("lblHeight"));
+    m_height->setObjectName(QStringLiteral("tdbHeight"));
+    m_others->setObjectName(QStringLiteral("fraOthers"));
+    m_documentTypeLabel->setObjectName(QStringLiteral("lblDocumentType"));
+    m_documentTypes->setObjectName(QStringLiteral("vlcDocumentTypes"));
+    m_ok->setObjectName(QStringLiteral("cmdOk"));
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    setWindowTitle(text(26));
+    m_cancel->setText(text(87));
+    m_ok->setText(text(106));
+    m_pageSize->setTitle(text(107));
+    m_others->setTitle(text(108));
+    m_heightLabel->setText(text(11));
+    m_widthLabel->setText(text(25));
+    m_documentTypeLabel->setText(text(109));
+
+    // Sizes in the page's unit; the check on OK refuses what is not above 0.
+    for (QDoubleSpinBox* box : {m_width, m_height}) {
+        box->setDecimals(2);
+        box->setRange(-1e7, 1e7);
+        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        box->setValue(1);
+    }
+    m_documentTypes->setFontName(QStringLiteral("MS Sans Serif"));
+    m_documentTypes->setFontSize(8.25f);
+    fillDocumentTypes();
+
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    setFixedSize(px(clientWidth), px(clientHeight));
+    layOut();
+}
+
+void frmPageSetup::fillDocumentTypes()
+{
+    m_documentTypes->clearEntries();
+    for (const DocumentType& type : documentTypes) {
+        m_documentTypes->addEntry(text(type.textId));
+        m_documentTypes->setItemData(m_documentTypes->getNewIndex(), type.code);
+    }
+}
+
+void frmPageSetup::widenToCaption(QLabel* voLabel)
+{
+    const int caption = QFontMetrics(voLabel->font()).horizontalAdvance(voLabel->text());
+    if (caption > voLabel->width())
+        voLabel->resize(caption, voLabel->height());
+}
+
+void frmPageSetup::layOut()
+{
+    place(m_pageSize, 120, 120, 2175, 1935);
+    place(m_others, 2520, 120, 2895, 1935);
+    place(m_widthLabel, labelLeft, widthTop, 855, labelHeight);
+    place(m_heightLabel, labelLeft, heightTop, 855, labelHeight);
+    place(m_documentTypeLabel, labelLeft, widthTop, 2655, labelHeight);
+    place(m_documentTypes, labelLeft, widthTop + labelHeight + 60, 2655, 315);
+    m_width->resize(px(boxWidth), px(boxHeight));
+    m_height->resize(px(boxWidth), px(boxHeight));
+    m_ok->setGeometry(0, px(buttonTop), px(buttonWidth), px(buttonHeight));
+    m_cancel->setGeometry(0, px(buttonTop), px(buttonWidth), px(buttonHeight));
+
+    for (QLabel* label : {m_widthLabel, m_heightLabel, m_documentTypeLabel})
+        widenToCaption(label);
+    const int labelWidth = std::max(m_widthLabel->width(), m_heightLabel->width());
+    m_widthLabel->resize(labelWidth, m_widthLabel->height());
+    m_heightLabel->resize(labelWidth, m_heightLabel->height());
+    const int boxLeft = m_widthLabel->x() + labelWidth + px(boxGap);
+    m_width->move(boxLeft, m_widthLabel->y());
+    m_height->move(boxLeft, m_heightLabel->y());
+    // The frames keep their size: a long caption may push the boxes out; then the dialog
+    // grows so that they stay on it.
+    const double needed = twips(m_height->x() + m_height->width()) + msngRightMargin;
+    if (needed > twips(width()))
+        setFixedWidth(px(needed));
+}
+
+void frmPageSetup::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const int okLeft = (width() - 2 * m_ok->width()) / 2;
+    m_ok->move(okLeft, m_ok->y());
+    m_cancel->move(okLeft + m_ok->width(), m_cancel->y());
+}
+
+void frmPageSetup::setPageSize(float vsngHeight, float vsngWidth)
+{
+    m_height->setValue(vsngHeight);
+    m_width->setValue(vsngWidth);
+}
+
+void frmPageSetup::setDocumentType(qint32 vlDocumentType)
+{
+    m_documentTypes->setSelectedValue(vlDocumentType);
+}
+
+bool frmPageSetup::sendResizePage(float vsngWidth, float vsngHeight, qint32 vlDocumentType)
+{
+    auto event = std::make_shared<clsEventPage>();
+    event->init(nullptr, vsngWidth, vsngHeight, vlDocumentType);
+    if (moListener)
+        moListener->resizePage(event);
+    return event->getAcceptNewValue();
+}
+
+void frmPageSetup::okClicked()
+{
+    try {
+        m_width->interpretText();
+        m_height->interpretText();
+        const auto height = static_cast<float>(m_height->value());
+        const auto width = static_cast<float>(m_width->value());
+        if (!(height > 0.0f) || !(width > 0.0f))
+            return;
+        const qint32 documentType = m_documentTypes->getItemData(m_documentTypes->getListIndex());
+        if (sendResizePage(width, height, documentType))
+            accept();
+    } catch (...) {
+        // Not accepted: the dialog stays open; the user leaves with Cancel.
+    }
+}

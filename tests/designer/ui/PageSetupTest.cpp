@@ -1,0 +1,182 @@
+#include "IListenerPage.h"
+#include "Notifier.h"
+#include "PaneTestSupport.h"
+#include "RaisedError.h"
+#include "ValueListCombo.h"
+#include "frmPageSetup.h"
+
+#include <QDoubleSpinBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+// The page viewer as the dialog sees it: records the events, may refuse or fail.
+class FakePageListener : public IListenerPage {
+public:
+    void resizePage(const std::shared_ptr<clsEventPage>& voEvent) override
+    {
+        events.append({voEvent->getNewWidth(), voEvent->getNewHeight(), voEvent->getDocumentType()});
+        if (fail)
+            throw RaisedError(interfaceError(7), QStringLiteral("clsPageViewer"));
+        if (refuse)
+            voEvent->setAcceptNewValue(false);
+    }
+    struct Seen {
+        float width;
+        float height;
+        qint32 documentType;
+    };
+    QList<Seen> events;
+    bool refuse = false;
+    bool fail = false;
+};
+
+class PageSetupTest : public PaneTest {
+protected:
+    void SetUp() override
+    {
+        PaneTest::SetUp();
+        dialog = std::make_unique<frmPageSetup>();
+        dialog->setPageSize(40, 30);
+        dialog->setDocumentType(2);
+        dialog->addListenerPage(&page);
+        dialog->show();
+    }
+    void enter(QDoubleSpinBox* box, const QString& text)
+    {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    void ok() { QTest::mouseClick(dialog->cmdOk(), Qt::LeftButton); }
+
+    ScopedRecordingNotifier notifier;
+    FakePageListener page;
+    std::unique_ptr<frmPageSetup> dialog;
+};
+
+TEST_F(PageSetupTest, CaptionsAndDocumentTypesComeFromTheLanguageTexts)
+{
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("t26"));
+    EXPECT_EQ(dialog->cmdOk()->text(), QStringLiteral("t106"));
+    EXPECT_EQ(dialog->cmdCancel()->text(), QStringLiteral("t87"));
+    EXPECT_EQ(dialog->findChild<QGroupBox*>(QStringLiteral("fraPageSize"))->title(), QStringLiteral("t107"));
+    EXPECT_EQ(dialog->findChild<QGroupBox*>(QStringLiteral("fraOthers"))->title(), QStringLiteral("t108"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblHeight"))->text(), QStringLiteral("t11"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblWidth"))->text(), QStringLiteral("t25"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblDocumentType"))->text(), QStringLiteral("t109"));
+    ValueListCombo* types = dialog->vlcDocumentTypes();
+    QStringList entries;
+    for (int i = 0; i < types->count(); ++i)
+        entries << types->getList(i) + QLatin1Char('=') + QString::number(types->getItemData(i));
+    EXPECT_EQ(entries, (QStringList{"t110=1", "t111=2", "t112=0"}));
+    EXPECT_EQ(types->currentText(), QStringLiteral("t111"));
+    EXPECT_EQ(dialog->tdbHeight()->value(), 40.0);
+    EXPECT_EQ(dialog->tdbWidth()->value(), 30.0);
+}
+
+TEST_F(PageSetupTest, OkSendsOnePageEventAndClosesWhenAccepted)
+{
+    enter(dialog->tdbWidth(), QStringLiteral("42"));
+    dialog->vlcDocumentTypes()->setSelectedValue(0);
+    ok();
+    ASSERT_EQ(page.events.size(), 1);
+    EXPECT_EQ(page.events[0].width, 42.0f);
+    EXPECT_EQ(page.events[0].height, 40.0f);
+    EXPECT_EQ(page.events[0].documentType, 0);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+struct KeptOpenCase {
+    const char* name;
+    const char* width;
+    const char* height;
+    bool refuse;
+    bool fail;
+    int events;
+};
+
+class KeptOpen : public PageSetupTest, public ::testing::WithParamInterface<KeptOpenCase> {};
+
+TEST_P(KeptOpen, WithoutAMessageAndWithTheTypedValues)
+{
+    const KeptOpenCase& c = GetParam();
+    page.refuse = c.refuse;
+    page.fail = c.fail;
+    enter(dialog->tdbWidth(), QString::fromLatin1(c.width));
+    enter(dialog->tdbHeight(), QString::fromLatin1(c.height));
+    ok();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(page.events.size(), c.events);
+    EXPECT_TRUE(notifier->shown.isEmpty());
+    EXPECT_EQ(dialog->tdbWidth()->value(), QString::fromLatin1(c.width).toDouble());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptOpen,
+                         ::testing::Values(KeptOpenCase{"ZeroWidth", "0", "40", false, false, 0},
+                                           KeptOpenCase{"NegativeHeight", "30", "-2", false, false, 0},
+                                           KeptOpenCase{"Refused", "300", "40", true, false, 1},
+                                           KeptOpenCase{"ListenerFails", "30", "40", false, true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PageSetupTest, WithoutAListenerPositiveSizesClose)
+{
+    dialog->addListenerPage(nullptr);
+    ok();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(PageSetupTest, WithoutADocumentTypeTheDialogStaysOpen)
+{
+    dialog->vlcDocumentTypes()->setSelectedValue(9);
+    ok();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(page.events.isEmpty());
+}
+
+TEST_F(PageSetupTest, CancelSendsNothing)
+{
+    QTest::mouseClick(dialog->cmdCancel(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(page.events.isEmpty());
+}
+
+TEST_F(PageSetupTest, TheButtonsStandSideBySideInTheMiddle)
+{
+    const int okLeft = dialog->cmdOk()->x();
+    EXPECT_EQ(okLeft, (dialog->width() - 2 * dialog->cmdOk()->width()) / 2);
+    EXPECT_EQ(dialog->cmdCancel()->x(), okLeft + dialog->cmdOk()->width());
+    EXPECT_EQ(dialog->tdbHeight()->x(), dialog->tdbWidth()->x());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaneTest, ALongSizeCaptionWidensBothLabelsAndTheDialog)
+{
+    auto texts = std::make_shared<clsKeyValueList>();
+    for (int i = 0; i < 130; ++i)
+        texts->add(QString(), i == 25 ? QStringLiteral("A very long caption for the width of the page, longer "
+                                                       "than the whole dialog")
+                                      : QStringLiteral("t%1").arg(i));
+    auto language = std::make_shared<clsMultiLanguageSupport>();
+    language->setLanguageStringsForLanguageId(QStringLiteral("en"), texts);
+    clsMultiLanguageSupport::installProcessWide(language);
+    frmPageSetup dialog;
+    auto* width = dialog.findChild<QLabel*>(QStringLiteral("lblWidth"));
+    auto* height = dialog.findChild<QLabel*>(QStringLiteral("lblHeight"));
+    EXPECT_GE(width->width(), QFontMetrics(width->font()).horizontalAdvance(width->text()));
+    EXPECT_EQ(height->width(), width->width());
+    EXPECT_EQ(dialog.tdbWidth()->x(), width->x() + width->width() + 1);
+    EXPECT_GE(dialog.width(), dialog.tdbHeight()->x() + dialog.tdbHeight()->width() + 1);
+}
+
+} // namespace

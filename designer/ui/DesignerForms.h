@@ -14,4 +14,7 @@ struct DesignerForms {
     std::function<IObjectsBrowserForm*()> objectsBrowser;
     std::function<IPropertiesForm*()> properties;
     std::function<IEditorWindow*()> editor;
+
+    // The designer's own forms.
+    static DesignerForms standard();
 };

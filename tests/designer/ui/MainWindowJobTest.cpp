@@ -6,8 +6,15 @@
 #include "clsKeyValueList.h"
 #include "frmLog.h"
 #include "frmMDI.h"
+#include "frmDataFieldsTree.h"
+#include "frmObjectsBrowserTree.h"
+#include "frmPropertiesPage.h"
+#include "frmTemplateEditor.h"
+#include "clsPageViewer.h"
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QTreeWidget>
 #include <QMdiArea>
 #include <QTemporaryDir>
 
@@ -116,6 +123,29 @@ TEST_F(MainWindowJobTest, DesignOpensTheWindowAndClosingItEndsTheJob)
     EXPECT_EQ(notifier->beeps, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
+}
+
+}
+
+namespace {
+
+TEST_F(MainWindowJobTest, TheStandardFormsAreTheDesignersOwn)
+{
+    frmMDI::installAsDesignerMainWindow(DesignerForms::standard());
+    ASSERT_TRUE(job->design());
+    frmMDI* window = openMainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(dynamic_cast<frmDataFieldsTree*>(window->getPane(117)->widget()), nullptr);
+    EXPECT_NE(dynamic_cast<frmObjectsBrowserTree*>(window->getPane(118)->widget()), nullptr);
+    EXPECT_NE(dynamic_cast<frmPropertiesPage*>(window->getPane(119)->widget()), nullptr);
+    auto* editor = dynamic_cast<frmTemplateEditor*>(window->getActiveDocument());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getPageViewer()->getTemplatePage(), job->getDummyPage());
+    // The new template's first section is in the browser.
+    auto* browser = static_cast<frmObjectsBrowserTree*>(window->getPane(118)->widget());
+    EXPECT_EQ(browser->tvTree()->topLevelItemCount(), 1);
+    job.reset();
+    window->close();
 }
 
 }

@@ -608,8 +608,8 @@ void frmPageViewer::pageClick()
 
 void frmPageViewer::dataFieldDrop(const QMimeData* voData, float vsngX, float vsngY)
 {
-    // Files and other drops without text create nothing.
-    if (!voData || !voData->hasText())
+    // Files and other drops without plain text create nothing (hasText also counts urls).
+    if (!voData || !voData->hasFormat(QStringLiteral("text/plain")))
         return;
     const float x = toPageUnits(vsngX, true) + m_shpPage->getLeft();
     const float y = toPageUnits(vsngY, false) + m_shpPage->getTop();

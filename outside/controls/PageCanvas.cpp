@@ -66,15 +66,16 @@ void PageCanvas::paintEvent(QPaintEvent*)
             painter.drawPoint(QPointF(x, y));
 }
 
+// Plain text only: QMimeData::hasText also answers true for file urls.
 void PageCanvas::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasText())
+    if (event->mimeData()->hasFormat(QStringLiteral("text/plain")))
         event->acceptProposedAction();
 }
 
 void PageCanvas::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasText())
+    if (event->mimeData()->hasFormat(QStringLiteral("text/plain")))
         event->acceptProposedAction();
 }
 

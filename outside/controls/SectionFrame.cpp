@@ -3,6 +3,7 @@
 #include "PictureBox.h"
 
 #include <QPainter>
+#include <QRegion>
 
 SectionFrame::SectionFrame(QWidget* parent) : PlacedWidget(parent)
 {
@@ -13,6 +14,12 @@ void SectionFrame::setMouseEvents(bool value)
 {
     m_mouseEvents = value;
     setAttribute(Qt::WA_TransparentForMouseEvents, !value);
+}
+
+void SectionFrame::twipsRectChanged()
+{
+    const QRegion whole(rect());
+    setMask(whole.subtracted(QRegion(rect().adjusted(EdgeBand, EdgeBand, -EdgeBand, -EdgeBand))));
 }
 
 void SectionFrame::paintEvent(QPaintEvent*)

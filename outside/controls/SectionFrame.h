@@ -4,10 +4,15 @@
 
 // The outline of one section. Border style 0 draws nothing, 1 a solid outline in the
 // border colour (VB colour value). It is no drop target; it reports the mouse only
-// once mouse events are on, so a frame that is merely loaded stays out of the way.
+// once mouse events are on, so a frame that is merely loaded stays out of the way, and
+// only on a thin band along its edge: a press inside the section reaches what lies
+// below it, the page.
 class SectionFrame : public PlacedWidget {
     Q_OBJECT
 public:
+    // Width of the band along the edge that takes the mouse, in pixels.
+    static constexpr int EdgeBand = 4;
+
     explicit SectionFrame(QWidget* parent = nullptr);
 
     qint32 getBorderColor() const { return m_borderColor; }
@@ -21,6 +26,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void twipsRectChanged() override;
 
 private:
     qint32 m_borderColor = 0;

@@ -226,3 +226,14 @@ TEST_F(EditorTest, MeasuringRoundsUpOnlyWhenAsked)
     EXPECT_FLOAT_EQ(width, 2.0f);
     EXPECT_FLOAT_EQ(editor->getCanvas()->getFontSize(), 10.0f) << "the canvas font comes back";
 }
+
+TEST_F(EditorTest, AClosedEditorLeavesThePageWithoutListeners)
+{
+    const QString section = addSection(2);
+    const QString label = addLeaf(3, topOf(control(section)) + 1);
+    ASSERT_FALSE(label.isEmpty());
+    editor.reset();
+    // The page measures and deletes on its own now: nothing reaches the gone viewer.
+    EXPECT_TRUE(page->deleteControl(label));
+    EXPECT_TRUE(page->deleteControl(section));
+}

@@ -91,6 +91,22 @@ TEST(PlacedWidget, ManualDragDropsOnTheTargetUnderTheMouseOnly)
     EXPECT_FALSE(source->isDragging());
 }
 
+TEST(SectionFrame, TakesTheMouseOnlyAlongItsEdgeOnceMouseEventsAreOn)
+{
+    Surface s;
+    auto* page = new PageCanvas(s.canvas);
+    page->moveTo(0, 0, 6000, 4000);
+    auto* frame = new SectionFrame(s.canvas);
+    frame->moveTo(1500, 1500, 3000, 1500);
+    page->show();
+    frame->show();
+    const QPoint edge = frame->geometry().topLeft() + QPoint(1, 20);
+    EXPECT_EQ(s.canvas->childAt(edge), page) << "a merely loaded frame";
+    frame->setMouseEvents(true);
+    EXPECT_EQ(s.canvas->childAt(edge), frame);
+    EXPECT_EQ(s.canvas->childAt(frame->geometry().center()), page);
+}
+
 TEST(PageCanvas, ReportsPressClickAndTextDropsInTwips)
 {
     Surface s;
@@ -147,6 +163,14 @@ TEST(SizingHandle, GripDragReportsTheControlsNewRectangleAndLetsClicksThrough)
 
     QSignalSpy resized(handle, &SizingHandle::resized);
     const QPoint corner(handle->width() - 2, handle->height() - 2);
+    // A grip pressed and let go where it was gives the control back unchanged, whatever
+    // margin the handle was placed with.
+    QTest::mouseClick(handle, Qt::LeftButton, {}, corner);
+    ASSERT_EQ(resized.count(), 1);
+    EXPECT_FLOAT_EQ(resized[0][2].toFloat(), 10.0f);
+    EXPECT_FLOAT_EQ(resized[0][3].toFloat(), 2.0f);
+    resized.clear();
+
     QTest::mousePress(handle, Qt::LeftButton, {}, corner);
     QTest::mouseMove(handle, corner + QPoint(8, 16));
     QTest::mouseRelease(handle, Qt::LeftButton, {}, corner + QPoint(8, 16));

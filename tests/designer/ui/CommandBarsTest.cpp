@@ -70,3 +70,17 @@ TEST_F(CommandBarsTest, AnyControlTakesACheckMark)
 }
 
 }
+
+namespace {
+
+TEST_F(CommandBarsTest, APopupControlOpensItsMenuAButtonNothing)
+{
+    bars.findControl(101)->showAsPopup();
+    QMenu* menu = bars.findControl(1000)->menu();
+    EXPECT_FALSE(menu->isVisible());
+    bars.findControl(1000)->showAsPopup();
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+}
+
+}

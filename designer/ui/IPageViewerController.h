@@ -18,7 +18,7 @@ public:
     virtual void addListenerVisualObject(IListenerVisualObject* voListener) = 0;
     virtual void setTemplatePage(const std::shared_ptr<clsTemplatePage>& voPage) = 0;
     // Both flags false: a full load of the page into visual objects.
-    virtual void loadTemplate(bool vbJustRefresh, bool vbKeepSelection) = 0;
+    virtual void loadTemplate(bool vbJustRefresh, bool vbCreateOnlyNew) = 0;
     virtual void createContainerReplacement(const QString& vsObjectId) = 0;
     // The controller as the properties pane's and the objects browser's listener.
     virtual IListenerProperty* getPropertyListener() = 0;

@@ -25,9 +25,9 @@ public:
         m_viewer.addListenerVisualObject(voListener);
     }
     void setTemplatePage(const std::shared_ptr<clsTemplatePage>& voPage) override { m_viewer.setTemplatePage(voPage); }
-    void loadTemplate(bool vbJustRefresh, bool vbKeepSelection) override
+    void loadTemplate(bool vbJustRefresh, bool vbCreateOnlyNew) override
     {
-        m_viewer.loadTemplate(vbJustRefresh, vbKeepSelection);
+        m_viewer.loadTemplate(vbJustRefresh, vbCreateOnlyNew);
     }
     void createContainerReplacement(const QString& vsObjectId) override
     {

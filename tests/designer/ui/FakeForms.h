@@ -111,9 +111,9 @@ public:
     {
         journal.add(voPage ? QStringLiteral("controller.setTemplatePage") : QStringLiteral("controller.setTemplatePage(null)"));
     }
-    void loadTemplate(bool vbJustRefresh, bool vbKeepSelection) override
+    void loadTemplate(bool vbJustRefresh, bool vbCreateOnlyNew) override
     {
-        journal.add(QStringLiteral("controller.loadTemplate(%1,%2)").arg(vbJustRefresh).arg(vbKeepSelection));
+        journal.add(QStringLiteral("controller.loadTemplate(%1,%2)").arg(vbJustRefresh).arg(vbCreateOnlyNew));
     }
     void createContainerReplacement(const QString& vsObjectId) override
     {

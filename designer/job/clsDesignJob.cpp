@@ -94,9 +94,10 @@ bool clsDesignJob::init(bool vbNewTemplate, const QString& vsTemplateFilePath)
 
 void clsDesignJob::loadTemplateFile(const QString& vsTemplateFilePath)
 {
+    // The measurer outlives the reader, whose page may still point at it after a failure.
+    frmListener measurer;
     clsTemplateParser parser;
     parser.setExpressionsEvaluator(std::make_shared<clsExpressionsEvaluator>());
-    frmListener measurer;
     moTemplatePage = parser.parse(vsTemplateFilePath, false, &measurer, mlOptions);
     QString infractor;
     if (validatePage(infractor, false) != clsIPage::Valid)
@@ -244,10 +245,13 @@ bool clsDesignJob::endDesignJob(const QString& vsTemplateFilePath)
         // Nothing written is nothing to copy and no success to tell.
         if (!saveTemplate(path))
             return false;
+        // A preview's temporary template is unsaved work that skipped the mandatory-field check:
+        // the host's local copy only ever receives what the user saved.
+        if (moTemplatePage->getPreviewMode())
+            return true;
         if (!msLocalFilePath.isEmpty())
             copyTemplateFile(path, msLocalFilePath);
-        if (!moTemplatePage->getPreviewMode())
-            Notifier::current().messageBox(text(66), Notifier::Buttons::Ok, Notifier::Icon::Information, text(28));
+        Notifier::current().messageBox(text(66), Notifier::Buttons::Ok, Notifier::Icon::Information, text(28));
         return true;
     } catch (...) {
         clsErrorHolder held;

@@ -188,7 +188,6 @@ PageCanvas* frmPageViewerPreview::extendPageForLine(float vsngHeight)
             getViewport().resizedContainer();
         }
     }
-    msngCurrentX = page->getLeft();
     return page;
 }
 

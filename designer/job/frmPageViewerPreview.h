@@ -103,8 +103,7 @@ private:
     float msngInternalMargin = 0.0f;
     float msngPageInterval = 120.0f;
     qint32 mlUnit = 1;
-    // The canvas's drawing position, in the window's unit.
-    float msngCurrentX = 0.0f;
+    // The canvas's drawing position (where the next line goes), in the window's unit.
     float msngCurrentY = 0.0f;
     bool mbHandedOver = false;
 };

@@ -10,11 +10,9 @@
 
 #include <memory>
 
-class IContainer;
 class IGeneralControl;
 class IListenerTemplatePage;
 class clsExpressionsEvaluator;
-class clsStringList;
 class clsTemplatePage;
 class clsTreeNode;
 

@@ -15,6 +15,8 @@
 #include "frmLog.h"
 #include "frmPageViewer.h"
 
+#include <functional>
+
 using namespace ControlValues;
 
 clsPageViewer::clsPageViewer() : m_grid(std::make_shared<clsGrid>())

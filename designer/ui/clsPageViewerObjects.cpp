@@ -21,6 +21,7 @@
 #include "frmPageViewer.h"
 
 #include <cmath>
+#include <functional>
 
 using namespace ControlValues;
 

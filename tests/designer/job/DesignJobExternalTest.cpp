@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace jobtest;
+
 // The host's sink: counts the events and runs its handler for each.
 class HostSink : public Dispatch::EventSink {
 public:

@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace jobtest;
+
 const QString crlf = QStringLiteral("\r\n");
 
 // A measurer of fixed cells, so that the tests can place controls on a job's page.
@@ -151,7 +153,7 @@ TEST_F(DesignJobTemplateFileTest, ASaveThatWritesNothingCopiesNothingAndTellsNoS
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(DesignJobTemplateFileTest, APreviewSaveSkipsTheMandatoryCheckAndTheBoxButIsCopied)
+TEST_F(DesignJobTemplateFileTest, APreviewSaveSkipsTheMandatoryCheckAndTheBoxAndLeavesTheLocalCopyAlone)
 {
     auto job = jobOnNewPage();
     job->defineMandatoryDataField("Total");
@@ -159,7 +161,8 @@ TEST_F(DesignJobTemplateFileTest, APreviewSaveSkipsTheMandatoryCheckAndTheBoxBut
     page->setPreviewMode(true);
     EXPECT_TRUE(job->endDesignJob(path("Temp12_00_00.tpl")));
     EXPECT_TRUE(notifier->shown.isEmpty());
-    EXPECT_EQ(contentOf(path("local.tpl")), contentOf(path("Temp12_00_00.tpl")));
+    EXPECT_TRUE(QFile::exists(path("Temp12_00_00.tpl")));
+    EXPECT_FALSE(QFile::exists(path("local.tpl")));
 }
 
 TEST_F(DesignJobTemplateFileTest, DesignKeepsOnlyTheFieldsTheHostGaveAValue)

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace jobtest;
+
 const QString crlf = QStringLiteral("\r\n");
 
 using DesignJobTest = JobFixture;

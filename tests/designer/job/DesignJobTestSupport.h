@@ -14,6 +14,9 @@
 #include <memory>
 #include <optional>
 
+// Helpers of the design-job tests, apart from those of the other tests in this program.
+namespace jobtest {
+
 // A main window that writes down what the job asks of it; it can be told to fail at a call.
 class FakeMainWindow : public IDesignerMainWindow {
 public:
@@ -108,3 +111,5 @@ protected:
     QString nextWindowFailsAt;
     std::vector<std::shared_ptr<FakeMainWindow>> windows;
 };
+
+} // namespace jobtest

@@ -2,6 +2,8 @@
 #include "LabelBox.h"
 #include "PageCanvas.h"
 #include "PictureBox.h"
+#include "clsKeyValueList.h"
+#include "clsMultiLanguageSupport.h"
 #include "clsUtilities.h"
 #include "frmPageViewerPreview.h"
 
@@ -164,4 +166,23 @@ TEST_F(PreviewWindowTest, BarsHugTheRightAndBottomEdgesAroundTheViewport)
     QWidget* viewport = window->canvas()->parentWidget();
     EXPECT_EQ(viewport->geometry(), QRect(0, 0, horizontal->width(), vertical->height()));
     EXPECT_TRUE(vertical->isVisible() && horizontal->isVisible());
+}
+
+TEST_F(PreviewWindowTest, CaptionIsTheWordPreviewAndInitDocNamesTheTemplate)
+{
+    auto texts = std::make_shared<clsKeyValueList>();
+    for (int i = 0; i < 30; ++i)
+        texts->add(QString(), QStringLiteral("t%1").arg(i));
+    auto language = std::make_shared<clsMultiLanguageSupport>();
+    language->setLanguageStringsForLanguageId(QStringLiteral("pt"), texts);
+    clsMultiLanguageSupport::installProcessWide(language);
+    auto fresh = frmPageViewerPreview::create();
+    EXPECT_EQ(fresh->windowTitle(), QStringLiteral("t29"));
+    clsMultiLanguageSupport::releaseProcessWide();
+
+    QWidget parent;
+    EXPECT_FALSE(fresh->initDoc(&parent, nullptr, QStringLiteral("/t/a.tpl"), false)) << "no command-bar host given";
+    EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Preview /t/a.tpl"));
+    EXPECT_EQ(fresh->getMdiFormMain(), &parent);
+    EXPECT_TRUE(fresh->isVisible());
 }

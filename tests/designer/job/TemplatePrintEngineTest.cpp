@@ -211,3 +211,37 @@ TEST(EngineWithoutTemplateTest, PrintingRaisesAndTheFactoryMakesEngines)
     EXPECT_TRUE(std::dynamic_pointer_cast<TemplatePrintEngine>(clsPrintJob::create()));
     clsPrintJob::setFactory({});
 }
+
+TEST(EngineInchesTest, APageInInchesPrintsAtTheCellsItsLengthsMake)
+{
+    clsUtilities::release();
+    clsUtilities::instance()->setCharacterWidth(120);
+    clsUtilities::instance()->setCharacterHeight(240);
+    FixedCellMeasurer cells;
+    auto page = std::make_shared<clsTemplatePage>();
+    page->addListenerTemplate(&cells);
+    ASSERT_TRUE(page->setUnit(5));
+    ASSERT_TRUE(page->CreateContainer(0, 0, 0, QString()));
+    bool raise = false;
+    auto label = page->createNonContainer(1, 1, 1, 0.5f, INonContainer::TypeLabel, QString(), raise);
+    ASSERT_TRUE(label);
+    ControlValues::put(ControlValues::leaf(label)->getValue(), QStringLiteral("INCH"));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("inches.tpl"));
+    ASSERT_TRUE(clsTemplateParser().saveTemplate(file, page, 0));
+
+    TemplatePrintEngine engine;
+    engine.loadTemplate(file);
+    engine.beginData();
+    engine.endDataRow();
+    auto surface = std::make_shared<RecordingSurface>();
+    auto printer = std::make_shared<clsPrinterPreviewDesignTime>(surface);
+    printer->init(5, page->getWidth(), page->getHeight());
+    engine.printDocument(0, QString(), QString(), 3, printer);
+    // An inch is 12 columns across and 6 lines down.
+    ASSERT_GE(surface->lines.size(), 7);
+    EXPECT_TRUE(surface->lines[6].startsWith(QStringLiteral("            INCH"))) << surface->lines[6].toStdString();
+    EXPECT_EQ(surface->lines[6].size(), 12 + qRound(ControlValues::width(label) * 12));
+    page->addListenerTemplate(nullptr);
+    clsUtilities::release();
+}

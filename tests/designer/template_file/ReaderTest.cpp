@@ -490,6 +490,22 @@ TEST_F(ReaderTest, EveryRuleOfTheFormatIsEnforced)
              binding.attribute("propertyId").set_value("fontSize");
          },
          ""},
+        {"aggregation driving a label's value",
+         [&](pugi::xml_node t) {
+             auto binding = at(t, "/template/expressions/expression[value='Sum(Total) + Max(Total) - Min(Total)']/controls");
+             auto extra = binding.append_child("control");
+             extra.append_attribute("id") = label->getId().toStdString().c_str();
+             extra.append_attribute("propertyId") = "value";
+         },
+         "Type mismatch"},
+        {"aggregation driving a missing control",
+         [&](pugi::xml_node t) {
+             auto binding = at(t, "/template/expressions/expression[value='Sum(Total) + Max(Total) - Min(Total)']/controls");
+             auto extra = binding.append_child("control");
+             extra.append_attribute("id") = "D999";
+             extra.append_attribute("propertyId") = "value";
+         },
+         "Object variable not set"},
         {"replacing section beside no plain one",
          [&](pugi::xml_node t) {
              auto s = at(t, firstPath);

@@ -1,5 +1,8 @@
 #include "AutomationServer.h"
+#include "DesignerForms.h"
+#include "TemplatePrintEngine.h"
 #include "clsDesignJobExternal.h"
+#include "frmMDI.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,6 +21,11 @@ int main(int argc, char** argv)
     // Registration needs no display.
     std::unique_ptr<QCoreApplication> app = registering ? std::make_unique<QCoreApplication>(argc, argv)
                                                         : std::make_unique<QApplication>(argc, argv);
+
+    if (!registering) {
+        frmMDI::installAsDesignerMainWindow(DesignerForms::standard());
+        TemplatePrintEngine::install();
+    }
 
     ClassRegistry registry;
     registry.add({QString::fromLatin1(clsDesignJobExternal::progId), QString::fromLatin1(clsDesignJobExternal::classId),

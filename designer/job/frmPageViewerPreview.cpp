@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <cmath>
@@ -44,9 +45,12 @@ int pixels(double twips)
 
 std::shared_ptr<frmPageViewerPreview> frmPageViewerPreview::create()
 {
-    return std::shared_ptr<frmPageViewerPreview>(new frmPageViewerPreview(), [](frmPageViewerPreview* window) {
-        if (!window->mbHandedOver)
-            delete window;
+    auto* window = new frmPageViewerPreview();
+    // Once shown, Qt owns the window and may already have deleted it when the last holder lets go.
+    const QPointer<frmPageViewerPreview> alive(window);
+    return std::shared_ptr<frmPageViewerPreview>(window, [alive](frmPageViewerPreview* held) {
+        if (alive && !alive->mbHandedOver)
+            delete held;
     });
 }
 

@@ -18,6 +18,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+using namespace jobtest;
+
 namespace {
 // A print job that writes down what the preview hands it, and can be told to fail.
 struct PrintJobLog {

@@ -1,46 +1,14 @@
 #pragma once
 
-#include "IGeneralControl.h"
-#include "IObject.h"
-
-#include <memory>
+#include "NullGeneralControl.h"
 
 // The least a tree's data must be: an id and a copy.
-class BenchControl : public IObject, public IGeneralControl {
+class BenchControl : public NullGeneralControl {
 public:
     explicit BenchControl(QString id) : m_id(std::move(id)) {}
 
-    QString getClassIdAsString() override { return {}; }
-    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
-    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
     std::shared_ptr<IObject> generateCopy(qint32) override { return std::make_shared<BenchControl>(m_id); }
-    Variant getParameterValue(const QString&) override { return {}; }
-
-    qint32 getControlFamilyType() override { return FamilySection; }
-    QString getControlFullTypeAsString() override { return {}; }
-    QString getContainerId() override { return {}; }
-    bool setContainerId(const QString&, bool) override { return false; }
-    std::shared_ptr<IProperty> getFontColor() override { return nullptr; }
-    std::shared_ptr<IProperty> getFontName() override { return nullptr; }
-    std::shared_ptr<IProperty> getFontSize() override { return nullptr; }
-    std::shared_ptr<IProperty> getHeight() override { return nullptr; }
     QString getId() override { return m_id; }
-    bool setId(const QString&) override { return false; }
-    std::shared_ptr<IProperty> getMayGrowHorizontally() override { return nullptr; }
-    std::shared_ptr<IProperty> getMayGrowVertically() override { return nullptr; }
-    std::shared_ptr<IProperty> getName() override { return nullptr; }
-    std::shared_ptr<IProperty> getPosLeft() override { return nullptr; }
-    std::shared_ptr<IProperty> getPosTop() override { return nullptr; }
-    std::shared_ptr<IProperty> getProperty(const QString&) override { return nullptr; }
-    bool setProperty(const QString&, const QString&, const Variant&, const QString&, bool) override { return false; }
-    std::shared_ptr<clsObjectList> getProperties(qint32) override { return nullptr; }
-    void setPropertiesLocks(bool, bool) override {}
-    std::shared_ptr<IProperty> getRuntimeLock() override { return nullptr; }
-    std::shared_ptr<IProperty> getRuntimeUse() override { return nullptr; }
-    std::shared_ptr<IProperty> getVisible() override { return nullptr; }
-    std::shared_ptr<IProperty> getWidth() override { return nullptr; }
-    void addListenerControlPositioning(IListenerControlPositioning*) override {}
-    void dispatchEvent(const std::shared_ptr<IEvent>&) override {}
 
 private:
     QString m_id;

@@ -199,17 +199,22 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
+    // One line per step: both sizes, the time per node at each, and the ratio the bound is
+    // about (linear: at most 2 x 1.2 = 2.4 from half to full size).
     bool ok = !reporter.failed;
+    std::printf("\n%-12s %10s %10s %9s %9s %6s  %s\n", "step", "ms 50k", "ms 100k", "ns/node", "ns/node",
+                "ratio", "bound: ratio <= 2.4, under 100 ms at 100k");
     for (const auto& [step, times] : reporter.milliseconds) {
         if (!times.count(half) || !times.count(full))
             continue;
         const double atHalf = times.at(half);
         const double atFull = times.at(full);
-        const bool linear = atFull <= 2.0 * atHalf * 1.2;
+        const double ratio = atFull / atHalf;
+        const bool linear = ratio <= 2.0 * 1.2;
         const bool fast = atFull < 100.0;
-        std::printf("%-12s %7.2f ms at %lld, %7.2f ms at %lld: %s%s\n", step.c_str(), atHalf,
-                    static_cast<long long>(half), atFull, static_cast<long long>(full),
-                    linear ? "linear" : "NOT LINEAR", fast ? "" : ", OVER 100 ms");
+        std::printf("%-12s %10.2f %10.2f %9.1f %9.1f %6.2f  %s%s\n", step.c_str(), atHalf, atFull,
+                    atHalf * 1e6 / half, atFull * 1e6 / full, ratio, linear ? "linear" : "NOT LINEAR",
+                    fast ? "" : ", OVER 100 ms");
         ok = ok && linear && fast;
     }
     return ok ? 0 : 1;

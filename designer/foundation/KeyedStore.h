@@ -16,7 +16,10 @@ public:
 
     friend bool operator==(const CaseBlindKey& a, const CaseBlindKey& b)
     {
-        return a.m_hash == b.m_hash && a.m_text.compare(b.m_text, Qt::CaseInsensitive) == 0;
+        // Keys copied from one another share their text, which spares reading it.
+        return a.m_hash == b.m_hash
+            && ((a.m_text.constData() == b.m_text.constData() && a.m_text.size() == b.m_text.size())
+                || a.m_text.compare(b.m_text, Qt::CaseInsensitive) == 0);
     }
     friend size_t qHash(const CaseBlindKey& key, size_t seed = 0) noexcept { return key.m_hash ^ seed; }
 
@@ -46,8 +49,10 @@ private:
 
 // The keyed store behind the designer's collections: text keys compared without regard
 // to letter case, 1-based positions in insertion order, no error for an absent entry.
-// Lookups, adds and removals are O(1) amortised and allocate nothing for the key; removed
-// slots are compacted lazily.
+// Lookups, adds and removals are O(1) amortised and allocate nothing for the key. Removed
+// slots are compacted lazily: by the next positional access, or by an add once they
+// outnumber the live ones. A removal never compacts, so emptying a store one key at a time
+// costs no reindexing of the keys still to go.
 template <class T>
 class KeyedStore {
 public:
@@ -59,6 +64,8 @@ public:
     // False (and nothing stored) when the key is present.
     bool add(const QString& key, T value)
     {
+        if (static_cast<qsizetype>(m_entries.size()) > 32 && static_cast<qsizetype>(m_entries.size()) > 2 * m_live)
+            compact();
         const qsizetype before = m_index.size();
         qsizetype& slot = m_index[CaseBlindKey{key}]; // one lookup for the test and the insert
         if (m_index.size() == before)
@@ -128,14 +135,11 @@ public:
             return false;
         Entry& e = m_entries[*it];
         e.live = false;
+        e.key = QString();
         e.value = T{};
         m_index.erase(it);
-        --m_live;
-        if (m_live == 0) {
+        if (--m_live == 0)
             m_entries.clear();
-        } else if (m_entries.size() > 32 && static_cast<qsizetype>(m_entries.size()) > 2 * m_live) {
-            compact();
-        }
         return true;
     }
 

@@ -42,15 +42,44 @@ std::shared_ptr<clsTreeNode> TreeIteratorBase::node(const QString& vsKey) const
     return moTree && !vsKey.isEmpty() ? moTree->item(vsKey) : nullptr;
 }
 
-QString TreeIteratorBase::entry(const QString& vsNodeKey) const
+std::shared_ptr<clsTreeNode> TreeIteratorBase::node(const ChildPosition& voPosition) const
 {
-    return moCurrentChildKeys.value(vsNodeKey);
+    return moTree ? moTree->follow(voPosition.key, voPosition.place, true) : nullptr;
 }
 
-void TreeIteratorBase::setEntry(const QString& vsNodeKey, const QString& vsChildKey)
+std::shared_ptr<clsTreeNode> TreeIteratorBase::currentNode() const
 {
-    if (!moCurrentChildKeys.replace(vsNodeKey, vsChildKey))
-        moCurrentChildKeys.add(vsNodeKey, vsChildKey);
+    return moTree ? moTree->follow(msCurrentNodeKey, moCurrentPlace, true) : nullptr;
+}
+
+void TreeIteratorBase::makeCurrent(const std::shared_ptr<clsTreeNode>& voNode)
+{
+    msCurrentNodeKey = voNode ? voNode->getKey() : QString();
+    moCurrentPlace = voNode;
+}
+
+TreeIteratorBase::ChildPosition& TreeIteratorBase::positionOf(const QString& vsNodeKey)
+{
+    if (ChildPosition* position = moCurrentChildKeys.find(vsNodeKey))
+        return *position;
+    moCurrentChildKeys.add(vsNodeKey, ChildPosition{});
+    return *moCurrentChildKeys.find(vsNodeKey);
+}
+
+void TreeIteratorBase::clearEntry(const QString& vsNodeKey)
+{
+    positionOf(vsNodeKey) = ChildPosition{};
+}
+
+void TreeIteratorBase::setEntry(const QString& vsNodeKey, const std::shared_ptr<clsTreeNode>& voChild)
+{
+    record(positionOf(vsNodeKey), voChild);
+}
+
+void TreeIteratorBase::record(ChildPosition& voPosition, const std::shared_ptr<clsTreeNode>& voChild)
+{
+    voPosition.key = voChild->getKey();
+    voPosition.place = voChild;
 }
 
 std::shared_ptr<IObject> TreeIteratorBase::dataOf(const std::shared_ptr<clsTreeNode>& voNode)

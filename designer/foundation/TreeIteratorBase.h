@@ -38,25 +38,43 @@ protected:
     virtual void beforeRootKey() {}
     virtual void afterReset() {}
 
+    // A node's entry: the key of the child last handed out for it (empty when none since the
+    // last reset), and where that child was found. The place saves the lookup of the next
+    // step and is trusted only as the tree trusts a node's hints to its relatives.
+    struct ChildPosition {
+        QString key;
+        mutable std::weak_ptr<clsTreeNode> place;
+    };
+
     // The tree's node under a key (trimmed, any letter case); nullptr when absent.
     std::shared_ptr<clsTreeNode> node(const QString& vsKey) const;
+    // The node an entry names, as node() finds it by the entry's key.
+    std::shared_ptr<clsTreeNode> node(const ChildPosition& voPosition) const;
     // A node's relative, as node() finds it by the link's key.
     std::shared_ptr<clsTreeNode> relative(const clsTreeNode& voNode, clsTreeNode::Link vLink) const
     {
         return moTree ? voNode.relative(vLink, *moTree) : nullptr;
     }
-    std::shared_ptr<clsTreeNode> currentNode() const { return node(msCurrentNodeKey); }
-    // The child last handed out for a node; empty when none since the last reset.
-    QString entry(const QString& vsNodeKey) const;
-    void setEntry(const QString& vsNodeKey, const QString& vsChildKey);
+    std::shared_ptr<clsTreeNode> currentNode() const;
+    // The node becomes current (none for nullptr); where it is is kept for currentNode().
+    void makeCurrent(const std::shared_ptr<clsTreeNode>& voNode);
+    // A node's entry, made empty when it has none yet; the reference holds until the next
+    // entry is made.
+    ChildPosition& positionOf(const QString& vsNodeKey);
+    void setEntry(const QString& vsNodeKey, const std::shared_ptr<clsTreeNode>& voChild);
+    // The node's list starts again.
+    void clearEntry(const QString& vsNodeKey);
+    static void record(ChildPosition& voPosition, const std::shared_ptr<clsTreeNode>& voChild);
     static std::shared_ptr<IObject> dataOf(const std::shared_ptr<clsTreeNode>& voNode);
 
     qint32 mlCount = 0;
-    KeyedStore<QString> moCurrentChildKeys;
+    KeyedStore<ChildPosition> moCurrentChildKeys;
     QString msCurrentNodeKey;
     QString msRootNodeKey;
     std::shared_ptr<clsTree> moTree;
 
 private:
     bool mbInitErrorDescribed;
+    // Where the current node was last found, checked as an entry's place is.
+    mutable std::weak_ptr<clsTreeNode> moCurrentPlace;
 };

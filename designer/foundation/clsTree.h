@@ -53,6 +53,10 @@ public:
     // Trimmed key in any letter case, or 1-based store position; nullptr when absent.
     std::shared_ptr<clsTreeNode> item(const QString& vsKey) const;
     std::shared_ptr<clsTreeNode> item(qint32 vlPosition) const;
+    // The node under vsKey, trying the hint first and refreshing it after a lookup. A hint is
+    // taken only for a node held under exactly that key, so the answer is always the lookup's:
+    // trimmed as item() trims, or the key as given (an empty key finds nothing).
+    std::shared_ptr<clsTreeNode> follow(const QString& vsKey, std::weak_ptr<clsTreeNode>& voHint, bool vbTrim) const;
 
     // 0 forward, 1 random, 2 stuck; nullptr for another type or a tree without nodes.
     std::shared_ptr<IObject> newTreeIterator(qint32 vType);
@@ -94,9 +98,6 @@ private:
     void setRootNodeKey(const QString& vsValue) { msRootNodeKey = vsValue; }
     // The node under a key as given (no trimming); nullptr for an empty or absent key.
     std::shared_ptr<clsTreeNode> nodeAt(const QString& vsKey) const;
-    // The node under vsKey, trying the hint first and refreshing it after a lookup; trimmed
-    // as item() trims, or taken as given as nodeAt() takes it.
-    std::shared_ptr<clsTreeNode> follow(const QString& vsKey, std::weak_ptr<clsTreeNode>& voHint, bool vbTrim) const;
     // Adds or removes a node, keeping its membership (which the hints check) in step.
     bool addToStore(const QString& vsKey, const std::shared_ptr<clsTreeNode>& voNode);
     bool removeFromStore(clsTreeNode& voNode, const QString& vsKey);

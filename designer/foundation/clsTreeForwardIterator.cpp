@@ -12,7 +12,7 @@ void clsTreeForwardIterator::afterReset()
 void clsTreeForwardIterator::makeCurrent(const std::shared_ptr<clsTreeNode>& voNode)
 {
     moCurrentNode = voNode;
-    msCurrentNodeKey = voNode ? voNode->getKey() : QString();
+    TreeIteratorBase::makeCurrent(voNode);
 }
 
 std::shared_ptr<IObject> clsTreeForwardIterator::getCurrentNode()
@@ -71,13 +71,15 @@ std::shared_ptr<clsTreeNode> clsTreeForwardIterator::pickChild(const clsTreeNode
         mbMoveSideways = false;
         return nullptr;
     }
-    const QString position = entry(k.getKey());
-    if (clsTreeNode::sameKey(position, k.getLastChildKey()))
+    // Looked up, not made: a leaf, met once, needs no entry.
+    const ChildPosition* position = moCurrentChildKeys.find(k.getKey());
+    const QString c = position ? position->key : QString();
+    if (clsTreeNode::sameKey(c, k.getLastChildKey()))
         return nullptr;
     const std::shared_ptr<clsTreeNode> child =
-        position.isEmpty() ? relative(k, clsTreeNode::Link::FirstChild) : node(position);
+        c.isEmpty() ? relative(k, clsTreeNode::Link::FirstChild) : node(*position);
     if (child)
-        setEntry(k.getKey(), child->getKey());
+        setEntry(k.getKey(), child);
     return child;
 }
 
@@ -101,7 +103,7 @@ std::shared_ptr<IObject> clsTreeForwardIterator::getNextNode()
         if (clsTreeNode::sameKey(k->getKey(), stop))
             return endOfWalk();
         if (const std::shared_ptr<clsTreeNode> sibling = relative(*k, clsTreeNode::Link::NextSibling)) {
-            setEntry(k->getParentKey(), sibling->getKey());
+            setEntry(k->getParentKey(), sibling);
             return handOut(sibling);
         }
         const QString above = k->getParentKey().isEmpty() ? stop : k->getParentKey();

@@ -14,7 +14,8 @@ const QString kSetChildrenCountSource = QStringLiteral("Designer.clsTreeNode.set
 
 bool clsTreeNode::sameKey(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0; // as the store compares keys
+    // As the store compares keys; keys copied from one another share their text.
+    return (a.constData() == b.constData() && a.size() == b.size()) || a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 const QString& clsTreeNode::linkKey(Link vLink) const
@@ -27,6 +28,17 @@ const QString& clsTreeNode::linkKey(Link vLink) const
     case Link::PreviousSibling: break;
     }
     return msPreviousSiblingKey;
+}
+
+void clsTreeNode::pointAt(Link vLink, clsTreeNode& voNode)
+{
+    linkKey(vLink) = voNode.msKey;
+    remember(vLink, voNode);
+}
+
+void clsTreeNode::remember(Link vLink, clsTreeNode& voNode) const
+{
+    moHints[static_cast<int>(vLink)] = voNode.weak_from_this();
 }
 
 std::shared_ptr<clsTreeNode> clsTreeNode::relative(Link vLink, const clsTree& voTree) const
@@ -54,15 +66,15 @@ bool clsTreeNode::addChild(const std::shared_ptr<clsTreeNode>& voChild, clsTree&
         if (!last)
             return false;
     }
-    voChild->msParentKey = msKey;
+    voChild->pointAt(Link::Parent, *this);
     if (last) {
-        last->msNextSiblingKey = voChild->msKey;
-        voChild->msPreviousSiblingKey = last->msKey;
+        last->pointAt(Link::NextSibling, *voChild);
+        voChild->pointAt(Link::PreviousSibling, *last);
     } else {
-        msFirstChildKey = voChild->msKey;
+        pointAt(Link::FirstChild, *voChild);
         msCurrentChildKey = voChild->msKey;
     }
-    msLastChildKey = voChild->msKey;
+    pointAt(Link::LastChild, *voChild);
     increaseChildrenCount();
     return true;
 }
@@ -91,29 +103,30 @@ bool clsTreeNode::addSibling(const std::shared_ptr<clsTreeNode>& voNewNode, clsT
         return false;
 
     clsTreeNode& added = *voNewNode;
-    added.msParentKey = msParentKey;
+    added.msParentKey = msParentKey; // as this node names the parent
+    added.remember(Link::Parent, *parent);
     switch (vRelationship) {
     case 0:
-        neighbour->msPreviousSiblingKey = added.msKey;
-        added.msNextSiblingKey = neighbour->msKey;
-        parent->msFirstChildKey = added.msKey;
+        neighbour->pointAt(Link::PreviousSibling, added);
+        added.pointAt(Link::NextSibling, *neighbour);
+        parent->pointAt(Link::FirstChild, added);
         break;
     case 1:
-        neighbour->msNextSiblingKey = added.msKey;
-        added.msPreviousSiblingKey = neighbour->msKey;
-        parent->msLastChildKey = added.msKey;
+        neighbour->pointAt(Link::NextSibling, added);
+        added.pointAt(Link::PreviousSibling, *neighbour);
+        parent->pointAt(Link::LastChild, added);
         break;
     case 2:
-        added.msNextSiblingKey = neighbour->msKey;
-        added.msPreviousSiblingKey = msKey;
-        msNextSiblingKey = added.msKey;
-        neighbour->msPreviousSiblingKey = added.msKey;
+        added.pointAt(Link::NextSibling, *neighbour);
+        added.pointAt(Link::PreviousSibling, *this);
+        pointAt(Link::NextSibling, added);
+        neighbour->pointAt(Link::PreviousSibling, added);
         break;
     case 3:
-        added.msNextSiblingKey = msKey;
-        added.msPreviousSiblingKey = neighbour->msKey;
-        msPreviousSiblingKey = added.msKey;
-        neighbour->msNextSiblingKey = added.msKey;
+        added.pointAt(Link::NextSibling, *this);
+        added.pointAt(Link::PreviousSibling, *neighbour);
+        pointAt(Link::PreviousSibling, added);
+        neighbour->pointAt(Link::NextSibling, added);
         break;
     }
     parent->increaseChildrenCount();

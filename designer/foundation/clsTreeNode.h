@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class clsEventTree;
 class clsTree;
@@ -71,27 +72,33 @@ private:
     void leaveTree(clsTree& voTree);
     void refuseOwnKey(const QString& vsValue) const;
     const QString& linkKey(Link vLink) const;
+    QString& linkKey(Link vLink) { return const_cast<QString&>(std::as_const(*this).linkKey(vLink)); }
+    // Points a link at a node: its key, and where it is, so the first step along the new link
+    // needs no lookup either.
+    void pointAt(Link vLink, clsTreeNode& voNode);
+    void remember(Link vLink, clsTreeNode& voNode) const;
     // The node a link names, the key taken as it is (no trimming).
     std::shared_ptr<clsTreeNode> linked(Link vLink, const clsTree& voTree) const;
 
+    // The tree whose store holds this node under msStoreKey; left unset for a key the
+    // lookups would trim, which no hint may then short-cut. First, beside the node's
+    // reference counts: every hint that leads here checks them.
+    const clsTree* mpStore = nullptr;
+    QString msStoreKey;
     IListenerTreeNode* moListener = nullptr;
     QString msKey;
     std::shared_ptr<IObject> moData;
     qint32 mlChildrenCount = 0;
+    bool mbUseNode = true;
     QString msCurrentChildKey;
     QString msFirstChildKey;
     QString msLastChildKey;
     QString msNextSiblingKey;
     QString msParentKey;
     QString msPreviousSiblingKey;
-    bool mbUseNode = true;
     // Where each link was last found. A hint is only trusted while its node is still held by
     // the tree under exactly the link's key, so a stale one costs a lookup, never a wrong node.
     mutable std::weak_ptr<clsTreeNode> moHints[5];
-    // The tree whose store holds this node under msStoreKey; left unset for a key the
-    // lookups would trim, which no hint may then short-cut.
-    const clsTree* mpStore = nullptr;
-    QString msStoreKey;
 
     friend class clsTree; // moves a node between parents without the setters' checks
 };

@@ -7,14 +7,14 @@ bool clsTreeRandomIterator::setCurrentNode(const QString& vsId)
     const std::shared_ptr<clsTreeNode> found = node(vsId);
     if (!found)
         return false;
-    msCurrentNodeKey = found->getKey();
+    makeCurrent(found);
     return true;
 }
 
 void clsTreeRandomIterator::resetCurrentNodeCurrentChild()
 {
     if (!msCurrentNodeKey.isEmpty())
-        setEntry(msCurrentNodeKey, QString());
+        clearEntry(msCurrentNodeKey);
 }
 
 std::shared_ptr<IObject> clsTreeRandomIterator::step(bool vbForward)
@@ -24,24 +24,24 @@ std::shared_ptr<IObject> clsTreeRandomIterator::step(bool vbForward)
     if (msCurrentNodeKey.isEmpty()) {
         const std::shared_ptr<clsTreeNode> root = node(msRootNodeKey);
         if (root)
-            msCurrentNodeKey = root->getKey();
+            makeCurrent(root);
         return dataOf(root);
     }
     const std::shared_ptr<clsTreeNode> current = currentNode();
     if (!current)
         return nullptr;
-    const QString position = entry(current->getKey());
+    ChildPosition& position = positionOf(current->getKey());
     const QString end = vbForward ? current->getLastChildKey() : current->getFirstChildKey();
-    if (clsTreeNode::sameKey(position, end))
+    if (clsTreeNode::sameKey(position.key, end))
         return nullptr;
     std::shared_ptr<clsTreeNode> child;
-    if (position.isEmpty()) {
+    if (position.key.isEmpty()) {
         child = relative(*current, vbForward ? clsTreeNode::Link::FirstChild : clsTreeNode::Link::LastChild);
     } else if (const std::shared_ptr<clsTreeNode> last = node(position)) {
         child = relative(*last, vbForward ? clsTreeNode::Link::NextSibling : clsTreeNode::Link::PreviousSibling);
     }
     if (!child)
         return nullptr;
-    setEntry(current->getKey(), child->getKey());
+    record(position, child);
     return child->getData();
 }

@@ -14,7 +14,7 @@ void clsTreeStuckIterator::afterReset()
 void clsTreeStuckIterator::resetCurrentNodeCurrentChild()
 {
     if (!msCurrentNodeKey.isEmpty())
-        setEntry(msCurrentNodeKey, QString());
+        clearEntry(msCurrentNodeKey);
 }
 
 std::shared_ptr<clsTreeNode> clsTreeStuckIterator::requiredCurrentNode(const QString& vsMember) const
@@ -34,7 +34,8 @@ std::shared_ptr<IObject> clsTreeStuckIterator::getCurrentNode()
 std::shared_ptr<clsTreeNode> clsTreeStuckIterator::currentChild() const
 {
     const std::shared_ptr<clsTreeNode> current = currentNode();
-    return current ? node(entry(current->getKey())) : nullptr;
+    const ChildPosition* position = current ? moCurrentChildKeys.find(current->getKey()) : nullptr;
+    return position ? node(*position) : nullptr;
 }
 
 std::shared_ptr<IObject> clsTreeStuckIterator::getCurrentNodeCurrentChild()
@@ -50,10 +51,10 @@ qint32 clsTreeStuckIterator::getCurrentNodeNumberOfChildren()
 
 std::shared_ptr<clsTreeNode> clsTreeStuckIterator::neighbourInList(const clsTreeNode& voParent, bool vbForward) const
 {
-    const QString position = entry(voParent.getKey());
-    if (position.isEmpty())
+    const ChildPosition* position = moCurrentChildKeys.find(voParent.getKey());
+    if (!position || position->key.isEmpty())
         return relative(voParent, vbForward ? clsTreeNode::Link::FirstChild : clsTreeNode::Link::LastChild);
-    const std::shared_ptr<clsTreeNode> last = node(position);
+    const std::shared_ptr<clsTreeNode> last = node(*position);
     return last ? relative(*last, vbForward ? clsTreeNode::Link::NextSibling : clsTreeNode::Link::PreviousSibling) : nullptr;
 }
 
@@ -68,8 +69,8 @@ bool clsTreeStuckIterator::climbToSibling(std::shared_ptr<clsTreeNode> voFrom, b
         const std::shared_ptr<clsTreeNode> sibling =
             relative(*voFrom, vbForward ? clsTreeNode::Link::NextSibling : clsTreeNode::Link::PreviousSibling);
         if (sibling) {
-            msCurrentNodeKey = sibling->getKey();
-            setEntry(voFrom->getParentKey(), sibling->getKey());
+            makeCurrent(sibling);
+            setEntry(voFrom->getParentKey(), sibling);
             return true;
         }
         voFrom = relative(*voFrom, clsTreeNode::Link::Parent);
@@ -84,7 +85,7 @@ std::shared_ptr<IObject> clsTreeStuckIterator::startAtStopNode()
         mbTreeHasBeenParsed = true;
         return nullptr;
     }
-    msCurrentNodeKey = stop->getKey();
+    makeCurrent(stop);
     return stop->getData();
 }
 
@@ -107,16 +108,16 @@ std::shared_ptr<IObject> clsTreeStuckIterator::nextInList(bool vbForward)
         return nullptr;
     }
     if (const std::shared_ptr<clsTreeNode> child = neighbourInList(*current, vbForward)) {
-        setEntry(current->getKey(), child->getKey());
+        setEntry(current->getKey(), child);
         return child->getData();
     }
     const std::shared_ptr<clsTreeNode> first = current->getChildrenCount() != 0
         ? relative(*current, clsTreeNode::Link::FirstChild) : nullptr;
     if (first) {
         if (mbStuck)
-            setEntry(current->getKey(), QString());
+            clearEntry(current->getKey());
         else
-            msCurrentNodeKey = first->getKey();
+            makeCurrent(first);
         return nullptr;
     }
     if (!climbToSibling(current, vbForward))
@@ -138,13 +139,13 @@ std::shared_ptr<IObject> clsTreeStuckIterator::getNextStraightUpChild()
         return nullptr;
     }
     if (const std::shared_ptr<clsTreeNode> child = neighbourInList(*current, true)) {
-        setEntry(current->getKey(), child->getKey());
+        setEntry(current->getKey(), child);
         return child->getData();
     }
     if (mbStuck && current->getChildrenCount() != 0) {
-        setEntry(current->getKey(), QString());
+        clearEntry(current->getKey());
     } else if (const std::shared_ptr<clsTreeNode> parent = relative(*current, clsTreeNode::Link::Parent)) {
-        msCurrentNodeKey = parent->getKey();
+        makeCurrent(parent);
     } else {
         mbTreeHasBeenParsed = true;
     }
@@ -166,7 +167,7 @@ std::shared_ptr<IObject> clsTreeStuckIterator::getNextStraightUpNode()
         mbTreeHasBeenParsed = true;
         return nullptr;
     }
-    msCurrentNodeKey = parent->getKey();
+    makeCurrent(parent);
     return parent->getData();
 }
 
@@ -176,14 +177,14 @@ bool clsTreeStuckIterator::setChildParentAsCurrentNode(const QString& vsId)
     const std::shared_ptr<clsTreeNode> parent = child ? relative(*child, clsTreeNode::Link::Parent) : nullptr;
     if (!parent)
         return false;
-    msCurrentNodeKey = parent->getKey();
+    makeCurrent(parent);
     return true;
 }
 
 bool clsTreeStuckIterator::setCurrentChild(const QString& vsId)
 {
     if (setChildParentAsCurrentNode(vsId))
-        setEntry(msCurrentNodeKey, node(vsId)->getKey());
+        setEntry(msCurrentNodeKey, node(vsId));
     return true;
 }
 
@@ -195,7 +196,7 @@ bool clsTreeStuckIterator::setCurrentNode(const QString& vsId, bool vbSetTreePar
             mbTreeHasBeenParsed = true;
         return false;
     }
-    msCurrentNodeKey = found->getKey();
+    makeCurrent(found);
     return true;
 }
 
@@ -205,7 +206,7 @@ bool clsTreeStuckIterator::setCurrentNodeCurrentChild(const QString& vsId)
     const std::shared_ptr<clsTreeNode> child = node(vsId);
     if (!current || !child || !clsTreeNode::sameKey(child->getParentKey(), current->getKey()))
         return false;
-    setEntry(current->getKey(), child->getKey());
+    setEntry(current->getKey(), child);
     mbTreeHasBeenParsed = false;
     return true;
 }

@@ -1,7 +1,7 @@
-#include "IGeneralControl.h"
 #include "IListenerLine.h"
 #include "IListenerTemplatePage.h"
 #include "INonContainer.h"
+#include "NullGeneralControl.h"
 #include "clsEventControlPositioning.h"
 #include "clsEventNonContainer.h"
 #include "clsEventObjectBrowser.h"
@@ -13,33 +13,11 @@
 
 namespace {
 // The least a leaf control needs to be one: the three interfaces, answering nothing.
-class FakeLeaf : public IGeneralControl, public INonContainer, public IObject {
+class FakeLeaf : public NullGeneralControl, public INonContainer {
 public:
     qint32 getControlFamilyType() override { return FamilyLeaf; }
     QString getControlFullTypeAsString() override { return QStringLiteral("Label"); }
-    QString getContainerId() override { return {}; }
-    bool setContainerId(const QString&, bool) override { return false; }
-    std::shared_ptr<IProperty> getFontColor() override { return nullptr; }
-    std::shared_ptr<IProperty> getFontName() override { return nullptr; }
-    std::shared_ptr<IProperty> getFontSize() override { return nullptr; }
-    std::shared_ptr<IProperty> getHeight() override { return nullptr; }
     QString getId() override { return QStringLiteral("D1"); }
-    bool setId(const QString&) override { return false; }
-    std::shared_ptr<IProperty> getMayGrowHorizontally() override { return nullptr; }
-    std::shared_ptr<IProperty> getMayGrowVertically() override { return nullptr; }
-    std::shared_ptr<IProperty> getName() override { return nullptr; }
-    std::shared_ptr<IProperty> getPosLeft() override { return nullptr; }
-    std::shared_ptr<IProperty> getPosTop() override { return nullptr; }
-    std::shared_ptr<IProperty> getProperty(const QString&) override { return nullptr; }
-    bool setProperty(const QString&, const QString&, const Variant&, const QString&, bool) override { return false; }
-    std::shared_ptr<clsObjectList> getProperties(qint32) override { return nullptr; }
-    void setPropertiesLocks(bool, bool) override {}
-    std::shared_ptr<IProperty> getRuntimeLock() override { return nullptr; }
-    std::shared_ptr<IProperty> getRuntimeUse() override { return nullptr; }
-    std::shared_ptr<IProperty> getVisible() override { return nullptr; }
-    std::shared_ptr<IProperty> getWidth() override { return nullptr; }
-    void addListenerControlPositioning(IListenerControlPositioning*) override {}
-    void dispatchEvent(const std::shared_ptr<IEvent>&) override {}
 
     std::shared_ptr<IProperty> getTextJustification() override { return nullptr; }
     std::shared_ptr<IProperty> getLineBreak() override { return nullptr; }
@@ -51,12 +29,6 @@ public:
     QString getVisualObjectCaption(bool) override { return {}; }
     QString getVisualObjectToolTip(bool) override { return {}; }
     void setVisualCaption(const QString&) override {}
-
-    QString getClassIdAsString() override { return {}; }
-    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
-    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
-    std::shared_ptr<IObject> generateCopy(qint32) override { return nullptr; }
-    Variant getParameterValue(const QString&) override { return {}; }
 };
 
 class RecordingPageListener : public IListenerTemplatePage {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "IGeneralControl.h"
 #include "IListenerTree.h"
-#include "IObject.h"
+#include "NullGeneralControl.h"
 #include "RaisedError.h"
 #include "clsEventTree.h"
 #include "clsTree.h"
@@ -14,16 +13,13 @@
 #include <string>
 
 // A control as the tree sees it: an id and a copy that may fail.
-class FakeControl : public IObject, public IGeneralControl, public std::enable_shared_from_this<FakeControl> {
+class FakeControl : public NullGeneralControl, public std::enable_shared_from_this<FakeControl> {
 public:
     explicit FakeControl(QString id) : m_id(std::move(id)) {}
 
     bool failCopy = false;
     std::shared_ptr<FakeControl> copiedFrom;
 
-    QString getClassIdAsString() override { return {}; }
-    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
-    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
     std::shared_ptr<IObject> generateCopy(qint32) override
     {
         if (failCopy) // as a control whose height has no value
@@ -32,37 +28,12 @@ public:
         copy->copiedFrom = shared_from_this();
         return copy;
     }
-    Variant getParameterValue(const QString&) override { return {}; }
-
-    qint32 getControlFamilyType() override { return FamilySection; }
-    QString getControlFullTypeAsString() override { return {}; }
-    QString getContainerId() override { return {}; }
-    bool setContainerId(const QString&, bool) override { return false; }
-    std::shared_ptr<IProperty> getFontColor() override { return nullptr; }
-    std::shared_ptr<IProperty> getFontName() override { return nullptr; }
-    std::shared_ptr<IProperty> getFontSize() override { return nullptr; }
-    std::shared_ptr<IProperty> getHeight() override { return nullptr; }
     QString getId() override { return m_id; }
     bool setId(const QString& vsValue) override
     {
         m_id = vsValue;
         return true;
     }
-    std::shared_ptr<IProperty> getMayGrowHorizontally() override { return nullptr; }
-    std::shared_ptr<IProperty> getMayGrowVertically() override { return nullptr; }
-    std::shared_ptr<IProperty> getName() override { return nullptr; }
-    std::shared_ptr<IProperty> getPosLeft() override { return nullptr; }
-    std::shared_ptr<IProperty> getPosTop() override { return nullptr; }
-    std::shared_ptr<IProperty> getProperty(const QString&) override { return nullptr; }
-    bool setProperty(const QString&, const QString&, const Variant&, const QString&, bool) override { return false; }
-    std::shared_ptr<clsObjectList> getProperties(qint32) override { return nullptr; }
-    void setPropertiesLocks(bool, bool) override {}
-    std::shared_ptr<IProperty> getRuntimeLock() override { return nullptr; }
-    std::shared_ptr<IProperty> getRuntimeUse() override { return nullptr; }
-    std::shared_ptr<IProperty> getVisible() override { return nullptr; }
-    std::shared_ptr<IProperty> getWidth() override { return nullptr; }
-    void addListenerControlPositioning(IListenerControlPositioning*) override {}
-    void dispatchEvent(const std::shared_ptr<IEvent>&) override {}
 
 private:
     QString m_id;

@@ -1,0 +1,27 @@
+#include "AutomationServer.h"
+#include "clsDesignJobExternal.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <memory>
+
+// The ticket designer: an automation server of one single-use class, so every design job a
+// host creates runs in a process of its own (--automation). --register writes the class
+// record. Without either it does nothing. A served process ends once its host has let go
+// and no designer window is open.
+int main(int argc, char** argv)
+{
+    bool registering = false;
+    for (int i = 1; i < argc; ++i)
+        registering = registering || QByteArrayView(argv[i]) == "--register";
+    // Registration needs no display.
+    std::unique_ptr<QCoreApplication> app = registering ? std::make_unique<QCoreApplication>(argc, argv)
+                                                        : std::make_unique<QApplication>(argc, argv);
+
+    ClassRegistry registry;
+    registry.add({QString::fromLatin1(clsDesignJobExternal::progId), QString::fromLatin1(clsDesignJobExternal::classId),
+                  Instancing::SingleUse, [] { return std::make_shared<clsDesignJobExternal>(); }});
+
+    return AutomationServer::run(registry, app->arguments()).value_or(0);
+}

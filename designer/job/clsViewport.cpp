@@ -1,0 +1,141 @@
+#include "clsViewport.h"
+
+#include "PictureBox.h"
+#include "RaisedError.h"
+
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+constexpr double MaxSteps = 32767.0;
+
+// A step count from an extent: rounded to the nearest, halves to even.
+qint32 stepsFor(float extent, float increment)
+{
+    return static_cast<qint32>(std::nearbyint(static_cast<double>(extent / increment + 1.0f)));
+}
+
+template <class T>
+T* required(const QPointer<T>& control)
+{
+    if (!control)
+        throw RaisedError::vb(VbError::ObjectVariableNotSet, QStringLiteral("clsViewport"));
+    return control.data();
+}
+
+} // namespace
+
+void clsViewport::init(PictureBox* vpicbViewport, PictureBox* vpicbContainer, QScrollBar* vvsbValue,
+                       QScrollBar* vhsbValue)
+{
+    m_viewport = vpicbViewport;
+    m_canvas = vpicbContainer;
+    m_vBar = vvsbValue;
+    m_hBar = vhsbValue;
+    resetScrollBar(required(m_hBar));
+    resetScrollBar(required(m_vBar));
+}
+
+void clsViewport::resetScrollBar(QScrollBar* bar)
+{
+    bar->setEnabled(false);
+    bar->setMinimum(0);
+    bar->setMaximum(0);
+    bar->setValue(0);
+}
+
+void clsViewport::changedHScrollBarValue(qint16 viValue)
+{
+    required(m_canvas)->setLeft(2.0f - static_cast<float>(viValue) * m_hIncrement);
+}
+
+void clsViewport::changedVScrollBarValue(qint16 viValue)
+{
+    required(m_canvas)->setTop(2.0f - static_cast<float>(viValue) * m_vIncrement);
+}
+
+void clsViewport::computeStepCounts()
+{
+    PictureBox* canvas = required(m_canvas);
+    const auto count = [](float extent, float& increment) {
+        qint32 steps = stepsFor(extent, increment);
+        if (steps > MaxSteps) {
+            // One enlargement only: the second count may still be a little above.
+            increment = static_cast<float>(steps / MaxSteps) * increment;
+            steps = stepsFor(extent, increment);
+        }
+        return steps;
+    };
+    m_hSteps = count(canvas->getWidth() + 2.0f * canvas->getLeft(), m_hIncrement);
+    m_vSteps = count(canvas->getHeight() + 2.0f * canvas->getTop(), m_vIncrement);
+}
+
+void clsViewport::refreshScrollBar(QScrollBar* bar, qint32 steps, float extent, float viewportExtent)
+{
+    bar->setEnabled(false);
+    const float ratio = extent / viewportExtent;
+    if (ratio > 1.0f) {
+        bar->setMaximum(steps - static_cast<qint32>(std::floor(static_cast<float>(steps) / ratio)));
+        bar->setEnabled(true);
+    } else {
+        resetScrollBar(bar);
+    }
+}
+
+void clsViewport::refreshHScrollBar()
+{
+    PictureBox* canvas = required(m_canvas);
+    refreshScrollBar(required(m_hBar), m_hSteps, 2.0f * canvas->getLeft() + canvas->getWidth(),
+                     required(m_viewport)->getWidth());
+}
+
+void clsViewport::refreshVScrollBar()
+{
+    PictureBox* canvas = required(m_canvas);
+    refreshScrollBar(required(m_vBar), m_vSteps, 2.0f * canvas->getTop() + canvas->getHeight(),
+                     required(m_viewport)->getHeight());
+}
+
+void clsViewport::resizedViewport()
+{
+    refreshVScrollBar();
+    refreshHScrollBar();
+}
+
+void clsViewport::resizedContainer()
+{
+    computeStepCounts();
+    resizedViewport();
+    centerContainer();
+}
+
+void clsViewport::centerContainer()
+{
+    QScrollBar* vertical = required(m_vBar);
+    QScrollBar* horizontal = required(m_hBar);
+    vertical->setValue(static_cast<int>(std::floor(vertical->maximum() / 2.0 + 0.5)));
+    horizontal->setValue(static_cast<int>(std::floor(horizontal->maximum() / 2.0 + 0.5)));
+}
+
+void clsViewport::scrollTo(QScrollBar* bar, float start, float visibleStart, float visibleExtent, float increment)
+{
+    if (!(visibleStart > start || start > visibleExtent))
+        return;
+    double value = std::nearbyint(static_cast<double>((start - visibleExtent / 2.0f) / increment) + bar->value());
+    value = qBound(0.0, value, static_cast<double>(bar->maximum()));
+    bar->setValue(static_cast<int>(value));
+}
+
+void clsViewport::showThisRegion(float vsngLeft, float vsngTop, float, float)
+{
+    PictureBox* canvas = required(m_canvas);
+    PictureBox* viewport = required(m_viewport);
+    scrollTo(required(m_hBar), canvas->getLeft() + vsngLeft,
+             viewport->getLeft() + (viewport->getWidth() - viewport->getScaleWidth()), viewport->getScaleWidth(),
+             m_hIncrement);
+    scrollTo(required(m_vBar), canvas->getTop() + vsngTop,
+             viewport->getTop() + (viewport->getHeight() - viewport->getScaleHeight()), viewport->getScaleHeight(),
+             m_vIncrement);
+}

@@ -1,0 +1,67 @@
+#include "clsPageViewer.h"
+
+#include "ControlValues.h"
+#include "IContainer.h"
+#include "IEditorHost.h"
+#include "PlacedWidget.h"
+#include "clsCollectionObjects.h"
+#include "clsTemplatePage.h"
+#include "frmPageViewer.h"
+
+using namespace ControlValues;
+
+std::shared_ptr<clsCollectionObjects> clsPageViewer::getCopyPasteData()
+{
+    if (!m_copyBuffer)
+        m_copyBuffer = std::make_shared<clsCollectionObjects>();
+    return m_copyBuffer;
+}
+
+bool clsPageViewer::copyControl(const QString& vsId)
+{
+    try {
+        const auto buffer = getCopyPasteData();
+        buffer->removeAll();
+        return required(moTemplatePage, QStringLiteral("clsPageViewer.copyControl()"))
+            ->copyControlReferenceV3(vsId, buffer);
+    } catch (...) {
+        return false;
+    }
+}
+
+void clsPageViewer::pasteControls(float vsngX, float vsngY)
+{
+    try {
+        required(moTemplatePage, QStringLiteral("clsPageViewer.pasteControls()"))
+            ->pasteControls(getCopyPasteData(), vsngX, vsngY);
+        loadTemplate(false, true);
+        if (IEditorHost* host = dynamic_cast<IEditorHost*>(window().getMdiFormMain()))
+            host->refreshBrowser();
+    } catch (...) {
+        // The user sees no message; what was pasted is on the canvas.
+    }
+}
+
+bool clsPageViewer::deleteControl(const QString& vsId)
+{
+    const bool deleted = required(moTemplatePage, QStringLiteral("clsPageViewer.deleteControl()"))->deleteControl(vsId);
+    if (deleted)
+        refreshVisualObjects();
+    return deleted;
+}
+
+void clsPageViewer::createContainerReplacement(const QString& vsId)
+{
+    try {
+        const auto control = controlOf(vsId);
+        PlacedWidget* visual = m_visualObjects.item(vsId);
+        if (!control || !visual)
+            return;
+        const auto container = section(control);
+        if (!container)
+            return;
+        window().CreateContainer(visual->getTop(), visual->getLeft(), container->getType(), false, vsId);
+    } catch (...) {
+        // A refused creation has told the user already.
+    }
+}

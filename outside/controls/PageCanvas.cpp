@@ -1,0 +1,88 @@
+#include "PageCanvas.h"
+
+#include "PictureBox.h"
+#include "ScaleUnits.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPainter>
+
+PageCanvas::PageCanvas(QWidget* parent) : PlacedWidget(parent)
+{
+    // So that oleDragDropped may also be queued or spied on.
+    qRegisterMetaType<const QMimeData*>();
+    setDragDropTarget(true);
+}
+
+void PageCanvas::setGridShown(bool value)
+{
+    m_gridShown = value;
+    update();
+}
+
+void PageCanvas::setGridCellWidth(float twips)
+{
+    if (!(twips > 0.0f))
+        return;
+    m_cellWidth = twips;
+    update();
+}
+
+void PageCanvas::setGridCellHeight(float twips)
+{
+    if (!(twips > 0.0f))
+        return;
+    m_cellHeight = twips;
+    update();
+}
+
+void PageCanvas::setBackColor(qint32 value)
+{
+    m_backColor = value;
+    update();
+}
+
+void PageCanvas::setOleDropMode(qint32 value)
+{
+    m_oleDropMode = value;
+    setAcceptDrops(value == 1);
+}
+
+void PageCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), PictureBox::colorOf(m_backColor));
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (!m_gridShown)
+        return;
+    const double stepX = m_cellWidth / ScaleUnits::TwipsPerPixel;
+    const double stepY = m_cellHeight / ScaleUnits::TwipsPerPixel;
+    // Dots closer than two pixels would only grey the page.
+    if (stepX < 2.0 || stepY < 2.0)
+        return;
+    for (double y = stepY; y < height(); y += stepY)
+        for (double x = stepX; x < width(); x += stepX)
+            painter.drawPoint(QPointF(x, y));
+}
+
+// Plain text only: QMimeData::hasText also answers true for file urls.
+void PageCanvas::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasFormat(QStringLiteral("text/plain")))
+        event->acceptProposedAction();
+}
+
+void PageCanvas::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasFormat(QStringLiteral("text/plain")))
+        event->acceptProposedAction();
+}
+
+void PageCanvas::dropEvent(QDropEvent* event)
+{
+    const QPointF at = twipsOf(event->position());
+    event->acceptProposedAction();
+    emit oleDragDropped(event->mimeData(), buttonCode(event->buttons()), shiftCode(event->modifiers()),
+                        static_cast<float>(at.x()), static_cast<float>(at.y()));
+}

@@ -1,0 +1,156 @@
+#include "AutomationClient.h"
+#include "ClassRecord.h"
+#include "RaisedError.h"
+#include "ScopedEnv.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <optional>
+
+namespace {
+
+const QString program = QStringLiteral(LUMBARD10_PROGRAM);
+const QString progId = QStringLiteral("Lumbard10.clsDesignJobExternal");
+
+bool eventually(const std::function<bool()>& condition, int timeoutMs = 20000)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+std::optional<RaisedError> raised(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const RaisedError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+// A call that would wait on a box nobody closes fails instead of hanging the test.
+std::shared_ptr<RemoteObject> newDesignJob()
+{
+    AutomationClient::Options options;
+    options.callTimeoutMs = 30000;
+    return AutomationClient::create(progId, options);
+}
+
+// The program in a home of its own; its server processes are found by that home.
+class Lumbard10Test : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+    ScopedEnv homeEnv{"HOME", QFile::encodeName(home.path())};
+    ScopedEnv data{"XDG_DATA_HOME", QFile::encodeName(home.filePath("data"))};
+    ScopedEnv config{"XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config"))};
+    ScopedEnv state{"XDG_STATE_HOME", QFile::encodeName(home.filePath("state"))};
+    ScopedEnv runtime{"XDG_RUNTIME_DIR", QFile::encodeName(home.filePath("runtime"))};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(home.filePath("runtime")));
+        QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcess reg;
+        reg.setProcessChannelMode(QProcess::ForwardedChannels);
+        reg.start(program, {QStringLiteral("--register")});
+        ASSERT_TRUE(reg.waitForFinished(30000));
+        ASSERT_EQ(reg.exitCode(), 0);
+    }
+
+    // A server left behind by a failed test does not outlive it.
+    void TearDown() override
+    {
+        for (qint64 pid : servers())
+            ::kill(pid_t(pid), SIGKILL);
+    }
+
+    // The designer processes running in this test's home.
+    QList<qint64> servers() const
+    {
+        const QString executable = QFileInfo(program).canonicalFilePath();
+        const QByteArray homeEntry = "HOME=" + QFile::encodeName(home.path());
+        QList<qint64> found;
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool isPid = false;
+            const qint64 pid = entry.toLongLong(&isPid);
+            if (!isPid || QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() != executable)
+                continue;
+            QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+            if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(homeEntry))
+                found << pid;
+        }
+        return found;
+    }
+};
+
+TEST_F(Lumbard10Test, RegistersItsSingleUseClass)
+{
+    const std::optional<ClassRecord> record = ClassRecord::find(progId);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->instancing, Instancing::SingleUse);
+    EXPECT_EQ(record->classId, "{BBC34B3F-31F2-4907-8094-6F398949372E}");
+    EXPECT_EQ(QFileInfo(record->executable).fileName(), "lumbard10");
+}
+
+TEST_F(Lumbard10Test, TheHostDefinesMandatoryFieldsWhileInitWaits)
+{
+    auto job = newDesignJob();
+    QStringList heard;
+    job->setEventHandler([&](const QString& name, const VariantList&) {
+        heard << name;
+        if (name == QLatin1String("defineMandatoryDataFields"))
+            heard << job->call("defineMandatoryDataField", {Variant("Sale.Total")}).toString();
+    });
+    VariantList texts;
+    for (int i = 0; i < 130; ++i)
+        texts.append(Variant(VariantList{Variant(QString::number(i)), Variant(QStringLiteral("t%1").arg(i))}));
+    job->call("setApplicationDisplayLanguageId", {Variant("pt"), Variant(texts)});
+    VariantList engine{Variant(VariantList{Variant("a"), Variant("b")})};
+    job->callByRef("setApplicationDisplayLanguageIdForPrintingEngine", engine);
+    EXPECT_EQ(engine[0].toArray().size(), 2);
+    job->put("LocalFilePath", Variant(home.filePath("local.tpl")));
+    job->call("setOptions", {Variant(0)});
+
+    const Variant initialised = job->call("init", {Variant(true), Variant(home.filePath("new.tpl"))});
+    EXPECT_EQ(initialised.type(), VarType::Boolean);
+    EXPECT_FALSE(initialised.toBool());
+    EXPECT_EQ(heard, QStringList({"defineMandatoryDataFields", "True"}));
+    EXPECT_TRUE(job->call("defineDataField", {Variant("Sale.Total"), Variant(12.5), Variant(5), Variant(10)}).toBool());
+    EXPECT_TRUE(job->call("defineMandatoryDataField", {Variant("Sale.Date")}).toBool());
+    EXPECT_EQ(raised([&] { job->call("noSuchMember"); })->number, VbError::ObjectDoesNotSupport);
+}
+
+TEST_F(Lumbard10Test, EveryObjectHasAProcessOfItsOwnThatEndsWithIt)
+{
+    auto first = newDesignJob();
+    auto second = newDesignJob();
+    // One job per process: a second init of one job would fail.
+    EXPECT_FALSE(first->call("init", {Variant(true), Variant(home.filePath("a.tpl"))}).toBool());
+    EXPECT_FALSE(second->call("init", {Variant(true), Variant(home.filePath("b.tpl"))}).toBool());
+    EXPECT_EQ(servers().size(), 2);
+
+    first->release();
+    EXPECT_TRUE(eventually([&] { return servers().size() == 1; }));
+    second->call("shutdown");
+    second.reset();
+    EXPECT_TRUE(eventually([&] { return servers().isEmpty(); }));
+}
+
+} // namespace

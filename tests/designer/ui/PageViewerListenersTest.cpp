@@ -1,0 +1,205 @@
+#include "PageViewerTestSupport.h"
+
+#include "IObject.h"
+#include "IProperty.h"
+#include "clsEventControlPosition.h"
+#include "clsEventObjectBrowser.h"
+#include "clsEventPage.h"
+#include "clsEventProperty.h"
+#include "clsEventTemplate.h"
+#include "clsGrid.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class ListenersTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        lower = addSection(14);
+        upper = addSection(2);
+        label = addLeaf(4, topOf(control(upper)) + 1);
+        neighbour = addLeaf(20, topOf(control(upper)) + 1);
+        ASSERT_FALSE(neighbour.isEmpty()) << messages().join(",").toStdString();
+    }
+    // The properties pane's request to change a property of a control.
+    std::shared_ptr<clsEventProperty> propose(const QString& id, const QString& property, const Variant& value)
+    {
+        auto event = std::make_shared<clsEventProperty>();
+        event->init(std::dynamic_pointer_cast<IObject>(control(id)->getProperty(property)), value, id);
+        event->setEventType(1);
+        viewer()->valueBeforeChange(event);
+        return event;
+    }
+    QString lower, upper, label, neighbour;
+};
+
+} // namespace
+
+TEST_F(ListenersTest, ATypedPositionIsSnappedAndTheObjectFollows)
+{
+    const auto event = propose(label, QStringLiteral("posLeft"), Variant(9.6f));
+    EXPECT_TRUE(event->getAcceptNewValue());
+    EXPECT_FLOAT_EQ(event->getNewValue().toSingle(), 9.0f);
+    EXPECT_FLOAT_EQ(visual(label)->getLeft(), visual(upper)->getLeft() + 9.0f);
+    EXPECT_EQ(editor->getSizingHandle()->getAttached(), visual(label));
+}
+
+TEST_F(ListenersTest, ARefusedSizeLeavesValueAndCanvasAndTellsTheUserOnce)
+{
+    const QRectF before = visual(label)->getTwipsRect();
+    const auto event = propose(label, QStringLiteral("width"), Variant(70.0f));
+    EXPECT_FALSE(event->getAcceptNewValue());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("t69")});
+    EXPECT_FLOAT_EQ(widthOf(control(label)), 10.0f);
+    EXPECT_EQ(visual(label)->getTwipsRect(), before);
+}
+
+TEST_F(ListenersTest, APicturesValueIsTakenOnlyWhenItLoads)
+{
+    const QString section = addSection(24);
+    const QString picture = addLeaf(2, visual(section)->getTop() - pageTop() + 1, 4);
+    ASSERT_FALSE(picture.isEmpty()) << messages().join(",").toStdString();
+    QTemporaryDir dir;
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(dir.filePath("logo.png")));
+
+    EXPECT_FALSE(propose(picture, QStringLiteral("value"), Variant(dir.filePath("none.png")))->getAcceptNewValue());
+    EXPECT_TRUE(propose(picture, QStringLiteral("value"), Variant(dir.filePath("logo.png")))->getAcceptNewValue());
+    EXPECT_TRUE(qobject_cast<PictureBox*>(visual(picture))->hasPicture());
+}
+
+TEST_F(ListenersTest, ALabelsValueBecomesItsCaption)
+{
+    const auto event = propose(label, QStringLiteral("value"), Variant(QStringLiteral("Total")));
+    EXPECT_TRUE(event->getAcceptNewValue());
+    EXPECT_EQ(qobject_cast<LabelBox*>(visual(label))->getCaption(), QStringLiteral("Total"));
+}
+
+TEST_F(ListenersTest, FontChangesOfASectionLeaveThePanesVerdict)
+{
+    for (const char* property : {"fontColor", "fontSize"}) {
+        auto event = std::make_shared<clsEventProperty>();
+        event->init(std::dynamic_pointer_cast<IObject>(control(upper)->getProperty(property)), Variant(qint32(1)),
+                    upper);
+        event->setAcceptNewValue(true);
+        viewer()->valueBeforeChange(event);
+        EXPECT_TRUE(event->getAcceptNewValue()) << property;
+    }
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(ListenersTest, AFontColourRecoloursTheWholeRow)
+{
+    ASSERT_FLOAT_EQ(topOf(control(label)), topOf(control(neighbour)));
+    const auto event = propose(label, QStringLiteral("fontColor"), Variant(qint32(0xFF)));
+    EXPECT_TRUE(event->getAcceptNewValue());
+    EXPECT_EQ(qobject_cast<LabelBox*>(visual(neighbour))->getForeColor(), 0xFF);
+    EXPECT_EQ(qobject_cast<LabelBox*>(visual(label))->getForeColor(), 0xFF);
+}
+
+TEST_F(ListenersTest, AChangeForAControlWithoutVisualObjectIsRefused)
+{
+    auto event = std::make_shared<clsEventProperty>();
+    event->init(std::dynamic_pointer_cast<IObject>(control(label)->getProperty("posLeft")), Variant(2.0f),
+                QStringLiteral("D999"));
+    viewer()->valueBeforeChange(event);
+    EXPECT_FALSE(event->getAcceptNewValue());
+    auto sourceless = std::make_shared<clsEventProperty>();
+    sourceless->init(nullptr, Variant(2.0f), label);
+    viewer()->valueBeforeChange(sourceless);
+    EXPECT_FALSE(sourceless->getAcceptNewValue());
+}
+
+TEST_F(ListenersTest, DeletingFromTheBrowserHidesTheSubtreeAndRefusesTheRoot)
+{
+    auto root = std::make_shared<clsEventObjectBrowser>();
+    root->init(rootId());
+    viewer()->selectionDelete(root);
+    EXPECT_TRUE(root->getCancelEvent());
+
+    PlacedWidget* labelObject = visual(label);
+    PlacedWidget* sectionObject = visual(upper);
+    auto request = std::make_shared<clsEventObjectBrowser>();
+    request->init(upper);
+    viewer()->selectionDelete(request);
+    EXPECT_FALSE(request->getCancelEvent());
+    EXPECT_EQ(visual(upper), nullptr);
+    EXPECT_EQ(visual(label), nullptr);
+    EXPECT_FALSE(labelObject->getVisible());
+    EXPECT_FALSE(sectionObject->getVisible());
+    EXPECT_NE(visual(lower), nullptr);
+}
+
+TEST_F(ListenersTest, PageSetupNeedsAKnownDocumentTypeAndAnAcceptedSize)
+{
+    auto refused = std::make_shared<clsEventPage>();
+    refused->init(nullptr, 44.0f, 32.0f, 3);
+    viewer()->resizePage(refused);
+    EXPECT_FALSE(refused->getAcceptNewValue());
+    EXPECT_FLOAT_EQ(viewer()->getPageWidth(), 44.0f) << "the size change itself went through";
+
+    auto accepted = std::make_shared<clsEventPage>();
+    accepted->init(nullptr, 48.0f, 34.0f, 2);
+    viewer()->resizePage(accepted);
+    EXPECT_TRUE(accepted->getAcceptNewValue());
+    EXPECT_EQ(page->getDocumentType(), 2);
+    EXPECT_FLOAT_EQ(page->getHeight(), 34.0f);
+
+    auto smaller = std::make_shared<clsEventPage>();
+    smaller->init(nullptr, 20.0f, 20.0f, 0);
+    viewer()->resizePage(smaller);
+    EXPECT_FALSE(smaller->getAcceptNewValue());
+    EXPECT_EQ(page->getDocumentType(), 0) << "the type stays set";
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("t69")});
+}
+
+TEST_F(ListenersTest, PageRelativeValuesNeedTheParentsVisualObject)
+{
+    auto request = std::make_shared<clsEventTemplate>();
+    request->init(clsEventTemplate::MakeValueRelativeToPage, nullptr);
+    request->setControl(control(label));
+    request->setX(1);
+    request->setY(1);
+    viewer()->makeValueRelativeToPage(request);
+    EXPECT_TRUE(request->getRequestWasSatisfied());
+    EXPECT_FLOAT_EQ(request->getY(), visual(upper)->getTop() - pageTop() + 1);
+
+    auto forRoot = std::make_shared<clsEventTemplate>();
+    forRoot->init(clsEventTemplate::MakeValueRelativeToPage, nullptr);
+    forRoot->setControl(control(rootId()));
+    viewer()->makeValueRelativeToPage(forRoot);
+    EXPECT_FALSE(forRoot->getRequestWasSatisfied());
+}
+
+TEST_F(ListenersTest, MeasuringAndSnappingAnswerInTheCanvasUnit)
+{
+    auto measure = std::make_shared<clsEventTemplate>();
+    measure->init(clsEventTemplate::RequestingTextDimensions, nullptr);
+    measure->setText(QStringLiteral("ABCD"));
+    measure->setFontSize(1);
+    measure->setRoundValues(1);
+    viewer()->requestingTextDimensions(measure);
+    EXPECT_FLOAT_EQ(measure->getX(), 8.0f);
+    EXPECT_FLOAT_EQ(measure->getCharacterWidth(), 2.0f);
+    EXPECT_FALSE(measure->getRequestWasSatisfied()) << "left as it was";
+
+    // One character of the font across, the normal step down.
+    auto snap = std::make_shared<clsEventControlPosition>();
+    snap->init(clsEventControlPosition::SnapToGrid);
+    snap->setFontSize(1);
+    snap->setPosLeft(5.0f);
+    snap->setPosTop(3.0f);
+    snap->setHeight(1.0f);
+    snap->setWidth(3.0f);
+    viewer()->controlSnapToGrid(snap);
+    const float v = viewer()->getGrid()->getVerticalSpacing();
+    EXPECT_FLOAT_EQ(snap->getPosLeft(), 4.0f);
+    EXPECT_FLOAT_EQ(snap->getWidth(), 4.0f);
+    EXPECT_FLOAT_EQ(snap->getPosTop(), v * std::floor(3.0f / v));
+    EXPECT_FLOAT_EQ(snap->getHeight(), v);
+    EXPECT_FALSE(viewer()->getGrid()->getUseTempSpacingOnSnapToGrid());
+}

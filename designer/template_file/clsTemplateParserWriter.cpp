@@ -134,7 +134,7 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
             const auto bindings = expression->getControlsProperties();
             if (bindings && bindings->getCount() > 0) {
                 pugi::xml_node controls = element.append_child("controls");
-                for (qint32 b = bindings->getCount() - 1; b >= 0 && !dropped; --b) {
+                for (qint32 b = bindings->getCount() - 1; b >= 0; --b) {
                     const QString binding = bindings->item(b);
                     const qsizetype dot = binding.indexOf(QLatin1Char('.'));
                     const QString controlId = dot < 0 ? binding : binding.left(dot);
@@ -165,6 +165,8 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
                 }
             }
         }
+        if (!list.first_child())
+            voRoot.remove_child(list);
     } catch (...) {
         throw RaisedError(WritingFailed, saveExpressionsSource);
     }

@@ -9,7 +9,8 @@
 #include <cmath>
 
 namespace {
-// Measured as the printer driver measures: whole pixels per character at 96 dots per inch.
+// Whole pixels per character at 96 dots per inch, so a Courier New cell is a whole number
+// of twips and a text of n characters is exactly n cells wide.
 constexpr int dotsPerInch = 96;
 constexpr double twipsPerPixel = 1440.0 / dotsPerInch;
 
@@ -63,8 +64,10 @@ void frmListener::calculateTextDimensions(qint32 veFontSize, float& vsngWidth, f
     int widest = 0;
     for (const QString& line : lines) {
         int width = 0;
-        for (const QChar c : line)
-            width += metrics.horizontalAdvance(c);
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate();
+            width += pair ? metrics.horizontalAdvance(line.mid(i++, 2)) : metrics.horizontalAdvance(line[i]);
+        }
         widest = std::max(widest, width);
     }
     const double height = static_cast<double>(metrics.height()) * static_cast<double>(lines.size());

@@ -183,6 +183,16 @@ TEST_F(WriterTest, ABoxWhoseExpressionIsLeftOutCannotBeWritten)
     EXPECT_FALSE(QFileInfo::exists(path()));
 }
 
+TEST_F(WriterTest, WhenEveryExpressionIsLeftOutThereIsNoExpressionsElement)
+{
+    auto box = boxOnTotal();
+    page->getExpressions()->item(1)->getControlsProperties()->add(QStringLiteral("D999.visible"));
+    ASSERT_TRUE(save());
+    auto doc = saved();
+    EXPECT_FALSE(select(doc.document_element(), "expressions"));
+    EXPECT_FALSE(select(doc.document_element(), "dataFields"));
+}
+
 TEST_F(WriterTest, BindingsAndDataFieldsAreWrittenLastFirst)
 {
     auto box = boxOnTotal();

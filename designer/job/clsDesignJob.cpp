@@ -1,5 +1,6 @@
 #include "clsDesignJob.h"
 
+#include "ExpressionServices.h"
 #include "IDesignerMainWindow.h"
 #include "IGeneralControl.h"
 #include "Notifier.h"
@@ -61,6 +62,8 @@ bool clsDesignJob::init(bool vbNewTemplate, const QString& vsTemplateFilePath)
         if (vbNewTemplate) {
             moTemplatePage = std::make_shared<clsTemplatePage>();
             moTemplatePage->setUnit(clsUtilities::UnitCharacters);
+            // Read pages come with them; a new page needs them for its first expression edit.
+            moTemplatePage->setExpressionServices(std::make_shared<ExpressionServices>());
         } else {
             loadTemplateFile(vsTemplateFilePath);
         }

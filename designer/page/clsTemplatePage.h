@@ -135,6 +135,7 @@ public:
     // Expression binding. The evaluator and editor come from the services; without them
     // every edit fails with the user's message.
     void setExpressionServices(std::shared_ptr<IPageExpressionServices> voServices) { moExpressionServices = std::move(voServices); }
+    std::shared_ptr<IPageExpressionServices> getExpressionServices() const { return moExpressionServices; }
     // The id of the expression that drives the property afterwards; "" when none or on any
     // failure, which the user is shown. Never raises.
     QString editExpression(const std::shared_ptr<IGeneralControl>& voControl, const std::shared_ptr<IProperty>& voProperty,

@@ -1,6 +1,7 @@
 #include "DesignJobTestSupport.h"
 
 #include "ErrorOf.h"
+#include "ExpressionServices.h"
 
 #include "IGeneralControl.h"
 #include "clsDataField.h"
@@ -46,6 +47,7 @@ TEST_F(DesignJobTest, SecondInitFailsAndDropsThePageSoThatAThirdSucceeds)
     EXPECT_FALSE(job->init(true, path("a.tpl")));
     ASSERT_TRUE(job->getDummyPage());
     EXPECT_EQ(job->getDummyPage()->getUnit(), clsUtilities::UnitCharacters);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ExpressionServices>(job->getDummyPage()->getExpressionServices()));
 
     const auto error = raised([&] { job->init(true, path("a.tpl")); });
     ASSERT_TRUE(error);

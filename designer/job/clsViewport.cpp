@@ -11,6 +11,10 @@ namespace {
 
 constexpr double MaxSteps = 32767.0;
 
+// Where a bar at 0 places the canvas start. The extents measure the canvas at rest: its
+// scrolled position must not shrink them, or a canvas grown after a scroll loses its bar.
+constexpr float CanvasInset = 2.0f;
+
 // A step count from an extent: rounded to the nearest, halves to even.
 qint32 stepsFor(float extent, float increment)
 {
@@ -48,12 +52,12 @@ void clsViewport::resetScrollBar(QScrollBar* bar)
 
 void clsViewport::changedHScrollBarValue(qint16 viValue)
 {
-    required(m_canvas)->setLeft(2.0f - static_cast<float>(viValue) * m_hIncrement);
+    required(m_canvas)->setLeft(CanvasInset - static_cast<float>(viValue) * m_hIncrement);
 }
 
 void clsViewport::changedVScrollBarValue(qint16 viValue)
 {
-    required(m_canvas)->setTop(2.0f - static_cast<float>(viValue) * m_vIncrement);
+    required(m_canvas)->setTop(CanvasInset - static_cast<float>(viValue) * m_vIncrement);
 }
 
 void clsViewport::computeStepCounts()
@@ -68,8 +72,8 @@ void clsViewport::computeStepCounts()
         }
         return steps;
     };
-    m_hSteps = count(canvas->getWidth() + 2.0f * canvas->getLeft(), m_hIncrement);
-    m_vSteps = count(canvas->getHeight() + 2.0f * canvas->getTop(), m_vIncrement);
+    m_hSteps = count(canvas->getWidth() + 2.0f * CanvasInset, m_hIncrement);
+    m_vSteps = count(canvas->getHeight() + 2.0f * CanvasInset, m_vIncrement);
 }
 
 void clsViewport::refreshScrollBar(QScrollBar* bar, qint32 steps, float extent, float viewportExtent)
@@ -87,14 +91,14 @@ void clsViewport::refreshScrollBar(QScrollBar* bar, qint32 steps, float extent, 
 void clsViewport::refreshHScrollBar()
 {
     PictureBox* canvas = required(m_canvas);
-    refreshScrollBar(required(m_hBar), m_hSteps, 2.0f * canvas->getLeft() + canvas->getWidth(),
+    refreshScrollBar(required(m_hBar), m_hSteps, 2.0f * CanvasInset + canvas->getWidth(),
                      required(m_viewport)->getWidth());
 }
 
 void clsViewport::refreshVScrollBar()
 {
     PictureBox* canvas = required(m_canvas);
-    refreshScrollBar(required(m_vBar), m_vSteps, 2.0f * canvas->getTop() + canvas->getHeight(),
+    refreshScrollBar(required(m_vBar), m_vSteps, 2.0f * CanvasInset + canvas->getHeight(),
                      required(m_viewport)->getHeight());
 }
 

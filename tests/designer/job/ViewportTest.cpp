@@ -132,3 +132,20 @@ TEST(Viewport, ShowThisRegionScrollsOnlyForAStartOutsideTheVisibleBand)
     a.viewport.showThisRegion(8000.0f, insideY, 0.0f, 0.0f);
     EXPECT_EQ(a.hBar->value(), static_cast<int>(std::nearbyint((8002.0 - 2500.0) / 500.0)));
 }
+
+TEST(Viewport, ACanvasGrownAfterAScrollKeepsItsBar)
+{
+    Arrangement a;
+    a.viewportBox->moveTo(0, 0, 5000, 5000);
+    a.canvas->moveTo(2, 2, 3000, 10000);
+    a.viewport.resizedContainer();
+    a.vBar->setValue(a.vBar->maximum());
+    ASSERT_LT(a.canvas->getTop(), 0.0f);
+
+    // Taller than before, yet its top now lies far above the viewport.
+    a.canvas->moveTo(2, a.canvas->getTop(), 3000, 12000);
+    a.viewport.resizedContainer();
+    EXPECT_EQ(a.viewport.getVStepCount(), 25);
+    EXPECT_TRUE(a.vBar->isEnabled());
+    EXPECT_EQ(a.vBar->maximum(), 25 - 10);
+}

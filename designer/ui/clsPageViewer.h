@@ -146,6 +146,14 @@ private:
     // The canvas position of a control: its parent's visual object, or the page origin.
     void canvasOffsetOf(const std::shared_ptr<IGeneralControl>& voControl, float& vsngLeft, float& vsngTop) const;
     bool isOnPage(float vsngLeft, float vsngTop) const;
+    // A new visual object's rectangle in the page's unit, traced; true when it lies on the page,
+    // the rectangle then relative to the page and snapped to the grid.
+    bool placementOnPage(const PlacedWidget* voVisualObject, bool vbConvertUnits, float& vsngLeft, float& vsngTop,
+                         float& vsngHeight, float& vsngWidth) const;
+    // Gives a new visual object the created control's rectangle and id.
+    void showCreatedObject(PlacedWidget* voVisualObject, const std::shared_ptr<IGeneralControl>& voControl);
+    void traceCreatedObject(const PlacedWidget* voVisualObject,
+                            const std::shared_ptr<IGeneralControl>& voControl) const;
     float convert(float vsngValue, qint32 vlFrom, qint32 vlTo, bool vbHorizontal, bool vbRound) const;
     void handleLoadedControl(const std::shared_ptr<IGeneralControl>& voControl, bool vbJustRefresh,
                              bool vbCreateOnlyNew, float vsngOffsetLeft, float vsngOffsetTop);

@@ -31,6 +31,19 @@ constexpr qint16 TextCannotCreateHere = 63;
 constexpr qint16 TextDesignerName = 28;
 
 // Outline colours (VB colour values) of the section types: static, loop, loop row.
+// Closes a trace block however the creation ends.
+class TraceBlock {
+public:
+    TraceBlock(frmLog& voLog, const QString& vsBlock) : m_log(voLog), m_block(vsBlock) { m_log.startEntryBlock(m_block); }
+    ~TraceBlock() { m_log.endEntryBlock(m_block); }
+    TraceBlock(const TraceBlock&) = delete;
+    TraceBlock& operator=(const TraceBlock&) = delete;
+
+private:
+    frmLog& m_log;
+    const QString& m_block;
+};
+
 qint32 borderColorOf(const std::shared_ptr<IGeneralControl>& section)
 {
     switch (ControlValues::section(section)->getType()) {
@@ -89,67 +102,84 @@ void clsPageViewer::setLeafDisplay(PlacedWidget* voVisualObject, const std::shar
     }
 }
 
+bool clsPageViewer::placementOnPage(const PlacedWidget* voVisualObject, bool vbConvertUnits, float& vsngLeft,
+                                    float& vsngTop, float& vsngHeight, float& vsngWidth) const
+{
+    vsngTop = voVisualObject->getTop();
+    vsngLeft = voVisualObject->getLeft();
+    vsngHeight = voVisualObject->getHeight();
+    vsngWidth = voVisualObject->getWidth();
+    if (vbConvertUnits) {
+        vsngTop = convert(vsngTop, clsUtilities::UnitTwips, m_unit, false, false);
+        vsngLeft = convert(vsngLeft, clsUtilities::UnitTwips, m_unit, true, false);
+        vsngHeight = convert(vsngHeight, clsUtilities::UnitTwips, m_unit, false, false);
+        vsngWidth = convert(vsngWidth, clsUtilities::UnitTwips, m_unit, true, false);
+    }
+    frmLog& log = frmLog::instance();
+    log.addEntry(QStringLiteral("Before Processing but After Possible Unit Conversion"));
+    log.addEntry(QStringLiteral("PageLeft=") + traceNumber(m_pageLeft) + QStringLiteral(" PageTop=") +
+                 traceNumber(m_pageTop) + QStringLiteral(" Values are relative to picbContainer!"));
+    log.addEntry(QStringLiteral("Visual Control::Left=") + traceNumber(vsngLeft) + QStringLiteral(" Top=") +
+                 traceNumber(vsngTop) + QStringLiteral(" Height=") + traceNumber(vsngHeight) +
+                 QStringLiteral(" Width=") + traceNumber(vsngWidth));
+    if (!isOnPage(vsngLeft, vsngTop) || !moTemplatePage)
+        return false;
+    vsngLeft -= m_pageLeft;
+    vsngTop -= m_pageTop;
+    m_grid->snapControlToGrid(vsngLeft, vsngTop, vsngHeight, vsngWidth);
+    return true;
+}
+
+void clsPageViewer::showCreatedObject(PlacedWidget* voVisualObject, const std::shared_ptr<IGeneralControl>& voControl)
+{
+    float offsetLeft = 0.0f;
+    float offsetTop = 0.0f;
+    canvasOffsetOf(voControl, offsetLeft, offsetTop);
+    voVisualObject->setHeight(ControlValues::height(voControl));
+    voVisualObject->setWidth(ControlValues::width(voControl));
+    voVisualObject->setTop(offsetTop + ControlValues::top(voControl));
+    voVisualObject->setLeft(offsetLeft + ControlValues::left(voControl));
+    voVisualObject->setTag(voControl->getId());
+}
+
+void clsPageViewer::traceCreatedObject(const PlacedWidget* voVisualObject,
+                                       const std::shared_ptr<IGeneralControl>& voControl) const
+{
+    frmLog& log = frmLog::instance();
+    log.addEntry(QStringLiteral("After Processing"));
+    log.addEntry(QStringLiteral("Object Id=") + voControl->getId() + QStringLiteral(" Parent Id=") +
+                 voControl->getContainerId());
+    log.addEntry(QStringLiteral("Visual Object:Left=") + traceNumber(voVisualObject->getLeft()) +
+                 QStringLiteral(" Top=") + traceNumber(voVisualObject->getTop()) + QStringLiteral(" Height=") +
+                 traceNumber(voVisualObject->getHeight()) + QStringLiteral(" Width=") +
+                 traceNumber(voVisualObject->getWidth()));
+}
+
 bool clsPageViewer::CreateContainer(SectionFrame* voVisualObject, qint32 vlType, bool vbConvertUnits,
                                     const QString& vsContainerToReplace)
 {
     static const QString block = QStringLiteral("clsPageViewer.createContainer()");
     frmLog& log = frmLog::instance();
-    log.startEntryBlock(block);
-    struct BlockEnd {
-        frmLog& log;
-        ~BlockEnd() { log.endEntryBlock(block); }
-    } end{log};
-
+    const TraceBlock trace(log, block);
     if (!voVisualObject)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, block);
-    float top = voVisualObject->getTop();
-    float left = voVisualObject->getLeft();
-    float height = voVisualObject->getHeight();
-    float width = voVisualObject->getWidth();
-    if (vbConvertUnits) {
-        top = convert(top, clsUtilities::UnitTwips, m_unit, false, false);
-        left = convert(left, clsUtilities::UnitTwips, m_unit, true, false);
-        height = convert(height, clsUtilities::UnitTwips, m_unit, false, false);
-        width = convert(width, clsUtilities::UnitTwips, m_unit, true, false);
-    }
-    log.addEntry(QStringLiteral("Before Processing but After Possible Unit Conversion"));
-    log.addEntry(QStringLiteral("PageLeft=") + traceNumber(m_pageLeft) + QStringLiteral(" PageTop=") +
-                 traceNumber(m_pageTop) + QStringLiteral(" Values are relative to picbContainer!"));
-    log.addEntry(QStringLiteral("Visual Control::Left=") + traceNumber(left) + QStringLiteral(" Top=") +
-                 traceNumber(top) + QStringLiteral(" Height=") + traceNumber(height) + QStringLiteral(" Width=") +
-                 traceNumber(width));
-
+    float left = 0.0f;
+    float top = 0.0f;
+    float height = 0.0f;
+    float width = 0.0f;
     std::shared_ptr<IGeneralControl> control;
-    if (isOnPage(left, top) && moTemplatePage) {
-        left -= m_pageLeft;
-        top -= m_pageTop;
-        m_grid->snapControlToGrid(left, top, height, width);
+    if (placementOnPage(voVisualObject, vbConvertUnits, left, top, height, width))
         control = moTemplatePage->CreateContainer(left, top, vlType, vsContainerToReplace);
-    }
     if (!control) {
         log.addEntry(QStringLiteral("Object Id=No Object Created by template! Outside its parent!"));
         showCannotCreate();
         return false;
     }
 
-    float offsetLeft = 0.0f;
-    float offsetTop = 0.0f;
-    canvasOffsetOf(control, offsetLeft, offsetTop);
-    voVisualObject->setHeight(ControlValues::height(control));
-    voVisualObject->setWidth(ControlValues::width(control));
-    voVisualObject->setTop(offsetTop + ControlValues::top(control));
-    voVisualObject->setLeft(offsetLeft + ControlValues::left(control));
-    voVisualObject->setTag(control->getId());
+    showCreatedObject(voVisualObject, control);
     voVisualObject->setBorderColor(borderColorOf(control));
     m_visualObjects.add(control->getId(), voVisualObject);
-
-    log.addEntry(QStringLiteral("After Processing"));
-    log.addEntry(QStringLiteral("Object Id=") + control->getId() + QStringLiteral(" Parent Id=") +
-                 control->getContainerId());
-    log.addEntry(QStringLiteral("Visual Object:Left=") + traceNumber(voVisualObject->getLeft()) +
-                 QStringLiteral(" Top=") + traceNumber(voVisualObject->getTop()) + QStringLiteral(" Height=") +
-                 traceNumber(voVisualObject->getHeight()) + QStringLiteral(" Width=") +
-                 traceNumber(voVisualObject->getWidth()));
+    traceCreatedObject(voVisualObject, control);
     return true;
 }
 
@@ -158,36 +188,15 @@ bool clsPageViewer::createNonContainer(PlacedWidget* voVisualObject, qint32 vlTy
 {
     static const QString block = QStringLiteral("clsPageViewer.createNonContainer()");
     frmLog& log = frmLog::instance();
-    log.startEntryBlock(block);
-    struct BlockEnd {
-        frmLog& log;
-        ~BlockEnd() { log.endEntryBlock(block); }
-    } end{log};
-
+    const TraceBlock trace(log, block);
     if (!voVisualObject)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, block);
-    float top = voVisualObject->getTop();
-    float left = voVisualObject->getLeft();
-    float height = voVisualObject->getHeight();
-    float width = voVisualObject->getWidth();
-    if (vbConvertUnits) {
-        top = convert(top, clsUtilities::UnitTwips, m_unit, false, false);
-        left = convert(left, clsUtilities::UnitTwips, m_unit, true, false);
-        height = convert(height, clsUtilities::UnitTwips, m_unit, false, false);
-        width = convert(width, clsUtilities::UnitTwips, m_unit, true, false);
-    }
-    log.addEntry(QStringLiteral("Before Processing but After Possible Unit Conversion"));
-    log.addEntry(QStringLiteral("PageLeft=") + traceNumber(m_pageLeft) + QStringLiteral(" PageTop=") +
-                 traceNumber(m_pageTop) + QStringLiteral(" Values are relative to picbContainer!"));
-    log.addEntry(QStringLiteral("Visual Control::Left=") + traceNumber(left) + QStringLiteral(" Top=") +
-                 traceNumber(top) + QStringLiteral(" Height=") + traceNumber(height) + QStringLiteral(" Width=") +
-                 traceNumber(width));
-
+    float left = 0.0f;
+    float top = 0.0f;
+    float height = 0.0f;
+    float width = 0.0f;
     std::shared_ptr<IGeneralControl> control;
-    if (isOnPage(left, top) && moTemplatePage) {
-        left -= m_pageLeft;
-        top -= m_pageTop;
-        m_grid->snapControlToGrid(left, top, height, width);
+    if (placementOnPage(voVisualObject, vbConvertUnits, left, top, height, width)) {
         bool raiseEvent = true;
         control = moTemplatePage->createNonContainer(left, top, height, width, vlType, vsDataFieldId, raiseEvent);
     }
@@ -197,14 +206,7 @@ bool clsPageViewer::createNonContainer(PlacedWidget* voVisualObject, qint32 vlTy
         return false;
     }
 
-    float offsetLeft = 0.0f;
-    float offsetTop = 0.0f;
-    canvasOffsetOf(control, offsetLeft, offsetTop);
-    voVisualObject->setHeight(ControlValues::height(control));
-    voVisualObject->setWidth(ControlValues::width(control));
-    voVisualObject->setTop(offsetTop + ControlValues::top(control));
-    voVisualObject->setLeft(offsetLeft + ControlValues::left(control));
-    voVisualObject->setTag(control->getId());
+    showCreatedObject(voVisualObject, control);
     if (auto* picture = qobject_cast<PictureBox*>(voVisualObject); picture && vlType == INonContainer::TypePicture) {
         picture->loadPicture(rawValue(control));
     } else if (auto* label = qobject_cast<LabelBox*>(voVisualObject)) {
@@ -212,14 +214,7 @@ bool clsPageViewer::createNonContainer(PlacedWidget* voVisualObject, qint32 vlTy
         setLeafDisplay(label, control);
     }
     m_visualObjects.add(control->getId(), voVisualObject);
-
-    log.addEntry(QStringLiteral("After Processing"));
-    log.addEntry(QStringLiteral("Object Id=") + control->getId() + QStringLiteral(" Parent Id=") +
-                 control->getContainerId());
-    log.addEntry(QStringLiteral("Visual Object:Left=") + traceNumber(voVisualObject->getLeft()) +
-                 QStringLiteral(" Top=") + traceNumber(voVisualObject->getTop()) + QStringLiteral(" Height=") +
-                 traceNumber(voVisualObject->getHeight()) + QStringLiteral(" Width=") +
-                 traceNumber(voVisualObject->getWidth()));
+    traceCreatedObject(voVisualObject, control);
     return true;
 }
 

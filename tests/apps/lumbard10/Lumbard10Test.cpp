@@ -1,7 +1,7 @@
 #include "AutomationClient.h"
 #include "ClassRecord.h"
+#include "ProgramHomeTest.h"
 #include "RaisedError.h"
-#include "ScopedEnv.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -23,18 +23,6 @@ namespace {
 const QString program = QStringLiteral(LUMBARD10_PROGRAM);
 const QString progId = QStringLiteral("Lumbard10.clsDesignJobExternal");
 
-bool eventually(const std::function<bool()>& condition, int timeoutMs = 20000)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
-
 std::optional<RaisedError> raised(const std::function<void()>& f)
 {
     try {
@@ -54,25 +42,9 @@ std::shared_ptr<RemoteObject> newDesignJob()
 }
 
 // The program in a home of its own; its server processes are found by that home.
-class Lumbard10Test : public ::testing::Test {
+class Lumbard10Test : public ProgramHomeTest {
 protected:
-    QTemporaryDir home;
-    ScopedEnv homeEnv{"HOME", QFile::encodeName(home.path())};
-    ScopedEnv data{"XDG_DATA_HOME", QFile::encodeName(home.filePath("data"))};
-    ScopedEnv config{"XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config"))};
-    ScopedEnv state{"XDG_STATE_HOME", QFile::encodeName(home.filePath("state"))};
-    ScopedEnv runtime{"XDG_RUNTIME_DIR", QFile::encodeName(home.filePath("runtime"))};
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(QDir().mkpath(home.filePath("runtime")));
-        QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcess reg;
-        reg.setProcessChannelMode(QProcess::ForwardedChannels);
-        reg.start(program, {QStringLiteral("--register")});
-        ASSERT_TRUE(reg.waitForFinished(30000));
-        ASSERT_EQ(reg.exitCode(), 0);
-    }
+    Lumbard10Test() : ProgramHomeTest(program) {}
 
     // A server left behind by a failed test does not outlive it.
     void TearDown() override

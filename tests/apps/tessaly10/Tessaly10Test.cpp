@@ -1,7 +1,7 @@
 #include "AutomationClient.h"
 #include "ClassRecord.h"
 #include "ModemSimulator.h"
-#include "ScopedEnv.h"
+#include "ProgramHomeTest.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -30,18 +30,6 @@ namespace {
 const QString program = QStringLiteral(TESSALY10_PROGRAM);
 const QString progId = QStringLiteral("Tessaly10.SMSManager");
 
-bool eventually(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
-
 // One client's object and the events it heard, one line each.
 struct Client {
     std::shared_ptr<RemoteObject> object = AutomationClient::create(progId);
@@ -60,25 +48,9 @@ struct Client {
 };
 
 // The program in a home of its own: data, runtime folder, class record.
-class Tessaly10Test : public ::testing::Test {
+class Tessaly10Test : public ProgramHomeTest {
 protected:
-    QTemporaryDir home;
-    ScopedEnv homeEnv{"HOME", QFile::encodeName(home.path())};
-    ScopedEnv data{"XDG_DATA_HOME", QFile::encodeName(home.filePath("data"))};
-    ScopedEnv config{"XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config"))};
-    ScopedEnv state{"XDG_STATE_HOME", QFile::encodeName(home.filePath("state"))};
-    ScopedEnv runtime{"XDG_RUNTIME_DIR", QFile::encodeName(home.filePath("runtime"))};
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(QDir().mkpath(home.filePath("runtime")));
-        QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcess reg;
-        reg.setProcessChannelMode(QProcess::ForwardedChannels);
-        reg.start(program, {QStringLiteral("--register")});
-        ASSERT_TRUE(reg.waitForFinished(30000));
-        ASSERT_EQ(reg.exitCode(), 0);
-    }
+    Tessaly10Test() : ProgramHomeTest(program) {}
 
     bool serverEnded()
     {

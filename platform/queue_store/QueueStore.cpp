@@ -66,7 +66,7 @@ private:
     bool m_done = false;
 };
 
-QueueStore::QueueStore(const QString& path) : m_path(path)
+QueueStore::QueueStore(const QString& path, int busyTimeoutMs) : m_path(path)
 {
     const QByteArray file = QFile::encodeName(path);
     const int rc = sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -74,6 +74,7 @@ QueueStore::QueueStore(const QString& path) : m_path(path)
     try {
         if (rc != SQLITE_OK)
             fail(rc);
+        sqlite3_busy_timeout(m_db, busyTimeoutMs);
         // WAL with a full sync: a commit costs one flush of the log and survives a crash,
         // and a torn write never damages the rows of earlier commits.
         exec("PRAGMA journal_mode=WAL");
@@ -88,6 +89,7 @@ QueueStore::QueueStore(const QString& path) : m_path(path)
         m_insert = prepare("INSERT INTO Queue (DeliveryDate, Phone, Message, DueAt) VALUES (?, ?, ?, ?)");
         m_earliest = prepare("SELECT Id, Phone, Message, DeliveryDate FROM Queue ORDER BY DueAt, Id LIMIT 1");
         m_remove = prepare("DELETE FROM Queue WHERE Id = ?");
+        m_update = prepare("UPDATE Queue SET DeliveryDate = ?, Phone = ?, Message = ?, DueAt = ? WHERE Id = ?");
         sqlite3_stmt* counting = prepare("SELECT count(*) FROM Queue");
         const int step = sqlite3_step(counting);
         const qint64 rows = sqlite3_column_int64(counting, 0);
@@ -99,6 +101,7 @@ QueueStore::QueueStore(const QString& path) : m_path(path)
         sqlite3_finalize(m_insert);
         sqlite3_finalize(m_earliest);
         sqlite3_finalize(m_remove);
+        sqlite3_finalize(m_update);
         sqlite3_close(m_db);
         throw;
     }
@@ -109,6 +112,7 @@ QueueStore::~QueueStore()
     sqlite3_finalize(m_insert);
     sqlite3_finalize(m_earliest);
     sqlite3_finalize(m_remove);
+    sqlite3_finalize(m_update);
     sqlite3_close(m_db);
 }
 
@@ -125,10 +129,13 @@ void QueueStore::fail(int code) const
     case SQLITE_PERM:
     case SQLITE_READONLY:
     case SQLITE_AUTH:
+        number = 70;
+        text = QStringLiteral("Permission denied");
+        break;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         number = 70;
-        text = QStringLiteral("Permission denied");
+        text = QStringLiteral("File in use");
         break;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
@@ -216,8 +223,10 @@ QList<QueueRow> QueueStore::rows() const
     return result;
 }
 
-void QueueStore::insertRows(const QList<QueueRow>& rows)
+QList<qint64> QueueStore::insertRows(const QList<QueueRow>& rows)
 {
+    QList<qint64> ids;
+    ids.reserve(rows.size());
     for (const QueueRow& row : rows) {
         Reset reset(m_insert);
         sqlite3_bind_double(m_insert, 1, row.deliveryDate);
@@ -227,16 +236,40 @@ void QueueStore::insertRows(const QList<QueueRow>& rows)
         const int rc = sqlite3_step(m_insert);
         if (rc != SQLITE_DONE)
             fail(rc);
+        ids.append(sqlite3_last_insert_rowid(m_db));
     }
+    return ids;
 }
 
-void QueueStore::insert(const QList<QueueRow>& rows)
+QList<qint64> QueueStore::insert(const QList<QueueRow>& rows)
 {
     validateAll(rows, m_count);
     Transaction t(*this);
-    insertRows(rows);
+    const QList<qint64> ids = insertRows(rows);
     t.commit();
     m_count += static_cast<qint32>(rows.size());
+    return ids;
+}
+
+bool QueueStore::update(const QueueRow& row)
+{
+    validate(row);
+    Transaction t(*this);
+    {
+        Reset reset(m_update);
+        sqlite3_bind_double(m_update, 1, row.deliveryDate);
+        bindText(m_update, 2, row.phone);
+        bindText(m_update, 3, row.message);
+        sqlite3_bind_double(m_update, 4, timeline(row.deliveryDate));
+        sqlite3_bind_int64(m_update, 5, row.id);
+        const int rc = sqlite3_step(m_update);
+        if (rc != SQLITE_DONE)
+            fail(rc);
+    }
+    if (sqlite3_changes(m_db) == 0)
+        return false;
+    t.commit();
+    return true;
 }
 
 bool QueueStore::remove(qint64 id)

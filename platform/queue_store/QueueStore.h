@@ -14,16 +14,18 @@ struct sqlite3_stmt;
 // in queue order, earliest delivery first and equal times in the order they were stored.
 // Every change is one transaction, so the file always holds the rows as they were after
 // the last change that succeeded; a failed change raises and leaves file and store as
-// they were. Errors: 61 disk full, 70 permission denied or file in use, 321 not a queue
-// file, 75 any other file failure; a phone number over 25 characters is refused before
-// anything is written.
+// they were. Errors: 61 disk full, 70 permission denied or file in use (a file another
+// process keeps busy past the busy timeout), 321 not a queue file, 75 any other file
+// failure; a phone number over 25 characters is refused before anything is written.
 class QueueStore {
 public:
     static constexpr qsizetype phoneSize = 25;
     static constexpr qint32 phoneTooLong = static_cast<qint32>(0x80040E21u);
+    // How long a change waits for another process that holds the file (one ending, say).
+    static constexpr int defaultBusyTimeoutMs = 5000;
 
     // Opens the file, or creates it with an empty queue when it does not exist.
-    explicit QueueStore(const QString& path);
+    explicit QueueStore(const QString& path, int busyTimeoutMs = defaultBusyTimeoutMs);
     ~QueueStore();
     QueueStore(const QueueStore&) = delete;
     QueueStore& operator=(const QueueStore&) = delete;
@@ -32,8 +34,12 @@ public:
     std::optional<QueueRow> earliest() const;
     QList<QueueRow> rows() const; // in queue order
 
-    // Stores the rows in one transaction, all or none; their ids are ignored.
-    void insert(const QList<QueueRow>& rows);
+    // Stores the rows in one transaction, all or none; their ids are ignored. The ids
+    // given to them, in their order.
+    QList<qint64> insert(const QList<QueueRow>& rows);
+    // Writes the row's fields over the stored row of its id, keeping its place among rows
+    // of equal delivery; false when no row has this id.
+    bool update(const QueueRow& row);
     // False when no row has this id.
     bool remove(qint64 id);
     // The number of rows removed.
@@ -57,11 +63,12 @@ private:
     sqlite3_stmt* prepare(const char* sql) const;
     void exec(const char* sql) const;
     [[noreturn]] void fail(int code) const;
-    void insertRows(const QList<QueueRow>& rows);
+    QList<qint64> insertRows(const QList<QueueRow>& rows);
     static void validateAll(const QList<QueueRow>& rows, qint64 existing);
     static QueueRow readRow(sqlite3_stmt* statement);
 
     sqlite3_stmt* m_insert = nullptr;
     sqlite3_stmt* m_earliest = nullptr;
     sqlite3_stmt* m_remove = nullptr;
+    sqlite3_stmt* m_update = nullptr;
 };

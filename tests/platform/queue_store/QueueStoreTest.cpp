@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <csignal>
+#include <future>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,7 +111,7 @@ TEST_F(QueueStoreTest, RefusedRowLeavesTheQueueUntouched)
 
 TEST_F(QueueStoreTest, FailedCommitRaisesAndKeepsThePreviousQueue)
 {
-    QueueStore store(path);
+    QueueStore store(path, 20);
     store.insert({row("a", 1), row("b", 2)});
     const qint64 a = store.earliest()->id;
     {
@@ -123,6 +126,47 @@ TEST_F(QueueStoreTest, FailedCommitRaisesAndKeepsThePreviousQueue)
     EXPECT_EQ(phones(QueueStore(path).rows()), QStringList({"a", "b"}));
     EXPECT_TRUE(store.remove(a));
     EXPECT_EQ(store.count(), 1);
+}
+
+TEST_F(QueueStoreTest, BusyFileIsWaitedForAndThenReportedAsInUse)
+{
+    QueueStore store(path);
+    std::promise<void> locked;
+    std::thread other([&] {
+        WriteLock lock(path);
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    locked.get_future().wait();
+    EXPECT_EQ(errorOf([&] { store.insert({row("waited", 1)}); }), 0) << "the other process ends within the timeout";
+    other.join();
+    EXPECT_EQ(store.count(), 1);
+
+    QueueStore impatient(path, 20);
+    WriteLock lock(path);
+    try {
+        impatient.insert({row("c", 0)});
+        ADD_FAILURE() << "no error";
+    } catch (const RaisedError& e) {
+        EXPECT_EQ(e.number, 70);
+        EXPECT_TRUE(e.description.startsWith(QStringLiteral("File in use: "))) << e.description.toStdString();
+    }
+}
+
+TEST_F(QueueStoreTest, UpdateRewritesARowInPlaceAndInsertGivesTheIds)
+{
+    QueueStore store(path);
+    const QList<qint64> ids = store.insert({row("a", 5), row("b", 5), row("c", 9)});
+    ASSERT_EQ(ids.size(), 3);
+    EXPECT_LT(ids[0], ids[1]);
+    EXPECT_TRUE(store.update(QueueRow{ids[0], "a2", "edited", 5}));
+    EXPECT_EQ(phones(store.rows()), QStringList({"a2", "b", "c"})) << "keeps its place among equal times";
+    EXPECT_TRUE(store.update(QueueRow{ids[1], "b", "later", 10}));
+    EXPECT_EQ(phones(QueueStore(path).rows()), QStringList({"a2", "c", "b"}));
+    EXPECT_EQ(store.rows()[0].message, QStringLiteral("edited"));
+    EXPECT_FALSE(store.update(QueueRow{ids[2] + 100, "x", "x", 1}));
+    EXPECT_EQ(errorOf([&] { store.update(QueueRow{ids[2], QString(26, '1'), "x", 1}); }), QueueStore::phoneTooLong);
+    EXPECT_EQ(store.count(), 3);
 }
 
 TEST_F(QueueStoreTest, FileThatIsNoQueueIsAnError)

@@ -3,6 +3,7 @@
 #include "CommSMSManager.h"
 #include "InboundMessage.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,23 +69,29 @@ void CommFileServer::scan()
             continue;
         const QByteArray bytes = file.read(maxFileSize + 1);
         file.close();
+        // The file's name and content: a file whose message was committed but that a crash
+        // kept from being removed is recognised and removed now, not queued twice.
+        const QString intake = info.fileName() + QLatin1Char(':')
+            + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+        if (manager->holdsIntake(intake)) {
+            QFile::remove(info.absoluteFilePath());
+            continue;
+        }
         QString error;
         auto message = InboundMessage::parse(bytes, QStringLiteral("File"), error);
         if (!message) {
             reject(info.absoluteFilePath(), error);
             continue;
         }
-        // Removed before it is queued: a file that cannot be removed would be queued again
-        // at every scan.
-        if (!QFile::remove(info.absoluteFilePath()))
+        // Removed only once the message is committed: a crash between the two leaves the
+        // file, which the check above then recognises.
+        if (!manager->sendMessage(message, intake)) {
+            // A full queue or a queue file that cannot be written now: the file waits.
+            if (!manager->lastErrorIsTemporary())
+                reject(info.absoluteFilePath(), manager->lastError());
             continue;
-        if (!manager->sendMessage(message)) {
-            QFile back(info.absoluteFilePath());
-            if (back.open(QIODevice::WriteOnly))
-                back.write(bytes);
-            back.close();
-            reject(info.absoluteFilePath(), QStringLiteral("not queued"));
         }
+        QFile::remove(info.absoluteFilePath());
     }
 }
 

@@ -7,10 +7,10 @@
 #include <QTimer>
 
 // Takes messages from files dropped in a folder: each "*.json" file holds one
-// InboundMessage object (at most maxFileSize bytes). A queued file is deleted; one that
-// cannot be taken is renamed to ".bad" with the reason in a ".bad.txt" beside it, so it
-// is not read again. Write a file under another name and rename it to ".json" when it
-// is complete.
+// InboundMessage object (at most maxFileSize bytes). A file is deleted once its message
+// is committed to the queue; one that cannot be taken is renamed to ".bad" with the
+// reason in a ".bad.txt" beside it, so it is not read again. Write a file under another
+// name and rename it to ".json" when it is complete.
 class CommFileServer : public QObject, public CommServer {
     Q_OBJECT
 public:
@@ -22,6 +22,7 @@ public:
     bool start(const QString& folder) override;
     void stop() override;
     bool isRunning() const override { return !m_folder.isEmpty(); }
+    QString where() const override { return m_folder; }
 
     // Reads every waiting file now.
     void scan();

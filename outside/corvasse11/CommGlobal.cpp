@@ -9,6 +9,8 @@
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 
+#include <sodium.h>
+
 std::shared_ptr<CommKylixDevice> CommGlobal::createKylixDevice()
 {
     return std::make_shared<CommKylixDevice>();
@@ -16,7 +18,12 @@ std::shared_ptr<CommKylixDevice> CommGlobal::createKylixDevice()
 
 std::shared_ptr<CommSMSManager> CommGlobal::createSMSManager()
 {
-    return std::make_shared<CommSMSManager>();
+    return createSMSManager(CommSMSManager::defaultQueueFile());
+}
+
+std::shared_ptr<CommSMSManager> CommGlobal::createSMSManager(const QString& queueFile)
+{
+    return std::make_shared<CommSMSManager>(queueFile);
 }
 
 std::shared_ptr<CommServer> CommGlobal::createFileServer()
@@ -26,9 +33,7 @@ std::shared_ptr<CommServer> CommGlobal::createFileServer()
 
 std::shared_ptr<CommTcpServer> CommGlobal::createTcpServer()
 {
-    // CORVASSE_TCP_LISTEN narrows the address clients reach it on (127.0.0.1, say).
-    const QString address = qEnvironmentVariable("CORVASSE_TCP_LISTEN");
-    return std::make_shared<CommTcpServer>(address.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(address));
+    return std::make_shared<CommTcpServer>();
 }
 
 QString CommGlobal::acceptedGuardCode()
@@ -47,9 +52,17 @@ QString CommGlobal::stampOf(const CommMessage& m, const QString& guardCode)
         QMessageAuthenticationCode::hash(fields, guardCode.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
+bool CommGlobal::sameSecret(const QString& a, const QString& b)
+{
+    // Digests first: equal lengths for the comparison, whatever the texts' lengths.
+    const QByteArray x = QCryptographicHash::hash(a.toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray y = QCryptographicHash::hash(b.toUtf8(), QCryptographicHash::Sha256);
+    return sodium_memcmp(x.constData(), y.constData(), static_cast<size_t>(x.size())) == 0;
+}
+
 void CommGlobal::stampMessage(CommMessage& message, const QString& guardCode)
 {
-    message.m_stamp = guardCode == acceptedGuardCode() ? stampOf(message, guardCode) : QString();
+    message.m_stamp = sameSecret(guardCode, acceptedGuardCode()) ? stampOf(message, guardCode) : QString();
 }
 
 bool CommGlobal::stampIsValid(const CommMessage& message)

@@ -14,9 +14,11 @@ class CommTcpServer;
 class CommGlobal {
 public:
     static std::shared_ptr<CommKylixDevice> createKylixDevice();
+    // Keeps its queue in CommSMSManager::defaultQueueFile(), or in the file given.
     static std::shared_ptr<CommSMSManager> createSMSManager();
+    static std::shared_ptr<CommSMSManager> createSMSManager(const QString& queueFile);
     static std::shared_ptr<CommServer> createFileServer();
-    // Listens on every address unless CORVASSE_TCP_LISTEN names one.
+    // Listens on the loopback address until told another (setListenAddress).
     static std::shared_ptr<CommTcpServer> createTcpServer();
 
     // Marks a message as made by a program that knows the guard code the library
@@ -28,6 +30,9 @@ public:
     // The guard code the library accepts: CORVASSE_GUARD_CODE when set, else the
     // deployment's default.
     static QString acceptedGuardCode();
+
+    // Whether two secrets are equal, in a time that does not tell how much of them matched.
+    static bool sameSecret(const QString& a, const QString& b);
 
 private:
     static QString stampOf(const CommMessage& message, const QString& guardCode);

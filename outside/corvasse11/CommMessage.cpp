@@ -23,6 +23,8 @@ QString CommMessage::toXml() const
     node.append_attribute("deliveryDate") = utf8(DeliveryDate.toString(Qt::ISODateWithMs), b);
     node.append_attribute("logIfSuccessful") = LogIfSuccessful ? "1" : "0";
     node.append_attribute("stamp") = utf8(m_stamp, b);
+    if (m_failed)
+        node.append_attribute("failed") = "1";
     node.text() = utf8(Text, b);
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
@@ -45,6 +47,7 @@ bool CommMessage::loadFromXml(const QString& xml)
     DeliveryDate = QDateTime::fromString(attr("deliveryDate"), Qt::ISODateWithMs);
     LogIfSuccessful = attr("logIfSuccessful") == QLatin1String("1");
     m_stamp = attr("stamp");
+    m_failed = attr("failed") == QLatin1String("1");
     Text = QString::fromUtf8(node.text().get());
     return true;
 }

@@ -5,7 +5,8 @@
 
 // One short message as the library queues, sends and logs it. Its XML form is one
 // <message> element: the attributes key, origin, phone, deliveryDate (ISO 8601),
-// logIfSuccessful (0/1) and stamp, and the text as the element's text.
+// logIfSuccessful (0/1), stamp and, for a message the manager gave up on, failed="1",
+// and the text as the element's text.
 class CommMessage {
 public:
     QString Origin;
@@ -19,6 +20,8 @@ public:
     // Set by CommGlobal::stampMessage; the manager takes only a message whose stamp
     // matches its fields.
     const QString& Stamp() const { return m_stamp; }
+    // Set by the manager when it gave up sending the message.
+    bool Failed() const { return m_failed; }
 
     QString toXml() const;
     // Fills the message from the XML of one queue child; false (message unchanged) when
@@ -30,4 +33,6 @@ private:
     friend class CommSMSManager;
     QString m_key;
     QString m_stamp;
+    int m_attempts = 0;
+    bool m_failed = false;
 };

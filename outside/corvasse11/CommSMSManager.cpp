@@ -1,15 +1,53 @@
 #include "CommSMSManager.h"
 
 #include "CommGlobal.h"
-
+#include "OleDate.h"
+#include "QueueStore.h"
+#include "RaisedError.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
 
 #include <algorithm>
 
-CommSMSManager::CommSMSManager()
+namespace {
+constexpr auto dateFormat = Qt::ISODateWithMs;
+
+qint64 idOfKey(const QString& key)
+{
+    bool ok = false;
+    const qint64 id = key.startsWith(QLatin1Char('M')) ? key.mid(1).toLongLong(&ok) : 0;
+    return ok ? id : 0;
+}
+
+// A failure of the message itself, not of the device: trying again counts against it.
+bool messageFault(int code)
+{
+    return code == CommDeviceError::BadNumber || code == CommDeviceError::BadText
+        || code == CommDeviceError::SendRefused;
+}
+}
+
+CommSMSManager::CommSMSManager(const QString& queueFile)
 {
     connect(&m_timer, &QTimer::timeout, this, &CommSMSManager::sendDue);
+    try {
+        QDir().mkpath(QFileInfo(queueFile).absolutePath());
+        m_store = std::make_unique<QueueStore>(queueFile);
+        load();
+    } catch (const RaisedError& e) {
+        m_store.reset();
+        m_queue.clear();
+        m_places.clear();
+        m_intakes.clear();
+        m_storeError = QStringLiteral("the queue file cannot be used: %1").arg(e.description);
+        m_lastError = m_storeError;
+        qWarning("Corvasse11: %s", qUtf8Printable(m_storeError));
+    }
 }
 
 CommSMSManager::~CommSMSManager()
@@ -17,6 +55,12 @@ CommSMSManager::~CommSMSManager()
     m_timer.stop();
     if (m_device)
         m_device->disconnectDevice();
+}
+
+QString CommSMSManager::defaultQueueFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Verno/Corvasse11/SMSQueue.dat");
 }
 
 void CommSMSManager::setDevice(std::shared_ptr<CommSMSDevice> device)
@@ -66,28 +110,107 @@ int CommSMSManager::testDevice()
     return result;
 }
 
+bool CommSMSManager::refuse(const QString& reason, bool temporary)
+{
+    m_lastError = reason;
+    m_temporary = temporary;
+    return false;
+}
+
 bool CommSMSManager::acceptable(const std::shared_ptr<CommMessage>& message)
 {
-    return message && CommGlobal::stampIsValid(*message) && !message->Phone.trimmed().isEmpty()
-        && !message->Text.isEmpty();
+    if (!m_store)
+        return refuse(m_storeError, true);
+    if (!message || message->Phone.trimmed().isEmpty() || message->Text.isEmpty())
+        return refuse(QStringLiteral("phone and text are required"));
+    if (!CommGlobal::stampIsValid(*message))
+        return refuse(QStringLiteral("the message is not stamped with the accepted guard code"));
+    return true;
 }
 
-void CommSMSManager::insertOrdered(std::shared_ptr<CommMessage> message)
+// The queue file's row: the phone and the delivery time as columns, and every field of
+// the message (the delivery time exactly, which its stamp covers) in the row's text.
+bool CommSMSManager::store(const Queued& queued, qint64 id)
 {
-    // Delivery order; equal times keep their arrival order.
-    auto at = m_queue.begin();
-    while (at != m_queue.end() && at->message->DeliveryDate <= message->DeliveryDate)
-        ++at;
-    m_queue.insert(at, Queued { std::move(message), {} });
-    queueChanged();
+    const CommMessage& m = *queued.message;
+    const QJsonObject fields {
+        { "origin", m.Origin },
+        { "text", m.Text },
+        { "deliveryDate", m.DeliveryDate.toString(dateFormat) },
+        { "logIfSuccessful", m.LogIfSuccessful },
+        { "stamp", m.m_stamp },
+        { "attempts", m.m_attempts },
+        { "failed", m.m_failed },
+        { "intake", queued.intake },
+    };
+    const QueueRow row { id, m.Phone, QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)),
+                         OleDate::fromDateTime(m.DeliveryDate.toLocalTime()) };
+    try {
+        if (id == 0) {
+            const QList<qint64> ids = m_store->insert({ row });
+            queued.message->m_key = QStringLiteral("M%1").arg(ids.value(0));
+            return true;
+        }
+        if (m_store->update(row))
+            return true;
+        return refuse(QStringLiteral("no queued message has this key"));
+    } catch (const RaisedError& e) {
+        if (e.number == QueueStore::phoneTooLong)
+            return refuse(QStringLiteral("the phone number is longer than %1 characters").arg(QueueStore::phoneSize));
+        return refuse(QStringLiteral("the queue file cannot be written: %1").arg(e.description), true);
+    }
 }
 
-bool CommSMSManager::sendMessage(std::shared_ptr<CommMessage>& message)
+void CommSMSManager::place(qint64 id, Queued queued)
+{
+    const Place at { queued.message->DeliveryDate.toMSecsSinceEpoch(), id };
+    if (!queued.intake.isEmpty())
+        m_intakes.insert(queued.intake);
+    m_places[id] = at;
+    m_queue.emplace(at, std::move(queued));
+}
+
+void CommSMSManager::erase(std::map<Place, Queued>::iterator at)
+{
+    m_intakes.remove(at->second.intake);
+    m_places.erase(at->first.second);
+    m_queue.erase(at);
+}
+
+void CommSMSManager::load()
+{
+    for (const QueueRow& row : m_store->rows()) {
+        const QJsonObject o = QJsonDocument::fromJson(row.message.toUtf8()).object();
+        auto m = std::make_shared<CommMessage>();
+        m->m_key = QStringLiteral("M%1").arg(row.id);
+        m->Phone = row.phone;
+        m->Origin = o.value("origin").toString();
+        m->Text = o.value("text").toString();
+        m->DeliveryDate = QDateTime::fromString(o.value("deliveryDate").toString(), dateFormat);
+        if (!m->DeliveryDate.isValid())
+            m->DeliveryDate = OleDate::toDateTime(row.deliveryDate);
+        m->LogIfSuccessful = o.value("logIfSuccessful").toBool();
+        m->m_stamp = o.value("stamp").toString();
+        m->m_attempts = o.value("attempts").toInt();
+        m->m_failed = o.value("failed").toBool();
+        place(row.id, Queued { m, o.value("intake").toString(), {}, 0 });
+    }
+}
+
+bool CommSMSManager::sendMessage(std::shared_ptr<CommMessage>& message, const QString& intake)
 {
     if (!acceptable(message))
         return false;
-    message->m_key = QStringLiteral("M%1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(++m_lastKey);
-    insertOrdered(std::make_shared<CommMessage>(*message));
+    if (static_cast<qint64>(m_queue.size()) >= maxQueued)
+        return refuse(QStringLiteral("the queue is full (%1 messages)").arg(maxQueued), true);
+    Queued queued { std::make_shared<CommMessage>(*message), intake, {}, 0 };
+    queued.message->m_attempts = 0;
+    queued.message->m_failed = false;
+    if (!store(queued, 0))
+        return false;
+    message->m_key = queued.message->m_key;
+    place(idOfKey(message->m_key), std::move(queued));
+    queueChanged();
     return true;
 }
 
@@ -95,29 +218,35 @@ bool CommSMSManager::updateMessage(const std::shared_ptr<CommMessage>& message)
 {
     if (!acceptable(message))
         return false;
-    const auto it = std::find_if(m_queue.begin(), m_queue.end(),
-                                 [&](const Queued& q) { return q.message->Key() == message->Key(); });
-    if (it == m_queue.end())
+    const auto found = m_places.find(idOfKey(message->Key()));
+    if (found == m_places.end())
+        return refuse(QStringLiteral("no queued message has this key"));
+    const qint64 id = found->first;
+    const auto at = m_queue.find(found->second);
+    Queued queued { std::make_shared<CommMessage>(*message), at->second.intake, {}, 0 };
+    queued.message->m_attempts = 0;
+    queued.message->m_failed = false;
+    if (!store(queued, id))
         return false;
-    m_queue.erase(it);
-    insertOrdered(std::make_shared<CommMessage>(*message));
+    erase(at);
+    place(id, std::move(queued));
+    queueChanged();
     return true;
 }
 
 int CommSMSManager::getQueueCount(const QString& filter) const
 {
-    int count = 0;
-    for (const auto& q : m_queue)
-        if (filter.isEmpty() || q.message->Origin == filter)
-            ++count;
-    return count;
+    if (filter.isEmpty())
+        return static_cast<int>(m_queue.size());
+    return static_cast<int>(std::count_if(m_queue.begin(), m_queue.end(),
+                                          [&](const auto& q) { return q.second.message->Origin == filter; }));
 }
 
 QString CommSMSManager::getQueue(int) const
 {
     QString xml = QStringLiteral("<queue>");
     for (const auto& q : m_queue)
-        xml += q.message->toXml();
+        xml += q.second.message->toXml();
     return xml + QStringLiteral("</queue>");
 }
 
@@ -143,35 +272,53 @@ void CommSMSManager::queueChanged()
 
 void CommSMSManager::sendDue()
 {
-    if (m_sending || !m_device)
+    if (m_sending || !m_device || !m_store)
         return;
     m_sending = true;
     const QDateTime now = QDateTime::currentDateTime();
     bool changed = false;
     for (auto it = m_queue.begin(); it != m_queue.end();) {
-        if (it->message->DeliveryDate > now)
+        Queued& q = it->second;
+        if (q.message->DeliveryDate > now)
             break;
-        if (it->nextAttempt.isValid() && it->nextAttempt > now) {
+        if (q.message->m_failed || (q.nextAttempt.isValid() && q.nextAttempt > now)) {
             ++it;
             continue;
         }
-        const auto message = it->message;
+        const auto message = q.message;
         const int result = m_device->sendText(message->Phone, message->Text);
         CommLogEntry entry { QDateTime::currentDateTime(), message, result == CommDeviceError::Ok ? 0 : 1,
                              result == CommDeviceError::Ok ? 0 : result };
         if (result == CommDeviceError::Ok) {
             if (message->LogIfSuccessful)
                 m_logger->write(entry);
-            it = m_queue.erase(it);
+            try {
+                m_store->remove(it->first.second);
+            } catch (const RaisedError& e) {
+                // It was sent: it leaves the queue now, though the file may offer it again.
+                qWarning("Corvasse11: a sent message stays in the queue file: %s", qUtf8Printable(e.description));
+            }
+            auto next = std::next(it);
+            erase(it);
+            it = next;
             changed = true;
             continue;
         }
-        m_logger->write(entry);
-        it->nextAttempt = now.addMSecs(retryDelayMs);
-        // A device that does not answer fails every other message too.
-        if (result != CommDeviceError::BadNumber && result != CommDeviceError::BadText
-            && result != CommDeviceError::SendRefused)
+        q.nextAttempt = now.addMSecs(retryDelayMs);
+        if (!messageFault(result)) {
+            // A device that does not answer fails every other message too; said once per
+            // message and code, not at every tick.
+            if (q.lastLoggedCode != result)
+                m_logger->write(entry);
+            q.lastLoggedCode = result;
             break;
+        }
+        if (++message->m_attempts >= maxAttempts) {
+            message->m_failed = true;
+            m_logger->write(entry);
+        }
+        if (!store(q, it->first.second))
+            qWarning("Corvasse11: %s", qUtf8Printable(m_lastError));
         ++it;
     }
     m_sending = false;

@@ -7,21 +7,33 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
-#include <list>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
-// The SMS manager: a queue of messages and an engine that, while running, sends the
-// due ones through the device every tick. A message whose sending fails is logged with
-// the device's code and tried again after retryDelayMs; a sent one leaves the queue and
-// is logged when it asks to be.
+class QueueStore;
+
+// The SMS manager: a queue of messages kept in a queue file, and an engine that, while
+// running, sends the due ones through the device every tick. A message is answered as
+// queued only once it is committed to the file, so a crash loses none. A message the
+// device refuses is tried again after retryDelayMs, at most maxAttempts times; then it is
+// logged once and stays in the queue marked as failed, not sent again until it is edited.
+// A device that does not answer fails no message: the pass ends and the message waits.
+// A sent one leaves the queue and is logged when it asks to be.
 class CommSMSManager : public QObject {
     Q_OBJECT
 public:
-    CommSMSManager();
+    // Opens (or makes) the queue file and takes the messages it holds. A file that cannot
+    // be opened leaves the manager refusing every message, the reason in lastError().
+    explicit CommSMSManager(const QString& queueFile);
     ~CommSMSManager() override;
+
+    // $XDG_DATA_HOME/Verno/Corvasse11/SMSQueue.dat
+    static QString defaultQueueFile();
 
     void setDevice(std::shared_ptr<CommSMSDevice> device);
     const std::shared_ptr<CommSMSLogger>& Logger() const { return m_logger; }
@@ -35,11 +47,19 @@ public:
     int testDevice();
 
     // Queues a stamped message with a phone and a text and gives it its key; false (not
-    // queued) otherwise.
-    bool sendMessage(std::shared_ptr<CommMessage>& message);
-    // Replaces the queued message of the same key with the stamped fields of message.
+    // queued, lastError() says why) otherwise. intake names where the message came from
+    // (a file and its content), so a source taken again after a crash is recognised.
+    bool sendMessage(std::shared_ptr<CommMessage>& message, const QString& intake = {});
+    // Replaces the queued message of the same key with the stamped fields of message; an
+    // edited failed message is tried again.
     bool updateMessage(const std::shared_ptr<CommMessage>& message);
-    // The number of queued messages whose origin is filter ("" every one).
+    // Why the last sendMessage or updateMessage refused its message.
+    const QString& lastError() const { return m_lastError; }
+    // Whether that refusal lies with the queue (full, its file failing), not the message.
+    bool lastErrorIsTemporary() const { return m_temporary; }
+    // Whether a queued message came from this intake.
+    bool holdsIntake(const QString& intake) const { return m_intakes.contains(intake); }
+    // The number of queued messages whose origin is filter ("" every one), failed ones too.
     int getQueueCount(const QString& filter) const;
     // The queue as one <queue> element, a <message> child per queued message in
     // delivery order. The argument is reserved (0).
@@ -53,24 +73,40 @@ public:
 
     int tickMs = 3000;
     int retryDelayMs = 60000;
+    int maxAttempts = 5;
+    // Messages beyond this many are refused.
+    int maxQueued = 10000;
 
 private:
+    // Delivery time in ms since the epoch, then the store's id: the queue order.
+    using Place = std::pair<qint64, qint64>;
     struct Queued {
         std::shared_ptr<CommMessage> message;
+        QString intake;
         QDateTime nextAttempt;
+        int lastLoggedCode = 0;
     };
 
-    static bool acceptable(const std::shared_ptr<CommMessage>& message);
-    void insertOrdered(std::shared_ptr<CommMessage> message);
+    bool acceptable(const std::shared_ptr<CommMessage>& message);
+    bool refuse(const QString& reason, bool temporary = false);
+    bool store(const Queued& queued, qint64 id);
+    void place(qint64 id, Queued queued);
+    void erase(std::map<Place, Queued>::iterator at);
+    void load();
     template <class F>
     void raise(F&& f);
     void queueChanged();
 
+    std::unique_ptr<QueueStore> m_store;
     std::shared_ptr<CommSMSDevice> m_device;
     std::shared_ptr<CommSMSLogger> m_logger = std::make_shared<CommSMSLogger>();
-    std::list<Queued> m_queue;
+    std::map<Place, Queued> m_queue;
+    std::unordered_map<qint64, Place> m_places;
+    QSet<QString> m_intakes;
     std::vector<std::weak_ptr<CommEventHandler>> m_handlers;
     QTimer m_timer;
-    quint64 m_lastKey = 0;
+    QString m_lastError;
+    QString m_storeError;
+    bool m_temporary = false;
     bool m_sending = false;
 };

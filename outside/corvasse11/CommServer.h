@@ -18,4 +18,6 @@ public:
     virtual bool start(const QString& where) = 0;
     virtual void stop() = 0;
     virtual bool isRunning() const = 0;
+    // What it runs on, as start took it; empty while it is stopped.
+    virtual QString where() const = 0;
 };

@@ -1,5 +1,6 @@
 #include "CommTcpServer.h"
 
+#include "CommGlobal.h"
 #include "CommSMSManager.h"
 #include "InboundMessage.h"
 
@@ -7,6 +8,27 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <sys/socket.h>
+
+namespace {
+// Socket properties: the client may queue; it was refused and is on its way out.
+const char* const authenticated = "authenticated";
+const char* const leaving = "leaving";
+
+QByteArray replyLine(const QJsonObject& reply)
+{
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray failure(const QString& error)
+{
+    return replyLine(QJsonObject { { "ok", false }, { "error", error } });
+}
+}
 
 CommTcpServer::CommTcpServer(QHostAddress address)
     : m_address(std::move(address))
@@ -44,49 +66,113 @@ void CommTcpServer::stop()
         socket->abort();
 }
 
+QList<QTcpSocket*> CommTcpServer::clients() const
+{
+    QList<QTcpSocket*> result;
+    for (QTcpSocket* socket : m_server.findChildren<QTcpSocket*>())
+        if (!socket->property(leaving).toBool() && socket->state() == QAbstractSocket::ConnectedState)
+            result.append(socket);
+    return result;
+}
+
+bool CommTcpServer::roomFor(const QTcpSocket* newcomer) const
+{
+    QList<QTcpSocket*> open = clients();
+    open.removeOne(newcomer);
+    const QHostAddress peer = newcomer->peerAddress();
+    if (peer.isLoopback())
+        return open.size() < maxClients;
+    // The last slot is kept for the machine's own clients.
+    if (open.size() >= maxClients - 1)
+        return false;
+    const auto samePeer = std::count_if(open.begin(), open.end(),
+                                        [&](const QTcpSocket* s) { return s->peerAddress().isEqual(peer); });
+    return samePeer < maxClientsPerPeer;
+}
+
+void CommTcpServer::refuse(QTcpSocket* socket, const QByteArray& reply)
+{
+    socket->setProperty(leaving, true);
+    // Only the sending side is closed once the answer is out: a client still writing its
+    // line reads the answer instead of a reset connection. It goes when the client
+    // closes, or after a few seconds.
+    auto closeSending = [socket] {
+        if (socket->bytesToWrite() == 0)
+            ::shutdown(static_cast<int>(socket->socketDescriptor()), SHUT_WR);
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, closeSending);
+    socket->write(reply);
+    socket->flush();
+    closeSending();
+    QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
+}
+
 void CommTcpServer::accept()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        if (m_server.findChildren<QTcpSocket*>().size() > maxClients) {
-            socket->abort();
-            socket->deleteLater();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readClient(socket); });
+        if (!roomFor(socket)) {
+            refuse(socket, failure(QStringLiteral("too many connections")));
             continue;
         }
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readClient(socket); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        socket->setProperty(authenticated, socket->peerAddress().isLoopback());
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        idle->start(idleTimeoutMs);
+        connect(socket, &QTcpSocket::readyRead, idle, [this, idle] { idle->start(idleTimeoutMs); });
     }
 }
 
 void CommTcpServer::readClient(QTcpSocket* socket)
 {
-    while (socket->canReadLine()) {
-        const QByteArray line = socket->readLine(maxLineLength + 1);
+    if (socket->property(leaving).toBool()) {
+        socket->readAll();
+        return;
+    }
+    while (!socket->property(leaving).toBool() && socket->canReadLine()) {
+        // The line and its newline.
+        const QByteArray line = socket->readLine(maxLineLength + 2);
         if (!line.endsWith('\n')) {
             socket->abort();
             return;
         }
-        socket->write(answer(line.trimmed()) + '\n');
+        const QByteArray reply = answer(socket, line.trimmed());
+        if (socket->property(leaving).toBool()) {
+            refuse(socket, reply);
+            return;
+        }
+        socket->write(reply);
     }
-    if (socket->bytesAvailable() > maxLineLength)
+    if (!socket->canReadLine() && socket->bytesAvailable() > maxLineLength)
         socket->abort();
 }
 
-QByteArray CommTcpServer::answer(const QByteArray& line)
+QByteArray CommTcpServer::authenticate(QTcpSocket* socket, const QByteArray& line)
 {
-    QJsonObject reply;
+    const QJsonObject o = QJsonDocument::fromJson(line).object();
+    if (!m_secret.isEmpty() && o.value("secret").isString()
+        && CommGlobal::sameSecret(o.value("secret").toString(), m_secret)) {
+        socket->setProperty(authenticated, true);
+        return replyLine(QJsonObject { { "ok", true } });
+    }
+    socket->setProperty(leaving, true);
+    return failure(QStringLiteral("not authenticated: present the secret first"));
+}
+
+QByteArray CommTcpServer::answer(QTcpSocket* socket, const QByteArray& line)
+{
+    if (!socket->property(authenticated).toBool())
+        return authenticate(socket, line);
     QString error;
     const auto manager = m_manager.lock();
     auto message = InboundMessage::parse(line, QStringLiteral("TCP"), error);
     if (!manager)
         error = QStringLiteral("no manager");
     else if (message && !manager->sendMessage(message))
-        error = QStringLiteral("not queued");
-    if (error.isEmpty() && message) {
-        reply.insert("ok", true);
-        reply.insert("key", message->Key());
-    } else {
-        reply.insert("ok", false);
-        reply.insert("error", error);
-    }
-    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+        error = manager->lastError();
+    if (!error.isEmpty() || !message)
+        return failure(error);
+    return replyLine(QJsonObject { { "ok", true }, { "key", message->Key() } });
 }

@@ -37,6 +37,10 @@ std::shared_ptr<CommMessage> InboundMessage::parse(const QByteArray& json, const
     } else {
         message->DeliveryDate = QDateTime::currentDateTime();
     }
-    CommGlobal::stampMessage(*message, CommGlobal::acceptedGuardCode());
+    CommGlobal::stampMessage(*message, o.value("guardCode").toString());
+    if (!CommGlobal::stampIsValid(*message)) {
+        error = QStringLiteral("guardCode is missing or not the accepted one");
+        return nullptr;
+    }
     return message;
 }

@@ -8,10 +8,11 @@
 #include <memory>
 
 // What a client hands a server: one JSON object
-//   {"phone": "+351...", "text": "...", "deliveryDate": "2024-05-01T10:00:00",
+//   {"phone": "+351...", "text": "...", "guardCode": "...", "deliveryDate": "2024-05-01T10:00:00",
 //    "origin": "...", "logIfSuccessful": true}
-// phone and text required (text at most 160 characters), the rest optional (now, the
-// server's origin, false). The result is stamped, ready for the manager.
+// phone, text (at most 160 characters) and the guard code the library accepts required,
+// the rest optional (now, the server's origin, false). The result is stamped with the
+// client's guard code, ready for the manager; a wrong code is refused here.
 namespace InboundMessage {
 
 constexpr int maxTextLength = 160;

@@ -2,6 +2,7 @@
 #include "CommSMSManager.h"
 #include "FakeDevice.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,8 +32,9 @@ struct Fixture : ::testing::Test {
         QObject::connect(relay.get(), &CommEventHandler::EngineStatus, [this](int s) { states.append(s); });
     }
     QTemporaryDir dir;
+    QString queueFile = dir.filePath(QStringLiteral("queue.dat"));
     std::shared_ptr<FakeDevice> device = std::make_shared<FakeDevice>();
-    std::shared_ptr<CommSMSManager> manager = std::make_shared<CommSMSManager>();
+    std::shared_ptr<CommSMSManager> manager = std::make_shared<CommSMSManager>(queueFile);
     std::shared_ptr<CommEventHandler> relay = std::make_shared<CommEventHandler>();
     QList<int> counts;
     QList<int> states;
@@ -92,6 +94,7 @@ TEST_F(Fixture, EnginePassSendsWhatIsDueAndLogsResults)
     for (auto* m : { &ok, &quiet, &failing, &future })
         manager->sendMessage(*m);
     device->results = { CommDeviceError::Ok, CommDeviceError::Ok, CommDeviceError::SendRefused };
+    manager->maxAttempts = 1;
     counts.clear();
 
     manager->sendDue();
@@ -143,7 +146,7 @@ TEST_F(Fixture, EngineAndDeviceTestReportThroughTheRelay)
     manager->removeEventHandler(relay);
     manager->startEngine();
     EXPECT_EQ(states.size(), 2);
-    EXPECT_FALSE(CommSMSManager().startEngine()) << "no device";
+    EXPECT_FALSE(CommSMSManager(dir.filePath(QStringLiteral("other.dat"))).startEngine()) << "no device";
 }
 
 TEST_F(Fixture, UpdateReplacesTheQueuedMessageOfItsKey)
@@ -157,6 +160,113 @@ TEST_F(Fixture, UpdateReplacesTheQueuedMessageOfItsKey)
     EXPECT_EQ(manager->getQueueCount({}), 1);
     EXPECT_TRUE(manager->getQueue(0).contains(QStringLiteral(">second<")));
     EXPECT_TRUE(manager->getQueue(0).contains(m->Key()));
+}
+
+TEST_F(Fixture, QueuedMessagesAreInTheFileForTheNextManager)
+{
+    auto later = stamped("2", "later", past.addSecs(30), true);
+    auto sooner = stamped("1", "sooner <&>", past);
+    ASSERT_TRUE(manager->sendMessage(later));
+    ASSERT_TRUE(manager->sendMessage(sooner));
+    const QString before = manager->getQueue(0);
+    manager.reset();
+
+    CommSMSManager again(queueFile);
+    EXPECT_EQ(again.getQueueCount(QStringLiteral("Test")), 2);
+    EXPECT_EQ(again.getQueue(0), before) << "keys, fields, stamps and order as they were";
+    auto edited = std::make_shared<CommMessage>();
+    ASSERT_TRUE(edited->loadFromXml(sooner->toXml()));
+    EXPECT_TRUE(again.updateMessage(edited)) << "its stamp still matches its fields";
+    auto next = stamped("3", "next", past);
+    ASSERT_TRUE(again.sendMessage(next));
+    EXPECT_NE(next->Key(), sooner->Key());
+    EXPECT_NE(next->Key(), later->Key()) << "keys are never given twice";
+}
+
+TEST_F(Fixture, AMessageTheDeviceAlwaysRefusesIsGivenUpOnceAndStaysAsFailed)
+{
+    manager->maxAttempts = 3;
+    manager->retryDelayMs = 0;
+    auto m = stamped("1", "refused", past);
+    ASSERT_TRUE(manager->sendMessage(m));
+    device->results = QList<int>(10, CommDeviceError::SendRefused);
+    for (int pass = 0; pass < 6; ++pass)
+        manager->sendDue();
+    EXPECT_EQ(device->sent.size(), 3) << "three attempts, then no more";
+    EXPECT_EQ(manager->Logger()->getEntries({}, {}, {}).size(), 2u) << "one log line";
+    EXPECT_EQ(manager->getQueueCount({}), 1) << "it stays in the queue";
+    EXPECT_TRUE(manager->getQueue(0).contains(QStringLiteral("failed=\"1\"")));
+
+    manager.reset();
+    CommSMSManager again(queueFile);
+    again.setDevice(device);
+    again.retryDelayMs = 0;
+    again.sendDue();
+    EXPECT_EQ(device->sent.size(), 3) << "failed after a restart too";
+    CommMessage failed;
+    const QString xml = again.getQueue(0);
+    ASSERT_TRUE(failed.loadFromXml(xml.mid(7, xml.size() - 15)));
+    EXPECT_TRUE(failed.Failed());
+
+    // Edited, it is tried again.
+    auto edited = std::make_shared<CommMessage>(failed);
+    edited->Text = QStringLiteral("fixed");
+    CommGlobal::stampMessage(*edited, CommGlobal::acceptedGuardCode());
+    ASSERT_TRUE(again.updateMessage(edited));
+    device->results.clear();
+    again.sendDue();
+    EXPECT_EQ(device->sent.size(), 4);
+    EXPECT_EQ(again.getQueueCount({}), 0);
+}
+
+TEST_F(Fixture, AnUnreachableDeviceFailsNoMessageAndIsLoggedOnce)
+{
+    manager->maxAttempts = 2;
+    manager->retryDelayMs = 0;
+    auto m = stamped("1", "waits", past);
+    ASSERT_TRUE(manager->sendMessage(m));
+    device->results = QList<int>(5, CommDeviceError::NoAnswer);
+    for (int pass = 0; pass < 5; ++pass)
+        manager->sendDue();
+    EXPECT_EQ(device->sent.size(), 5);
+    EXPECT_EQ(manager->Logger()->getEntries({}, {}, {}).size(), 2u);
+    EXPECT_FALSE(manager->getQueue(0).contains(QStringLiteral("failed")));
+    manager->sendDue();
+    EXPECT_EQ(manager->getQueueCount({}), 0) << "sent once the device answers";
+}
+
+TEST_F(Fixture, AFullQueueRefusesWithAClearReason)
+{
+    manager->maxQueued = 2;
+    for (int i = 0; i < 2; ++i) {
+        auto m = stamped("1", "x", past.addDays(1));
+        ASSERT_TRUE(manager->sendMessage(m));
+    }
+    auto over = stamped("1", "over", past.addDays(1));
+    EXPECT_FALSE(manager->sendMessage(over));
+    EXPECT_EQ(manager->lastError(), QStringLiteral("the queue is full (2 messages)"));
+    EXPECT_TRUE(manager->lastErrorIsTemporary());
+    EXPECT_EQ(manager->getQueueCount({}), 2);
+    EXPECT_EQ(CommSMSManager(queueFile).getQueueCount({}), 2);
+
+    auto unstamped = stamped("1", "x", past);
+    unstamped->Text = QStringLiteral("changed");
+    manager->maxQueued = 10;
+    EXPECT_FALSE(manager->sendMessage(unstamped));
+    EXPECT_EQ(manager->lastError(), QStringLiteral("the message is not stamped with the accepted guard code"));
+    EXPECT_FALSE(manager->lastErrorIsTemporary());
+}
+
+TEST_F(Fixture, AQueueFileThatCannotBeOpenedRefusesEveryMessage)
+{
+    QFile blocker(dir.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    CommSMSManager broken(dir.filePath("file/queue.dat"));
+    auto m = stamped("1", "x", past);
+    EXPECT_FALSE(broken.sendMessage(m));
+    EXPECT_TRUE(broken.lastError().startsWith(QStringLiteral("the queue file cannot be used: ")));
+    EXPECT_EQ(broken.getQueueCount({}), 0);
 }
 
 TEST(CommSMSLogger, EmptyOrMissingLogHasUpperBoundZeroAndFiltersApply)

@@ -4,32 +4,23 @@
 #include "CommTcpServer.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkInterface>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
-namespace {
-QByteArray ask(quint16 port, const QByteArray& line)
-{
-    QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, port);
-    if (!client.waitForConnected(2000))
-        return "no connection";
-    client.write(line);
-    for (int i = 0; i < 50 && !client.canReadLine(); ++i) {
-        QCoreApplication::processEvents();
-        client.waitForReadyRead(20);
-    }
-    return client.readLine().trimmed();
-}
+#include <memory>
+#include <vector>
 
+namespace {
 void waitMs(int ms)
 {
     QElapsedTimer clock;
@@ -38,85 +29,305 @@ void waitMs(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+template <class F>
+bool eventually(F&& done, int ms = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// A connected client; asks one line and reads one back while the server runs in this thread.
+struct Client {
+    explicit Client(quint16 port, const QHostAddress& to = QHostAddress(QHostAddress::LocalHost))
+    {
+        // The handshake needs no event loop of the server's.
+        socket.connectToHost(to, port);
+        socket.waitForConnected(2000);
+    }
+    QByteArray ask(const QByteArray& line)
+    {
+        socket.write(line);
+        eventually([&] { return socket.canReadLine() || socket.state() == QAbstractSocket::UnconnectedState; }, 2000);
+        return socket.readLine().trimmed();
+    }
+    QJsonObject askJson(const QByteArray& line) { return QJsonDocument::fromJson(ask(line)).object(); }
+    bool dropped()
+    {
+        return eventually([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 3000);
+    }
+    QTcpSocket socket;
+};
+
+// A message line a client of this deployment sends.
+QByteArray messageLine(const QByteArray& text, const QByteArray& extra = {})
+{
+    return R"({"phone":"912345678","text":")" + text + R"(","guardCode":")" + CommGlobal::acceptedGuardCode().toUtf8()
+        + "\"" + extra + "}\n";
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+// An address of this machine other than loopback, for a client "from the network".
+QHostAddress networkAddress()
+{
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            return a;
+    return {};
 }
 
-TEST(CommTcpServer, QueuesEachMessageLineAndAnswersIt)
+struct ServerTest : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        server.setManager(manager);
+    }
+    quint16 startServer()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::Any, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        EXPECT_TRUE(server.start(QString::number(port)));
+        return port;
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<CommSMSManager> manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+    CommTcpServer server;
+};
+}
+
+TEST_F(ServerTest, QueuesEachMessageLineAndAnswersIt)
 {
-    auto manager = std::make_shared<CommSMSManager>();
-    CommTcpServer server(QHostAddress::LocalHost);
-    server.setManager(manager);
     for (const char* bad : { "", "0", "65536", "99a9", "-1" })
         EXPECT_FALSE(server.start(QString::fromLatin1(bad))) << bad;
     EXPECT_FALSE(server.isRunning());
-
-    // A free port: let the system pick one, then start on it as text.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    ASSERT_TRUE(server.start(QString::number(port)));
+    const quint16 port = startServer();
     ASSERT_TRUE(server.isRunning());
+    EXPECT_EQ(server.where(), QString::number(port));
 
-    const QJsonObject reply = QJsonDocument::fromJson(
-        ask(port, R"({"phone":"912345678","text":"hello","origin":"POS 1"})" "\n")).object();
+    Client client(port);
+    const QJsonObject reply = client.askJson(messageLine("hello", R"(,"origin":"POS 1")"));
     EXPECT_TRUE(reply.value("ok").toBool());
     EXPECT_FALSE(reply.value("key").toString().isEmpty());
     EXPECT_EQ(manager->getQueueCount(QStringLiteral("POS 1")), 1);
 
-    for (const QByteArray& bad : { QByteArray("not json\n"), QByteArray(R"({"phone":"1"})" "\n"),
-                                   QByteArray(R"({"phone":"1","text":")") + QByteArray(161, 'x') + "\"}\n",
-                                   QByteArray(R"({"phone":"1","text":"a","deliveryDate":"soon"})" "\n") })
-        EXPECT_FALSE(QJsonDocument::fromJson(ask(port, bad)).object().value("ok").toBool(true)) << bad.constData();
+    const QByteArray guard = CommGlobal::acceptedGuardCode().toUtf8();
+    const QList<std::pair<QByteArray, QString>> bad {
+        { "not json\n", "not a JSON object" },
+        { R"({"phone":"1","guardCode":")" + guard + "\"}\n", "phone and text are required" },
+        { messageLine(QByteArray(161, 'x')), "text longer than 160 characters" },
+        { messageLine("a", R"(,"deliveryDate":"soon")"), "deliveryDate is not an ISO 8601 date and time" },
+        { R"({"phone":"912345678","text":"no guard"})" "\n", "guardCode is missing or not the accepted one" },
+        { R"({"phone":"912345678","text":"a","guardCode":"Wrongg"})" "\n", "guardCode is missing or not the accepted one" },
+        { messageLine("a", R"(,"phone":"12345678901234567890123456")"), "the phone number is longer than 25 characters" },
+    };
+    for (const auto& [line, error] : bad) {
+        const QJsonObject r = client.askJson(line);
+        EXPECT_FALSE(r.value("ok").toBool(true)) << line.constData();
+        EXPECT_EQ(r.value("error").toString(), error) << line.constData();
+    }
     EXPECT_EQ(manager->getQueueCount({}), 1);
 
-    EXPECT_EQ(ask(port, QByteArray(CommTcpServer::maxLineLength + 10, 'x') + "\n"), QByteArray()) << "dropped";
+    manager->maxQueued = 1;
+    EXPECT_EQ(client.askJson(messageLine("over")).value("error").toString(), QStringLiteral("the queue is full (1 messages)"));
     server.stop();
     EXPECT_FALSE(server.isRunning());
+    EXPECT_EQ(server.where(), QString());
 }
 
-TEST(CommTcpServer, PortInUseDoesNotStart)
+TEST_F(ServerTest, ALineOfExactlyTheLimitIsTakenALongerOneDropsTheClient)
+{
+    const quint16 port = startServer();
+    QByteArray line = messageLine("padded");
+    line.insert(1, QByteArray(CommTcpServer::maxLineLength - line.size() + 1, ' '));
+    ASSERT_EQ(line.size(), CommTcpServer::maxLineLength + 1) << "the limit and the newline";
+    Client exact(port);
+    EXPECT_TRUE(exact.askJson(line).value("ok").toBool());
+
+    Client longer(port);
+    EXPECT_EQ(longer.ask(" " + line), QByteArray());
+    EXPECT_TRUE(longer.dropped());
+    Client unended(port);
+    unended.socket.write(QByteArray(CommTcpServer::maxLineLength + 1, ' '));
+    EXPECT_TRUE(unended.dropped());
+    EXPECT_EQ(manager->getQueueCount({}), 1);
+}
+
+TEST_F(ServerTest, PortInUseDoesNotStart)
 {
     QTcpServer holder;
     ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
-    CommTcpServer server(QHostAddress::LocalHost);
     EXPECT_FALSE(server.start(QString::number(holder.serverPort())));
+}
+
+TEST_F(ServerTest, NetworkClientsAreRefusedByDefaultAndNeedTheSecretWhenAllowed)
+{
+    const QHostAddress network = networkAddress();
+    if (network.isNull())
+        GTEST_SKIP() << "this machine has no address besides loopback";
+    const quint16 port = startServer();
+    QTcpSocket outside;
+    outside.connectToHost(network, port);
+    EXPECT_FALSE(outside.waitForConnected(1000)) << "listens on loopback only";
+
+    server.setListenAddress(QHostAddress::AnyIPv4);
+    ASSERT_TRUE(server.start(QString::number(port)));
+    {
+        Client noSecretSet(port, network);
+        EXPECT_FALSE(noSecretSet.askJson("{\"secret\":\"\"}\n").value("ok").toBool(true));
+        EXPECT_TRUE(noSecretSet.dropped());
+    }
+    server.setSecret(QStringLiteral("s3cret-of-the-shop"));
+    struct Case {
+        QByteArray first;
+        bool accepted;
+    };
+    for (const Case& c : { Case { messageLine("before the secret"), false },
+                           Case { "{\"secret\":\"s3cret-of-the-shoq\"}\n", false },
+                           Case { "{\"secret\":\"s3cret\"}\n", false },
+                           Case { "{\"secret\":\"s3cret-of-the-shop\"}\n", true } }) {
+        Client client(port, network);
+        const QJsonObject reply = client.askJson(c.first);
+        EXPECT_EQ(reply.value("ok").toBool(), c.accepted) << c.first.constData();
+        if (!c.accepted) {
+            EXPECT_EQ(reply.value("error").toString(), QStringLiteral("not authenticated: present the secret first"));
+            EXPECT_TRUE(client.dropped());
+            continue;
+        }
+        EXPECT_TRUE(client.askJson(messageLine("after the secret")).value("ok").toBool());
+    }
+    EXPECT_EQ(manager->getQueueCount({}), 1);
+    Client local(port);
+    EXPECT_TRUE(local.askJson(messageLine("loopback needs none")).value("ok").toBool());
+}
+
+TEST_F(ServerTest, IdleConnectionsTimeOutAndDoNotStarveLoopback)
+{
+    server.idleTimeoutMs = 1500;
+    const QHostAddress network = networkAddress();
+    server.setListenAddress(network.isNull() ? QHostAddress(QHostAddress::LocalHost) : QHostAddress::AnyIPv4);
+    const quint16 port = startServer();
+
+    std::vector<std::unique_ptr<Client>> idle;
+    for (int i = 0; i < CommTcpServer::maxClients - 1; ++i)
+        idle.push_back(std::make_unique<Client>(port));
+    waitMs(50);
+    if (!network.isNull()) {
+        Client outsider(port, network);
+        EXPECT_EQ(outsider.askJson("{\"secret\":\"x\"}\n").value("error").toString(), QStringLiteral("too many connections"))
+            << "the last slot is loopback's";
+    }
+    Client last(port);
+    EXPECT_TRUE(last.askJson(messageLine("in the kept slot")).value("ok").toBool());
+    Client over(port);
+    EXPECT_EQ(over.askJson(messageLine("over")).value("error").toString(), QStringLiteral("too many connections"));
+
+    for (const auto& client : idle)
+        EXPECT_TRUE(client->dropped()) << "idle past the time-out";
+    Client later(port);
+    EXPECT_TRUE(later.askJson(messageLine("room again")).value("ok").toBool());
+}
+
+TEST_F(ServerTest, OnePeerAddressHoldsAFewConnectionsOnly)
+{
+    const QHostAddress network = networkAddress();
+    if (network.isNull())
+        GTEST_SKIP() << "this machine has no address besides loopback";
+    server.setListenAddress(QHostAddress::AnyIPv4);
+    server.setSecret(QStringLiteral("k"));
+    const quint16 port = startServer();
+    std::vector<std::unique_ptr<Client>> held;
+    for (int i = 0; i < CommTcpServer::maxClientsPerPeer; ++i) {
+        held.push_back(std::make_unique<Client>(port, network));
+        EXPECT_TRUE(held.back()->askJson("{\"secret\":\"k\"}\n").value("ok").toBool()) << i;
+    }
+    Client fifth(port, network);
+    EXPECT_EQ(fifth.askJson("{\"secret\":\"k\"}\n").value("error").toString(), QStringLiteral("too many connections"));
+    Client local(port);
+    EXPECT_TRUE(local.askJson(messageLine("loopback still")).value("ok").toBool());
 }
 
 TEST(CommFileServer, QueuesMessageFilesAndSetsBadOnesAside)
 {
     QTemporaryDir dir;
-    auto manager = std::make_shared<CommSMSManager>();
+    auto manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+    const QString intake = dir.filePath("in");
+    QDir().mkpath(intake);
+    auto in = [&](const char* name) { return intake + QLatin1Char('/') + QLatin1String(name); };
     CommFileServer server;
     EXPECT_FALSE(server.start({}));
     EXPECT_FALSE(server.start(dir.filePath(QStringLiteral("missing"))));
 
-    writeFile(dir.filePath("a.json"), R"({"phone":"912345678","text":"from a file"})");
-    writeFile(dir.filePath("b.json"), "{broken");
-    writeFile(dir.filePath("c.tmp"), R"({"phone":"1","text":"not yet"})");
-    ASSERT_TRUE(server.start(dir.path()));
+    writeFile(in("a.json"), messageLine("from a file"));
+    writeFile(in("b.json"), "{broken");
+    writeFile(in("c.tmp"), messageLine("not yet"));
+    writeFile(in("u.json"), R"({"phone":"912345678","text":"no guard"})");
+    ASSERT_TRUE(server.start(intake));
+    EXPECT_EQ(server.where(), QDir(intake).absolutePath());
     EXPECT_EQ(manager->getQueueCount({}), 0);
     server.setManager(manager);
     EXPECT_EQ(manager->getQueueCount(QStringLiteral("File")), 1);
-    EXPECT_FALSE(QFile::exists(dir.filePath("a.json")));
-    EXPECT_TRUE(QFile::exists(dir.filePath("b.json.bad")));
-    EXPECT_TRUE(QFile::exists(dir.filePath("b.json.bad.txt")));
-    EXPECT_TRUE(QFile::exists(dir.filePath("c.tmp")));
+    EXPECT_FALSE(QFile::exists(in("a.json")));
+    EXPECT_TRUE(QFile::exists(in("b.json.bad")));
+    EXPECT_TRUE(QFile::exists(in("b.json.bad.txt")));
+    EXPECT_TRUE(QFile::exists(in("u.json.bad"))) << "the guard code is checked for files too";
+    EXPECT_TRUE(QFile::exists(in("c.tmp")));
 
     // A file dropped while it runs arrives through the folder watch.
-    writeFile(dir.filePath("d.json"), R"({"phone":"912345678","text":"later"})");
-    for (int i = 0; i < 100 && manager->getQueueCount({}) < 2; ++i)
-        waitMs(20);
-    EXPECT_EQ(manager->getQueueCount({}), 2);
+    writeFile(in("d.json"), messageLine("later"));
+    EXPECT_TRUE(eventually([&] { return manager->getQueueCount({}) == 2; }));
+
+    // A full queue leaves the file for later.
+    manager->maxQueued = 2;
+    writeFile(in("f.json"), messageLine("waits"));
+    server.scan();
+    EXPECT_TRUE(QFile::exists(in("f.json")));
+    manager->maxQueued = 3;
+    server.scan();
+    EXPECT_FALSE(QFile::exists(in("f.json")));
+    EXPECT_EQ(manager->getQueueCount({}), 3);
 
     server.stop();
     EXPECT_FALSE(server.isRunning());
-    writeFile(dir.filePath("e.json"), R"({"phone":"912345678","text":"stopped"})");
+    writeFile(in("e.json"), messageLine("stopped"));
     waitMs(100);
-    EXPECT_EQ(manager->getQueueCount({}), 2);
+    EXPECT_EQ(manager->getQueueCount({}), 3);
+}
+
+TEST(CommFileServer, AFileLeftAfterItsCommitIsNotQueuedTwice)
+{
+    QTemporaryDir dir;
+    auto manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+    const QByteArray bytes = messageLine("once");
+    // As a crash leaves it: the message committed, the file still there.
+    auto message = std::make_shared<CommMessage>();
+    message->Phone = QStringLiteral("912345678");
+    message->Text = QStringLiteral("once");
+    message->DeliveryDate = QDateTime::currentDateTime();
+    CommGlobal::stampMessage(*message, CommGlobal::acceptedGuardCode());
+    const QString intake = QStringLiteral("m.json:")
+        + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    ASSERT_TRUE(manager->sendMessage(message, intake));
+    writeFile(dir.filePath("m.json"), bytes);
+    writeFile(dir.filePath("other.json"), bytes);
+
+    CommFileServer server;
+    ASSERT_TRUE(server.start(dir.path()));
+    server.setManager(std::make_shared<CommSMSManager>(dir.filePath("queue.dat")));
+    CommSMSManager reread(dir.filePath("queue.dat"));
+    EXPECT_EQ(reread.getQueueCount({}), 2) << "the left file is removed, another name with the same text is queued";
+    EXPECT_FALSE(QFile::exists(dir.filePath("m.json")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("other.json")));
 }

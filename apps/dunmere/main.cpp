@@ -1,5 +1,5 @@
+#include "InstanceLock.h"
 #include "PosFramework.h"
-#include "PreviousInstance.h"
 #include "ProcessEnd.h"
 #include "modDunmereSpecifications.h"
 #include "modMain.h"
@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Dunmere"));
     QApplication::setApplicationDisplayName(modDunmereSpecifications::programTitle());
 
-    const PreviousInstance instance(QStringLiteral("Dunmere"));
+    const InstanceLock instance(QStringLiteral("Dunmere"));
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
 

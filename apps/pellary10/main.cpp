@@ -1,11 +1,9 @@
+#include "InstanceLock.h"
 #include "Notifier.h"
 #include "frmService.h"
 #include "modMain.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLockFile>
-#include <QStandardPaths>
 
 #include <memory>
 
@@ -17,12 +15,8 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     Notifier::install(std::make_shared<WidgetNotifier>());
 
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
-        runtime = QDir::tempPath();
-    QLockFile instance(runtime + QStringLiteral("/Pellary10.lock"));
-    instance.setStaleLockTime(0);
-    if (!modMain::startUp(!instance.tryLock(0)))
+    const InstanceLock instance(QStringLiteral("Pellary10"));
+    if (!modMain::startUp(instance.anotherRunning()))
         return 0;
     QObject::connect(modMain::serviceWindow(), &frmService::programEnded, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

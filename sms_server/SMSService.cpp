@@ -18,8 +18,11 @@ SMSService::SMSService(const ServerSettings& settings)
     SMSManager = CommGlobal::createSMSManager();
     SMSManager->setDevice(DeviceSender);
     SMSManager->Logger()->setLogFile(logFilePath());
+    SMSManager->maxQueued = settings.number(QStringLiteral("Queue"), QStringLiteral("MaxMessages"), SMSManager->maxQueued);
 
     SMSTcpManager = CommGlobal::createTcpServer();
+    SMSTcpManager->setListenAddress(settings.listenAddress());
+    SMSTcpManager->setSecret(settings.clientSecret());
     SMSTcpServer = SMSTcpManager;
     SMSTcpServer->start(settings.text(QStringLiteral("TcpServer"), QStringLiteral("Port"), QStringLiteral("9999")));
     SMSFileManager = CommGlobal::createFileServer();
@@ -27,6 +30,10 @@ SMSService::SMSService(const ServerSettings& settings)
 
     SMSTcpServer->setManager(SMSManager);
     SMSFileManager->setManager(SMSManager);
+
+    // An unattended server sends again after a restart when it sent before.
+    if (settings.engineRan())
+        SMSManager->startEngine();
 }
 
 SMSService::~SMSService()

@@ -13,7 +13,8 @@ class ServerSettings;
 // The communication library's objects, built from the stored settings: the device, the
 // manager sending through it, and the TCP and file servers feeding the manager. Both
 // servers are started at creation (a failure leaves a server stopped, unreported) and
-// stopped at the end.
+// stopped at the end. The engine is started at creation when it ran when the program
+// last ended.
 class SMSService {
 public:
     explicit SMSService(const ServerSettings& settings);

@@ -1,6 +1,7 @@
 #include "ServerSettings.h"
 
 #include "SecretProtector.h"
+#include "TrimSpaces.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -47,4 +48,28 @@ bool ServerSettings::setPin(const QString& pin) const
 QString ServerSettings::guardCode() const
 {
     return text(QStringLiteral("Message"), QStringLiteral("GuardCode"), QStringLiteral("Tolvek"));
+}
+
+QHostAddress ServerSettings::listenAddress() const
+{
+    const QString text = trimSpaces(this->text(QStringLiteral("TcpServer"), QStringLiteral("ListenAddress"), {}));
+    const QHostAddress address(text);
+    if (!text.isEmpty() && address.isNull())
+        qWarning("Pellary10: TcpServer/ListenAddress \"%s\" is no address; listening on loopback", qUtf8Printable(text));
+    return address.isNull() ? QHostAddress(QHostAddress::LocalHost) : address;
+}
+
+QString ServerSettings::clientSecret() const
+{
+    return SecretProtector().unprotect(text(QStringLiteral("TcpServer"), QStringLiteral("Secret"), {}));
+}
+
+bool ServerSettings::engineRan() const
+{
+    return number(QStringLiteral("Engine"), QStringLiteral("Running"), 0) == 1;
+}
+
+bool ServerSettings::setEngineRan(bool running) const
+{
+    return setText(QStringLiteral("Engine"), QStringLiteral("Running"), running ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -2,6 +2,7 @@
 
 #include "ProfileFile.h"
 
+#include <QHostAddress>
 #include <QString>
 
 // The program's per-user settings: an INI file in the user's configuration folder,
@@ -23,6 +24,17 @@ public:
 
     // The guard code handed to the library with every message made here.
     QString guardCode() const;
+
+    // TcpServer/ListenAddress: where TCP clients reach the server; the loopback address
+    // unless the setting names another (0.0.0.0 for every address).
+    QHostAddress listenAddress() const;
+    // TcpServer/Secret: what clients from other addresses present; stored in the clear
+    // or protected. Empty when unset, and then such clients are refused.
+    QString clientSecret() const;
+
+    // Engine/Running: whether the user left the engine running.
+    bool engineRan() const;
+    bool setEngineRan(bool running) const;
 
 private:
     ProfileFile m_file;

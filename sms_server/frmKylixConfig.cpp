@@ -1,6 +1,7 @@
 #include "frmKylixConfig.h"
 
 #include "CommKylixDevice.h"
+#include "CommServer.h"
 #include "Notifier.h"
 #include "SMSService.h"
 #include "TrimSpaces.h"
@@ -130,14 +131,48 @@ bool frmKylixConfig::ShowForm(CommKylixDevice& device, int& port, QString& folde
     lblPort->setText(text(20008));
     LabelQueue->setText(text(20009));
 
+    const Previous previous = current();
     m_cancelled = true;
+    m_applied = false;
     exec();
     if (!m_cancelled) {
         port = trimSpaces(txtPort->text()).toInt();
         folder = trimSpaces(Queue->text());
+    } else if (m_applied) {
+        restore(previous);
     }
     m_device = nullptr;
     return !m_cancelled;
+}
+
+frmKylixConfig::Previous frmKylixConfig::current() const
+{
+    return { m_device->PINCode(), m_device->ConnectionMode(), m_device->ConnectionProtocol(),
+             m_device->ConnectionParameter(), m_service.SMSTcpServer->where(), m_service.SMSFileManager->where() };
+}
+
+void frmKylixConfig::restore(const Previous& previous)
+{
+    // A setter closes the device's connection: only what changed is written back.
+    if (m_device->PINCode() != previous.pin)
+        m_device->setPINCode(previous.pin);
+    if (m_device->ConnectionMode() != previous.mode)
+        m_device->setConnectionMode(previous.mode);
+    if (m_device->ConnectionProtocol() != previous.protocol)
+        m_device->setConnectionProtocol(previous.protocol);
+    if (m_device->ConnectionParameter() != previous.parameter)
+        m_device->setConnectionParameter(previous.parameter);
+    restore(*m_service.SMSTcpServer, previous.tcp);
+    restore(*m_service.SMSFileManager, previous.files);
+}
+
+void frmKylixConfig::restore(CommServer& server, const QString& where)
+{
+    if (server.where() == where)
+        return;
+    server.stop();
+    if (!where.isEmpty())
+        server.start(where);
 }
 
 void frmKylixConfig::warn(int id, const QString& value)
@@ -150,6 +185,7 @@ void frmKylixConfig::warn(int id, const QString& value)
 void frmKylixConfig::cmdOKClick()
 {
     m_cancelled = false;
+    m_applied = true;
     if (m_device) {
         m_device->setPINCode(txtPINCode->text());
         if (cboConnectionMode->currentIndex() >= 0)
@@ -161,7 +197,8 @@ void frmKylixConfig::cmdOKClick()
 
     const QString port = trimSpaces(txtPort->text());
     static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
-    if (fourDigits.match(port).hasMatch()) {
+    // "0000" is four digits but no port.
+    if (fourDigits.match(port).hasMatch() && port.toInt() > 0) {
         CommServer& tcp = *m_service.SMSTcpServer;
         if (tcp.isRunning())
             tcp.stop();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class CommKylixDevice;
+class CommServer;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -12,7 +14,8 @@ class SMSService;
 
 // The device and server configuration. OK applies the values at once: the device
 // settings go to the live device and each server restarts with its new value; a server
-// that does not start keeps the dialog open with a message.
+// that does not start keeps the dialog open with a message. Cancelling after such an OK
+// puts the device values and both servers back as they were when the dialog opened.
 class frmKylixConfig : public QDialog {
     Q_OBJECT
 public:
@@ -30,6 +33,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What the dialog found, to put back when it is cancelled after an OK.
+    struct Previous {
+        QString pin;
+        int mode = 1;
+        int protocol = 1;
+        QString parameter;
+        QString tcp;   // where the TCP server ran, empty when stopped
+        QString files; // where the file server ran
+    };
+    Previous current() const;
+    void restore(const Previous& previous);
+    static void restore(CommServer& server, const QString& where);
+
     void fillLists();
     static bool createFolder(const QString& path);
     void warn(int id, const QString& value = {});
@@ -37,6 +53,7 @@ private:
     SMSService& m_service;
     CommKylixDevice* m_device = nullptr;
     bool m_cancelled = true;
+    bool m_applied = false; // an OK changed the live objects
 
     QTabWidget* TabControl;
     QLabel* lblParameter;

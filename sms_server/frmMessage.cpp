@@ -94,16 +94,22 @@ void frmMessage::run(CommSMSManager& manager, bool isNew)
     if (!m_message)
         return;
     loadFields();
+    m_manager = &manager;
+    m_isNew = isNew;
     m_confirmed = false;
     exec();
-    if (m_confirmed) {
-        storeFields();
-        if (isNew)
-            manager.sendMessage(m_message);
-        else
-            manager.updateMessage(m_message);
-    }
+    m_manager = nullptr;
     m_message.reset();
+}
+
+bool frmMessage::handOver()
+{
+    storeFields();
+    const bool taken = m_isNew ? m_manager->sendMessage(m_message) : m_manager->updateMessage(m_message);
+    if (!taken)
+        Notifier::current().message(QStringLiteral("A mensagem não foi aceite: %1").arg(m_manager->lastError()),
+                                    Notifier::Icon::Exclamation, programTitle);
+    return taken;
 }
 
 void frmMessage::loadFields()
@@ -136,6 +142,8 @@ void frmMessage::cmdOkClick()
                                     programTitle);
         return;
     }
+    if (m_manager && !handOver())
+        return;
     m_confirmed = true;
     hide();
 }

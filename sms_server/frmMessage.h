@@ -14,7 +14,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimeEdit;
 
-// Writes a new message, or edits a queued one, and hands it to the manager.
+// Writes a new message, or edits a queued one, and hands it to the manager when OK is
+// pressed; a message the manager refuses is reported and the dialog stays open.
 class frmMessage : public QDialog {
     Q_OBJECT
 public:
@@ -30,11 +31,14 @@ public:
 
 private:
     void run(CommSMSManager& manager, bool isNew);
+    bool handOver();
     void loadFields();
     void storeFields();
     void limitText();
 
     std::shared_ptr<CommMessage> m_message;
+    CommSMSManager* m_manager = nullptr;
+    bool m_isNew = true;
     bool m_confirmed = false;
 
     QPlainTextEdit* txtMessage;

@@ -100,6 +100,9 @@ void frmMessageQueue::fillLog(const std::vector<std::shared_ptr<CommLogEntry>>& 
 void frmMessageQueue::fillQueueRow(int row, const std::shared_ptr<CommMessage>& message)
 {
     setCell(row, 1, message->Key());
+    // One the library gave up on shows the log's failure picture.
+    if (message->Failed())
+        vsfMessageList->item(row, 1)->setIcon(imgStatus[1]);
     setCell(row, 2, dateText(message->DeliveryDate));
     setCell(row, 3, message->Origin);
     setCell(row, phoneColumnQueue, message->Phone);

@@ -24,6 +24,8 @@ QString text(int id)
     return modMain::getLocalizer().GS(id);
 }
 
+std::optional<bool> g_assumedTray;
+
 // The busy pointer for one scope, put back however the scope ends.
 class BusyPointer {
 public:
@@ -71,6 +73,16 @@ frmService::frmService(QWidget* parent)
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             showFromTray();
     });
+}
+
+void frmService::assumeTray(std::optional<bool> available)
+{
+    g_assumedTray = available;
+}
+
+bool frmService::trayAvailable()
+{
+    return g_assumedTray.value_or(QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 frmService::~frmService()
@@ -124,6 +136,11 @@ void frmService::load()
         const QRect area = screen->geometry();
         move(area.width() - width() - px(240), area.height() - height() - px(720));
     }
+    if (!trayAvailable()) {
+        // Nothing would show it, nor end the program: the window stands in for the tray.
+        showFromTray();
+        return;
+    }
     m_tray.show();
     showBalloon();
 }
@@ -163,6 +180,7 @@ void frmService::btnEngineStatusClick()
         m_manager->stopEngine();
     else
         m_manager->startEngine();
+    ServerSettings().setEngineRan(m_manager->getEngineStatus() == 1);
 }
 
 void frmService::TestDeviceClick()
@@ -235,7 +253,7 @@ void frmService::exitProgram()
 
 void frmService::closeEvent(QCloseEvent* event)
 {
-    if (!m_exiting) {
+    if (!m_exiting && trayAvailable()) {
         event->ignore();
         hide();
         showBalloon();
@@ -252,8 +270,10 @@ void frmService::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
-        hide();
-        m_shown = false;
+        if (trayAvailable()) {
+            hide();
+            m_shown = false;
+        }
         return;
     }
     QWidget::keyPressEvent(event);

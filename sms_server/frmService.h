@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QToolButton;
@@ -16,6 +17,8 @@ class QToolButton;
 // The program's resident window: loaded hidden with the tray icon, shows the engine and
 // queue state, and holds the buttons for the engine, the device test, the configuration,
 // the log and the queue. Closing it hides it in the tray; the tray menu's exit ends it.
+// On a desktop without a system tray it is shown at load instead, and closing it ends
+// the program.
 class frmService : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +32,10 @@ public:
     // The tray menu's exit: unloads the window and ends the program.
     void exitProgram();
     bool isShownFromTray() const { return m_shown; }
+
+    // Whether the desktop has a system tray; tests may decide it (nullopt asks the desktop).
+    static void assumeTray(std::optional<bool> available);
+    static bool trayAvailable();
 
     QSystemTrayIcon& trayIcon() { return m_tray; }
     QMenu* trayMenu() const { return m_trayMenu; }

@@ -1,9 +1,13 @@
 #include "CommFileServer.h"
+#include "CommSMSManager.h"
 #include "SMSService.h"
 #include "ServerFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QNetworkInterface>
+#include <QTcpSocket>
 
 TEST_F(ServerFixture, WithoutSettingsTheDeviceGetsTheDefaults)
 {
@@ -52,4 +56,40 @@ TEST_F(ServerFixture, PinIsStoredProtectedAndAnOldPlainPinStillReads)
 
     settings.setText("Kylix", "PINCode", "1111");
     EXPECT_EQ(settings.pin(), QStringLiteral("1111"));
+}
+
+TEST_F(ServerFixture, ListenAddressSecretAndQueueCapComeFromTheSettings)
+{
+    {
+        SMSService service(settings);
+        EXPECT_EQ(service.SMSManager->maxQueued, 10000);
+        EXPECT_TRUE(CommSMSManager::defaultQueueFile().startsWith(home.filePath("data")));
+        EXPECT_EQ(settings.listenAddress(), QHostAddress(QHostAddress::LocalHost)) << "loopback unless set";
+    }
+    settings.setText("TcpServer", "ListenAddress", "no address");
+    EXPECT_EQ(settings.listenAddress(), QHostAddress(QHostAddress::LocalHost));
+    settings.setText("TcpServer", "ListenAddress", " 0.0.0.0 ");
+    EXPECT_EQ(settings.listenAddress(), QHostAddress(QHostAddress::AnyIPv4));
+    settings.setText("Queue", "MaxMessages", "3");
+    EXPECT_EQ(SMSService(settings).SMSManager->maxQueued, 3);
+
+    QHostAddress network;
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            network = a;
+    if (network.isNull())
+        GTEST_SKIP() << "this machine has no address besides loopback";
+    const quint16 port = freePort();
+    settings.setText("TcpServer", "Port", QString::number(port));
+    settings.setText("TcpServer", "Secret", "shop secret");
+    SMSService service(settings);
+    QTcpSocket client;
+    client.connectToHost(network, port);
+    ASSERT_TRUE(client.waitForConnected(2000));
+    client.write("{\"secret\":\"shop secret\"}\n");
+    for (int i = 0; i < 200 && !client.canReadLine(); ++i) {
+        QCoreApplication::processEvents();
+        client.waitForReadyRead(10);
+    }
+    EXPECT_EQ(client.readLine().trimmed(), QByteArray("{\"ok\":true}"));
 }

@@ -40,6 +40,5 @@ struct ServerFixture : ::testing::Test {
     ScopedEnv config { "XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit() };
     ScopedEnv state { "XDG_STATE_HOME", home.filePath("state").toLocal8Bit() };
     ScopedEnv data { "XDG_DATA_HOME", home.filePath("data").toLocal8Bit() };
-    ScopedEnv listen { "CORVASSE_TCP_LISTEN", "127.0.0.1" };
     ServerSettings settings;
 };

@@ -44,12 +44,14 @@ void whenModal(std::function<void(QWidget*)> step)
 struct TrayFixture : ServerFixture {
     void SetUp() override
     {
+        frmService::assumeTray(true);
         port = freePort();
         settings.setText("TcpServer", "Port", QString::number(port));
         ASSERT_TRUE(modMain::startUp(false));
         window = modMain::serviceWindow();
         ASSERT_NE(window, nullptr);
     }
+    void TearDown() override { frmService::assumeTray(std::nullopt); }
     QString buttonText(const char* name) { return window->findChild<QToolButton*>(name)->text(); }
 
     quint16 port = 0;
@@ -146,6 +148,7 @@ TEST_F(TrayFixture, ConfigurationAppliesAndSavesOnlyWhatOkAccepted)
     const QList<Case> cases {
         { "80", {}, "The port must be four digits." },
         { "80a1", {}, "The port must be four digits." },
+        { "0000", {}, "The port must be four digits." },
         { busyPort, {}, "The TCP server could not start on port " + busyPort + "." },
         { QString::number(newPort), home.filePath("no/parent"), "The folder " + home.filePath("no/parent")
                                                                    + " does not exist and could not be created." },
@@ -154,6 +157,9 @@ TEST_F(TrayFixture, ConfigurationAppliesAndSavesOnlyWhatOkAccepted)
     auto service = modMain::getSMSService();
     for (const Case& c : cases) {
         notifier->shown.clear();
+        const QString pinBefore = service->DeviceKylx->PINCode();
+        const QString tcpBefore = service->SMSTcpServer->where();
+        const QString filesBefore = service->SMSFileManager->where();
         whenModal([&](QWidget* dialog) {
             dialog->findChild<QLineEdit*>("txtPort")->setText(c.port);
             dialog->findChild<QLineEdit*>("Queue")->setText(c.folder);
@@ -167,16 +173,59 @@ TEST_F(TrayFixture, ConfigurationAppliesAndSavesOnlyWhatOkAccepted)
             EXPECT_TRUE(saved);
             EXPECT_EQ(settings.text("FileServer", "QueueLocation", {}), existing);
             EXPECT_EQ(settings.pin(), QStringLiteral("2468"));
-            EXPECT_TRUE(service->SMSTcpServer->isRunning());
+            EXPECT_EQ(service->DeviceKylx->PINCode(), QStringLiteral("2468")) << "the live device took the values";
+            EXPECT_EQ(service->SMSTcpServer->where(), c.port);
             EXPECT_TRUE(service->SMSFileManager->isRunning());
         } else {
             ASSERT_EQ(notifier->shown.size(), 1) << c.port.toStdString();
             EXPECT_EQ(notifier->shown[0].text, c.message);
             EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Exclamation);
             EXPECT_FALSE(saved) << "cancelled after a failed OK saves nothing";
+            EXPECT_EQ(service->DeviceKylx->PINCode(), pinBefore) << "Cancel puts the device values back";
+            EXPECT_EQ(service->SMSTcpServer->where(), tcpBefore) << "and the servers as they ran";
+            EXPECT_EQ(service->SMSFileManager->where(), filesBefore);
         }
-        EXPECT_EQ(service->DeviceKylx->PINCode(), QStringLiteral("2468")) << "the live device took the values";
     }
+    EXPECT_EQ(service->SMSTcpServer->where(), QString::number(newPort));
+}
+
+TEST_F(TrayFixture, TheEngineRunsAgainAfterARestartWhenItRanBefore)
+{
+    auto manager = modMain::getSMSService()->SMSManager;
+    EXPECT_EQ(manager->getEngineStatus(), 0) << "stopped until someone starts it";
+    window->btnEngineStatusClick();
+    EXPECT_EQ(manager->getEngineStatus(), 1);
+    manager.reset();
+    window->exitProgram();
+
+    ASSERT_TRUE(modMain::startUp(false));
+    EXPECT_EQ(modMain::getSMSService()->SMSManager->getEngineStatus(), 1);
+    modMain::serviceWindow()->btnEngineStatusClick();
+    modMain::serviceWindow()->exitProgram();
+    ASSERT_TRUE(modMain::startUp(false));
+    EXPECT_EQ(modMain::getSMSService()->SMSManager->getEngineStatus(), 0);
+}
+
+TEST_F(ServerFixture, WithoutATrayTheWindowShowsAndClosingItEndsTheProgram)
+{
+    frmService::assumeTray(false);
+    const quint16 port = freePort();
+    settings.setText("TcpServer", "Port", QString::number(port));
+    ASSERT_TRUE(modMain::startUp(false));
+    frmService* window = modMain::serviceWindow();
+    EXPECT_TRUE(window->isVisible());
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window, &esc);
+    EXPECT_TRUE(window->isVisible()) << "nothing would bring it back";
+
+    bool ended = false;
+    QObject::connect(window, &frmService::programEnded, [&] { ended = true; });
+    EXPECT_FALSE(portIsFree(port));
+    window->close();
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(portIsFree(port)) << "the usual exit steps";
+    EXPECT_EQ(modMain::serviceWindow(), nullptr);
+    frmService::assumeTray(std::nullopt);
 }
 
 TEST_F(ServerFixture, LogAndQueueGridsShowRowsFromOne)
@@ -200,7 +249,7 @@ TEST_F(ServerFixture, LogAndQueueGridsShowRowsFromOne)
     EXPECT_EQ(grid->item(0, 6)->text(), QStringLiteral("hi"));
     EXPECT_EQ(window.rowEntry(1), failed);
 
-    CommSMSManager manager;
+    CommSMSManager manager(home.filePath("queue.dat"));
     window.fillQueue(manager.getQueue(0));
     EXPECT_EQ(grid->rowCount(), 0);
     auto a = stamped("first");
@@ -209,14 +258,17 @@ TEST_F(ServerFixture, LogAndQueueGridsShowRowsFromOne)
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->columnCount(), 6);
     EXPECT_EQ(grid->item(0, 1)->text(), a->Key());
+    EXPECT_TRUE(grid->item(0, 1)->icon().isNull());
     EXPECT_EQ(grid->item(0, 5)->text(), QStringLiteral("first"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Message queue"));
+    window.fillQueue(QStringLiteral("<queue><message key=\"M9\" failed=\"1\">given up</message></queue>"));
+    EXPECT_FALSE(grid->item(0, 1)->icon().isNull()) << "a failed message shows the failure picture";
 }
 
 TEST_F(ServerFixture, MessageDialogQueuesOnlyAConfirmedCompleteMessage)
 {
     ScopedRecordingNotifier notifier;
-    CommSMSManager manager;
+    CommSMSManager manager(home.filePath("queue.dat"));
     auto fill = [](const QString& text, const QString& phone) {
         return [=](QWidget* dialog) {
             dialog->findChild<QPlainTextEdit*>("txtMessage")->setPlainText(text);
@@ -249,4 +301,25 @@ TEST_F(ServerFixture, MessageDialogQueuesOnlyAConfirmedCompleteMessage)
     whenModal([](QWidget* dialog) { static_cast<frmMessage*>(dialog)->cmdCancelClick(); });
     frmMessage(nullptr).NewMessage(manager);
     EXPECT_EQ(manager.getQueueCount({}), 2);
+}
+
+TEST_F(ServerFixture, MessageDialogShowsARefusalAndStaysOpen)
+{
+    ScopedRecordingNotifier notifier;
+    CommSMSManager manager(home.filePath("queue.dat"));
+    settings.setText("Message", "GuardCode", "Wrongg");
+    bool stillOpen = false;
+    whenModal([&](QWidget* dialog) {
+        dialog->findChild<QPlainTextEdit*>("txtMessage")->setPlainText("hello");
+        dialog->findChild<QLineEdit*>("txtPhone")->setText("912345678");
+        static_cast<frmMessage*>(dialog)->cmdOkClick();
+        stillOpen = dialog->isVisible();
+    });
+    frmMessage(nullptr).NewMessage(manager);
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(notifier->shown.size(), 1);
+    EXPECT_EQ(notifier->shown[0].text,
+              QStringLiteral("A mensagem não foi aceite: the message is not stamped with the accepted guard code"));
+    EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Exclamation);
+    EXPECT_EQ(manager.getQueueCount({}), 0);
 }

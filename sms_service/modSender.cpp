@@ -110,3 +110,8 @@ bool modSender::senderMade()
 {
     return engineSlot() != nullptr;
 }
+
+void modSender::releaseSender()
+{
+    engineSlot().reset();
+}

@@ -27,5 +27,8 @@ bool saveDeviceSettings(const DeviceSettingsType& settings, const QString& folde
 // reaches the caller and the next call tries again.
 SMSSender& ensureSender();
 bool senderMade();
+// Ends the engine, which closes the queue file. Called as the service ends, while it still
+// holds its lock, so the next service never finds the file in use.
+void releaseSender();
 
 } // namespace modSender

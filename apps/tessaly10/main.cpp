@@ -1,6 +1,7 @@
 #include "AutomationServer.h"
 #include "KeepAlive.h"
 #include "SMSManager.h"
+#include "modSender.h"
 
 #include <QCoreApplication>
 #include <QEventLoopLocker>
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
     QObject::connect(&KeepAlive::process(), &KeepAlive::held, &link, [&hold] { hold = std::make_unique<QEventLoopLocker>(); });
     QObject::connect(&KeepAlive::process(), &KeepAlive::released, &link, [&hold] { hold.reset(); });
 
+    // The queue is closed before the server lets go of its lock.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &link, [] { modSender::releaseSender(); });
     const std::optional<int> rc = AutomationServer::run(registry, app.arguments());
     hold.reset();
     return rc.value_or(0);

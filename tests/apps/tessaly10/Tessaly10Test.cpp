@@ -123,3 +123,23 @@ TEST_F(Tessaly10Test, QueuedMessagesWaitInTheFileForTheNextStart)
 }
 
 } // namespace
+
+// A client arriving while the service ends starts a new one as soon as the lock is free:
+// by then the ending one has closed the queue file (its log goes with the last connection).
+TEST_F(Tessaly10Test, TheQueueIsClosedBeforeTheLockIsReleased)
+{
+    const QString wal = home.filePath("data/Verno/Tessaly10/Tessaly10.dat-wal");
+    for (int round = 0; round < 3; ++round) {
+        {
+            Client a;
+            a.object->call("queueCount");
+            ASSERT_TRUE(QFile::exists(wal)) << "the queue is open";
+        }
+        QLockFile lock(home.filePath("runtime/Verno/tessaly10.lock"));
+        lock.setStaleLockTime(0);
+        const QDeadlineTimer deadline(20000);
+        while (!lock.tryLock(0))
+            ASSERT_FALSE(deadline.hasExpired());
+        EXPECT_FALSE(QFile::exists(wal)) << "round " << round;
+    }
+}

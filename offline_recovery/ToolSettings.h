@@ -3,7 +3,7 @@
 #include <QString>
 
 // The tool's own settings: an INI file "Dunmere.ini" in the company's configuration
-// folder ($XDG_CONFIG_HOME/Verno).
+// folder ($XDG_CONFIG_HOME/Verno), readable by its owner only (mode 0600).
 namespace ToolSettings {
 
 QString filePath();

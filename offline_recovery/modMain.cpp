@@ -19,7 +19,8 @@ namespace {
 const QString productName = QStringLiteral("Caldoria");
 const QString aboutText = QStringLiteral("VERNO Caldoria\r\nE-mail: suporte@verno.example\r\nWeb: www.verno.example");
 
-// Steps 1 to 42: the framework learns who the tool is. No trap of its own.
+// Steps 1 to 42: the framework learns who the tool is; a bad encrypter key ends the start
+// here. No trap of its own.
 void registerTool(StartUp& startUp, const modMain::StartInfo& start)
 {
     startUp.setCommandLine(start.commandLine);
@@ -41,6 +42,8 @@ void registerTool(StartUp& startUp, const modMain::StartInfo& start)
     app.setApplicationCode(QStringLiteral("DunmereTool"));
     app.setExeName(exe.completeBaseName());
     app.setEncrypter(std::make_shared<Encrypter>());
+    // A key that would fail at its first use fails the start instead.
+    Encrypter::key();
     app.setUsesDataManager(true);
     app.setSuiteName(productName);
     app.setVersionText(QStringLiteral("2011"));

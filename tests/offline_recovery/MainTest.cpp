@@ -4,7 +4,9 @@
 #include "WaitWindow.h"
 #include "frmOfflineDataRecover.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 class Main : public RecoveryFixture {};
@@ -74,17 +76,50 @@ TEST_F(Main, FailedFrameworkStartShutsDownWithoutAMessageOfItsOwn)
 TEST_F(Main, ErrorAfterTheTrapIsArmedIsReportedWithItsStepAndShutsDown)
 {
     writeStore(offlinePath(), {movement("1")});
-    // The central connection is kept enciphered, but the key setting is broken.
+    // The central connection is kept enciphered, under a key other than the one set now.
     FrameworkSettings::setValue("Central/Connection", Encrypter().Encrypt(centralPath()));
-    ToolSettings::setEncrypterKey("short");
+    ToolSettings::setEncrypterKey("ASDFGHJKL");
     EXPECT_EQ(runMain(), modMain::Outcome::Abort);
     ASSERT_EQ(notifier->shown.size(), 1);
     EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Exclamation);
     EXPECT_EQ(notifier->shown[0].title, "Caldoria");
-    EXPECT_TRUE(notifier->shown[0].text.startsWith("5-The encrypter key"));
+    EXPECT_TRUE(QRegularExpression("^-?[0-9]+-").match(notifier->shown[0].text).hasMatch()) << notifier->shown[0].text.toStdString();
     EXPECT_TRUE(notifier->shown[0].text.endsWith("\r\nLine number:46\r\n<modMain:Main>"));
     EXPECT_TRUE(frameworkShutDown());
     EXPECT_EQ(notifier->busyStates.last(), false);
+}
+
+TEST_F(Main, ABadEncrypterKeyRefusesTheStartWithAClearMessage)
+{
+    writeStore(offlinePath(), {movement("1")});
+    for (const char* key : {"", "short", "abcdefghi"}) {
+        PosFramework::reset();
+        notifier->shown.clear();
+        ToolSettings::setEncrypterKey(QString::fromLatin1(key));
+        EXPECT_EQ(runMain(), modMain::Outcome::Abort) << key;
+        ASSERT_EQ(notifier->shown.size(), 1) << key;
+        EXPECT_EQ(notifier->shown[0].text,
+                  "5 - The encrypter key in " + ToolSettings::filePath() + " must be 9 upper-case letters");
+        EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Critical);
+        EXPECT_EQ(logCount("start DunmereTool"), 0) << "the framework is not started";
+        EXPECT_EQ(modDunmereSpecifications::transferWindow(), nullptr);
+    }
+}
+
+TEST_F(Main, TheSettingsFileIsReadableByItsOwnerOnly)
+{
+    const QString path = ToolSettings::filePath();
+    EXPECT_EQ(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
+        << "made so";
+    QFile::remove(path);
+    ToolSettings::setEncrypterKey("QWERTYUIO");
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadOther | QFile::ReadGroup), 0);
+
+    // One an earlier version left readable by everybody is tightened at the start.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    writeStore(offlinePath(), {movement("1")});
+    EXPECT_EQ(runMain(), modMain::Outcome::Run);
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadOther | QFile::ReadGroup), 0);
 }
 
 TEST_F(Main, EncipheredCentralConnectionIsReadThroughTheToolsEncrypter)

@@ -123,6 +123,8 @@ bool CommSMSManager::acceptable(const std::shared_ptr<CommMessage>& message)
         return refuse(m_storeError, true);
     if (!message || message->Phone.trimmed().isEmpty() || message->Text.isEmpty())
         return refuse(QStringLiteral("phone and text are required"));
+    if (!message->DeliveryDate.isValid())
+        return refuse(QStringLiteral("the delivery date is not a valid date and time"));
     if (!CommGlobal::stampIsValid(*message))
         return refuse(QStringLiteral("the message is not stamped with the accepted guard code"));
     return true;

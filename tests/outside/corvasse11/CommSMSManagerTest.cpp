@@ -255,6 +255,9 @@ TEST_F(Fixture, AFullQueueRefusesWithAClearReason)
     EXPECT_FALSE(manager->sendMessage(unstamped));
     EXPECT_EQ(manager->lastError(), QStringLiteral("the message is not stamped with the accepted guard code"));
     EXPECT_FALSE(manager->lastErrorIsTemporary());
+    auto undated = stamped("1", "x", QDateTime());
+    EXPECT_FALSE(manager->sendMessage(undated));
+    EXPECT_EQ(manager->lastError(), QStringLiteral("the delivery date is not a valid date and time"));
 }
 
 TEST_F(Fixture, AQueueFileThatCannotBeOpenedRefusesEveryMessage)

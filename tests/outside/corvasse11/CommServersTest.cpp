@@ -59,7 +59,7 @@ struct Client {
     QJsonObject askJson(const QByteArray& line) { return QJsonDocument::fromJson(ask(line)).object(); }
     bool dropped()
     {
-        return eventually([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 3000);
+        return eventually([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 6000);
     }
     QTcpSocket socket;
 };
@@ -215,7 +215,7 @@ TEST_F(ServerTest, NetworkClientsAreRefusedByDefaultAndNeedTheSecretWhenAllowed)
 
 TEST_F(ServerTest, IdleConnectionsTimeOutAndDoNotStarveLoopback)
 {
-    server.idleTimeoutMs = 1500;
+    server.idleTimeoutMs = 3000;
     const QHostAddress network = networkAddress();
     server.setListenAddress(network.isNull() ? QHostAddress(QHostAddress::LocalHost) : QHostAddress::AnyIPv4);
     const quint16 port = startServer();

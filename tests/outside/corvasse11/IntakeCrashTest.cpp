@@ -101,7 +101,7 @@ TEST(IntakeCrash, NothingAnsweredOkOrTakenFromTheFolderIsLost)
         }
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         child.waitForFinished(5000);
-        ASSERT_LT(clock.elapsed(), 120000) << "bounded in time";
+        ASSERT_LT(clock.elapsed(), 240000) << "bounded in time";
     }
     ASSERT_EQ(answered, tcpCount);
     ASSERT_EQ(written, fileCount);

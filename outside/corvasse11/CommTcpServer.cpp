@@ -28,6 +28,12 @@ QByteArray failure(const QString& error)
 {
     return replyLine(QJsonObject { { "ok", false }, { "error", error } });
 }
+
+void drop(QTcpSocket* socket)
+{
+    socket->abort();
+    socket->deleteLater();
+}
 }
 
 CommTcpServer::CommTcpServer(QHostAddress address)
@@ -104,7 +110,7 @@ void CommTcpServer::refuse(QTcpSocket* socket, const QByteArray& reply)
     socket->write(reply);
     socket->flush();
     closeSending();
-    QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
+    QTimer::singleShot(5000, socket, [socket] { drop(socket); });
 }
 
 void CommTcpServer::accept()
@@ -119,7 +125,7 @@ void CommTcpServer::accept()
         socket->setProperty(authenticated, socket->peerAddress().isLoopback());
         auto* idle = new QTimer(socket);
         idle->setSingleShot(true);
-        connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        connect(idle, &QTimer::timeout, socket, [socket] { drop(socket); });
         idle->start(idleTimeoutMs);
         connect(socket, &QTcpSocket::readyRead, idle, [this, idle] { idle->start(idleTimeoutMs); });
     }
@@ -135,7 +141,7 @@ void CommTcpServer::readClient(QTcpSocket* socket)
         // The line and its newline.
         const QByteArray line = socket->readLine(maxLineLength + 2);
         if (!line.endsWith('\n')) {
-            socket->abort();
+            drop(socket);
             return;
         }
         const QByteArray reply = answer(socket, line.trimmed());
@@ -146,7 +152,7 @@ void CommTcpServer::readClient(QTcpSocket* socket)
         socket->write(reply);
     }
     if (!socket->canReadLine() && socket->bytesAvailable() > maxLineLength)
-        socket->abort();
+        drop(socket);
 }
 
 QByteArray CommTcpServer::authenticate(QTcpSocket* socket, const QByteArray& line)

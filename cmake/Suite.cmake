@@ -28,8 +28,8 @@ function(suite_test target)
   if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     target_link_libraries(${target} PRIVATE suite_test_main)
   endif()
-  add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES TIMEOUT 600)
+  # Each case is a test of its own: CTest spreads them over the cores and a failure names its case.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
 
 # suite_bench(<target> [DEPS <targets...>])

@@ -72,20 +72,20 @@ std::optional<PropertyKey> ControlBase::keyOf(const QString& name)
     return std::nullopt;
 }
 
-ControlBase::ControlBase(QString className, std::span<const PropertySpec> table, bool editLock,
+ControlBase::ControlBase(QString className, std::span<const PropertyRow> table, bool editLock,
                          bool expressionLock)
     : m_className(std::move(className))
 {
-    for (const PropertySpec& spec : table) {
-        Slot slot = makeProperty(spec.kind);
-        if (!spec.initial.isEmpty())
-            slot.property->setValue(spec.initial, true);
-        if (spec.editorKind != 0)
-            slot.property->setPropertyEditorType(spec.editorKind);
-        slot.property->setId(keyName(spec.key));
-        if (spec.captionId >= 0)
-            slot.property->setIdToDisplay(languageText(spec.captionId));
-        m_slots[indexOf(spec.key)] = std::move(slot);
+    for (const PropertyRow& row : table) {
+        Slot slot = makeProperty(row.kind);
+        if (!row.initial.isEmpty())
+            slot.property->setValue(row.initial, true);
+        if (row.editorKind != 0)
+            slot.property->setPropertyEditorType(row.editorKind);
+        slot.property->setId(keyName(row.key));
+        if (row.captionId >= 0)
+            slot.property->setIdToDisplay(languageText(row.captionId));
+        m_slots[indexOf(row.key)] = std::move(slot);
     }
     setPropertiesLocks(editLock, expressionLock);
     // The property objects keep no listener; registering keeps the family's contract.

@@ -52,7 +52,7 @@ public:
 
     // One row of a property table. An Empty initial value leaves the property without one;
     // editor kind 0 keeps the class's own; caption id -1 leaves the caption empty.
-    struct PropertySpec {
+    struct PropertyRow {
         PropertyKey key;
         ValueKind kind;
         Variant initial;
@@ -107,7 +107,7 @@ public:
 protected:
     // Builds the table in its order, then sets the locks on every property and listens to
     // the positioning properties. Captions are read from the language object now.
-    ControlBase(QString className, std::span<const PropertySpec> table, bool editLock, bool expressionLock);
+    ControlBase(QString className, std::span<const PropertyRow> table, bool editLock, bool expressionLock);
 
     // The held property of that id; nullptr when the class holds none.
     std::shared_ptr<IProperty> property(PropertyKey key) const;

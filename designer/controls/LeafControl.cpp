@@ -12,7 +12,7 @@
 
 namespace {
 
-using Spec = ControlBase::PropertySpec;
+using Row = ControlBase::PropertyRow;
 using Kind = ControlBase::ValueKind;
 using Key = PropertyKey;
 
@@ -30,9 +30,9 @@ constexpr std::array copyOrder = {
 
 } // namespace
 
-std::span<const ControlBase::PropertySpec> LeafControl::textTable()
+std::span<const ControlBase::PropertyRow> LeafControl::textTable()
 {
-    static const Spec table[] = {
+    static const Row table[] = {
         {Key::fontColor, Kind::Long, Variant(qint32(0)), ColourList, 7},
         {Key::fontName, Kind::Long, Variant(qint32(1)), FontList, 8},
         {Key::fontSize, Kind::Long, Variant(qint32(0)), FontSizeList, 9},
@@ -53,13 +53,13 @@ std::span<const ControlBase::PropertySpec> LeafControl::textTable()
     return table;
 }
 
-std::span<const ControlBase::PropertySpec> LeafControl::dataTable()
+std::span<const ControlBase::PropertyRow> LeafControl::dataTable()
 {
     // The text table with lineBreak first and a value that holds any variant.
-    static const std::vector<Spec> table = [] {
-        std::vector<Spec> rows(textTable().begin(), textTable().end());
+    static const std::vector<Row> table = [] {
+        std::vector<Row> rows(textTable().begin(), textTable().end());
         std::rotate(rows.begin(), rows.end() - 1, rows.end());
-        for (Spec& row : rows)
+        for (Row& row : rows)
             if (row.key == Key::value)
                 row.kind = Kind::Variant;
         return rows;
@@ -67,7 +67,7 @@ std::span<const ControlBase::PropertySpec> LeafControl::dataTable()
     return table;
 }
 
-LeafControl::LeafControl(QString className, std::span<const PropertySpec> table, bool editLock,
+LeafControl::LeafControl(QString className, std::span<const PropertyRow> table, bool editLock,
                          bool keepsLoadedBlanks)
     : ControlBase(std::move(className), table, editLock, true), m_keepsLoadedBlanks(keepsLoadedBlanks)
 {

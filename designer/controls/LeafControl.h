@@ -37,11 +37,11 @@ public:
 
     // The table of the label and the picture; the data boxes put lineBreak first and hold a
     // variant value.
-    static std::span<const PropertySpec> textTable();
-    static std::span<const PropertySpec> dataTable();
+    static std::span<const PropertyRow> textTable();
+    static std::span<const PropertyRow> dataTable();
 
 protected:
-    LeafControl(QString className, std::span<const PropertySpec> table, bool editLock, bool keepsLoadedBlanks);
+    LeafControl(QString className, std::span<const PropertyRow> table, bool editLock, bool keepsLoadedBlanks);
 
     virtual std::span<const ListStep> listSteps() const = 0;
     virtual std::shared_ptr<LeafControl> makeEmpty() const = 0;

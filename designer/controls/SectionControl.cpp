@@ -6,11 +6,11 @@
 
 namespace {
 
-using Spec = ControlBase::PropertySpec;
+using Row = ControlBase::PropertyRow;
 using Kind = ControlBase::ValueKind;
 using Key = PropertyKey;
 
-const Spec sectionTable[] = {
+const Row sectionTable[] = {
     {Key::doublePrint, Kind::Boolean, Variant(false), 0, 6},
     {Key::fontColor, Kind::Long, Variant(qint32(0)), 2, 7},
     {Key::fontName, Kind::Long, Variant(qint32(1)), 3, 8},

@@ -28,13 +28,20 @@ std::shared_ptr<CommMessage> stamped(const QString& text)
     return m;
 }
 
-// Runs steps on the modal dialog once it shows, then closes it if it is still open.
-void whenModal(std::function<void(QWidget*)> step)
+// Runs steps on the modal dialog once it shows, then closes it if it is still open. The dialog
+// may come up after the first look: look again for a while, then fail rather than leave it
+// blocking the test program.
+void whenModal(std::function<void(QWidget*)> step, int triesLeft = 250)
 {
-    QTimer::singleShot(0, [step] {
+    QTimer::singleShot(triesLeft == 250 ? 0 : 20, [step, triesLeft] {
         QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog)
+        if (!dialog) {
+            if (triesLeft > 0)
+                whenModal(step, triesLeft - 1);
+            else
+                ADD_FAILURE() << "no modal dialog came up";
             return;
+        }
         step(dialog);
         if (dialog->isVisible())
             QMetaObject::invokeMethod(dialog, "reject");

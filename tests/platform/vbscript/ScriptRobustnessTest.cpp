@@ -52,6 +52,7 @@ TEST(ScriptFormat, RandomPatternsGiveTextsOrRaisedErrors)
     const QList<Variant> values = {Variant(1234.5), Variant(-0.004), Variant(0.0), Variant::null(),
                                    Variant("text"), Variant::fromDate(45366.75), Variant(true), Variant()};
     QRandomGenerator random(7);
+    int texts = 0, errors = 0;
     for (int i = 0; i < 20000; ++i) {
         QString pattern;
         const int length = int(random.bounded(10));
@@ -59,9 +60,15 @@ TEST(ScriptFormat, RandomPatternsGiveTextsOrRaisedErrors)
             pattern += alphabet[random.bounded(int(alphabet.size()))];
         try {
             ScriptFormat::format(values[random.bounded(int(values.size()))], pattern);
-        } catch (const RaisedError&) {
+            ++texts;
+        } catch (const RaisedError& e) {
+            EXPECT_NE(e.number, 0) << pattern.toStdString();
+            ++errors;
         }
     }
+    // Most patterns format; the few that cannot raise a numbered error instead of failing silently.
+    EXPECT_GT(texts, 10000);
+    EXPECT_EQ(texts + errors, 20000);
 }
 
 } // namespace

@@ -236,7 +236,7 @@ TEST_F(PropertiesPaneTest, AValueThePropertyRejectsLeavesTheCell)
 TEST_F(PropertiesPaneTest, ATextThatIsNoValueOfThePropertysKindIsRefused)
 {
     showLabel();
-    for (const char* typed : {"abc", "12abc", ""}) {
+    for (const char* typed : {"abc", "12abc", " "}) {
         click(QStringLiteral("posLeft"));
         typeAndEnter(QString::fromLatin1(typed));
         EXPECT_EQ(label->getPosLeft()->getValue().toSingle(), 2.0f) << typed;

@@ -34,6 +34,28 @@ bool isNameCharacter(QChar c)
            u == '"';
 }
 
+// A character lies inside a double-quoted literal when an odd number of quotes stands before it;
+// a doubled quote inside a literal leaves the count odd after it, as it should.
+bool insideStringLiteral(const QString& text, qsizetype pos)
+{
+    return text.left(pos).count(QLatin1Char('"')) % 2 == 1;
+}
+
+// The text with every character inside a literal turned into a quote, so that nothing written in
+// a literal looks like a call.
+QString maskStringLiterals(const QString& text)
+{
+    QString masked = text;
+    bool inside = false;
+    for (QChar& c : masked) {
+        if (c == QLatin1Char('"'))
+            inside = !inside;
+        else if (inside)
+            c = QLatin1Char('"');
+    }
+    return masked;
+}
+
 RaisedError notSet(const char* what)
 {
     return RaisedError::vb(VbError::ObjectVariableNotSet, classSource + QLatin1Char('.') + QLatin1String(what));
@@ -135,19 +157,26 @@ qint16 clsExpressionsEvaluator::parseAggregationFunctions(const QString& vsExpre
                                                           std::shared_ptr<clsArrayDouble>& voResults,
                                                           std::shared_ptr<clsArrayInteger>& voCounts)
 {
-    const QStringList pieces = vsExpression.split(QLatin1Char('('));
+    // Split at every "(" outside the literals; a piece is matched without its literals.
+    const QString masked = maskStringLiterals(vsExpression);
     QString ready;
     qint32 n = 0;
-    for (qsizetype j = 0; j < pieces.size(); ++j) {
-        const QString& piece = pieces[j];
-        if (aggregationPattern().match(piece).hasMatch()) {
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype open = masked.indexOf(QLatin1Char('('), start);
+        const qsizetype end = open < 0 ? masked.size() : open;
+        const QString piece = vsExpression.mid(start, end - start);
+        if (aggregationPattern().match(masked.mid(start, end - start)).hasMatch()) {
             ready += piece + QLatin1Char('(') + QString::number(n) + QLatin1Char(',');
             n = Variant(n + 1).toInteger(); // more calls than a 16-bit count holds overflow
         } else {
             ready += piece;
-            if (j < pieces.size() - 1)
+            if (open >= 0)
                 ready += QLatin1Char('(');
         }
+        if (open < 0)
+            break;
+        start = open + 1;
     }
     vsReady = ready;
     if (n > 0) {
@@ -181,9 +210,10 @@ std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFieldsFromExp
             if (p < 0)
                 break;
             const qsizetype after = p + name.size();
-            const bool whole = (p == 0 || !isNameCharacter(ready[p - 1])) &&
-                               (after >= ready.size() || !isNameCharacter(ready[after]));
-            if (whole) {
+            // A whole word outside the literals: a name written inside a text is that text.
+            const bool rewrite = !insideStringLiteral(ready, p) && (p == 0 || !isNameCharacter(ready[p - 1])) &&
+                                 (after >= ready.size() || !isNameCharacter(ready[after]));
+            if (rewrite) {
                 used->add(field->getId());
                 const QString lookup = dataFieldLookup(name);
                 ready.replace(p, name.size(), lookup);

@@ -64,12 +64,12 @@ public:
     // Whether the text calls rowCount. Never raises.
     bool parseLateEvaluationFunctions(const QString& vsExpression);
     // Numbers the aggregation calls into vsReady and answers their count; with calls, the
-    // two arguments receive fresh arrays with one element per call.
+    // two arguments receive fresh arrays with one element per call. Literals are left as written.
     qint16 parseAggregationFunctions(const QString& vsExpression, QString& vsReady,
                                      std::shared_ptr<clsArrayDouble>& voResults,
                                      std::shared_ptr<clsArrayInteger>& voCounts);
-    // Rewrites every whole-word data-field name of the page into a look-up; the ids of the
-    // rewritten names, one per occurrence.
+    // Rewrites every whole-word data-field name of the page outside the literals into a look-up;
+    // the ids of the rewritten names, one per occurrence.
     std::shared_ptr<clsStringList> extractDataFieldsFromExpressionValue(const QString& vsExpression, QString& vsReady);
     // 5300 for an unknown expression; a used field missing from voDataFields raises 91.
     bool isExpressionReadyToBeEvaluated(const QString& vsExpressionId, const std::shared_ptr<clsExpressions>& voExpressions,

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -15,10 +16,17 @@ constexpr double MaxSteps = 32767.0;
 // scrolled position must not shrink them, or a canvas grown after a scroll loses its bar.
 constexpr float CanvasInset = 2.0f;
 
-// A step count from an extent: rounded to the nearest, halves to even.
+// A step count from an extent: rounded to the nearest, halves to even. A tiny increment
+// gives a count beyond a Long, which is held at the largest one.
 qint32 stepsFor(float extent, float increment)
 {
-    return static_cast<qint32>(std::nearbyint(static_cast<double>(extent / increment + 1.0f)));
+    const double steps = std::nearbyint(static_cast<double>(extent / increment + 1.0f));
+    return steps < static_cast<double>(INT32_MAX) ? static_cast<qint32>(steps) : INT32_MAX;
+}
+
+bool isIncrement(float value)
+{
+    return value > 0.0f && std::isfinite(value);
 }
 
 template <class T>
@@ -58,6 +66,18 @@ void clsViewport::changedHScrollBarValue(qint16 viValue)
 void clsViewport::changedVScrollBarValue(qint16 viValue)
 {
     required(m_canvas)->setTop(CanvasInset - static_cast<float>(viValue) * m_vIncrement);
+}
+
+void clsViewport::setHRealIncrement(float vsngValue)
+{
+    if (isIncrement(vsngValue))
+        m_hIncrement = vsngValue;
+}
+
+void clsViewport::setVRealIncrement(float vsngValue)
+{
+    if (isIncrement(vsngValue))
+        m_vIncrement = vsngValue;
 }
 
 void clsViewport::computeStepCounts()

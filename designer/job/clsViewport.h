@@ -26,10 +26,11 @@ public:
     void resizedContainer();
     // After the viewport changed size: both bars' maximum and enabled state.
     void resizedViewport();
+    // An increment is a positive distance: any other value is refused and the previous kept.
     float getHRealIncrement() const { return m_hIncrement; }
-    void setHRealIncrement(float vsngValue) { m_hIncrement = vsngValue; }
+    void setHRealIncrement(float vsngValue);
     float getVRealIncrement() const { return m_vIncrement; }
-    void setVRealIncrement(float vsngValue) { m_vIncrement = vsngValue; }
+    void setVRealIncrement(float vsngValue);
     // Keeps the four controls and resets both bars (disabled, maximum 0, value 0).
     void init(PictureBox* vpicbViewport, PictureBox* vpicbContainer, QScrollBar* vvsbValue, QScrollBar* vhsbValue);
 

@@ -1,6 +1,7 @@
 #include "TreeChildren.h"
 
 #include "ControlValues.h"
+#include "IGeneralControl.h"
 #include "clsTree.h"
 #include "clsTreeNode.h"
 
@@ -21,4 +22,12 @@ std::vector<std::shared_ptr<IGeneralControl>> childrenOf(const clsTree& tree, co
         key = node->getNextSiblingKey();
     }
     return children;
+}
+
+QStringList childIdsOf(const clsTree& tree, const QString& parentKey)
+{
+    QStringList ids;
+    for (const auto& child : childrenOf(tree, parentKey))
+        ids << child->getId();
+    return ids;
 }

@@ -172,7 +172,8 @@ void clsTemplatePage::removeControlDependencies(const std::shared_ptr<IGeneralCo
         const QString expressionId = moControlsExpressions->findNext(id, found);
         if (!found)
             break;
-        moExpressions->remove(expressionId);
+        if (!keepForOtherControls(id, expressionId))
+            moExpressions->remove(expressionId);
     }
     if (auto asSection = section(voControl)) {
         if (auto replaced = section(controlInTree(asSection->getReplacesContainerId())))
@@ -180,6 +181,39 @@ void clsTemplatePage::removeControlDependencies(const std::shared_ptr<IGeneralCo
         if (auto replacing = section(controlInTree(asSection->getReplacingContainerId())))
             replacing->setReplacesContainerId(QString());
     }
+}
+
+bool clsTemplatePage::keepForOtherControls(const QString& vsRemovedId, const QString& vsExpressionId)
+{
+    auto expression = moExpressions->item(vsExpressionId);
+    auto bindings = expression ? expression->getControlsProperties() : nullptr;
+    if (!bindings)
+        return false;
+    const auto controlOf = [](const QString& binding) { return binding.left(binding.indexOf(QLatin1Char('.'))); };
+    QStringList live;
+    QStringList dead;
+    for (qint32 i = 0; i < bindings->getCount(); ++i) {
+        const QString binding = bindings->item(i);
+        const QString controlId = controlOf(binding);
+        if (clsTreeNode::sameKey(controlId, vsRemovedId))
+            dead << binding;
+        else if (controlInTree(controlId))
+            live << binding;
+    }
+    if (live.isEmpty())
+        return false;
+    // A file may bind one expression to several controls: the others keep it, and it keeps
+    // only their bindings.
+    for (const QString& binding : dead)
+        moControlsPropertiesExpressions->remove(binding);
+    QStringList kept;
+    for (qint32 i = 0; i < bindings->getCount(); ++i)
+        if (!dead.contains(bindings->item(i)))
+            kept << bindings->item(i);
+    bindings->clear();
+    for (const QString& binding : kept)
+        bindings->add(binding);
+    return true;
 }
 
 bool clsTemplatePage::isEventHandledByListener(qint32 vlEventType) const

@@ -166,6 +166,9 @@ private:
     bool isEventHandledByListener(qint32 vlEventType) const;
     void dispatchEventToListener(const std::shared_ptr<IEvent>& voEvent);
     void removeControlDependencies(const std::shared_ptr<IGeneralControl>& voControl);
+    // True when the expression also drives a control still in the tree: the removed control's
+    // bindings are then taken off it, and it stays.
+    bool keepForOtherControls(const QString& vsRemovedId, const QString& vsExpressionId);
     void raiseControlsChanged(bool vbRaiseEvent);
 
     void calculateAvailableSpaceWithinContainer(const std::shared_ptr<IGeneralControl>& voParent, float vsngLeft,
@@ -174,6 +177,9 @@ private:
     std::shared_ptr<IGeneralControl> newLeafControl(qint32 vType);
     // The value binding of a new data text box; false when any step fails.
     bool bindDataTextBoxValue(const std::shared_ptr<IGeneralControl>& voControl, const QString& vsSuppliedName);
+    // Takes back a new leaf control whose fit failed: its rows and positions from the undo
+    // stores, its node and its value binding.
+    void discardUnfittedLeaf(const std::shared_ptr<IGeneralControl>& voControl);
     void traceCreatedSection(const std::shared_ptr<IGeneralControl>& voSection);
 
     void setWidthOfAllContainers(float vsngWidth);

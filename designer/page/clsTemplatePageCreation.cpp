@@ -245,6 +245,23 @@ bool clsTemplatePage::bindDataTextBoxValue(const std::shared_ptr<IGeneralControl
     return bound;
 }
 
+void clsTemplatePage::discardUnfittedLeaf(const std::shared_ptr<IGeneralControl>& voControl)
+{
+    UndoJournal::restoreOldLineData(moLines, UndoJournal::rowStore());
+    UndoJournal::restoreOldPositioningValues(moControls, UndoJournal::positioningStore());
+    UndoJournal::emptyStores();
+    // The control was never shown: nobody is told of its removal.
+    const bool dispatch = moControls->getDispatchEvents();
+    moControls->setDispatchEvents(false);
+    moControls->removeNode(voControl->getId());
+    moControls->setDispatchEvents(dispatch);
+    const QString expressionId = leaf(voControl)->getValue()->getExpressionId();
+    if (!expressionId.isEmpty()) {
+        moExpressions->remove(expressionId);
+        moControlsPropertiesExpressions->remove(voControl->getId() + QStringLiteral(".value"));
+    }
+}
+
 std::shared_ptr<IGeneralControl> clsTemplatePage::createNonContainer(float vsngLeft, float vsngTop, float vsngHeight,
                                                                      float vsngWidth, qint32 vType,
                                                                      const QString& vsDataFieldId, bool& vbRaiseEvent)
@@ -318,15 +335,20 @@ std::shared_ptr<IGeneralControl> clsTemplatePage::createNonContainer(float vsngL
         float fitWidth = width(created);
         float fitHeight = height(created);
         float sectionTop = 0.0f;
+        // The stores then hold only what this fit changes, which a failed fit replays.
+        UndoJournal::emptyStores();
         auto row = updateLinesInformation2(created, fitLeft, fitTop, sectionTop);
-        if (fitNonContainerToLine(created, row, fitLeft, fitTop, fitWidth, fitHeight, sectionTop, vbRaiseEvent)) {
-            put(created->getFontColor(), row->getFontColor());
-            put(created->getFontSize(), row->getFontSize());
-            put(created->getPosLeft(), fitLeft);
-            put(created->getPosTop(), fitTop);
-            put(created->getWidth(), fitWidth);
-            put(created->getHeight(), fitHeight);
+        if (!fitNonContainerToLine(created, row, fitLeft, fitTop, fitWidth, fitHeight, sectionTop, vbRaiseEvent)) {
+            discardUnfittedLeaf(created);
+            log.endEntryBlock(block);
+            return nullptr;
         }
+        put(created->getFontColor(), row->getFontColor());
+        put(created->getFontSize(), row->getFontSize());
+        put(created->getPosLeft(), fitLeft);
+        put(created->getPosTop(), fitTop);
+        put(created->getWidth(), fitWidth);
+        put(created->getHeight(), fitHeight);
         orderChildrenWithInfractor(created);
         UndoJournal::emptyStores();
         log.endEntryBlock(block);

@@ -54,7 +54,10 @@ QString clsTemplatePage::editExpression(const std::shared_ptr<IGeneralControl>& 
             text = builder->getExpressionValue();
         } else {
             builder->init(evaluator, moDataFields, initial, false);
-            text = builder->evaluateExpressionValue(vsExpressionValue) ? vsExpressionValue : QString();
+            // A refused text changes nothing: a bound expression stays as it was.
+            if (!builder->evaluateExpressionValue(vsExpressionValue))
+                return bound ? bound->getId() : QString();
+            text = vsExpressionValue;
         }
 
         if (!bound) {

@@ -224,9 +224,11 @@ bool clsTemplatePage::moveNonContainer2(const std::shared_ptr<IGeneralControl>& 
         return false;
     QString oldContainerId;
     bool reparented = false;
+    QStringList oldSiblings;
     try {
         required(voControl, source);
         const QString id = voControl->getId();
+        oldSiblings = childIdsOf(*moControls, voControl->getContainerId());
         std::shared_ptr<IGeneralControl> parent;
         if (!mayThisNonContainerBePlacedAt(vsngX, vsngY, required(leaf(voControl), source)->getType(), parent, id))
             return false;
@@ -261,12 +263,16 @@ bool clsTemplatePage::moveNonContainer2(const std::shared_ptr<IGeneralControl>& 
         raiseControlsChanged(vbRaiseEvent);
         return true;
     } catch (...) {
-        if (reparented) {
-            try {
+        try {
+            if (reparented) {
                 moControls->changeNodeParentTo(voControl->getId(), oldContainerId);
                 voControl->setContainerId(oldContainerId, false);
-            } catch (...) {
             }
+            // Back at its old place among its siblings too: the file and the print engine read
+            // the controls in that order.
+            if (oldSiblings.size() > 1 && childIdsOf(*moControls, voControl->getContainerId()) != oldSiblings)
+                relinkChildren(voControl->getContainerId(), oldSiblings, QStringLiteral("Child Moved Back!"));
+        } catch (...) {
         }
         return false;
     }

@@ -12,6 +12,7 @@
 #include "clsExpressionsEvaluator.h"
 #include "clsExpressions.h"
 #include "clsKeyValueList.h"
+#include "clsStringList.h"
 #include "clsTemplatePage.h"
 #include "clsTree.h"
 #include "clsTreeNode.h"
@@ -55,10 +56,9 @@ qint32 toLong(const QString& text)
     return Variant(text).toLong();
 }
 
-void traceParseFailure(const clsErrorHolder& error)
+void traceParseFailure(const clsErrorHolder& error, const QString& block = QStringLiteral("ERROR:clsTemplateParser.parse()"))
 {
     frmLog& log = frmLog::instance();
-    const QString block = QStringLiteral("ERROR:clsTemplateParser.parse()");
     const qint64 base = interfaceError(0);
     log.startEntryBlock(block);
     log.addEntry(QStringLiteral("VbObjectError=") + QString::number(base) + QStringLiteral("Number=") +
@@ -258,6 +258,23 @@ bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElemen
                      caught.source);
         log.endEntryBlock(block);
         return false;
+    }
+}
+
+void clsTemplateParser::parseReplacesAtTheEnd()
+{
+    try {
+        const auto containers = getPendingReplacementContainers();
+        const auto expressions = getPendingReplacementExpressions();
+        for (qint32 i = 0; i < containers->getCount(); ++i)
+            linkContainerReplacement(containers->keyAt(i), containers->valueAt(i), expressions->item(i), true);
+    } catch (...) {
+        clsErrorHolder error;
+        error.save(RaisedError::current(classSource));
+        traceParseFailure(error, QStringLiteral("ERROR:clsTemplateParser.parseReplacesAtTheEnd()"));
+        if (error.getNumber() == Generic)
+            throw error.toError();
+        throw RaisedError(Generic, classSource);
     }
 }
 

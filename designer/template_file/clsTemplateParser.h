@@ -13,6 +13,8 @@
 class IGeneralControl;
 class IListenerTemplatePage;
 class clsExpressionsEvaluator;
+class clsKeyValueList;
+class clsStringList;
 class clsTemplatePage;
 class clsTreeNode;
 
@@ -86,13 +88,31 @@ private:
     std::shared_ptr<IGeneralControl> parseNonContainer(const pugi::xml_node& voElement);
     void parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                          bool vbIsRoot);
-    void parseReplaces(const pugi::xml_node& voElement);
+    // Checks a replacing section's one record and hands it to linkContainerReplacement,
+    // which queues it: the section is not in the tree yet.
+    void parseReplaces(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voSection);
+    // Links the replaced section to the replacing one. While either is missing from the
+    // tree the record is queued, unless vbIsFinal, which fails instead.
+    void linkContainerReplacement(const QString& vsReplacingId, const QString& vsReplacedId,
+                                  const QString& vsExpressionId, bool vbIsFinal);
+    // Links every queued record finally; the records stay queued. Nothing calls it: the
+    // loaded sections carry their links in their properties.
+    void parseReplacesAtTheEnd();
+    // parseReplaces that links at once instead of queueing. Nothing calls it.
+    void parseReplacesImmediately(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voSection);
+    // The queued records: replacing id to replaced id, and their expression ids at the
+    // same positions. Made on first use, never emptied.
+    std::shared_ptr<clsKeyValueList> getPendingReplacementContainers();
+    std::shared_ptr<clsStringList> getPendingReplacementExpressions();
 
     // Writing.
     void writeDocument(qint32 vlOptions);
     // The ids of the data fields that the written expressions use, in order of first use.
     std::shared_ptr<clsKeyedCollection<QString>> saveExpressions(pugi::xml_node& voRoot);
     void saveDataFields(pugi::xml_node& voRoot, const std::shared_ptr<clsKeyedCollection<QString>>& voUsedIds);
+    // Every declared data field in the same form. Nothing calls it: a file holds only the
+    // fields that its expressions use.
+    void saveAllDataFields(pugi::xml_node& voRoot);
     void saveControls(pugi::xml_node& voRoot);
     void saveControl(pugi::xml_node& voTarget, const std::shared_ptr<IGeneralControl>& voControl,
                      const std::shared_ptr<clsTreeNode>& voNode);
@@ -110,4 +130,8 @@ private:
     bool mbLoadingTemplateForPrintJob = false;
     // Case-folded ids of the expressions written by the current save.
     QSet<QString> moWrittenExpressions;
+    std::shared_ptr<clsKeyValueList> moPendingReplacementContainers;
+    std::shared_ptr<clsStringList> moPendingReplacementExpressions;
+
+    friend class TemplateParserInside; // tests reach the members that nothing calls
 };

@@ -9,9 +9,11 @@
 #include "clsContainer.h"
 #include "clsDataTextBoxControl.h"
 #include "clsExpressions.h"
+#include "clsKeyValueList.h"
 #include "clsLabelControl.h"
 #include "clsLoopContainer.h"
 #include "clsPictureControl.h"
+#include "clsStringList.h"
 #include "clsTemplatePage.h"
 #include "clsTree.h"
 #include "clsTreeNode.h"
@@ -40,6 +42,17 @@ const char* const leafControls = "controls/control[(@type!=0)]";
     if (caught.number == clsTemplateParser::Generic)
         throw caught;
     throw RaisedError(clsTemplateParser::Generic, classSource, vsDescription);
+}
+
+const QString crlf = QStringLiteral("\r\n");
+
+// A replacing section's one record, the container element inside its expression element.
+pugi::xml_node replacementRecord(const pugi::xml_node& voElement)
+{
+    const pugi::xpath_node_set records = voElement.select_nodes("replaces/containers/expression/container");
+    if (records.size() != 1)
+        throw RaisedError(clsTemplateParser::InvalidStructure, QStringLiteral("Designer.clsTemplateParser.parseReplaces"));
+    return records.first().node();
 }
 
 void clearExpressionAndPut(const std::shared_ptr<IProperty>& voProperty, const Variant& vvntValue)
@@ -171,7 +184,7 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseContainer(const pugi::x
             put(created->getWidth(), width(parent));
         }
         if (!vbSkipReplaces)
-            parseReplaces(voElement);
+            parseReplaces(voElement, created);
         return created;
     } catch (...) {
         raiseAsGeneric();
@@ -264,17 +277,123 @@ void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const s
     }
 }
 
-void clsTemplateParser::parseReplaces(const pugi::xml_node& voElement)
+void clsTemplateParser::parseReplaces(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voSection)
 {
-    // Only the record's form is checked: the loaded sections carry their replacement
-    // links in their replacesContainerId and replacingContainerId properties.
     try {
-        const pugi::xpath_node_set records = voElement.select_nodes("replaces/containers/expression/container");
-        if (records.size() != 1)
-            throw RaisedError(InvalidStructure, QStringLiteral("Designer.clsTemplateParser.parseReplaces"));
-        requiredAttribute(records.first().node(), "id", classSource);
-        requiredAttribute(records.first().node().parent(), "id", classSource);
+        const pugi::xml_node record = replacementRecord(voElement);
+        linkContainerReplacement(required(voSection, classSource)->getId(), requiredAttribute(record, "id", classSource),
+                                 requiredAttribute(record.parent(), "id", classSource), false);
     } catch (...) {
         raiseAsGeneric();
     }
+}
+
+void clsTemplateParser::linkContainerReplacement(const QString& vsReplacingId, const QString& vsReplacedId,
+                                                 const QString& vsExpressionId, bool vbIsFinal)
+{
+    try {
+        auto tree = moTemplatePage->getControls();
+        auto replacingNode = tree->item(vsReplacingId);
+        auto replacedNode = tree->item(vsReplacedId);
+        if (!replacingNode || !replacedNode) {
+            if (vbIsFinal)
+                throw RaisedError(Generic, classSource,
+                                  QStringLiteral("ContainerReplaced/ContainerReplacing doesn't exist!") + crlf +
+                                      QStringLiteral(" ContainerReplaced.Id=") + vsReplacedId + crlf +
+                                      QStringLiteral(" ContainerReplacing.Id=") + vsReplacingId);
+            getPendingReplacementContainers()->add(vsReplacingId, vsReplacedId);
+            getPendingReplacementExpressions()->add(vsExpressionId);
+            return;
+        }
+        const auto expressions = moTemplatePage->getExpressions();
+        const auto replacingExpression = expressions->item(vsExpressionId);
+        if (!replacingExpression)
+            throw RaisedError(Generic, classSource,
+                              QStringLiteral("ContainerReplacing Runtime Expression doesn't exist!") + crlf +
+                                  QStringLiteral(" ContainerReplacing.Id=") + vsReplacingId + crlf +
+                                  QStringLiteral(" ExpressionId=") + vsExpressionId);
+        auto replacing = required(control(replacingNode->getData()), classSource);
+        auto replaced = required(control(replacedNode->getData()), classSource);
+        auto replacedSection = required(section(replaced), classSource);
+        if (replacing->getContainerId() != replaced->getContainerId())
+            throw RaisedError(Generic, classSource,
+                              QStringLiteral("Different Parent=>ContainerReplaced.Id=") + vsReplacedId + crlf +
+                                  QStringLiteral("ContainerReplacing.Id=") + vsReplacingId);
+        const QString alreadyReplacing = replacedSection->getReplacingContainerId();
+        if (!alreadyReplacing.isEmpty() && alreadyReplacing != vsReplacingId)
+            throw RaisedError(Generic, classSource,
+                              QStringLiteral("ContainerReplaced is already being replaced!") + crlf +
+                                  QStringLiteral("ContainerReplaced.Id=") + vsReplacedId);
+        const auto runtimeUse = replaced->getRuntimeUse();
+        const QString runtimeExpressionId = runtimeUse->getExpressionId().trimmed();
+        if (replacedSection->getReplacesContainerId().isEmpty() && !runtimeExpressionId.isEmpty())
+            throw RaisedError(Generic, classSource,
+                              QStringLiteral("ContainerReplaced RuntimeUse property already has an expression!") +
+                                  crlf + QStringLiteral("ContainerReplaced.Id=") + vsReplacedId + crlf +
+                                  QStringLiteral("Expression.Value=") + runtimeUse->getExpressionId());
+        replacedSection->setReplacingContainerId(vsReplacingId);
+
+        if (!mbLoadingTemplateForPrintJob)
+            return;
+        // The replaced section prints only where the replacing one does not.
+        std::shared_ptr<clsExpression> inverse;
+        if (!runtimeExpressionId.isEmpty()) {
+            inverse = expressions->item(runtimeExpressionId);
+            if (inverse)
+                inverse->setValue(QStringLiteral("(") + inverse->getValue() + QStringLiteral(") AND (NOT ") +
+                                  replacingExpression->getValue() + QStringLiteral(")"));
+        } else {
+            inverse = moTemplatePage->createExpression(replaced, runtimeUse,
+                                                       QStringLiteral("NOT ") + replacingExpression->getValue(), 0);
+        }
+        if (!inverse)
+            throw RaisedError(Generic, classSource,
+                              QStringLiteral("Is wasn't possible to create/get the runtimeUse expression for the "
+                                             "containerReplaced!") +
+                                  crlf + QStringLiteral("ContainerReplaced.Id=") + vsReplacedId + crlf +
+                                  QStringLiteral("ContainerReplaced.ReplacingContainerId=") +
+                                  replacedSection->getReplacingContainerId());
+    } catch (...) {
+        raiseAsGeneric();
+    }
+}
+
+void clsTemplateParser::parseReplacesImmediately(const pugi::xml_node& voElement,
+                                                 const std::shared_ptr<IGeneralControl>& voSection)
+{
+    try {
+        const pugi::xml_node record = replacementRecord(voElement);
+        required(voSection, classSource);
+        const auto expression = moTemplatePage->getExpressions()->item(
+            requiredAttribute(record.parent(), "id", classSource));
+        if (!expression)
+            throw RaisedError(Generic, classSource);
+        auto replacedNode = moTemplatePage->getControls()->item(requiredAttribute(record, "id", classSource));
+        auto replaced = replacedNode ? control(replacedNode->getData()) : nullptr;
+        if (!replaced || !section(replaced) || replaced->getContainerId() != voSection->getContainerId())
+            throw RaisedError(Generic, classSource);
+        const auto runtimeUse = replaced->getRuntimeUse();
+        if (!runtimeUse->getExpressionId().trimmed().isEmpty())
+            throw RaisedError(Generic, classSource);
+        section(replaced)->setReplacingContainerId(voSection->getId());
+        if (mbLoadingTemplateForPrintJob &&
+            !moTemplatePage->createExpression(replaced, runtimeUse, QStringLiteral("NOT ") + expression->getValue(), 0))
+            throw RaisedError(Generic, classSource);
+    } catch (...) {
+        raiseAsGeneric();
+    }
+}
+
+std::shared_ptr<clsKeyValueList> clsTemplateParser::getPendingReplacementContainers()
+{
+    if (!moPendingReplacementContainers)
+        moPendingReplacementContainers = std::make_shared<clsKeyValueList>();
+    return moPendingReplacementContainers;
+}
+
+std::shared_ptr<clsStringList> clsTemplateParser::getPendingReplacementExpressions()
+{
+    if (!moPendingReplacementExpressions)
+        moPendingReplacementExpressions = std::make_shared<clsStringList>();
+    return moPendingReplacementExpressions;
 }

@@ -36,6 +36,15 @@ qint32 leafFileType(qint32 vType)
     }
 }
 
+void saveDataField(pugi::xml_node& voList, clsDataField& voField)
+{
+    pugi::xml_node element = voList.append_child("dataField");
+    setAttribute(element, "id", voField.getId());
+    setAttribute(element, "suppliedName", voField.getSuppliedName());
+    setAttribute(element, "type", QString::number(voField.getType()));
+    setAttribute(element, "size", QString::number(voField.getSize()));
+}
+
 bool isTemplateFileError(qint32 number)
 {
     return number >= interfaceError(5501) && number <= interfaceError(5598);
@@ -130,26 +139,22 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
             const QByteArray text = expression->getValue().toUtf8();
             element.append_child("value").text().set(text.constData());
 
-            bool dropped = false;
+            // A binding to a control that is gone is left out; the reader needs at least one
+            // binding, so an expression without a live one is left out whole.
+            pugi::xml_node controls = element.append_child("controls");
             const auto bindings = expression->getControlsProperties();
-            if (bindings && bindings->getCount() > 0) {
-                pugi::xml_node controls = element.append_child("controls");
-                for (qint32 b = bindings->getCount() - 1; b >= 0; --b) {
-                    const QString binding = bindings->item(b);
-                    const qsizetype dot = binding.indexOf(QLatin1Char('.'));
-                    const QString controlId = dot < 0 ? binding : binding.left(dot);
-                    const QString propertyId = dot < 0 ? QString() : binding.mid(dot + 1);
-                    // A binding to a control that is gone drops the whole expression.
-                    if (!tree->item(controlId)) {
-                        dropped = true;
-                        break;
-                    }
-                    pugi::xml_node control = controls.append_child("control");
-                    setAttribute(control, "id", controlId);
-                    setAttribute(control, "propertyId", propertyId);
-                }
+            for (qint32 b = bindings ? bindings->getCount() - 1 : -1; b >= 0; --b) {
+                const QString binding = bindings->item(b);
+                const qsizetype dot = binding.indexOf(QLatin1Char('.'));
+                const QString controlId = dot < 0 ? binding : binding.left(dot);
+                const QString propertyId = dot < 0 ? QString() : binding.mid(dot + 1);
+                if (!tree->item(controlId))
+                    continue;
+                pugi::xml_node control = controls.append_child("control");
+                setAttribute(control, "id", controlId);
+                setAttribute(control, "propertyId", propertyId);
             }
-            if (dropped) {
+            if (!controls.first_child()) {
                 list.remove_child(element);
                 continue;
             }
@@ -185,16 +190,24 @@ void clsTemplateParser::saveDataFields(pugi::xml_node& voRoot, const std::shared
             auto field = fields ? fields->item(id) : nullptr;
             if (!field)
                 throw RaisedError(DataFieldUnknown, id, saveDataFieldsSource);
-            pugi::xml_node element = list.append_child("dataField");
-            setAttribute(element, "id", field->getId());
-            setAttribute(element, "suppliedName", field->getSuppliedName());
-            setAttribute(element, "type", QString::number(field->getType()));
-            setAttribute(element, "size", QString::number(field->getSize()));
+            saveDataField(list, *field);
         }
     } catch (const RaisedError& e) {
         if (e.number == DataFieldUnknown)
             throw;
         throw RaisedError(WritingFailed, saveDataFieldsSource);
+    } catch (...) {
+        throw RaisedError(WritingFailed, saveDataFieldsSource);
+    }
+}
+
+void clsTemplateParser::saveAllDataFields(pugi::xml_node& voRoot)
+{
+    try {
+        auto fields = required(moTemplatePage->getDataFields(), saveDataFieldsSource);
+        pugi::xml_node list = voRoot.append_child("dataFields");
+        for (qint32 i = 1; i <= fields->getCount(); ++i)
+            saveDataField(list, *required(fields->item(i), saveDataFieldsSource));
     } catch (...) {
         throw RaisedError(WritingFailed, saveDataFieldsSource);
     }

@@ -21,6 +21,18 @@ struct Entry {
     qint32 value;
 };
 
+// Whether a typed text is a value of the property's kind by the variant rules. The single
+// properties read any text by its leading number, so "abc" would be stored as 0.
+bool isValueOfKind(const Variant& vvntValue, IProperty& voProperty)
+{
+    try {
+        vvntValue.changeType(static_cast<VarType>(voProperty.getPropertyValueType()));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 // The entries of the value lists, by editor kind 2 to 6; fixed English words.
 const QList<QList<Entry>> listEntries = {
     {{"Black", 0}, {"Red", 255}},
@@ -162,7 +174,11 @@ void frmPropertiesPage::commitValue()
             if (event->getAcceptNewValue() && m_model.setValueForCurrentProperty(value) && valueCell)
                 valueCell->setText(list->getList(chosen));
         } else if (editor == m_text) {
-            const auto event = newPropertyEvent(EventValueBeforeChange, Variant(m_text->text()));
+            const Variant typed(m_text->text());
+            // Refused as a listener refuses, before anyone acts on it.
+            if (!isValueOfKind(typed, *m_model.getPropertyCurrent()))
+                return;
+            const auto event = newPropertyEvent(EventValueBeforeChange, typed);
             dispatchEvent(event);
             if (!event->getAcceptNewValue())
                 return;

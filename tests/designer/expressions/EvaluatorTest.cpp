@@ -47,6 +47,9 @@ TEST_F(EvaluatorTest, NumbersAggregationCallsThatFollowAnOperatorOrStart)
         {"IIf_(x,sum(y),0)", "IIf_(x,sum(y),0)", 0},
         {"mysum(a)", "mysum(a)", 0},
         {"avg(min(a))", "avg(0,min(1,a))", 2},
+        // a call written in a literal is text: neither numbered nor counted
+        {"\"total sum(a)\" & sum(b)", "\"total sum(a)\" & sum(0,b)", 1},
+        {"\"say \"\" sum(\" & x", "\"say \"\" sum(\" & x", 0},
     };
     for (const Case& c : cases) {
         QString ready;
@@ -70,6 +73,15 @@ TEST_F(EvaluatorTest, RewritesWholeDataFieldNamesOnly)
     auto used = evaluator.extractDataFieldsFromExpressionValue(QStringLiteral("ab+A+a.b+\"a\"+ab"), ready);
     EXPECT_EQ(ready, QStringLiteral("oDf.item(\"ab\").getValue+oDf.item(\"a\").getValue+a.b+\"a\"+oDf.item(\"ab\").getValue"));
     EXPECT_EQ(listOf(used), (QStringList{"ab", "ab", "a"}));
+}
+
+TEST_F(EvaluatorTest, NamesInsideLiteralsStayText)
+{
+    QString ready;
+    auto used = evaluator.extractDataFieldsFromExpressionValue(QStringLiteral("\"x a y\" & a & \"b \"\" a\" & ab"), ready);
+    EXPECT_EQ(ready, QStringLiteral("\"x a y\" & oDf.item(\"a\").getValue & \"b \"\" a\" & oDf.item(\"ab\").getValue"));
+    EXPECT_EQ(listOf(used), (QStringList{"ab", "a"}));
+    EXPECT_TRUE(evaluator.evaluateAtDesignTime(QStringLiteral("\"x a y\" & a")));
 }
 
 TEST_F(EvaluatorTest, NameWithQuoteStaysInsideItsLiteral)

@@ -2,10 +2,12 @@
 #include "IListenerTemplatePage.h"
 #include "INonContainer.h"
 #include "NullGeneralControl.h"
+#include "clsDelegateTemplatePage.h"
 #include "clsEventControlPositioning.h"
 #include "clsEventNonContainer.h"
 #include "clsEventObjectBrowser.h"
 #include "clsEventPage.h"
+#include "clsEventTreeNode.h"
 #include "clsEventVisualObject.h"
 #include "clsPropertyLong.h"
 
@@ -148,6 +150,63 @@ TEST(TemplatePageEvents, RequestRecordDefaults)
     EXPECT_EQ(snap.getSource(), std::static_pointer_cast<IObject>(control));
     snap.setEventType(1);
     EXPECT_EQ(snap.getEventType(), 5);
+}
+
+TEST(TemplatePageEvents, TheDelegateMakesThePendingEventOfEachType)
+{
+    clsDelegateTemplatePage delegate;
+    EXPECT_EQ(delegate.getBlockListenerTypes(), -1);
+    for (qint32 type : {1, 2}) {
+        auto e = std::dynamic_pointer_cast<clsEventTemplate>(delegate.addEvent(1, type));
+        ASSERT_TRUE(e) << type;
+        EXPECT_EQ(e->getEventType(), 0) << "left for the caller to fill";
+    }
+    for (qint32 type : {3, 4})
+        EXPECT_TRUE(std::dynamic_pointer_cast<clsEventControlPositioning>(delegate.addEvent(1, type))) << type;
+    EXPECT_FALSE(delegate.addEvent(1, 5));
+    EXPECT_FALSE(delegate.addEvent(2, 1)) << "another listener type";
+}
+
+TEST(TemplatePageEvents, TheDelegateThrowsToEveryListenerThatTakesTheType)
+{
+    struct Case {
+        qint32 eventType;
+        const char* call;
+    } cases[] = {{1, "relative"}, {2, "text"}, {3, "created"}, {4, "moved"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.eventType);
+        RecordingPageListener all(15);
+        RecordingPageListener textOnly(2);
+        clsDelegateTemplatePage delegate;
+        delegate.addListenerToTemplatePage(&all);
+        delegate.addListenerToTemplatePage(nullptr);
+        delegate.addListenerToTemplatePage(&textOnly);
+        const auto pending = delegate.addEvent(1, c.eventType);
+        delegate.throwEvent();
+        EXPECT_EQ(all.calls, QStringList{QString::fromLatin1(c.call)});
+        EXPECT_EQ(textOnly.calls.size(), (c.eventType & 2) ? 1 : 0);
+        delegate.setBlockListenerTypes(0);
+        delegate.throwEvent();
+        EXPECT_EQ(all.calls.size(), 1) << "blocked";
+        delegate.setBlockListenerTypes(1);
+        delegate.throwEvent();
+        EXPECT_EQ(all.calls.size(), 2) << "the same pending event again";
+        delegate.addEvent(2, c.eventType);
+        delegate.throwEvent();
+        EXPECT_EQ(all.calls.size(), 2) << "nothing pending";
+    }
+}
+
+TEST(TreeEvents, ANodeEventCarriesOnlyTheKey)
+{
+    clsEventTreeNode e;
+    e.init(QStringLiteral("D7"));
+    EXPECT_EQ(e.getSourceId(), QStringLiteral("D7"));
+    EXPECT_EQ(e.getSource(), nullptr);
+    IEvent& asEvent = e;
+    EXPECT_EQ(asEvent.getSource(), nullptr);
+    asEvent.setEventType(3);
+    EXPECT_EQ(asEvent.getEventType(), 0);
 }
 
 namespace {

@@ -1,6 +1,9 @@
+#include "IExpression.h"
 #include "clsExpressions.h"
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
 
 TEST(Expressions, ReplacedIdsMoveToTheEnd)
 {
@@ -103,4 +106,39 @@ TEST(Expressions, StateForAll)
         EXPECT_EQ(error.source, QStringLiteral("Designer.clsExpressions.setStateForAll"));
     }
     EXPECT_EQ(all.item(1)->getState(), 1);
+}
+
+namespace {
+// The interface is the record's own member list: a thin adapter over a record fills it.
+class ExpressionAdapter : public IExpression {
+public:
+    bool init(const QString& vsId, const QString& vsValue) override { return record.init(vsId, vsValue); }
+    std::shared_ptr<clsStringList> getControlsProperties() override { return record.getControlsProperties(); }
+    std::shared_ptr<clsStringList> getDataFieldsUsed() override { return record.getDataFieldsUsed(); }
+    QString getId() override { return record.getId(); }
+    QString getName() override { return record.getName(); }
+    bool setName(const QString& vsName) override { return record.setName(vsName); }
+    Variant getResult() override { return record.getResult(); }
+    bool setResult(const Variant& vvntValue) override { return record.setResult(vvntValue); }
+    qint32 getState() override { return record.getState(); }
+    bool setState(qint32 vValue) override { return record.setState(vValue); }
+    bool getUsesAggregationFunctions() override { return record.getUsesAggregationFunctions(); }
+    QString getValue() override { return record.getValue(); }
+    bool setValue(const QString& vsValue) override { return record.setValue(vsValue); }
+
+    clsExpression record;
+};
+}
+
+TEST(Expressions, TheInterfaceIsDeclaredButTheRecordDoesNotImplementIt)
+{
+    static_assert(std::is_abstract_v<IExpression>);
+    static_assert(!std::is_base_of_v<IExpression, clsExpression>);
+    ExpressionAdapter adapter;
+    IExpression& expression = adapter;
+    ASSERT_TRUE(expression.init(QStringLiteral(" D1 "), QStringLiteral("a + 1")));
+    EXPECT_EQ(expression.getId(), QStringLiteral("D1"));
+    EXPECT_EQ(expression.getState(), 2);
+    EXPECT_TRUE(expression.setResult(Variant(qint32(4))));
+    EXPECT_EQ(expression.getResult().toLong(), 4);
 }

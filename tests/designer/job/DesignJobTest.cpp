@@ -2,6 +2,9 @@
 
 #include "ErrorOf.h"
 #include "ExpressionServices.h"
+#include "IDesignJob.h"
+
+#include <type_traits>
 
 #include "IGeneralControl.h"
 #include "clsDataField.h"
@@ -324,3 +327,34 @@ TEST(DesignJobErrorBox, EveryNumberHasItsText)
 }
 
 } // namespace
+
+namespace {
+// The interface names the job's own road: a thin adapter over a job fills it.
+class DesignJobAdapter : public IDesignJob {
+public:
+    explicit DesignJobAdapter(std::shared_ptr<clsDesignJob> job) : job(std::move(job)) {}
+    bool init(bool vbNewTemplate, const QString& vsTemplateFilePath) override
+    {
+        return job->init(vbNewTemplate, vsTemplateFilePath);
+    }
+    bool defineDataField(const QString& vsId, const Variant& vvntValue, qint32 vType, qint16 viSize) override
+    {
+        return job->defineDataField(vsId, vvntValue, vType, viSize);
+    }
+    bool design() override { return job->design(); }
+    bool endDesignJob(const QString& vsTemplateFilePath) override { return job->endDesignJob(vsTemplateFilePath); }
+
+    std::shared_ptr<clsDesignJob> job;
+};
+}
+
+TEST_F(DesignJobTest, TheInterfaceIsDeclaredButTheJobDoesNotImplementIt)
+{
+    static_assert(std::is_abstract_v<IDesignJob>);
+    static_assert(!std::is_base_of_v<IDesignJob, clsDesignJob>);
+    DesignJobAdapter adapter(newJob());
+    IDesignJob& road = adapter;
+    EXPECT_FALSE(road.init(true, path("a.tpl")));
+    EXPECT_TRUE(road.defineDataField(QStringLiteral("Total"), Variant(2.5), 5, 10));
+    EXPECT_TRUE(adapter.job->getDummyPage()->getDataFields()->item(QStringLiteral("Total")));
+}

@@ -3,6 +3,8 @@
 #include "PictureBox.h"
 
 #include <QScrollBar>
+
+#include <cmath>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -90,6 +92,24 @@ TEST(Viewport, TooManyStepsEnlargeTheIncrementOnce)
     EXPECT_EQ(a.viewport.getHStepCount(),
               static_cast<qint32>(std::nearbyint(static_cast<double>(19999500.0f / increment + 1.0f))));
     EXPECT_FLOAT_EQ(a.viewport.getVRealIncrement(), 500.0f);
+}
+
+TEST(Viewport, AnIncrementThatIsNoPositiveDistanceIsRefused)
+{
+    Arrangement a;
+    a.viewportBox->moveTo(0, 0, 5000, 5000);
+    a.canvas->moveTo(2, 2, 10000, 3000);
+    for (float refused : {0.0f, -500.0f, std::nanf(""), INFINITY}) {
+        a.viewport.setHRealIncrement(refused);
+        a.viewport.setVRealIncrement(refused);
+        EXPECT_FLOAT_EQ(a.viewport.getHRealIncrement(), 500.0f) << refused;
+        EXPECT_FLOAT_EQ(a.viewport.getVRealIncrement(), 500.0f) << refused;
+    }
+    a.viewport.resizedContainer();
+    EXPECT_EQ(a.viewport.getHStepCount(), 21);
+    EXPECT_EQ(a.hBar->maximum(), 11);
+    a.viewport.setHRealIncrement(250.0f);
+    EXPECT_FLOAT_EQ(a.viewport.getHRealIncrement(), 250.0f);
 }
 
 TEST(Viewport, BarValuesPlaceTheCanvas)

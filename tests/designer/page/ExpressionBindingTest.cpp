@@ -142,6 +142,20 @@ TEST_F(ExpressionBindingTest, AnInvalidSilentTextCreatesNothing)
     EXPECT_EQ(page->getExpressions()->getCount(), 0);
 }
 
+TEST_F(ExpressionBindingTest, AnInvalidSilentTextKeepsTheBinding)
+{
+    const QString id = edit("A = 1");
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(edit("bad"), id);
+    auto expression = page->getExpressions()->item(id);
+    ASSERT_TRUE(expression);
+    EXPECT_EQ(expression->getValue(), "A = 1");
+    EXPECT_EQ(expression->getDataFieldsUsed()->item(0), "A = 1") << "the refused check records nothing";
+    EXPECT_EQ(visible->getExpressionId(), id);
+    EXPECT_EQ(page->getControlsPropertiesExpressions()->item(label->getId() + ".visible"), id);
+    EXPECT_TRUE(shown->shown.isEmpty());
+}
+
 TEST_F(ExpressionBindingTest, SpacesOnlyFailOnAnUnboundPropertyAndKeepABoundText)
 {
     EXPECT_EQ(edit("   "), QString());

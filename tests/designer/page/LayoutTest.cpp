@@ -1,5 +1,6 @@
 #include "PageTestSupport.h"
 
+#include "TreeChildren.h"
 #include "UndoJournal.h"
 #include "clsLine.h"
 #include "clsLines.h"
@@ -122,6 +123,33 @@ TEST_F(LayoutTest, MoveIntoAnotherSectionThatFailsGoesBack)
     EXPECT_FLOAT_EQ(rowOf(l)->getLinePosTop(), 3);
     EXPECT_TRUE(moveLeaf(l, 0, 12, 1, 5));
     EXPECT_EQ(l->getContainerId(), lower->getId());
+}
+
+TEST_F(LayoutTest, AFailedMoveIntoAnotherSectionKeepsTheReadingOrderAndTheRows)
+{
+    root();
+    auto upper = section(2);
+    ControlValues::put(upper->getHeight(), 4.0f);
+    section(10);
+    auto a = leaf(0, 2);
+    auto l = leaf(0, 3);
+    auto b = leaf(0, 4);
+    ASSERT_TRUE(a && l && b);
+    const auto order = [&] { return childIdsOf(*page->getControls(), upper->getId()); };
+    const QStringList before = order();
+    ASSERT_EQ(before, (QStringList{a->getId(), l->getId(), b->getId()}));
+    const qint32 rows = page->getLines()->getCount();
+    UndoJournal::emptyStores();
+    EXPECT_FALSE(moveLeaf(l, 38, 12, 1, 5)) << "sticks out on the right";
+    EXPECT_EQ(order(), before) << "back in its old place among its siblings";
+    rollBack();
+    EXPECT_EQ(order(), before);
+    EXPECT_EQ(page->getLines()->getCount(), rows);
+    for (const auto& c : {a, l, b}) {
+        ASSERT_TRUE(rowOf(c));
+        EXPECT_FLOAT_EQ(rowOf(c)->getLinePosTop(), topOf(c) + 2);
+    }
+    EXPECT_FLOAT_EQ(rowOf(l)->getLinePosTop(), 3);
 }
 
 TEST_F(LayoutTest, ZeroSizesAreRefusedAtOnce)

@@ -3,6 +3,11 @@
 #include "Notifier.h"
 #include "RaisedError.h"
 #include "clsDataFields.h"
+#include "clsEventTemplate.h"
+#include "clsLine.h"
+#include "clsLines.h"
+#include "clsObjectList.h"
+#include "clsCollectionObjects.h"
 #include "clsExpressions.h"
 #include "clsTree.h"
 #include "clsTreeNode.h"
@@ -192,6 +197,51 @@ TEST_F(PageTest, LeafControlsNeedAStaticSectionOrALoopRow)
     EXPECT_EQ(ControlValues::leaf(label)->getValue()->getValue().toString(), "XXX");
     EXPECT_EQ(ControlValues::name(label), "t1 " + label->getId());
     EXPECT_FALSE(leaf(0, 3, 3)) << "no leaf type 3";
+}
+
+namespace {
+// Measures as the fixed cells do, but cannot measure one text.
+class RefusingListener : public FixedCellListener {
+public:
+    void requestingTextDimensions(const std::shared_ptr<clsEventTemplate>& voEvent) override
+    {
+        if (voEvent->getText() == refused)
+            throw RaisedError(5, QStringLiteral("measurer"));
+        FixedCellListener::requestingTextDimensions(voEvent);
+    }
+    QString refused;
+};
+}
+
+TEST_F(PageTest, ALeafThatCannotBeFittedIsNotCreated)
+{
+    RefusingListener refusing;
+    page->addListenerTemplate(&refusing);
+    root();
+    section(2);
+    page->getDataFields()->add("Price", 8, QStringLiteral("abc"), 4);
+    auto mate = leaf(0, 3);
+    ASSERT_TRUE(mate);
+    refusing.refused = QStringLiteral("abc");
+    const qint32 nodes = page->getControls()->getCount();
+    const auto row = page->getLines()->findLineWhichOwnsControl(mate);
+    struct Case {
+        float top;
+        const char* where;
+    } cases[] = {{3, "onto the row of another control"}, {6, "onto a new row"}};
+    for (const Case& c : cases) {
+        EXPECT_FALSE(leaf(10, c.top, INonContainer::TypeDataTextBox, 1, 3, "price")) << c.where;
+        EXPECT_EQ(page->getControls()->getCount(), nodes) << c.where;
+        EXPECT_EQ(page->getLines()->getCount(), 1) << c.where;
+        EXPECT_EQ(row->getCount(), 1) << c.where;
+        EXPECT_FLOAT_EQ(row->getLineHeight(), 1) << c.where;
+        EXPECT_EQ(page->getExpressions()->getCount(), 0) << c.where;
+        EXPECT_EQ(page->getControlsPropertiesExpressions()->getCount(), 0) << c.where;
+        EXPECT_EQ(clsUtilities::instance()->getOldValues()->getCount(), 0) << c.where;
+        EXPECT_EQ(clsUtilities::instance()->getOldValuesLines()->getCount(), 0) << c.where;
+    }
+    EXPECT_EQ(page->getFittingDepth(), 0);
+    page->addListenerTemplate(&listener);
 }
 
 TEST_F(PageTest, CreationEmptiesTheUndoStores)

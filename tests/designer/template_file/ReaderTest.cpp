@@ -167,6 +167,31 @@ TEST_F(ReaderTest, AWrittenPageReadsBackAsItWas)
     EXPECT_EQ(loadedAggregation->getResultsPrevious()->getSize(), 2);
 }
 
+TEST_F(ReaderTest, DeletingOneControlOfASharedExpressionKeepsItForTheOthers)
+{
+    root();
+    auto gone = leaf(2, 3);
+    auto kept = leaf(10, 3);
+    ASSERT_TRUE(gone && kept);
+    auto shared = page->createExpression(gone, gone->getVisible(), QStringLiteral("1 = 1"), 1);
+    ASSERT_TRUE(shared);
+    // A file may bind one expression to several controls.
+    shared->getControlsProperties()->add(kept->getId() + ".visible");
+    kept->getVisible()->setExpressionId(shared->getId());
+    ASSERT_TRUE(save());
+
+    page = load();
+    ASSERT_TRUE(page->deleteControl(gone->getId()));
+    ASSERT_TRUE(save());
+    auto loaded = load();
+    auto expression = loaded->getExpressions()->item(shared->getId());
+    ASSERT_TRUE(expression);
+    ASSERT_EQ(expression->getControlsProperties()->getCount(), 1);
+    EXPECT_EQ(expression->getControlsProperties()->item(0), kept->getId() + ".visible");
+    auto survivor = ControlValues::control(loaded->getControls()->item(kept->getId())->getData());
+    EXPECT_EQ(survivor->getVisible()->getExpressionId(), shared->getId());
+}
+
 TEST_F(ReaderTest, ALoadedPageEditsItsExpressionsWithTheRealEvaluator)
 {
     buildPage();
@@ -183,12 +208,14 @@ TEST_F(ReaderTest, ALoadedPageEditsItsExpressionsWithTheRealEvaluator)
         << "a label may not aggregate";
     EXPECT_TRUE(loaded->editExpression(loadedLabel, loadedLabel->getName(), false, QStringLiteral("1 +")).isEmpty());
     // The page's control tree reaches the evaluation.
-    EXPECT_FALSE(loaded->editExpression(loadedLabel, loadedLabel->getName(), false,
-                                        "getValueOfControl(\"" + label->getId() + "\", False, 0)")
-                     .isEmpty());
-    EXPECT_TRUE(loaded->editExpression(loadedLabel, loadedLabel->getName(), false,
-                                       QStringLiteral("getValueOfControl(\"D999\", False, 0)"))
-                    .isEmpty());
+    const QString valueOf = "getValueOfControl(\"" + label->getId() + "\", False, 0)";
+    const QString nameId = loaded->editExpression(loadedLabel, loadedLabel->getName(), false, valueOf);
+    EXPECT_FALSE(nameId.isEmpty());
+    // An unknown control is refused, and the binding made before stays as it was.
+    EXPECT_EQ(loaded->editExpression(loadedLabel, loadedLabel->getName(), false,
+                                     QStringLiteral("getValueOfControl(\"D999\", False, 0)")),
+              nameId);
+    EXPECT_EQ(loaded->getExpressions()->item(nameId)->getValue(), valueOf);
 }
 
 TEST_F(ReaderTest, IdsReadRaiseTheCounterPastThemEvenWhenTheLoadFails)

@@ -7,6 +7,7 @@
 #include "clsExpressions.h"
 #include "clsKeyValueList.h"
 #include "clsMultiLanguageSupport.h"
+#include "clsStringList.h"
 #include "clsTemplatePage.h"
 #include "clsTemplateParser.h"
 #include "clsTree.h"
@@ -110,6 +111,37 @@ protected:
     FixedCellListener listener;
     std::shared_ptr<clsTemplatePage> page;
     QTemporaryDir dir;
+};
+
+// The reader's and writer's members that nothing in the designer calls, and the state they
+// work on.
+class TemplateParserInside {
+public:
+    static void setPage(clsTemplateParser& parser, std::shared_ptr<clsTemplatePage> page, bool printJob = false)
+    {
+        parser.moTemplatePage = std::move(page);
+        parser.mbLoadingTemplateForPrintJob = printJob;
+    }
+    static void link(clsTemplateParser& parser, const QString& replacing, const QString& replaced,
+                     const QString& expression, bool final)
+    {
+        parser.linkContainerReplacement(replacing, replaced, expression, final);
+    }
+    static void linkAtTheEnd(clsTemplateParser& parser) { parser.parseReplacesAtTheEnd(); }
+    static void linkImmediately(clsTemplateParser& parser, const pugi::xml_node& element,
+                                const std::shared_ptr<IGeneralControl>& section)
+    {
+        parser.parseReplacesImmediately(element, section);
+    }
+    static std::shared_ptr<clsKeyValueList> pendingContainers(clsTemplateParser& parser)
+    {
+        return parser.getPendingReplacementContainers();
+    }
+    static std::shared_ptr<clsStringList> pendingExpressions(clsTemplateParser& parser)
+    {
+        return parser.getPendingReplacementExpressions();
+    }
+    static void saveAllDataFields(clsTemplateParser& parser, pugi::xml_node& root) { parser.saveAllDataFields(root); }
 };
 
 inline QString attr(const pugi::xml_node& node, const char* name)

@@ -152,6 +152,7 @@ TEST_F(WriterTest, AnExpressionOfAMissingControlIsLeftOutWithItsOwnDataFields)
     auto orphan = page->createExpression(box, box->getVisible(), QStringLiteral("Gone = \"x\""), 1);
     ASSERT_TRUE(orphan);
     orphan->getDataFieldsUsed()->add(QStringLiteral("Gone"));
+    orphan->getControlsProperties()->clear();
     orphan->getControlsProperties()->add(QStringLiteral("D999.visible"));
     auto after = page->createExpression(box, box->getFontColor(), QStringLiteral("Total"), 1);
     after->getDataFieldsUsed()->add(QStringLiteral("Total"));
@@ -178,6 +179,7 @@ TEST_F(WriterTest, ABoxWhoseExpressionIsLeftOutCannotBeWritten)
     auto aggregation = leaf(1, 1, INonContainer::TypeAggregationDataTextBox);
     auto sum = page->createExpression(aggregation, aggregation->getProperty("value"), QStringLiteral("Sum(1)"), 1);
     sum->setNumOfAggregationFunctions(1);
+    sum->getControlsProperties()->clear();
     sum->getControlsProperties()->add(QStringLiteral("D999.value"));
     EXPECT_EQ(errorOf([&] { save(); }), interfaceError(5512));
     EXPECT_FALSE(QFileInfo::exists(path()));
@@ -186,11 +188,40 @@ TEST_F(WriterTest, ABoxWhoseExpressionIsLeftOutCannotBeWritten)
 TEST_F(WriterTest, WhenEveryExpressionIsLeftOutThereIsNoExpressionsElement)
 {
     auto box = boxOnTotal();
+    page->getExpressions()->item(1)->getControlsProperties()->clear();
     page->getExpressions()->item(1)->getControlsProperties()->add(QStringLiteral("D999.visible"));
     ASSERT_TRUE(save());
     auto doc = saved();
     EXPECT_FALSE(select(doc.document_element(), "expressions"));
     EXPECT_FALSE(select(doc.document_element(), "dataFields"));
+}
+
+TEST_F(WriterTest, OnlyTheDeadBindingsOfAnExpressionAreLeftOut)
+{
+    auto box = boxOnTotal();
+    auto shared = page->getExpressions()->item(box->getProperty("value")->getExpressionId());
+    shared->getControlsProperties()->add(QStringLiteral("D999.visible"));
+    ASSERT_TRUE(save());
+    auto doc = saved();
+    auto tpl = doc.document_element();
+    auto controls = tpl.select_nodes("expressions/expression/controls/control");
+    ASSERT_EQ(controls.size(), 1u);
+    EXPECT_EQ(attr(controls[0].node(), "id"), box->getId());
+    EXPECT_EQ(attr(property(select(tpl, "//control[@type='2']"), "value"), "expressionId"), shared->getId());
+}
+
+TEST_F(WriterTest, AnExpressionWithoutBindingsIsLeftOutSoTheFileReadsBack)
+{
+    boxOnTotal();
+    ASSERT_TRUE(page->getExpressions()->add(QStringLiteral("D900"), QStringLiteral("1 + 1")));
+    ASSERT_TRUE(save());
+    auto doc = saved();
+    EXPECT_EQ(countOf(doc.document_element(), "expressions/expression"), 1u);
+    clsTemplateParser reader;
+    reader.setExpressionsEvaluator(std::make_shared<clsExpressionsEvaluator>());
+    auto loaded = reader.parse(path(), false, &listener, 0);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->getExpressions()->getCount(), 1);
 }
 
 TEST_F(WriterTest, BindingsAndDataFieldsAreWrittenLastFirst)

@@ -233,6 +233,23 @@ TEST_F(PropertiesPaneTest, AValueThePropertyRejectsLeavesTheCell)
     EXPECT_TRUE(notifier->shown.isEmpty());
 }
 
+TEST_F(PropertiesPaneTest, ATextThatIsNoValueOfThePropertysKindIsRefused)
+{
+    showLabel();
+    for (const char* typed : {"abc", "12abc", " "}) {
+        click(QStringLiteral("posLeft"));
+        typeAndEnter(QString::fromLatin1(typed));
+        EXPECT_EQ(label->getPosLeft()->getValue().toSingle(), 2.0f) << typed;
+        EXPECT_EQ(cell(QStringLiteral("posLeft")), QStringLiteral("2")) << typed;
+        EXPECT_FALSE(pane->txtEditValue()->isVisible()) << typed;
+    }
+    EXPECT_TRUE(viewer.seen.isEmpty()) << "the page viewer never moves the control for it";
+    EXPECT_TRUE(notifier->shown.isEmpty());
+    click(QStringLiteral("name"));
+    typeAndEnter(QStringLiteral("abc"));
+    EXPECT_EQ(label->getName()->getValue().toString(), QStringLiteral("abc")) << "any text is a text";
+}
+
 struct LockCase {
     const char* id;
     QWidget* (*editor)(frmPropertiesPage&); // nullptr: no editor

@@ -1,13 +1,10 @@
 #include "ClassRecord.h"
 #include "ProgramHomeTest.h"
-#include "ScopedEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,13 +24,8 @@ struct HostRun {
 
 // The host stand-in in a home of its own, the designer unregistered there, with a
 // simulated user in every designer process it starts.
-class TicketHostTest : public ::testing::Test {
+class TicketHostTest : public HomeTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QDir().mkpath(home.filePath("runtime")));
-        QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
     // A designer left behind by a failed test does not outlive it.
     void TearDown() override
     {
@@ -79,29 +71,7 @@ protected:
     }
 
     // The designer processes running in this test's home.
-    QList<qint64> designers() const
-    {
-        const QString executable = QFileInfo(designerProgram).canonicalFilePath();
-        const QByteArray homeEntry = "HOME=" + QFile::encodeName(home.path());
-        QList<qint64> found;
-        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            bool isPid = false;
-            const qint64 pid = entry.toLongLong(&isPid);
-            if (!isPid || QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() != executable)
-                continue;
-            QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-            if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(homeEntry))
-                found << pid;
-        }
-        return found;
-    }
-
-    QTemporaryDir home;
-    ScopedEnv homeEnv{"HOME", QFile::encodeName(home.path())};
-    ScopedEnv data{"XDG_DATA_HOME", QFile::encodeName(home.filePath("data"))};
-    ScopedEnv config{"XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config"))};
-    ScopedEnv state{"XDG_STATE_HOME", QFile::encodeName(home.filePath("state"))};
-    ScopedEnv runtime{"XDG_RUNTIME_DIR", QFile::encodeName(home.filePath("runtime"))};
+    QList<qint64> designers() const { return processesOf(designerProgram); }
 };
 
 const QByteArray goodFields = R"({"fields": [

@@ -41,27 +41,18 @@ TEST(SampleTicketWriter, DISABLED_WriteTheSample)
     fields->add(QStringLiteral("Item.Price"), dftNumeric, Variant::null(), 7);
     fields->add(QStringLiteral("Item.Amount"), dftNumeric, Variant::null(), 8);
 
-    const auto root = page->CreateContainer(0, 0, IContainer::TypeStatic, QString());
-    ASSERT_TRUE(root);
-    put(root->getName(), QStringLiteral("Sales ticket"));
-    ASSERT_TRUE(put(root->getHeight(), 14.0f));
-    const auto header = page->CreateContainer(0, 0, IContainer::TypeStatic, QString());
-    ASSERT_TRUE(header);
-    put(header->getName(), QStringLiteral("Header"));
-    ASSERT_TRUE(put(header->getHeight(), 5.0f));
-    const auto items = page->CreateContainer(0, 6, IContainer::TypeLoop, QString());
-    ASSERT_TRUE(items);
-    put(items->getName(), QStringLiteral("Items"));
-    ASSERT_TRUE(put(items->getHeight(), 2.0f));
+    const auto section = [&](float top, qint32 type, const QString& name, float height) {
+        const auto made = page->CreateContainer(0, top, type, QString());
+        ASSERT_TRUE(made) << name.toStdString();
+        put(made->getName(), name);
+        ASSERT_TRUE(put(made->getHeight(), height)) << name.toStdString();
+    };
+    section(0, IContainer::TypeStatic, QStringLiteral("Sales ticket"), 14); // the root: the page
+    section(0, IContainer::TypeStatic, QStringLiteral("Header"), 5);
+    section(6, IContainer::TypeLoop, QStringLiteral("Items"), 2);
     // The item line repeats as a loop row of the loop section.
-    const auto item = page->CreateContainer(0, 6, IContainer::TypeLoopRow, QString());
-    ASSERT_TRUE(item);
-    put(item->getName(), QStringLiteral("Item"));
-    ASSERT_TRUE(put(item->getHeight(), 1.0f));
-    const auto footer = page->CreateContainer(0, 9, IContainer::TypeStatic, QString());
-    ASSERT_TRUE(footer);
-    put(footer->getName(), QStringLiteral("Footer"));
-    ASSERT_TRUE(put(footer->getHeight(), 3.0f));
+    section(6, IContainer::TypeLoopRow, QStringLiteral("Item"), 1);
+    section(9, IContainer::TypeStatic, QStringLiteral("Footer"), 3);
 
     bool raise = false;
     const auto label = [&](float left, float top, float width, const QString& text) {

@@ -244,7 +244,9 @@ int TicketHost::design(const Request& request)
     const FileStamp after = FileStamp::of(request.templatePath);
     if (after.exists && !(after == before)) {
         m_out << "The template was saved to " << request.templatePath << "\n";
-        if (!request.localCopyPath.isEmpty() && !(FileStamp::of(request.localCopyPath) == copyBefore))
+        // The designer copies only to another file than the template.
+        if (!request.localCopyPath.isEmpty() && request.localCopyPath.compare(request.templatePath, Qt::CaseInsensitive) != 0
+            && !(FileStamp::of(request.localCopyPath) == copyBefore))
             m_out << "and copied to " << request.localCopyPath << "\n";
     } else {
         m_out << "Nothing was saved.\n";

@@ -69,6 +69,6 @@ QString TicketHostCommandLine::helpText() const
     text.replace(QStringLiteral("[options] [TEMPLATE.tpl]"),
                  QStringLiteral("[--new] TEMPLATE.tpl [--fields FIELDS.json] [--local-copy PATH] [--language pt|en]\n"
                                 "       %1 --sample [--local-copy PATH] [--language pt|en]")
-                     .arg(QCoreApplication::applicationName()));
+                     .arg(QCoreApplication::arguments().value(0, QCoreApplication::applicationName())));
     return text + QLatin1Char('\n') + TicketHost::exitCodesHelp();
 }

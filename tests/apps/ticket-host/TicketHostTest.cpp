@@ -33,7 +33,7 @@ protected:
             ::kill(pid_t(pid), SIGKILL);
     }
 
-    HostRun run(const QStringList& arguments, const QStringList& clicks = {})
+    HostRun run(const QStringList& arguments, const QStringList& clicks = {}, const QString& locale = QStringLiteral("C"))
     {
         const QString log = home.filePath("user.log");
         QFile::remove(log);
@@ -42,6 +42,9 @@ protected:
         environment.insert("QT_QPA_GENERIC_PLUGINS", "designeruser");
         environment.insert("DESIGNER_USER_LOG", log);
         environment.insert("DESIGNER_USER_CLICKS", clicks.join('|'));
+        environment.remove("LC_ALL");
+        environment.remove("LC_MESSAGES");
+        environment.insert("LANG", locale);
         QProcess host;
         host.setProcessEnvironment(environment);
         host.start(hostProgram, arguments);
@@ -140,14 +143,25 @@ TEST_F(TicketHostTest, EachFailingStepEndsWithItsOwnCode)
     EXPECT_TRUE(eventually([&] { return designers().isEmpty(); }));
 }
 
-TEST_F(TicketHostTest, TheDesignersRefusalIsShownToTheUserBeforeTheHostHearsIt)
+TEST_F(TicketHostTest, TheDesignersRefusalIsShownToTheUserInTheLocalesLanguageBeforeTheHostHearsIt)
 {
-    const HostRun r = run({"--new", home.filePath("a.tpl"), "--language", "en", "--fields",
-                       write("name.json", R"({"fields": [{"id": "1abc", "type": "text", "size": 3, "value": "x"}]})")});
-    EXPECT_EQ(r.exitCode, 9);
-    ASSERT_EQ(r.userLog.size(), 1) << r.userLog.join('\n').toStdString();
+    const QStringList arguments{"--new", home.filePath("a.tpl"), "--fields",
+                                write("name.json", R"({"fields": [{"id": "1abc", "type": "text", "size": 3, "value": "x"}]})")};
+    const struct {
+        const char* locale;
+        const char* box;
+    } cases[] = {{"pt_PT.UTF-8", "box: Desenhador: Erro"}, {"en_GB.UTF-8", "box: Designer: Error"}, {"de_DE.UTF-8", "box: Designer: Error"}};
+    for (const auto& c : cases) {
+        const HostRun r = run(arguments, {}, QString::fromLatin1(c.locale));
+        EXPECT_EQ(r.exitCode, 9) << c.locale;
+        ASSERT_EQ(r.userLog.size(), 1) << r.userLog.join('\n').toStdString();
+        EXPECT_TRUE(r.userLog[0].startsWith(QString::fromUtf8(c.box))) << r.userLog[0].toStdString();
+        EXPECT_TRUE(r.err.contains("source: ZPLEX")) << r.err.toStdString();
+    }
+    // The option overrides the locale.
+    const HostRun r = run(arguments + QStringList{"--language", "en"}, {}, "pt_PT.UTF-8");
+    ASSERT_FALSE(r.userLog.isEmpty());
     EXPECT_TRUE(r.userLog[0].startsWith("box: Designer: Error")) << r.userLog[0].toStdString();
-    EXPECT_TRUE(r.err.contains("source: ZPLEX")) << r.err.toStdString();
 }
 
 TEST_F(TicketHostTest, HelpVersionAndABadCommandLineStartNothing)

@@ -108,6 +108,9 @@ frmPropertiesPage::frmPropertiesPage(QWidget* parent)
             });
     connect(m_grid, &QTableWidget::cellClicked, this, [this] { rowClicked(); });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { gridScrolled(); });
+    // The grid takes its size from the tab after the pane's own resize: the value column
+    // follows the grid's width as it is.
+    m_grid->installEventFilter(this);
 
     // The editors take the rows' height.
     setUpEditors();
@@ -287,6 +290,13 @@ void frmPropertiesPage::gridScrolled()
         setFocus();
     } catch (...) {
     }
+}
+
+bool frmPropertiesPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::Resize && !mbResizing && fitValueColumn())
+        positionEditor();
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmPropertiesPage::resizeEvent(QResizeEvent* event)

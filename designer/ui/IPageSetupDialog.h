@@ -11,6 +11,8 @@ public:
 
     // In the page's unit.
     virtual void setPageSize(float vsngHeight, float vsngWidth) = 0;
+    // The page's unit code (4 characters, 5 inches, 7 centimetres).
+    virtual void setUnit(qint32 vlUnit) = 0;
     virtual void setDocumentType(qint32 vlDocumentType) = 0;
     // One listener, not owned; told when the user accepts.
     virtual void addListenerPage(IListenerPage* voListener) = 0;

@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 #include <algorithm>
 
@@ -18,11 +20,6 @@ namespace {
 int px(double twips)
 {
     return qRound(twips / 15.0);
-}
-
-double twips(int pixels)
-{
-    return pixels * 15.0;
 }
 
 void place(QWidget* w, double left, double top, double width, double height)
@@ -42,6 +39,9 @@ constexpr double buttonWidth = 1215, buttonHeight = 375;
 constexpr double buttonTop = 2145;
 constexpr double labelLeft = 120, widthTop = 420, heightTop = 900;
 constexpr double boxGap = 10;
+constexpr double frameGap = 225; // between the two frames
+constexpr double dialogRightMargin = 315;
+constexpr double widestValue = 9999.99; // a box has room for a page size up to this
 
 struct DocumentType {
     qint16 textId;
@@ -93,8 +93,38 @@ frmPageSetup::frmPageSetup(QWidget* parent)
     connect(m_ok, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(px(clientWidth), px(clientHeight));
     layOut();
+}
+
+void frmPageSetup::setUnit(qint32 vlUnit)
+{
+    // Fixed words, as the value lists of the properties pane have them.
+    QString unit;
+    switch (vlUnit) {
+    case 4: unit = QStringLiteral(" chars"); break;
+    case 5: unit = QStringLiteral(" in"); break;
+    case 7: unit = QStringLiteral(" cm"); break;
+    default: break;
+    }
+    m_width->setSuffix(unit);
+    m_height->setSuffix(unit);
+    layOut();
+}
+
+int frmPageSetup::fittingWidth(const QDoubleSpinBox* voBox)
+{
+    const QFontMetrics metrics(voBox->font());
+    int text = 0;
+    for (double value : {voBox->value(), widestValue, -widestValue})
+        text = std::max(text, metrics.horizontalAdvance(voBox->prefix() + voBox->textFromValue(value) + voBox->suffix()));
+    QStyleOptionSpinBox option;
+    option.initFrom(voBox);
+    option.buttonSymbols = voBox->buttonSymbols();
+    option.frame = voBox->hasFrame();
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
+    // The edit field's own margins and the cursor beside the text, as a line edit keeps them.
+    const int inner = text + 2 * metrics.horizontalAdvance(QLatin1Char(' '));
+    return voBox->style()->sizeFromContents(QStyle::CT_SpinBox, &option, QSize(inner, voBox->height()), voBox).width();
 }
 
 void frmPageSetup::fillDocumentTypes()
@@ -121,8 +151,9 @@ void frmPageSetup::layOut()
     place(m_heightLabel, labelLeft, heightTop, 855, labelHeight);
     place(m_documentTypeLabel, labelLeft, widthTop, 2655, labelHeight);
     place(m_documentTypes, labelLeft, widthTop + labelHeight + 60, 2655, 315);
-    m_width->resize(px(boxWidth), px(boxHeight));
-    m_height->resize(px(boxWidth), px(boxHeight));
+    const int boxWidthFitting = std::max({px(boxWidth), fittingWidth(m_width), fittingWidth(m_height)});
+    m_width->resize(boxWidthFitting, px(boxHeight));
+    m_height->resize(boxWidthFitting, px(boxHeight));
     m_ok->setGeometry(0, px(buttonTop), px(buttonWidth), px(buttonHeight));
     m_cancel->setGeometry(0, px(buttonTop), px(buttonWidth), px(buttonHeight));
 
@@ -134,17 +165,27 @@ void frmPageSetup::layOut()
     const int boxLeft = m_widthLabel->x() + labelWidth + px(boxGap);
     m_width->move(boxLeft, m_widthLabel->y());
     m_height->move(boxLeft, m_heightLabel->y());
-    // The frames keep their size: a long caption may push the boxes out; then the dialog
-    // grows so that they stay on it.
-    const double needed = twips(m_height->x() + m_height->width()) + msngRightMargin;
-    if (needed > twips(width()))
-        setFixedWidth(px(needed));
+    // A long caption or a wide box widens the size frame, which pushes the other frame
+    // and the dialog's edge to the right.
+    const int frameNeeded = m_height->x() + m_height->width() + px(msngRightMargin + labelLeft);
+    if (frameNeeded > m_pageSize->width())
+        m_pageSize->resize(frameNeeded, m_pageSize->height());
+    m_others->move(m_pageSize->x() + m_pageSize->width() + px(frameGap), m_others->y());
+    const int dialogWidth = std::max(px(clientWidth), m_others->x() + m_others->width() + px(dialogRightMargin));
+    setFixedSize(dialogWidth, px(clientHeight));
+    // A shown dialog may hear of its new size only later.
+    centreButtons(dialogWidth);
 }
 
 void frmPageSetup::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    const int okLeft = (width() - 2 * m_ok->width()) / 2;
+    centreButtons(width());
+}
+
+void frmPageSetup::centreButtons(int viDialogWidth)
+{
+    const int okLeft = (viDialogWidth - 2 * m_ok->width()) / 2;
     m_ok->move(okLeft, m_ok->y());
     m_cancel->move(okLeft + m_ok->width(), m_cancel->y());
 }
@@ -153,6 +194,7 @@ void frmPageSetup::setPageSize(float vsngHeight, float vsngWidth)
 {
     m_height->setValue(vsngHeight);
     m_width->setValue(vsngWidth);
+    layOut();
 }
 
 void frmPageSetup::setDocumentType(qint32 vlDocumentType)

@@ -21,6 +21,8 @@ public:
     void addListenerPage(IListenerPage* voListener) { moListener = voListener; }
     // In the page's unit.
     void setPageSize(float vsngHeight, float vsngWidth);
+    // The page's unit (4 characters, 5 inches, 7 centimetres), shown beside the sizes.
+    void setUnit(qint32 vlUnit);
     // Chooses the document type of that code (0 slip, 1 ticket, 2 double ticket).
     void setDocumentType(qint32 vlDocumentType);
 
@@ -36,8 +38,11 @@ protected:
 private:
     void fillDocumentTypes();
     void layOut();
+    // As wide as the box must be to show its value, and any page size up to 9999.99, whole.
+    static int fittingWidth(const QDoubleSpinBox* voBox);
     // Widens a label to its caption when that is wider.
     static void widenToCaption(QLabel* voLabel);
+    void centreButtons(int viDialogWidth);
     void okClicked();
     // Sends the event and answers whether it was accepted.
     bool sendResizePage(float vsngWidth, float vsngHeight, qint32 vlDocumentType);

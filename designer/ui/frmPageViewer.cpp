@@ -20,12 +20,14 @@
 #include "clsViewport.h"
 
 #include <QCloseEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 
 namespace {
 
+constexpr qint32 deskBackground = 0x808080; // grey, in the controls' colour numbers
 constexpr qint16 TextCannotCreateHere = 63;
 constexpr qint16 TextDesignerName = 28;
 constexpr qint32 PopupMenuControlId = 1001;
@@ -101,7 +103,9 @@ void frmPageViewer::setUp()
     m_picbViewer->setTop(0);
     m_picbViewer->setLeft(0);
 
-    m_picbContainer->setBackColor(PictureBox::WindowBackground);
+    // The page lies as a white sheet on a grey desk, so its edges show.
+    m_picbViewer->setBackColor(deskBackground);
+    m_picbContainer->setBackColor(deskBackground);
     m_picbContainer->setBorderStyle(0);
     m_picbContainer->setTop(1500);
     m_picbContainer->setLeft(1500);
@@ -111,6 +115,11 @@ void frmPageViewer::setUp()
 
     m_shpPage = new PageCanvas(m_picbContainer);
     m_shpPage->setBackColor(PictureBox::WindowBackground);
+    auto* shadow = new QGraphicsDropShadowEffect(m_shpPage);
+    shadow->setBlurRadius(8);
+    shadow->setOffset(3, 3);
+    shadow->setColor(QColor(0, 0, 0, 110));
+    m_shpPage->setGraphicsEffect(shadow);
     m_shpPage->setOleDropMode(1);
     m_shpPage->setGridShown(true);
     m_shpPage->lower();

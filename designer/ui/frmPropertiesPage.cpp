@@ -1,5 +1,6 @@
 #include "frmPropertiesPage.h"
 
+#include "ColumnEdgeDrag.h"
 #include "Notifier.h"
 #include "PaneSizeEvent.h"
 #include "PropertyBase.h"
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -35,6 +38,7 @@ double twips(int pixels)
 
 constexpr double valueColumnReserve = 350; // room for the scroll bar beside the value column
 constexpr double valueColumnMinimum = 240;
+constexpr int captionColumnMinimum = 16; // pixels: a dragged caption column stays visible
 constexpr int itemDataRole = Qt::UserRole;
 
 QTableWidgetItem* cellAt(QTableWidget* grid, int row, int column)
@@ -71,8 +75,6 @@ frmPropertiesPage::frmPropertiesPage(QWidget* parent)
         m_lists.append(list);
     }
 
-    setUpEditors();
-
     m_grid->setEnabled(false);
     m_grid->setFont(font());
     m_grid->setColumnCount(2);
@@ -82,6 +84,16 @@ frmPropertiesPage::frmPropertiesPage(QWidget* parent)
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->horizontalHeader()->setMinimumSectionSize(0);
+    m_grid->verticalHeader()->setMinimumSectionSize(0);
+    // Rows as high as the grid's own cells ask for one line of text in the pane's font.
+    m_grid->verticalHeader()->setDefaultSectionSize(normalRowHeight());
+    // The header is hidden, so the caption column's edge itself is what the user drags.
+    new ColumnEdgeDrag(m_grid, 0, captionColumnMinimum, [this](int width) {
+        mbCaptionWidthChosen = true;
+        mlCaptionColumnWidth = qRound(twips(width));
+        if (fitValueColumn())
+            positionEditor();
+    });
     m_grid->setFrameShape(QFrame::StyledPanel);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -96,6 +108,12 @@ frmPropertiesPage::frmPropertiesPage(QWidget* parent)
             });
     connect(m_grid, &QTableWidget::cellClicked, this, [this] { rowClicked(); });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { gridScrolled(); });
+    // The grid takes its size from the tab after the pane's own resize: the value column
+    // follows the grid's width as it is.
+    m_grid->installEventFilter(this);
+
+    // The editors take the rows' height.
+    setUpEditors();
 
     m_tab->addTab(m_grid, QString::fromLatin1(tabText));
     m_grid->hide();
@@ -105,6 +123,28 @@ frmPropertiesPage::frmPropertiesPage(QWidget* parent)
 }
 
 frmPropertiesPage::~frmPropertiesPage() = default;
+
+int frmPropertiesPage::normalRowHeight()
+{
+    m_grid->setRowCount(1);
+    m_grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Xg")));
+    QStyleOptionViewItem option;
+    option.initFrom(m_grid);
+    option.font = m_grid->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    const int cell = m_grid->itemDelegate()->sizeHint(option, m_grid->model()->index(0, 0)).height();
+    m_grid->setRowCount(0);
+    return cell + (m_grid->showGrid() ? 1 : 0); // the grid line is drawn inside the row
+}
+
+bool frmPropertiesPage::fitValueColumn()
+{
+    const double valueWidth = twips(m_grid->width()) - mlCaptionColumnWidth - valueColumnReserve;
+    if (valueWidth <= valueColumnMinimum)
+        return false;
+    m_grid->setColumnWidth(1, px(qRound(valueWidth)));
+    return true;
+}
 
 ValueListCombo* frmPropertiesPage::valueList(qint32 vlEditorKind) const
 {
@@ -170,8 +210,6 @@ void frmPropertiesPage::showTheseProperties(const QString& vsObjectId, const std
         });
     }
     guarded([&] { m_grid->setRowCount(count); });
-    qsizetype longest = -1;
-    QString longestCaption;
     for (int r = 0; r < m_grid->rowCount(); ++r) {
         std::shared_ptr<IProperty> property;
         qint32 position = -1;
@@ -191,13 +229,6 @@ void frmPropertiesPage::showTheseProperties(const QString& vsObjectId, const std
         });
         // A row whose property cannot be read was reported once; it keeps its item data.
         if (property) {
-            guarded([&] {
-                const QString caption = property->getIdToDisplay();
-                if (caption.size() > longest) {
-                    longest = caption.size();
-                    longestCaption = caption;
-                }
-            });
             guarded([&] { cellAt(m_grid, r, 0)->setText(property->getIdToDisplay()); });
             guarded([&] {
                 const qint32 kind = property->getPropertyEditorType();
@@ -208,10 +239,13 @@ void frmPropertiesPage::showTheseProperties(const QString& vsObjectId, const std
         guarded([&] { cellAt(m_grid, r, 0)->setData(itemDataRole, position); });
     }
     guarded([&] {
-        // The caption exactly, plus the padding Qt's cells put around a text.
-        const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1);
-        mlCaptionColumnWidth = qRound(twips(QFontMetrics(font()).horizontalAdvance(longestCaption) + padding));
-        m_grid->setColumnWidth(0, px(mlCaptionColumnWidth));
+        // As wide as the widest caption the cells draw, their margins included, unless the
+        // user has chosen a width.
+        if (!mbCaptionWidthChosen) {
+            m_grid->resizeColumnToContents(0);
+            mlCaptionColumnWidth = qRound(twips(m_grid->columnWidth(0)));
+            fitValueColumn();
+        }
     });
     guarded([&] {
         if (m_grid->rowCount() > 0)
@@ -258,6 +292,13 @@ void frmPropertiesPage::gridScrolled()
     }
 }
 
+bool frmPropertiesPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::Resize && !mbResizing && fitValueColumn())
+        positionEditor();
+    return QWidget::eventFilter(watched, event);
+}
+
 void frmPropertiesPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -266,10 +307,8 @@ void frmPropertiesPage::resizeEvent(QResizeEvent* event)
     mbResizing = true;
     try {
         m_tab->setGeometry(0, 0, width(), height());
-        const double valueWidth = twips(m_grid->width()) - mlCaptionColumnWidth - valueColumnReserve;
-        if (valueWidth > valueColumnMinimum) {
+        if (fitValueColumn()) {
             msngLastAcceptedWidth = static_cast<float>(twips(frameGeometry().width()));
-            m_grid->setColumnWidth(1, px(qRound(valueWidth)));
             positionEditor();
         } else if (parentWidget()) {
             QCoreApplication::postEvent(parentWidget(), new PaneSizeEvent(qRound(msngLastAcceptedWidth)));

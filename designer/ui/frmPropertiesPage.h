@@ -53,6 +53,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Grid handling.
@@ -62,6 +63,11 @@ private:
     // A failing step: 5003 (no value) is normal, anything else is shown.
     void guarded(const std::function<void()>& step);
     QString cellTextFor(const std::shared_ptr<IProperty>& voProperty) const;
+    // The height the grid's cells ask for one line of text.
+    int normalRowHeight();
+    // The value column takes the grid's width beside the caption column; false when too
+    // little is left.
+    bool fitValueColumn();
 
     // The editors and the commit.
     void setUpEditors();
@@ -83,6 +89,7 @@ private:
     bool mbResizing = false;
     float msngLastAcceptedWidth = 0; // twips
     qint32 mlCaptionColumnWidth = 0; // twips
+    bool mbCaptionWidthChosen = false; // the user dragged the caption column's edge
     // lstToSort: each caption with its list position, in caption order.
     QList<QPair<QString, qint32>> m_sortedCaptions;
 

@@ -164,6 +164,7 @@ void frmTemplateEditor::showPageSetup()
     if (!page)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, QStringLiteral("frmPageViewer.showPageSetup"));
     const std::unique_ptr<IPageSetupDialog> dialog = m_pageSetup();
+    dialog->setUnit(page->getUnit());
     dialog->setPageSize(viewer->getPageHeight(), viewer->getPageWidth());
     dialog->setDocumentType(page->getDocumentType());
     dialog->addListenerPage(viewer);

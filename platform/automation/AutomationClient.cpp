@@ -93,5 +93,6 @@ std::shared_ptr<RemoteObject> AutomationClient::create(const QString& progId, co
     const qint64 handle = made.toObject().value(QStringLiteral("object")).toInteger(-1);
     if (handle < 0)
         throw RaisedError(cannotCreateObject, progId, QStringLiteral("Cannot create object"));
-    return std::make_shared<RemoteObject>(connection, handle, record->progId, options.callTimeoutMs);
+    return std::make_shared<RemoteObject>(connection, handle, record->progId, options.callTimeoutMs,
+                                          made.toObject().value(QStringLiteral("process")).toInteger(0));
 }

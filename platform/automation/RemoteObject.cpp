@@ -8,8 +8,9 @@
 #include <QJsonObject>
 
 RemoteObject::RemoteObject(std::shared_ptr<ClientConnection> connection, qint64 handle, QString progId,
-                           int callTimeoutMs)
-    : m_connection(std::move(connection)), m_handle(handle), m_progId(std::move(progId)), m_callTimeoutMs(callTimeoutMs)
+                           int callTimeoutMs, qint64 serverProcessId)
+    : m_connection(std::move(connection)), m_handle(handle), m_progId(std::move(progId)), m_callTimeoutMs(callTimeoutMs),
+      m_serverProcessId(serverProcessId)
 {
 }
 

@@ -16,7 +16,8 @@ class RemoteObject {
 public:
     using EventHandler = std::function<void(const QString& name, const VariantList& args)>;
 
-    RemoteObject(std::shared_ptr<ClientConnection> connection, qint64 handle, QString progId, int callTimeoutMs);
+    RemoteObject(std::shared_ptr<ClientConnection> connection, qint64 handle, QString progId, int callTimeoutMs,
+                 qint64 serverProcessId = 0);
     ~RemoteObject();
     RemoteObject(const RemoteObject&) = delete;
     RemoteObject& operator=(const RemoteObject&) = delete;
@@ -36,6 +37,9 @@ public:
     bool isReleased() const { return !m_connection; }
 
     const QString& progId() const { return m_progId; }
+    // The process that serves the object, as the server named it when it made the object;
+    // 0 when it did not.
+    qint64 serverProcessId() const { return m_serverProcessId; }
 
 private:
     std::shared_ptr<ClientConnection> connection() const;
@@ -44,4 +48,5 @@ private:
     qint64 m_handle;
     QString m_progId;
     int m_callTimeoutMs;
+    qint64 m_serverProcessId;
 };

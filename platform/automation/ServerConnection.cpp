@@ -2,6 +2,7 @@
 
 #include "WireFormat.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -108,7 +109,8 @@ QJsonValue ServerConnection::create(const QJsonObject& params)
     m_madeOne = true;
     const qint64 handle = m_nextHandle++;
     m_objects.emplace(handle, std::make_shared<Stub>(this, handle, std::move(object)));
-    return QJsonObject{{kObject, handle}};
+    // The server names its process, so a client can tell when it has ended.
+    return QJsonObject{{kObject, handle}, {QStringLiteral("process"), QCoreApplication::applicationPid()}};
 }
 
 std::shared_ptr<ServerConnection::Stub> ServerConnection::stubFor(const QJsonObject& params) const

@@ -54,22 +54,7 @@ protected:
     }
 
     // The designer processes running in this test's home.
-    QList<qint64> servers() const
-    {
-        const QString executable = QFileInfo(program).canonicalFilePath();
-        const QByteArray homeEntry = "HOME=" + QFile::encodeName(home.path());
-        QList<qint64> found;
-        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-            bool isPid = false;
-            const qint64 pid = entry.toLongLong(&isPid);
-            if (!isPid || QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() != executable)
-                continue;
-            QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-            if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(homeEntry))
-                found << pid;
-        }
-        return found;
-    }
+    QList<qint64> servers() const { return processesOf(program); }
 };
 
 TEST_F(Lumbard10Test, RegistersItsSingleUseClass)

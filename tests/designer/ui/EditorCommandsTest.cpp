@@ -30,6 +30,7 @@ struct PageSetupRecord {
     float height = -1;
     float width = -1;
     qint32 documentType = -1;
+    qint32 unit = -1;
     IListenerPage* listener = nullptr;
     int shown = 0;
 };
@@ -42,6 +43,7 @@ public:
         m_record.height = vsngHeight;
         m_record.width = vsngWidth;
     }
+    void setUnit(qint32 vlUnit) override { m_record.unit = vlUnit; }
     void setDocumentType(qint32 vlDocumentType) override { m_record.documentType = vlDocumentType; }
     void addListenerPage(IListenerPage* voListener) override { m_record.listener = voListener; }
     void showModal() override { ++m_record.shown; }
@@ -198,6 +200,7 @@ TEST_F(EditorCommandsTest, PageSetupGetsThePageAndThePageViewerAsListener)
     EXPECT_EQ(pageSetup.height, viewer()->getPageHeight());
     EXPECT_EQ(pageSetup.width, viewer()->getPageWidth());
     EXPECT_EQ(pageSetup.documentType, 2);
+    EXPECT_EQ(pageSetup.unit, 4);
     EXPECT_EQ(pageSetup.listener, static_cast<IListenerPage*>(viewer()));
 }
 

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -146,6 +147,34 @@ TEST_F(PageSetupTest, CancelSendsNothing)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(page.events.isEmpty());
+}
+
+TEST_F(PageSetupTest, TheSizesShowThePagesUnitAndTheirWholeValue)
+{
+    const struct {
+        qint32 unit;
+        const char* word;
+        float height, width;
+    } cases[] = {{4, " chars", 30, 40}, {5, " in", 11.69f, 8.27f}, {7, " cm", 29.7f, 21}, {4, " chars", 9999.99f, 1234.5f}};
+    for (const auto& c : cases) {
+        dialog->setUnit(c.unit);
+        dialog->setPageSize(c.height, c.width);
+        QCoreApplication::processEvents();
+        for (QDoubleSpinBox* box : {dialog->tdbWidth(), dialog->tdbHeight()}) {
+            EXPECT_TRUE(box->text().endsWith(QString::fromLatin1(c.word))) << box->text().toStdString();
+            const auto* edit = box->findChild<QLineEdit*>();
+            ASSERT_TRUE(edit);
+            // A line edit keeps two pixels either side of its text.
+            EXPECT_LE(QFontMetrics(edit->font()).horizontalAdvance(edit->text()), edit->contentsRect().width() - 4)
+                << edit->text().toStdString() << " in " << edit->contentsRect().width();
+            const QWidget* frame = box->parentWidget();
+            EXPECT_TRUE(frame->rect().contains(box->geometry())) << edit->text().toStdString() << " sticks out of its frame";
+            EXPECT_TRUE(dialog->rect().contains(frame->geometry()));
+        }
+    }
+    const auto* others = dialog->findChild<QGroupBox*>(QStringLiteral("fraOthers"));
+    EXPECT_TRUE(dialog->rect().contains(others->geometry()));
+    EXPECT_FALSE(others->geometry().intersects(dialog->tdbWidth()->parentWidget()->geometry()));
 }
 
 TEST_F(PageSetupTest, TheButtonsStandSideBySideInTheMiddle)

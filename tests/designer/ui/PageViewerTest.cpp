@@ -237,3 +237,24 @@ TEST_F(EditorTest, AClosedEditorLeavesThePageWithoutListeners)
     EXPECT_TRUE(page->deleteControl(label));
     EXPECT_TRUE(page->deleteControl(section));
 }
+
+TEST_F(EditorTest, ThePageIsAWhiteSheetOnAContrastingDesk)
+{
+    const QImage drawn = editor->grab().toImage();
+    const QRect sheet(editor->getPage()->mapTo(editor.get(), QPoint(0, 0)), editor->getPage()->size());
+    const auto lightness = [&](QPoint at) { return drawn.pixelColor(at).lightness(); };
+    int white = 0;
+    for (int y = sheet.top() + 2; y < sheet.bottom() - 2; ++y)
+        for (int x = sheet.left() + 2; x < sheet.right() - 2; ++x)
+            white += drawn.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_GT(white, (sheet.width() - 4) * (sheet.height() - 4) * 8 / 10) << "white between the grid's dots";
+    const QPoint desk(sheet.left() / 2, sheet.top() / 2);
+    ASSERT_GT(sheet.left(), 2);
+    EXPECT_LT(lightness(desk), 255 - 80) << "the desk around the page is no white";
+    // Every edge of the sheet stands out from the desk beside it, the shadowed ones too.
+    for (const auto& [inside, outside] : {std::pair{QPoint(sheet.left() + 2, sheet.center().y()), QPoint(sheet.left() - 2, sheet.center().y())},
+                                          std::pair{QPoint(sheet.center().x(), sheet.top() + 2), QPoint(sheet.center().x(), sheet.top() - 2)},
+                                          std::pair{QPoint(sheet.right() - 2, sheet.center().y()), QPoint(sheet.right() + 2, sheet.center().y())},
+                                          std::pair{QPoint(sheet.center().x(), sheet.bottom() - 2), QPoint(sheet.center().x(), sheet.bottom() + 2)}})
+        EXPECT_GT(lightness(inside) - lightness(outside), 60) << inside.x() << "," << inside.y();
+}

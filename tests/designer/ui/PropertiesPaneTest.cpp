@@ -409,4 +409,70 @@ TEST_F(PropertiesPaneTest, NarrowingAsksTheHostForTheLastAcceptedWidth)
     EXPECT_GT(grid()->columnWidth(1), valueColumn);
 }
 
+// The caption cell of a row as the grid draws it, up to a width.
+QImage drawnCaption(QTableWidget* grid, int row, int width)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    return grid->viewport()->grab(QRect(cell.left(), cell.top(), width, cell.height())).toImage();
+}
+
+// A language whose every text is the same word, long or short.
+void installTextsOf(const QString& word)
+{
+    auto texts = std::make_shared<clsKeyValueList>();
+    for (int i = 0; i < 130; ++i)
+        texts->add(QString(), word.left(1 + i % word.size()));
+    auto language = std::make_shared<clsMultiLanguageSupport>();
+    language->setLanguageStringsForLanguageId(QStringLiteral("pt"), texts);
+    clsMultiLanguageSupport::installProcessWide(language);
+}
+
+TEST_F(PropertiesPaneTest, EveryCaptionShowsWholeAsInAColumnWideEnough)
+{
+    // The fixture's captions ("t5", "t25"), then wide and narrow letters.
+    for (const QString& word : {QString(), QStringLiteral("WWWWWWWWWWWWWWWWWWWW"), QStringLiteral("PodeMudarPosição il")}) {
+        if (!word.isEmpty())
+            installTextsOf(word);
+        label = makeControl(QStringLiteral("L%1").arg(word.size()), false, QStringLiteral("lblTotal"));
+        showLabel();
+        const int width = grid()->columnWidth(0);
+        QList<QImage> drawn;
+        for (int r = 0; r < grid()->rowCount(); ++r)
+            drawn << drawnCaption(grid(), r, width - 1); // the grid line at the edge left out
+        grid()->setColumnWidth(0, width + 300);
+        for (int r = 0; r < grid()->rowCount(); ++r)
+            EXPECT_TRUE(drawnCaption(grid(), r, width - 1) == drawn[r]) << "cut: " << grid()->item(r, 0)->text().toStdString();
+    }
+}
+
+TEST_F(PropertiesPaneTest, RowsAreAsHighAsALineOfTheirText)
+{
+    showLabel();
+    const int line = QFontMetrics(grid()->font()).height();
+    for (int r = 0; r < grid()->rowCount(); ++r) {
+        EXPECT_GE(grid()->rowHeight(r), line);
+        EXPECT_LE(grid()->rowHeight(r), line + line / 2);
+    }
+    clickRow(rowOf(QStringLiteral("name")));
+    EXPECT_LE(pane->txtEditValue()->height(), grid()->rowHeight(0)) << "the editor stays in its row";
+}
+
+TEST_F(PropertiesPaneTest, TheUserDragsTheCaptionColumnsEdgeAndTheWidthStays)
+{
+    showLabel();
+    const int before = grid()->columnWidth(0);
+    const int valueBefore = grid()->columnWidth(1);
+    const int y = grid()->visualRect(grid()->model()->index(1, 0)).center().y();
+    QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, QPoint(before, y));
+    QTest::mouseMove(grid()->viewport(), QPoint(before + 40, y));
+    QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, QPoint(before + 40, y));
+    EXPECT_EQ(grid()->columnWidth(0), before + 40);
+    EXPECT_NEAR(grid()->columnWidth(1), valueBefore - 40, 1);
+    EXPECT_EQ(grid()->currentRow(), 0) << "the press on the edge selects nothing";
+
+    label = makeControl(QStringLiteral("L2"), false, QStringLiteral("other"));
+    showLabel();
+    EXPECT_EQ(grid()->columnWidth(0), before + 40);
+}
+
 } // namespace

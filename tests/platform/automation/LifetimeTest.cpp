@@ -39,6 +39,14 @@ TEST_F(Lifetime, ASingleUseServerEndsWithItsObject)
     EXPECT_TRUE(eventually([&] { return processGone(pid2); }));
 }
 
+TEST_F(Lifetime, AnObjectNamesTheProcessThatServesIt)
+{
+    for (const QString& progId : {singleProbe, sharedProbe}) {
+        auto probe = AutomationClient::create(progId);
+        EXPECT_EQ(probe->serverProcessId(), probe->call("Pid").toLong()) << progId.toStdString();
+    }
+}
+
 TEST_F(Lifetime, CallsToAServerThatDiedFailAsDisconnected)
 {
     for (const QString& progId : {singleProbe, sharedProbe}) {

@@ -1,0 +1,39 @@
+#include "TicketHost.h"
+#include "TicketHostCommandLine.h"
+#include "TicketHostPaths.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+// The host stand-in: opens the ticket designer on a template as a point-of-sale host does.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ticket-host"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    TicketHostCommandLine commandLine;
+    switch (commandLine.parse(QCoreApplication::arguments())) {
+    case TicketHostCommandLine::Outcome::Help:
+        out << commandLine.helpText();
+        return 0;
+    case TicketHostCommandLine::Outcome::Version:
+        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
+        return 0;
+    case TicketHostCommandLine::Outcome::Usage:
+        err << "ticket-host: " << commandLine.errorText() << "\n\n" << commandLine.helpText();
+        return TicketHost::Usage;
+    case TicketHostCommandLine::Outcome::Run:
+        break;
+    }
+
+    TicketHostPaths paths = TicketHostPaths::installed(QCoreApplication::applicationDirPath());
+    paths.designerCandidates << QStringLiteral(TICKET_HOST_BUILD_DESIGNER);
+    paths.dataFolders << QStringLiteral(TICKET_HOST_BUILD_DATA);
+    TicketHost host(paths, out, err);
+    return host.run(commandLine.options());
+}

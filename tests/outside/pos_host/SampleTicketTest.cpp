@@ -1,0 +1,117 @@
+#include "ControlValues.h"
+#include "DataFieldsFile.h"
+#include "IContainer.h"
+#include "INonContainer.h"
+#include "clsDataFields.h"
+#include "clsExpression.h"
+#include "clsExpressions.h"
+#include "clsExpressionsEvaluator.h"
+#include "clsIPage.h"
+#include "clsKeyValueList.h"
+#include "clsMultiLanguageSupport.h"
+#include "clsStringList.h"
+#include "clsTemplatePage.h"
+#include "clsTemplateParser.h"
+#include "clsTree.h"
+#include "clsTreeNode.h"
+#include "clsUtilities.h"
+#include "frmListener.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ControlValues;
+
+namespace {
+
+const QString data = QStringLiteral(POS_HOST_DATA);
+
+class SampleTicket : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clsUtilities::release();
+        clsMultiLanguageSupport::installProcessWide(std::make_shared<clsMultiLanguageSupport>());
+    }
+    void TearDown() override
+    {
+        clsMultiLanguageSupport::releaseProcessWide();
+        clsUtilities::release();
+    }
+
+    std::shared_ptr<clsTemplatePage> read(const QString& path)
+    {
+        clsTemplateParser reader;
+        reader.setExpressionsEvaluator(std::make_shared<clsExpressionsEvaluator>());
+        return reader.parse(path, false, &measurer, 0);
+    }
+
+    frmListener measurer;
+};
+
+// Every control of the page by type, sections and leaves apart.
+struct Census {
+    QList<qint32> sections;
+    QList<qint32> leaves;
+    QStringList aggregations; // the value expressions of the aggregation boxes
+};
+
+Census censusOf(const std::shared_ptr<clsTemplatePage>& page)
+{
+    Census census;
+    const auto tree = page->getControls();
+    for (qint32 i = 1; i <= tree->getCount(); ++i) {
+        const auto c = control(tree->item(i)->getData());
+        if (const auto s = section(c)) {
+            census.sections << s->getType();
+        } else if (const auto l = leaf(c)) {
+            census.leaves << l->getType();
+            if (l->getType() == INonContainer::TypeAggregationDataTextBox)
+                census.aggregations << page->getExpressions()->item(c->getProperty(QStringLiteral("value"))->getExpressionId())->getValue();
+        }
+    }
+    return census;
+}
+
+TEST_F(SampleTicket, TheShippedTemplateReadsBackAsASalesTicket)
+{
+    const auto page = read(QDir(data).filePath(QStringLiteral("sample-ticket.tpl")));
+    ASSERT_TRUE(page);
+    clsIPage positioning;
+    const auto root = control(page->getControls()->getRootNode()->getData());
+    QString infractor;
+    EXPECT_EQ(positioning.validateControlsPositioning(root, page->getControls(), true, false, false, infractor, nullptr), 1)
+        << infractor.toStdString();
+
+    const Census census = censusOf(page);
+    EXPECT_TRUE(census.sections.contains(IContainer::TypeLoop));
+    EXPECT_GE(census.leaves.count(INonContainer::TypeLabel), 3);
+    EXPECT_GE(census.leaves.count(INonContainer::TypeDataTextBox), 4);
+    ASSERT_EQ(census.aggregations.size(), 1);
+    EXPECT_TRUE(census.aggregations.first().startsWith(QStringLiteral("Sum("))) << census.aggregations.first().toStdString();
+}
+
+TEST_F(SampleTicket, ItsFieldsFileDefinesEveryDataFieldOfTheTemplate)
+{
+    const auto page = read(QDir(data).filePath(QStringLiteral("sample-ticket.tpl")));
+    ASSERT_TRUE(page);
+    QString error;
+    const auto fields = DataFieldsFile::read(QDir(data).filePath(QStringLiteral("sample-ticket-fields.json")), error);
+    ASSERT_TRUE(fields) << error.toStdString();
+    QStringList defined, mandatory;
+    for (const HostDataField& f : *fields) {
+        defined << f.id.toLower();
+        if (f.mandatory)
+            mandatory << f.id;
+    }
+    const auto templateFields = page->getDataFields();
+    ASSERT_GT(templateFields->getCount(), 0);
+    for (qint32 i = 1; i <= templateFields->getCount(); ++i)
+        EXPECT_TRUE(defined.contains(templateFields->item(i)->getSuppliedName().toLower()))
+            << templateFields->item(i)->getSuppliedName().toStdString();
+    EXPECT_FALSE(mandatory.isEmpty());
+}
+
+} // namespace

@@ -39,3 +39,12 @@ function(suite_bench target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
+
+include(GNUInstallDirs)
+
+# suite_install_program(<target> <desktop file>)
+# Installs a program into bin/ and its desktop entry into share/applications/.
+function(suite_install_program target desktop_file)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${desktop_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endfunction()

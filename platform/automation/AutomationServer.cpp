@@ -6,6 +6,7 @@
 #include "ServerConnection.h"
 #include "SocketChannel.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocalServer>
@@ -131,4 +132,32 @@ std::optional<int> AutomationServer::run(const ClassRegistry& registry, const QS
     if (arguments.contains(QStringLiteral("--automation-socket")))
         return runSocket(registry);
     return std::nullopt;
+}
+
+void AutomationServer::addCommandLineOptions(QCommandLineParser& parser)
+{
+    parser.addOption({QStringLiteral("register"), QStringLiteral("Write the class records for this user and end.")});
+    parser.addOption({QStringLiteral("automation"),
+                      QStringLiteral("Serve one client over stdin and stdout (started by the client library).")});
+    parser.addOption({QStringLiteral("automation-socket"),
+                      QStringLiteral("Serve every client of this user on the program's local socket (started by the "
+                                     "client library).")});
+}
+
+bool AutomationServer::isServerCommandLine(const QCommandLineParser& parser)
+{
+    for (const char* option : {"register", "automation", "automation-socket"}) {
+        if (parser.isSet(QString::fromLatin1(option)))
+            return true;
+    }
+    return false;
+}
+
+QString AutomationServer::startedByHandText(const QString& program, const QStringList& progIds)
+{
+    return QStringLiteral("%1 is an automation server: it has no window of its own to start.\n"
+                          "Register it once for your user with \"%2 --register\"; a host program then creates %3\n"
+                          "through the automation client library, which starts %2 by itself.\n"
+                          "The protocol for hosts is described in docs/automation.md; --help lists the options.\n")
+        .arg(QCoreApplication::applicationName(), program, progIds.join(QStringLiteral(", ")));
 }

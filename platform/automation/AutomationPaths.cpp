@@ -1,5 +1,7 @@
 #include "AutomationPaths.h"
 
+#include "LogCategories.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -23,16 +25,16 @@ QString runtimeFolder()
     const QString folder = base + QStringLiteral("/Verno");
     const QByteArray path = QFile::encodeName(folder);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        qWarning("automation: cannot make %s", path.constData());
+        qCWarning(lcAutomation, "cannot make %s", path.constData());
         return {};
     }
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
-        qWarning("automation: %s is not a folder of this user", path.constData());
+        qCWarning(lcAutomation, "%s is not a folder of this user", path.constData());
         return {};
     }
     if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0) {
-        qWarning("automation: cannot restrict %s to its owner", path.constData());
+        qCWarning(lcAutomation, "cannot restrict %s to its owner", path.constData());
         return {};
     }
     return folder + QLatin1Char('/');

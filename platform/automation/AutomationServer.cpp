@@ -3,6 +3,7 @@
 #include "AutomationPaths.h"
 #include "ClassRecord.h"
 #include "FdChannel.h"
+#include "LogCategories.h"
 #include "ServerConnection.h"
 #include "SocketChannel.h"
 
@@ -53,7 +54,7 @@ AutomationServer::ListenResult AutomationServer::listen(const QString& executabl
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(socket)) {
-        qWarning("automation: cannot listen on %s: %s", qUtf8Printable(socket), qUtf8Printable(m_server->errorString()));
+        qCWarning(lcAutomation, "cannot listen on %s: %s", qUtf8Printable(socket), qUtf8Printable(m_server->errorString()));
         return ListenResult::Failed;
     }
     connect(m_server, &QLocalServer::newConnection, this, &AutomationServer::acceptConnections);
@@ -64,7 +65,7 @@ void AutomationServer::acceptConnections()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         if (!PeerCredentials::isSameUser(m_peerUidReader, socket->socketDescriptor())) {
-            qWarning("automation: refused a connection from another user");
+            qCWarning(lcAutomation, "refused a connection from another user");
             socket->abort();
             socket->deleteLater();
             continue;
@@ -82,7 +83,7 @@ bool AutomationServer::registerClasses(const ClassRegistry& registry)
             continue;
         const ClassRecord record{c.progId, c.classId, QCoreApplication::applicationFilePath(), c.instancing};
         if (!record.write()) {
-            qWarning("automation: cannot write the record of %s", qUtf8Printable(c.progId));
+            qCWarning(lcAutomation, "cannot write the record of %s", qUtf8Printable(c.progId));
             ok = false;
         }
     }
@@ -158,6 +159,7 @@ QString AutomationServer::startedByHandText(const QString& program, const QStrin
     return QStringLiteral("%1 is an automation server: it has no window of its own to start.\n"
                           "Register it once for your user with \"%2 --register\"; a host program then creates %3\n"
                           "through the automation client library, which starts %2 by itself.\n"
-                          "The protocol for hosts is described in docs/automation.md; --help lists the options.\n")
+                          "Host programmers find the protocol in automation.md (docs/ of the sources, share/doc/verno-suite once\n"
+                          "installed); --help lists the options.\n")
         .arg(QCoreApplication::applicationName(), program, progIds.join(QStringLiteral(", ")));
 }

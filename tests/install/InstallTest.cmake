@@ -1,5 +1,6 @@
 # cmake -DBUILD_DIR=... -DDESTDIR=... -DPROGRAMS=a,b -DHIDDEN=x,y -DICON_SIZES=16,32 -DVERSION=1.0.0
 #       -DVALIDATE=desktop-file-validate -P InstallTest.cmake
+cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" programs "${PROGRAMS}")
 string(REPLACE "," ";" hidden "${HIDDEN}")
 string(REPLACE "," ";" sizes "${ICON_SIZES}")

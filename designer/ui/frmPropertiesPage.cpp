@@ -1,5 +1,7 @@
 #include "frmPropertiesPage.h"
 
+#include "ErrorHandling.h"
+#include "LogCategories.h"
 #include "Notifier.h"
 #include "PaneSizeEvent.h"
 #include "PropertyBase.h"
@@ -255,6 +257,7 @@ void frmPropertiesPage::gridScrolled()
         hideEditors();
         setFocus();
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmPropertiesPage.gridScrolled");
     }
 }
 
@@ -275,6 +278,7 @@ void frmPropertiesPage::resizeEvent(QResizeEvent* event)
             QCoreApplication::postEvent(parentWidget(), new PaneSizeEvent(qRound(msngLastAcceptedWidth)));
         }
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmPropertiesPage.resizeEvent");
     }
     mbResizing = false;
 }

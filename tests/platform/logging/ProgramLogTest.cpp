@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(ProgramLogTest, MessagesOfEveryCategoryGoToTheProgramsFileInTheStateFolder)
+TEST(ProgramLogTest, MessagesGoToTheProgramsFileInTheStateFolderAndDebugLinesOnlyWhenAskedFor)
 {
     QTemporaryDir home;
     const ScopedEnv state("XDG_STATE_HOME", home.path().toUtf8());
@@ -20,7 +20,11 @@ TEST(ProgramLogTest, MessagesOfEveryCategoryGoToTheProgramsFileInTheStateFolder)
 
     ProgramLog::install(QStringLiteral("Tester"));
     qCWarning(lcAutomation, "cannot listen on %s", "x.socket");
+    qCDebug(lcDesigner) << "not asked for";
+    QLoggingCategory::setFilterRules(QStringLiteral("verno.designer.debug=true"));
     qCDebug(lcDesigner) << "two\nlines";
+    QLoggingCategory::setFilterRules(QString());
+    qCDebug(lcDesigner) << "not asked for any more";
     ProgramLog::uninstall();
     qCWarning(lcAutomation, "after uninstall"); // back to the default handler
 

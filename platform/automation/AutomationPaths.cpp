@@ -1,7 +1,5 @@
 #include "AutomationPaths.h"
 
-#include "LogCategories.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -25,16 +23,16 @@ QString runtimeFolder()
     const QString folder = base + QStringLiteral("/Verno");
     const QByteArray path = QFile::encodeName(folder);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        qCWarning(lcAutomation, "cannot make %s", path.constData());
+        qWarning("automation: cannot make %s", path.constData());
         return {};
     }
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
-        qCWarning(lcAutomation, "%s is not a folder of this user", path.constData());
+        qWarning("automation: %s is not a folder of this user", path.constData());
         return {};
     }
     if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0) {
-        qCWarning(lcAutomation, "cannot restrict %s to its owner", path.constData());
+        qWarning("automation: cannot restrict %s to its owner", path.constData());
         return {};
     }
     return folder + QLatin1Char('/');

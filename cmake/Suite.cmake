@@ -42,9 +42,11 @@ endfunction()
 
 include(GNUInstallDirs)
 
-# suite_install_program(<target> <desktop file>)
-# Installs a program into bin/ and its desktop entry into share/applications/.
-function(suite_install_program target desktop_file)
+# suite_install_program(<target> [<desktop file>])
+# Installs a program into bin/ and its desktop entry, when it has one, into share/applications/.
+function(suite_install_program target)
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${desktop_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  if(ARGN)
+    install(FILES ${ARGN} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  endif()
 endfunction()

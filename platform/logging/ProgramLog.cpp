@@ -1,6 +1,7 @@
 #include "ProgramLog.h"
 
 #include "LogFolder.h"
+#include "RotatingFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -31,7 +32,8 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& me
 {
     const QByteArray line = ProgramLog::formatLine(type, context, message);
     const bool written = g_file && g_file->append(line);
-    if (!written || ::isatty(STDERR_FILENO)) {
+    // The reason a process aborts shows where it died as well.
+    if (!written || type == QtFatalMsg || ::isatty(STDERR_FILENO)) {
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fflush(stderr);
     }

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "RotatingFile.h"
-
 #include <QString>
 #include <QtGlobal>
 
 // The one message handler of a program: every qDebug/qInfo/qWarning/qCritical/qFatal of
 // the process goes, one line each, to "<program>.log" in the log folder (capped and
-// rotated) and also to stderr when stderr is a terminal (or when the file cannot be
-// written).
+// rotated) and also to stderr when stderr is a terminal, when the file cannot be written,
+// and for a fatal message.
 namespace ProgramLog {
 
 // Installs the handler for the program's log file; the previous handler comes back on

@@ -94,6 +94,14 @@ TEST_P(ServerStartedByHandTest, SaysItIsAnAutomationServerAndHowToRegisterIt)
     EXPECT_EQ(leftInHome(), QStringList());
 }
 
+TEST_P(ServerStartedByHandTest, AStrayArgumentIsAUsageError)
+{
+    const Finished r = run({QStringLiteral("stray")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.startsWith("Unexpected argument 'stray'.\nUsage: ")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+}
+
 QStringList servers()
 {
     QStringList found;

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-#include <cstdio>
 #include <memory>
 
 // The ticket designer: an automation server of one single-use class, so every design job a
@@ -27,10 +26,9 @@ int main(int argc, char** argv)
     if (const std::optional<int> end = commandLine.parse(argc, argv))
         return *end;
     const QString progId = QString::fromLatin1(clsDesignJobExternal::progId);
-    if (!AutomationServer::isServerCommandLine(commandLine.parser())) {
-        std::fputs(qPrintable(AutomationServer::startedByHandText(QStringLiteral("lumbard10"), {progId})), stdout);
-        return 0;
-    }
+    if (const std::optional<int> end =
+            AutomationServer::answerStartedByHand(commandLine.parser(), QStringLiteral("lumbard10"), {progId}))
+        return *end;
     ProgramLog::install(identity.applicationName);
 
     const bool registering = commandLine.parser().isSet(QStringLiteral("register"));

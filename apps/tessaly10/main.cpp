@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QEventLoopLocker>
 
-#include <cstdio>
 #include <memory>
 
 // The SMS sending service: an automation server of one multi-use class. Started for a
@@ -26,10 +25,9 @@ int main(int argc, char** argv)
     if (const std::optional<int> end = commandLine.parse(argc, argv))
         return *end;
     const QString progId = QString::fromLatin1(SMSManager::progId);
-    if (!AutomationServer::isServerCommandLine(commandLine.parser())) {
-        std::fputs(qPrintable(AutomationServer::startedByHandText(QStringLiteral("tessaly10"), {progId})), stdout);
-        return 0;
-    }
+    if (const std::optional<int> end =
+            AutomationServer::answerStartedByHand(commandLine.parser(), QStringLiteral("tessaly10"), {progId}))
+        return *end;
     ProgramLog::install(identity.applicationName);
 
     QCoreApplication app(argc, argv);

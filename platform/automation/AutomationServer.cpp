@@ -14,6 +14,8 @@
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -145,21 +147,20 @@ void AutomationServer::addCommandLineOptions(QCommandLineParser& parser)
                                      "client library).")});
 }
 
-bool AutomationServer::isServerCommandLine(const QCommandLineParser& parser)
+std::optional<int> AutomationServer::answerStartedByHand(const QCommandLineParser& parser, const QString& program,
+                                                         const QStringList& progIds)
 {
     for (const char* option : {"register", "automation", "automation-socket"}) {
         if (parser.isSet(QString::fromLatin1(option)))
-            return true;
+            return std::nullopt;
     }
-    return false;
-}
-
-QString AutomationServer::startedByHandText(const QString& program, const QStringList& progIds)
-{
-    return QStringLiteral("%1 is an automation server: it has no window of its own to start.\n"
-                          "Register it once for your user with \"%2 --register\"; a host program then creates %3\n"
-                          "through the automation client library, which starts %2 by itself.\n"
-                          "Host programmers find the protocol in automation.md (docs/ of the sources, share/doc/verno-suite once\n"
-                          "installed); --help lists the options.\n")
-        .arg(QCoreApplication::applicationName(), program, progIds.join(QStringLiteral(", ")));
+    const QString text =
+        QStringLiteral("%1 is an automation server: it has no window of its own to start.\n"
+                       "Register it once for your user with \"%2 --register\"; a host program then creates %3\n"
+                       "through the automation client library, which starts %2 by itself.\n"
+                       "Host programmers find the protocol in automation.md (docs/ of the sources, share/doc/verno-suite once\n"
+                       "installed); --help lists the options.\n")
+            .arg(QCoreApplication::applicationName(), program, progIds.join(QStringLiteral(", ")));
+    std::fputs(qPrintable(text), stdout);
+    return 0;
 }

@@ -40,10 +40,10 @@ public:
     static std::optional<int> run(const ClassRegistry& registry, const QStringList& arguments);
     // The three options above, for a server program's command line.
     static void addCommandLineOptions(QCommandLineParser& parser);
-    // Whether a parsed command line asks for one of them.
-    static bool isServerCommandLine(const QCommandLineParser& parser);
-    // What a server program says when it is started by hand without one of them.
-    static QString startedByHandText(const QString& program, const QStringList& progIds);
+    // A server program started by hand without one of them says what it is and how it is
+    // used, and ends with the code given; nullopt when the command line asks for one.
+    static std::optional<int> answerStartedByHand(const QCommandLineParser& parser, const QString& program,
+                                                  const QStringList& progIds);
     static bool registerClasses(const ClassRegistry& registry);
     static int runPipe(const ClassRegistry& registry);
     static int runSocket(const ClassRegistry& registry, PeerCredentials::Reader peerUidReader = {});

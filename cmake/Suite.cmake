@@ -39,3 +39,14 @@ function(suite_bench target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
+
+include(GNUInstallDirs)
+
+# suite_install_program(<target> [<desktop file>])
+# Installs a program into bin/ and its desktop entry, when it has one, into share/applications/.
+function(suite_install_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(ARGN)
+    install(FILES ${ARGN} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  endif()
+endfunction()

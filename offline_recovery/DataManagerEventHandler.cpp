@@ -3,7 +3,9 @@
 #include "ConnectionRetryWindow.h"
 #include "DataManager.h"
 #include "DoubleStatusWindow.h"
+#include "ErrorHandling.h"
 #include "EventLists.h"
+#include "LogCategories.h"
 #include "Notifier.h"
 #include "PosFramework.h"
 #include "RaisedError.h"
@@ -29,10 +31,7 @@ ApplicationObject& app() { return framework().application().applicationObject();
 template <class Step>
 void ignoringFailure(Step&& step)
 {
-    try {
-        step();
-    } catch (...) {
-    }
+    ErrorHandling::ignoring(lcRecovery(), "DataManagerEventHandler", std::forward<Step>(step));
 }
 
 QString titleFrom(const QString& member)

@@ -2,14 +2,16 @@
 
 #include "DataManager.h"
 #include "DataManagerEvents.h"
+#include "ErrorHandling.h"
 #include "EventLists.h"
+#include "LogCategories.h"
 #include "Notifier.h"
 #include "OfflineDataRecover.h"
 #include "PosFramework.h"
+#include "ProcessEnd.h"
 #include "RaisedError.h"
 #include "SingleProgressBar.h"
 #include "modDunmereSpecifications.h"
-#include "ProcessEnd.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -32,10 +34,7 @@ QRect twips(int left, int top, int width, int height)
 template <class Step>
 void ignoringFailure(Step&& step)
 {
-    try {
-        step();
-    } catch (...) {
-    }
+    ErrorHandling::ignoring(lcRecovery(), "frmOfflineDataRecover", std::forward<Step>(step));
 }
 
 UserInterfaceService& ui() { return PosFramework::instance().userInterface(); }

@@ -1,6 +1,8 @@
 #include "modDunmereSpecifications.h"
 
 #include "DataManagerEventHandler.h"
+#include "ErrorHandling.h"
+#include "LogCategories.h"
 #include "Notifier.h"
 #include "OfflineDataRecover.h"
 #include "PosFramework.h"
@@ -66,6 +68,7 @@ void endApplication()
     try {
         modMain::shutdownFramework();
     } catch (...) {
+        ErrorHandling::cleared(lcRecovery(), "endApplication");
     }
 }
 

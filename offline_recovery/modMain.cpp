@@ -2,7 +2,9 @@
 
 #include "DataManager.h"
 #include "Encrypter.h"
+#include "ErrorHandling.h"
 #include "FrameworkTexts.h"
+#include "LogCategories.h"
 #include "Notifier.h"
 #include "PosFramework.h"
 #include "RaisedError.h"
@@ -131,6 +133,7 @@ Outcome Main(const StartInfo& start)
         try {
             shutdownFramework();
         } catch (...) {
+            ErrorHandling::cleared(lcRecovery(), "Main");
             // The tool ends at once; a failing teardown changes nothing about that.
         }
         return Outcome::Abort;

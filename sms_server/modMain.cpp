@@ -4,7 +4,6 @@
 #include "ServerSettings.h"
 #include "frmService.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
@@ -92,11 +91,6 @@ frmService* serviceWindow()
     return g_window;
 }
 
-QString programFolder()
-{
-    return QCoreApplication::applicationDirPath();
-}
-
 QString abbreviatedLanguageName(const QLocale& locale)
 {
     switch (locale.language()) {
@@ -128,8 +122,7 @@ QString languageCodeFor(const QString& abbreviatedName)
 
 QString languageFilePath(const QString& languageCode)
 {
-    return programFolder() + QStringLiteral("/Resources/Corvasse11.Localization.") + languageCode
-        + QStringLiteral(".xml");
+    return QStringLiteral(":/sms_server/Resources/Corvasse11.Localization.") + languageCode + QStringLiteral(".xml");
 }
 
 }

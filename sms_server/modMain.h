@@ -28,12 +28,12 @@ void showServiceWindow();
 // The tray window while it is loaded.
 frmService* serviceWindow();
 
-// The folder the program runs from; the language files lie in its Resources folder.
-QString programFolder();
 // The locale's abbreviated language name as Windows spells it: "PTB", "ESM", "CAT", "FRA".
 QString abbreviatedLanguageName(const QLocale& locale);
 // "PTG", "ESN" or "ENG" for an abbreviated language name.
 QString languageCodeFor(const QString& abbreviatedName);
+// The language file of a code; the files travel inside the program, so an installed
+// program finds them wherever it lies.
 QString languageFilePath(const QString& languageCode);
 
 }

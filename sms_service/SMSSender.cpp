@@ -1,5 +1,6 @@
 #include "SMSSender.h"
 
+#include "LogCategories.h"
 #include "OleDate.h"
 #include "clsKeyValueList.h"
 #include "clsTimer.h"
@@ -15,8 +16,8 @@ bool isPinRefusal(qint32 code)
 
 void logError(const char* what, const RaisedError& error)
 {
-    qWarning("Tessaly10: %s: error %d (%s) %s", what, error.number, qPrintable(error.source),
-             qPrintable(error.description));
+    qCWarning(lcSmsService, "%s: error %d (%s) %s", what, error.number, qPrintable(error.source),
+              qPrintable(error.description));
 }
 
 bool sameSettings(const VariantList& a, const VariantList& b)

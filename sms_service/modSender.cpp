@@ -2,6 +2,7 @@
 
 #include "KeepAlive.h"
 #include "LeadingNumber.h"
+#include "LogCategories.h"
 #include "SMSSender.h"
 #include "SecretProtector.h"
 #include "UtilityGlobal.h"
@@ -91,7 +92,7 @@ bool modSender::saveDeviceSettings(const DeviceSettingsType& settings, const QSt
         // Blanks are trimmed before protecting, as they would be from a plain value.
         pinWritten = write("PINCode", SecretProtector().protect(modINIFiles::trimmedOfBlanks(settings.PINCode)));
     } catch (const RaisedError& e) {
-        qWarning("Tessaly10: the PIN could not be protected (%d %s)", e.number, qPrintable(e.description));
+        qCWarning(lcSmsService, "the PIN could not be protected (%d %s)", e.number, qPrintable(e.description));
     }
     all = pinWritten && all;
     all = write("ConnectionParameter", settings.ConnectionParameter) && all;

@@ -1,6 +1,9 @@
 #include "InstanceLock.h"
 #include "PosFramework.h"
 #include "ProcessEnd.h"
+#include "ProgramCommandLine.h"
+#include "ProgramIdentity.h"
+#include "ProgramLog.h"
 #include "modDunmereSpecifications.h"
 #include "modMain.h"
 
@@ -9,16 +12,23 @@
 
 int main(int argc, char** argv)
 {
+    const ProgramIdentity identity{QStringLiteral("Dunmere"), QStringLiteral("example.verno.Dunmere")};
+    identity.apply();
+    ProgramCommandLine commandLine(
+        QStringLiteral("Offline-data recovery: sends the movements recorded while the point of sale worked offline."));
+    commandLine.acceptPositionalArguments(QStringLiteral("arguments"),
+                                          QStringLiteral("Handed to the point-of-sale framework as they stand."),
+                                          QStringLiteral("[arguments...]"));
+    if (const std::optional<int> end = commandLine.parse(argc, argv))
+        return *end;
+    ProgramLog::install(identity.applicationName);
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Dunmere"));
     QApplication::setApplicationDisplayName(modDunmereSpecifications::programTitle());
 
     const InstanceLock instance(QStringLiteral("Dunmere"));
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-
     modMain::StartInfo start;
-    start.commandLine = arguments.join(QLatin1Char(' '));
+    start.commandLine = commandLine.parser().positionalArguments().join(QLatin1Char(' '));
     start.previousInstance = instance.anotherRunning();
     start.executablePath = QApplication::applicationFilePath();
 

@@ -1,5 +1,8 @@
 #include "AutomationServer.h"
 #include "DesignerForms.h"
+#include "ProgramCommandLine.h"
+#include "ProgramIdentity.h"
+#include "ProgramLog.h"
 #include "TemplatePrintEngine.h"
 #include "clsDesignJobExternal.h"
 #include "frmMDI.h"
@@ -11,13 +14,24 @@
 
 // The ticket designer: an automation server of one single-use class, so every design job a
 // host creates runs in a process of its own (--automation). --register writes the class
-// record. Without either it does nothing. A served process ends once its host has let go
-// and no designer window is open.
+// record. Started by hand it says how it is used. A served process ends once its host has
+// let go and no designer window is open.
 int main(int argc, char** argv)
 {
-    bool registering = false;
-    for (int i = 1; i < argc; ++i)
-        registering = registering || QByteArrayView(argv[i]) == "--register";
+    const ProgramIdentity identity{QStringLiteral("Lumbard10"), QStringLiteral("example.verno.Lumbard10")};
+    identity.apply();
+    ProgramCommandLine commandLine(QStringLiteral("Ticket designer: the automation server a point-of-sale host drives "
+                                                  "to let a user lay out ticket templates."));
+    AutomationServer::addCommandLineOptions(commandLine.parser());
+    if (const std::optional<int> end = commandLine.parse(argc, argv))
+        return *end;
+    const QString progId = QString::fromLatin1(clsDesignJobExternal::progId);
+    if (const std::optional<int> end =
+            AutomationServer::answerStartedByHand(commandLine.parser(), QStringLiteral("lumbard10"), {progId}))
+        return *end;
+    ProgramLog::install(identity.applicationName);
+
+    const bool registering = commandLine.parser().isSet(QStringLiteral("register"));
     // Registration needs no display.
     std::unique_ptr<QCoreApplication> app = registering ? std::make_unique<QCoreApplication>(argc, argv)
                                                         : std::make_unique<QApplication>(argc, argv);
@@ -28,8 +42,8 @@ int main(int argc, char** argv)
     }
 
     ClassRegistry registry;
-    registry.add({QString::fromLatin1(clsDesignJobExternal::progId), QString::fromLatin1(clsDesignJobExternal::classId),
-                  Instancing::SingleUse, [] { return std::make_shared<clsDesignJobExternal>(); }});
+    registry.add({progId, QString::fromLatin1(clsDesignJobExternal::classId), Instancing::SingleUse,
+                  [] { return std::make_shared<clsDesignJobExternal>(); }});
 
     return AutomationServer::run(registry, app->arguments()).value_or(0);
 }

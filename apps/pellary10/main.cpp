@@ -1,5 +1,8 @@
 #include "InstanceLock.h"
 #include "Notifier.h"
+#include "ProgramCommandLine.h"
+#include "ProgramIdentity.h"
+#include "ProgramLog.h"
 #include "frmService.h"
 #include "modMain.h"
 
@@ -9,8 +12,15 @@
 
 int main(int argc, char** argv)
 {
+    const ProgramIdentity identity{QStringLiteral("Pellary10"), QStringLiteral("example.verno.Pellary10")};
+    identity.apply();
+    ProgramCommandLine commandLine(
+        QStringLiteral("SMS server: a tray program that runs the SMS, TCP and file services and shows their queue and log."));
+    if (const std::optional<int> end = commandLine.parse(argc, argv))
+        return *end;
+    ProgramLog::install(identity.applicationName);
+
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Pellary10"));
     // The window hides in the tray and dialogs come and go: only the tray menu ends it.
     app.setQuitOnLastWindowClosed(false);
     Notifier::install(std::make_shared<WidgetNotifier>());

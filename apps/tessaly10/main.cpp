@@ -1,5 +1,8 @@
 #include "AutomationServer.h"
 #include "KeepAlive.h"
+#include "ProgramCommandLine.h"
+#include "ProgramIdentity.h"
+#include "ProgramLog.h"
 #include "SMSManager.h"
 #include "modSender.h"
 
@@ -9,16 +12,30 @@
 #include <memory>
 
 // The SMS sending service: an automation server of one multi-use class. Started for a
-// client with --automation-socket; --register writes its class record. It ends once no
-// client is connected and the engine no longer holds the process (after the tick that
-// follows the last client's start or queueing, unless a retry is pending).
+// client with --automation-socket; --register writes its class record; started by hand it
+// says how it is used. It ends once no client is connected and the engine no longer holds
+// the process (after the tick that follows the last client's start or queueing, unless a
+// retry is pending).
 int main(int argc, char** argv)
 {
+    const ProgramIdentity identity{QStringLiteral("Tessaly10"), QStringLiteral("example.verno.Tessaly10")};
+    identity.apply();
+    ProgramCommandLine commandLine(QStringLiteral("SMS sending service: the automation server through which clients "
+                                                  "queue short messages for the GSM modem."));
+    AutomationServer::addCommandLineOptions(commandLine.parser());
+    if (const std::optional<int> end = commandLine.parse(argc, argv))
+        return *end;
+    const QString progId = QString::fromLatin1(SMSManager::progId);
+    if (const std::optional<int> end =
+            AutomationServer::answerStartedByHand(commandLine.parser(), QStringLiteral("tessaly10"), {progId}))
+        return *end;
+    ProgramLog::install(identity.applicationName);
+
     QCoreApplication app(argc, argv);
 
     ClassRegistry registry;
-    registry.add({QString::fromLatin1(SMSManager::progId), QString::fromLatin1(SMSManager::classId),
-                  Instancing::MultiUse, [] { return std::make_shared<SMSManager>(); }});
+    registry.add({progId, QString::fromLatin1(SMSManager::classId), Instancing::MultiUse,
+                  [] { return std::make_shared<SMSManager>(); }});
     registry.add({QStringLiteral("Tessaly10.ServiceDefines"), QStringLiteral("{062F98DD-2A16-4F78-8CFB-528569F9ABB1}"),
                   Instancing::NotCreatable, {}});
 

@@ -1,7 +1,9 @@
 #include "ExpressionEvalFunctions.h"
 
+#include "ErrorHandling.h"
 #include "IGeneralControl.h"
 #include "INonContainer.h"
+#include "LogCategories.h"
 #include "ScriptFormat.h"
 #include "ScriptOperators.h"
 #include "TrimSpaces.h"
@@ -49,11 +51,8 @@ std::shared_ptr<IObject> nodeData(const clsTree& tree, const QString& id, const 
 template <class Body>
 auto orValue(decltype(std::declval<Body>()()) neutral, Body&& body)
 {
-    try {
-        return body();
-    } catch (...) {
-        return neutral;
-    }
+    return ErrorHandling::orNeutral(neutral, std::forward<Body>(body),
+                                    ErrorHandling::clearedSink(lcDesigner(), "ExpressionEvalFunctions"));
 }
 }
 

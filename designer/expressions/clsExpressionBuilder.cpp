@@ -1,5 +1,7 @@
 #include "clsExpressionBuilder.h"
 
+#include "ErrorHandling.h"
+#include "LogCategories.h"
 #include "clsEventParser.h"
 #include "clsMultiLanguageSupport.h"
 
@@ -174,6 +176,7 @@ bool clsExpressionBuilder::evaluateExpressionValue(const QString& vsValue)
     try {
         valid = moExpressionEvaluator && moExpressionEvaluator->evaluateAtDesignTime(vsValue);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsExpressionBuilder.evaluateExpressionValue");
         valid = false;
     }
     if (valid)
@@ -199,6 +202,7 @@ void clsExpressionBuilder::itemSelected(qint32 vlSourceIndex, qint32 vlGroupInde
                                                clsMultiLanguageSupport::text(static_cast<qint16>(description->mlValue)));
         }
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsExpressionBuilder.itemSelected");
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include "AggregationDataTextBox.h"
 #include "DataFieldsScriptObject.h"
+#include "ErrorHandling.h"
 #include "INonContainer.h"
+#include "LogCategories.h"
 #include "TrimSpaces.h"
 
 #include <QRegularExpression>
@@ -144,6 +146,7 @@ bool clsExpressionsEvaluator::evaluateAtDesignTime(const QString& vsExpression)
         moScriptControl.reset();
         return true;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsExpressionsEvaluator.evaluateAtDesignTime");
         return false;
     }
 }
@@ -267,6 +270,7 @@ bool clsExpressionsEvaluator::evaluate(const std::shared_ptr<IProperty>& voPrope
         try {
             dropRuntimeUse();
         } catch (...) {
+            ErrorHandling::cleared(lcDesigner(), "clsExpressionsEvaluator.evaluate");
         }
         throw caught;
     }

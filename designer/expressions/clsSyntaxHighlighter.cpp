@@ -1,5 +1,8 @@
 #include "clsSyntaxHighlighter.h"
 
+#include "ErrorHandling.h"
+#include "LogCategories.h"
+
 #include <QColor>
 #include <QTextCharFormat>
 
@@ -105,16 +108,19 @@ void clsSyntaxHighlighter::recolorFromCaret()
                     from = mlScanStart;
                 }
             } catch (...) {
+                ErrorHandling::cleared(lcDesigner(), "clsSyntaxHighlighter.recolorFromCaret");
             }
         }
         mlWordStart = mlWordEnd = from;
         for (qint32 i = from; i <= length; ++i)
             processCharacter(m_text[i - 1]);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsSyntaxHighlighter.recolorFromCaret");
     }
     try {
         colorCurrentWord();
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsSyntaxHighlighter.recolorFromCaret");
     }
     m_painter.endEditBlock();
     m_painter = QTextCursor();

@@ -1,5 +1,7 @@
 #include "PropertyBase.h"
 
+#include "ErrorHandling.h"
+#include "LogCategories.h"
 #include "TrimSpaces.h"
 #include "clsEventProperty.h"
 
@@ -63,6 +65,7 @@ bool PropertyBase::setValue(const Variant& vvntValue, bool vbMayChangeValueState
             return true;
         }
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "PropertyBase.setValue");
     }
     if (vbMayChangeValueState)
         m_valueState = StateNoValue;

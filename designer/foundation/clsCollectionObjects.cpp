@@ -1,5 +1,8 @@
 #include "clsCollectionObjects.h"
 
+#include "ErrorHandling.h"
+#include "LogCategories.h"
+
 bool clsCollectionObjects::add(const std::shared_ptr<IObject>& vvntItem, const QString& vsKey, bool vbOverride,
                                bool vbIgnoreErrorIfAlreadyExists)
 {
@@ -13,6 +16,7 @@ bool clsCollectionObjects::add(const std::shared_ptr<IObject>& vvntItem, const Q
         }
         return m_items.add(vsKey, vvntItem);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsCollectionObjects.add");
         return false;
     }
 }
@@ -39,10 +43,12 @@ bool clsCollectionObjects::setNewValueForItem(const QString& vsKey, const std::s
     try {
         return m_items.add(vsKey, voNewItem);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsCollectionObjects.setNewValueForItem");
         // Never lose the entry: put the old item back.
         try {
             m_items.add(oldKey, old);
         } catch (...) {
+            ErrorHandling::cleared(lcDesigner(), "clsCollectionObjects.setNewValueForItem");
         }
         return false;
     }

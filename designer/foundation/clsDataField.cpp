@@ -1,5 +1,7 @@
 #include "clsDataField.h"
 
+#include "ErrorHandling.h"
+#include "LogCategories.h"
 #include "OleDate.h"
 #include "TrimSpaces.h"
 #include "enumDataFieldType.h"
@@ -75,6 +77,7 @@ bool clsDataField::setValue(const Variant& vvntValue)
         default: vvntValue.toString(); break;
         }
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsDataField.setValue");
         m_valueState = 2;
         return false;
     }

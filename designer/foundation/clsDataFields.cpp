@@ -1,5 +1,7 @@
 #include "clsDataFields.h"
 
+#include "ErrorHandling.h"
+#include "LogCategories.h"
 #include "RaisedError.h"
 
 bool clsDataFields::add(const QString& vsName, qint32 vType, const Variant& vvntValue, qint16 viSize)
@@ -11,6 +13,7 @@ bool clsDataFields::add(const QString& vsName, qint32 vType, const Variant& vvnt
         m_fields.remove(vsName);
         return m_fields.add(vsName, std::move(field));
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsDataFields.add");
         return false;
     }
 }

@@ -1,5 +1,8 @@
 #include "clsExpressions.h"
 
+#include "ErrorHandling.h"
+#include "LogCategories.h"
+
 std::shared_ptr<clsExpression> clsExpressions::add(const QString& vsId, const QString& vsValue)
 {
     auto expression = std::make_shared<clsExpression>();
@@ -11,6 +14,7 @@ std::shared_ptr<clsExpression> clsExpressions::add(const QString& vsId, const QS
             return nullptr;
         return expression;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsExpressions.add");
         return nullptr;
     }
 }

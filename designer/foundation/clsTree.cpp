@@ -1,7 +1,9 @@
 #include "clsTree.h"
 
+#include "ErrorHandling.h"
 #include "IGeneralControl.h"
 #include "IListenerTree.h"
+#include "LogCategories.h"
 #include "RaisedError.h"
 #include "clsEventTree.h"
 #include "clsTreeForwardIterator.h"
@@ -124,6 +126,7 @@ bool clsTree::buildSubtree(const std::shared_ptr<clsTree>& voOriginalTree,
                     vbCopyOriginalUseNodeValue ? std::nullopt : std::optional<bool>(vbNewUseNodeValue));
         return true;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTree.buildSubtree");
         removeAllNodes(); // half a copy would pass for a whole one
         return false;
     }
@@ -308,6 +311,7 @@ bool clsTree::removeNode(const QString& vsNodeKey, std::shared_ptr<clsTreeNode>*
     try {
         node->removeMySelf(*this);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTree.removeNode");
         return false;
     }
     if (voErasedNode)

@@ -1,8 +1,10 @@
 #include "clsDesignJob.h"
 
+#include "ErrorHandling.h"
 #include "ExpressionServices.h"
 #include "IDesignerMainWindow.h"
 #include "IGeneralControl.h"
+#include "LogCategories.h"
 #include "Notifier.h"
 #include "TrimSpaces.h"
 #include "UtilityGlobal.h"
@@ -218,10 +220,12 @@ void clsDesignJob::abandonMainWindow()
     try {
         moMainWindow->setOwnerObject(nullptr);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsDesignJob.abandonMainWindow");
     }
     try {
         moMainWindow->unload();
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsDesignJob.abandonMainWindow");
     }
 }
 
@@ -296,6 +300,7 @@ void clsDesignJob::copyTemplateFile(const QString& vsSource, const QString& vsDe
     try {
         UtilityGlobal::instance().getFileSystem().CopyFile(vsSource, vsDestination, true);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsDesignJob.copyTemplateFile");
     }
 }
 
@@ -320,10 +325,12 @@ void clsDesignJob::shutdown()
         if (frmLog::isLoaded())
             frmLog::unload();
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsDesignJob.shutdown");
     }
     try {
         Notifier::current().beep();
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsDesignJob.shutdown");
     }
 }
 

@@ -1,6 +1,8 @@
 #include "clsPrintPreview.h"
 
+#include "ErrorHandling.h"
 #include "FileSystem.h"
+#include "LogCategories.h"
 #include "Notifier.h"
 #include "RaisedError.h"
 #include "RegionalSettings.h"
@@ -70,9 +72,11 @@ void clsPrintPreview::printPreview()
         runPrintJob();
         cleanUp();
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsPrintPreview.printPreview");
         try {
             cleanUp();
         } catch (...) {
+            ErrorHandling::cleared(lcDesigner(), "clsPrintPreview.printPreview");
         }
     }
 }
@@ -114,6 +118,7 @@ void clsPrintPreview::runPrintJob()
         printer.reset();
         job.reset();
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsPrintPreview.runPrintJob");
         printer.reset();
         job.reset();
     }

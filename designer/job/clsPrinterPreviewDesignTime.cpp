@@ -1,5 +1,7 @@
 #include "clsPrinterPreviewDesignTime.h"
 
+#include "ErrorHandling.h"
+#include "LogCategories.h"
 #include "PreviewSurface.h"
 #include "Variant.h"
 #include "frmPageViewerPreview.h"
@@ -36,6 +38,7 @@ clsPrinterPreviewDesignTime::~clsPrinterPreviewDesignTime()
         if (moSurface)
             moSurface->showPreview();
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsPrinterPreviewDesignTime.~clsPrinterPreviewDesignTime");
     }
 }
 
@@ -90,6 +93,7 @@ void clsPrinterPreviewDesignTime::padToColumn(float vsngX)
             msngColumn = vsngX;
         }
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsPrinterPreviewDesignTime.padToColumn");
     }
 }
 
@@ -108,6 +112,7 @@ void clsPrinterPreviewDesignTime::printPendingPicture()
     try {
         moSurface->printPicture(msPictureValue, msngPictureLeft, msngLine, msngPictureWidth, msngPictureHeight);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsPrinterPreviewDesignTime.printPendingPicture");
         // A picture that cannot be loaded leaves its line empty.
     }
 }

@@ -1,6 +1,8 @@
 #include "UndoJournal.h"
 
+#include "ErrorHandling.h"
 #include "IGeneralControl.h"
+#include "LogCategories.h"
 #include "RaisedError.h"
 #include "clsCollectionObjects.h"
 #include "clsLine.h"
@@ -114,6 +116,7 @@ std::shared_ptr<clsOldValuesLine> UndoJournal::backupLineData(const std::shared_
         voOldValues->add(record);
         return saved;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "UndoJournal.backupLineData");
         return nullptr;
     }
 }

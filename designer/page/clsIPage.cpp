@@ -1,7 +1,9 @@
 #include "clsIPage.h"
 
 #include "ControlValues.h"
+#include "ErrorHandling.h"
 #include "ITreeStuckIterator.h"
+#include "LogCategories.h"
 #include "Notifier.h"
 #include "TraceText.h"
 #include "TreeChildren.h"
@@ -274,6 +276,7 @@ std::shared_ptr<IGeneralControl> clsIPage::shiftControls(ITreeStuckIterator& voT
         }
         return answer;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsIPage.shiftControls");
         return nullptr;
     }
 }
@@ -294,6 +297,7 @@ qint32 clsIPage::validateControlsPositioning(const std::shared_ptr<IGeneralContr
         vsReturnInfractorControlId = name;
         return result;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsIPage.validateControlsPositioning");
         return NotInside;
     }
 }
@@ -360,6 +364,7 @@ void clsIPage::validateControlLines(clsTemplatePage* voTemplatePage, const std::
                 return;
         }
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsIPage.validateControlLines");
     }
 }
 
@@ -381,5 +386,6 @@ void clsIPage::shiftControlsToSaveSpace(const std::shared_ptr<clsTree>& voTree,
             }
         }
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsIPage.shiftControlsToSaveSpace");
     }
 }

@@ -1,7 +1,9 @@
 #include "clsLine.h"
 
+#include "ErrorHandling.h"
 #include "IGeneralControl.h"
 #include "IListenerLine.h"
+#include "LogCategories.h"
 #include "RaisedError.h"
 #include "clsEventLine.h"
 
@@ -34,6 +36,7 @@ bool clsLine::addControl(const std::shared_ptr<IGeneralControl>& voControl)
         }
         return true;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsLine.addControl");
         return false;
     }
 }

@@ -1,7 +1,9 @@
 #include "clsTemplatePage.h"
 
 #include "ControlValues.h"
+#include "ErrorHandling.h"
 #include "IListenerTemplatePage.h"
+#include "LogCategories.h"
 #include "TraceText.h"
 #include "TreeChildren.h"
 #include "clsDataFields.h"
@@ -57,6 +59,7 @@ clsTemplatePage::~clsTemplatePage()
         moDataFields->removeAll();
         moExpressions->removeAll();
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.~clsTemplatePage");
     }
 }
 
@@ -147,6 +150,7 @@ bool clsTemplatePage::validatePresenceOfMandatoryDataFields()
         }
         return std::all_of(shown.begin(), shown.end(), [](bool flag) { return flag; });
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.validatePresenceOfMandatoryDataFields");
         return false;
     }
 }
@@ -159,6 +163,7 @@ void clsTemplatePage::nodeDeleted(const std::shared_ptr<clsEventTree>& voEvent)
     try {
         removeControlDependencies(removed);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.nodeDeleted");
     }
 }
 
@@ -302,6 +307,7 @@ bool clsTemplatePage::mayThisNonContainerBePlacedAt(float& vsngLeft, float& vsng
         vsngTop = y;
         return true;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.mayThisNonContainerBePlacedAt");
         return false;
     }
 }
@@ -326,10 +332,12 @@ void clsTemplatePage::calculateAbsolutePosition(const std::shared_ptr<IGeneralCo
         vsngLeft = x;
         vsngTop = y;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.calculateAbsolutePosition");
         try {
             vsngLeft = left(voControl);
             vsngTop = top(voControl);
         } catch (...) {
+            ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.calculateAbsolutePosition");
         }
     }
 }

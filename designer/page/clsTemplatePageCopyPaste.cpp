@@ -1,5 +1,7 @@
 // Copying one control (a section with its subtree) and pasting it through the ordinary
 // creation routines.
+#include "ErrorHandling.h"
+#include "LogCategories.h"
 #include "clsTemplatePage.h"
 
 #include "ControlValues.h"
@@ -142,6 +144,7 @@ void clsTemplatePage::pasteTreeOfControls(clsObjectList& voList, const std::shar
             pending.insert(pending.end(), next.rbegin(), next.rend());
         }
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.pasteTreeOfControls");
     }
 }
 
@@ -193,6 +196,7 @@ void clsTemplatePage::copyPropertiesExpressions(const std::shared_ptr<IGeneralCo
         else
             std::for_each(std::begin(sectionExpressions), std::end(sectionExpressions), bind);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.copyPropertiesExpressions");
     }
 }
 

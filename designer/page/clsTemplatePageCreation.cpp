@@ -1,5 +1,8 @@
 // Creation, placement and deletion of controls, and the row-wide font hooks.
 #include "clsTemplatePage.h"
+#include "ErrorHandling.h"
+#include "LogCategories.h"
+
 
 #include "AggregationDataTextBox.h"
 #include "ControlValues.h"
@@ -369,6 +372,7 @@ bool clsTemplatePage::deleteControl(const QString& vsId)
             return false;
         return moControls->removeNode(vsId);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.deleteControl");
         return false;
     }
 }

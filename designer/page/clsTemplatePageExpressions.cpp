@@ -1,5 +1,8 @@
 // Binding expressions to control properties.
 #include "clsTemplatePage.h"
+#include "ErrorHandling.h"
+#include "LogCategories.h"
+
 
 #include "AggregationDataTextBox.h"
 #include "ControlValues.h"
@@ -107,6 +110,7 @@ std::shared_ptr<clsExpression> clsTemplatePage::createExpression(const std::shar
         if (bound)
             return expression;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.createExpression");
     }
     if (expression)
         moExpressions->remove(expression->getId());
@@ -131,6 +135,7 @@ bool clsTemplatePage::removeExpression(const std::shared_ptr<clsExpression>& voE
         }
         return moExpressions->remove(voExpression->getId());
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.removeExpression");
         return false;
     }
 }

@@ -1,5 +1,7 @@
 // Moving and resizing sections and leaf controls, fitting leaf controls to their text rows
 // and the row-wide font changes.
+#include "ErrorHandling.h"
+#include "LogCategories.h"
 #include "clsTemplatePage.h"
 
 #include "ControlValues.h"
@@ -44,6 +46,7 @@ bool clsTemplatePage::moveContainer(const std::shared_ptr<IGeneralControl>& voCo
         try {
             parent = controlInTree(voControl->getContainerId());
         } catch (...) {
+            ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.moveContainer");
         }
         if (!parent) {
             vsngX = 0.0f;
@@ -81,6 +84,7 @@ bool clsTemplatePage::moveContainer(const std::shared_ptr<IGeneralControl>& voCo
         raiseControlsChanged(vbRaiseEvent);
         return true;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.moveContainer");
         return false;
     }
 }
@@ -188,6 +192,7 @@ bool clsTemplatePage::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, 
         }
         return true;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.updateLinesBelow2");
         return false;
     }
 }
@@ -263,6 +268,7 @@ bool clsTemplatePage::moveNonContainer2(const std::shared_ptr<IGeneralControl>& 
         raiseControlsChanged(vbRaiseEvent);
         return true;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.moveNonContainer2");
         try {
             if (reparented) {
                 moControls->changeNodeParentTo(voControl->getId(), oldContainerId);
@@ -273,6 +279,7 @@ bool clsTemplatePage::moveNonContainer2(const std::shared_ptr<IGeneralControl>& 
             if (oldSiblings.size() > 1 && childIdsOf(*moControls, voControl->getContainerId()) != oldSiblings)
                 relinkChildren(voControl->getContainerId(), oldSiblings, QStringLiteral("Child Moved Back!"));
         } catch (...) {
+            ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.moveNonContainer2");
         }
         return false;
     }
@@ -409,6 +416,7 @@ bool clsTemplatePage::fitNonContainerToLine(const std::shared_ptr<IGeneralContro
         --miFittingDepth;
         return result;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.fitNonContainerToLine");
         moGrid->setUseTempSpacingOnSnapToGrid(false);
         --miFittingDepth;
         return false;
@@ -469,10 +477,12 @@ bool clsTemplatePage::changeLineFontSize(const std::shared_ptr<IGeneralControl>&
         UndoJournal::emptyStores();
         return result;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.changeLineFontSize");
         try {
             UndoJournal::restoreOldPositioningValues(moControls, positions);
             UndoJournal::restoreOldLineData(moLines, rowStore);
         } catch (...) {
+            ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.changeLineFontSize");
         }
         UndoJournal::emptyStores();
         return false;
@@ -492,6 +502,7 @@ bool clsTemplatePage::changeLineFontColor(const std::shared_ptr<IGeneralControl>
         raiseControlsChanged(vbRaiseEvent);
         return true;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.changeLineFontColor");
         return false;
     }
 }

@@ -1,8 +1,10 @@
 #include "clsPageViewer.h"
 
 #include "ControlValues.h"
+#include "ErrorHandling.h"
 #include "IContainer.h"
 #include "IEditorHost.h"
+#include "LogCategories.h"
 #include "PlacedWidget.h"
 #include "clsCollectionObjects.h"
 #include "clsTemplatePage.h"
@@ -25,6 +27,7 @@ bool clsPageViewer::copyControl(const QString& vsId)
         return required(moTemplatePage, QStringLiteral("clsPageViewer.copyControl()"))
             ->copyControlReferenceV3(vsId, buffer);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsPageViewer.copyControl");
         return false;
     }
 }
@@ -38,6 +41,7 @@ void clsPageViewer::pasteControls(float vsngX, float vsngY)
         if (IEditorHost* host = dynamic_cast<IEditorHost*>(window().getMdiFormMain()))
             host->refreshBrowser();
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsPageViewer.pasteControls");
         // The user sees no message; what was pasted is on the canvas.
     }
 }
@@ -62,6 +66,7 @@ void clsPageViewer::createContainerReplacement(const QString& vsId)
             return;
         window().CreateContainer(visual->getTop(), visual->getLeft(), container->getType(), false, vsId);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsPageViewer.createContainerReplacement");
         // A refused creation has told the user already.
     }
 }

@@ -1,9 +1,11 @@
 #include "clsPageViewer.h"
 
 #include "ControlValues.h"
+#include "ErrorHandling.h"
 #include "INonContainer.h"
 #include "IProperty.h"
 #include "LabelBox.h"
+#include "LogCategories.h"
 #include "PictureBox.h"
 #include "RaisedError.h"
 #include "SectionFrame.h"
@@ -135,6 +137,7 @@ void clsPageViewer::valueBeforeChange(const std::shared_ptr<clsEventProperty>& v
                 window().resizeResizeControl(visual);
         }
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsPageViewer.valueBeforeChange");
         // The verdict stays as it was when the error came.
     }
 }
@@ -178,6 +181,7 @@ bool clsPageViewer::applyPositioningPropertyChange(const std::shared_ptr<clsEven
             }
         }
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsPageViewer.applyPositioningPropertyChange");
         result = false;
     }
     log.endEntryBlock(block);
@@ -198,6 +202,7 @@ void clsPageViewer::displayExpressionAsValuePub(const QString& vsControlId)
     try {
         displayExpressionAsValue(controlOf(vsControlId), nullptr);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsPageViewer.displayExpressionAsValuePub");
         // A control without a visual object simply shows nothing new.
     }
 }
@@ -220,6 +225,7 @@ void clsPageViewer::displayExpressionAsValue(const std::shared_ptr<IGeneralContr
             label->setToolTipText(box->getVisualObjectToolTip(m_expressionsAsToolTip));
         }
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsPageViewer.displayExpressionAsValue");
         // Display only: the expression itself is bound already.
     }
 }

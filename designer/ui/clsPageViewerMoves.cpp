@@ -1,5 +1,7 @@
 #include "clsPageViewer.h"
 
+#include "ErrorHandling.h"
+#include "LogCategories.h"
 #include "frmPageViewer.h"
 
 #include "ControlValues.h"
@@ -136,6 +138,7 @@ bool clsPageViewer::visualObjectResized(PlacedWidget* voVisualObject, float& vsn
         }
         return true;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsPageViewer.visualObjectResized");
         return false;
     }
 }

@@ -1,9 +1,11 @@
 #include "clsPageViewer.h"
 
 #include "ControlValues.h"
+#include "ErrorHandling.h"
 #include "IContainer.h"
 #include "INonContainer.h"
 #include "LabelBox.h"
+#include "LogCategories.h"
 #include "Notifier.h"
 #include "PictureBox.h"
 #include "RaisedError.h"
@@ -355,6 +357,7 @@ PlacedWidget* clsPageViewer::getVisualObjectParentForId(const QString& vsId) con
         const auto control = controlOf(vsId);
         return control ? m_visualObjects.item(control->getContainerId()) : nullptr;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsPageViewer.getVisualObjectParentForId");
         return nullptr;
     }
 }

@@ -1,5 +1,8 @@
 #include "clsPropertiesPage.h"
 
+#include "ErrorHandling.h"
+#include "LogCategories.h"
+
 std::shared_ptr<IProperty> clsPropertiesPage::getProperty(qint32 vlIndex) const
 {
     if (mlState == StateNotReady || !moProperties)
@@ -19,6 +22,7 @@ bool clsPropertiesPage::setValueForCurrentProperty(const Variant& vvntValue)
     try {
         return moPropertyCurrent && moPropertyCurrent->setValue(vvntValue, false);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsPropertiesPage.setValueForCurrentProperty");
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "CommandBars.h"
 #include "CommandIcons.h"
 #include "DesignerCommands.h"
+#include "ErrorHandling.h"
 #include "GCommonDialog.h"
 #include "IDataFieldsForm.h"
 #include "IEditorWindow.h"
@@ -10,6 +11,7 @@
 #include "IObjectsBrowserForm.h"
 #include "IPageViewerController.h"
 #include "IPropertiesForm.h"
+#include "LogCategories.h"
 #include "Notifier.h"
 #include "RaisedError.h"
 #include "clsDesignJob.h"
@@ -209,6 +211,7 @@ void frmMDI::mfrmObjectsBrowserTree_requestToCreateContainerReplacement(const QS
         if (IEditorWindow* editor = activeEditor())
             editor->getController()->createContainerReplacement(vsObjectId);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmMDI.mfrmObjectsBrowserTree_requestToCreateContainerReplacement");
     }
 }
 
@@ -224,6 +227,7 @@ void frmMDI::mfrmObjectsBrowserTree_selectionChanged(const QString& vsObjectId,
         if (IEditorWindow* editor = activeEditor())
             editor->selectVisualObject(vsObjectId);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmMDI.mfrmObjectsBrowserTree_selectionChanged");
     }
 }
 

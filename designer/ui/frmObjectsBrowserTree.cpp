@@ -1,15 +1,17 @@
 #include "frmObjectsBrowserTree.h"
 
+#include "ErrorHandling.h"
 #include "IGeneralControl.h"
 #include "IListenerObjectBrowser.h"
 #include "IListenerObjectsBrowserTree.h"
+#include "ITreeStuckIterator.h"
+#include "LogCategories.h"
 #include "Notifier.h"
 #include "RaisedError.h"
 #include "clsEventObjectBrowser.h"
 #include "clsMultiLanguageSupport.h"
 #include "clsTree.h"
 #include "clsTreeNode.h"
-#include "ITreeStuckIterator.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -211,6 +213,7 @@ void frmObjectsBrowserTree::reportSelection(QTreeWidgetItem* voEntry)
         if (moEvents)
             moEvents->selectionChanged(control->getId(), properties);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmObjectsBrowserTree.reportSelection");
         // No event and no message: the pane stays as it is.
     }
 }
@@ -254,6 +257,7 @@ void frmObjectsBrowserTree::addObject(const QString& vsId)
     try {
         node = moTree ? moTree->item(vsId) : nullptr;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmObjectsBrowserTree.addObject");
     }
     if (!node)
         return;
@@ -311,6 +315,7 @@ void frmObjectsBrowserTree::deleteObject()
         m_tree->setCurrentItem(next);
         reportSelection(next);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmObjectsBrowserTree.deleteObject");
     }
 }
 
@@ -334,6 +339,7 @@ void frmObjectsBrowserTree::selectObject(const QString& vsId, bool vbReportAgain
             reportSelection(entry);
         m_tree->setCurrentItem(entry);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmObjectsBrowserTree.selectObject");
     }
 }
 
@@ -358,5 +364,6 @@ void frmObjectsBrowserTree::requestReplacement()
             moEvents)
             moEvents->requestToCreateContainerReplacement(id);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmObjectsBrowserTree.requestReplacement");
     }
 }

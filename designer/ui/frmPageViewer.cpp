@@ -1,10 +1,12 @@
 #include "frmPageViewer.h"
 
+#include "ErrorHandling.h"
 #include "ICommandBarControl.h"
 #include "ICommandBars.h"
 #include "IEditorHost.h"
 #include "IListenerVisualObject.h"
 #include "LabelBox.h"
+#include "LogCategories.h"
 #include "Notifier.h"
 #include "PageCanvas.h"
 #include "PictureBox.h"
@@ -463,6 +465,7 @@ void frmPageViewer::setShowSections(bool vbValue)
         }
         m_showSections = vbValue;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmPageViewer.setShowSections");
         // The flag stays as it was.
     }
 }
@@ -582,6 +585,7 @@ void frmPageViewer::pagePress(int viButton, float vsngX, float vsngY)
             showPopupMenu();
         }
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmPageViewer.pagePress");
         // A press that cannot be placed arms nothing.
     }
 }
@@ -634,6 +638,7 @@ void frmPageViewer::handleResized(float vsngLeft, float vsngTop, float vsngWidth
         if (!m_pageViewer->visualObjectResized(object, vsngLeft, vsngTop, vsngWidth, vsngHeight, true))
             resizeResizeControl(object);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmPageViewer.handleResized");
         // The handle stays where the user left it until the next selection.
     }
 }
@@ -646,6 +651,7 @@ void frmPageViewer::showPopupMenu()
         if (ICommandBarControl* control = m_commandBars->findControl(PopupMenuControlId))
             control->showAsPopup();
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmPageViewer.showPopupMenu");
         // No popup is no failure of the press.
     }
 }

@@ -1,6 +1,8 @@
 #include "frmPropertiesPage.h"
 
 #include "ColumnEdgeDrag.h"
+#include "ErrorHandling.h"
+#include "LogCategories.h"
 #include "Notifier.h"
 #include "PaneSizeEvent.h"
 #include "PropertyBase.h"
@@ -289,6 +291,7 @@ void frmPropertiesPage::gridScrolled()
         hideEditors();
         setFocus();
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmPropertiesPage.gridScrolled");
     }
 }
 
@@ -314,6 +317,7 @@ void frmPropertiesPage::resizeEvent(QResizeEvent* event)
             QCoreApplication::postEvent(parentWidget(), new PaneSizeEvent(qRound(msngLastAcceptedWidth)));
         }
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmPropertiesPage.resizeEvent");
     }
     mbResizing = false;
 }

@@ -1,5 +1,8 @@
 // The properties pane's in-place editors, the commit of a new value and the expression request.
 #include "frmPropertiesPage.h"
+#include "ErrorHandling.h"
+#include "LogCategories.h"
+
 
 #include "IListenerProperty.h"
 #include "IListenerPropertiesPage.h"
@@ -115,6 +118,7 @@ void frmPropertiesPage::editRow(qint32 vlListPosition)
         m_editorCurrent = editor;
         m_model.setStateCurrent(clsPropertiesPage::StateEditing);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmPropertiesPage.editRow");
         // A property without a value opens no editor; the row stays chosen.
     }
 }
@@ -146,6 +150,7 @@ void frmPropertiesPage::positionEditor()
             m_editorCurrent->setFocus();
         }
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmPropertiesPage.positionEditor");
     }
 }
 
@@ -191,6 +196,7 @@ void frmPropertiesPage::commitValue()
                 moEvents->nameChanged(value.toString());
         }
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmPropertiesPage.commitValue");
         // The value is not stored and the cell keeps its text.
     }
 }
@@ -202,6 +208,7 @@ void frmPropertiesPage::requestExpressionEdit()
         if (property && !property->getIsLockedExpression())
             dispatchEvent(newPropertyEvent(EventEditExpressionValue, Variant(qint32(0))));
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmPropertiesPage.requestExpressionEdit");
     }
 }
 

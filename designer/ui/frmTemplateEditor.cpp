@@ -1,9 +1,11 @@
 #include "frmTemplateEditor.h"
 
 #include "DesignerCommands.h"
+#include "ErrorHandling.h"
 #include "ICommandBarControl.h"
 #include "IObjectsBrowserForm.h"
 #include "IPageSetupDialog.h"
+#include "LogCategories.h"
 #include "Notifier.h"
 #include "PlacedWidget.h"
 #include "RaisedError.h"
@@ -98,6 +100,7 @@ bool frmTemplateEditor::commandHandler(ICommandBarControl* voTool)
         try {
             frmPageViewer::getPageViewer()->pasteControls(getPopupPointX(), getPopupPointY());
         } catch (...) {
+            ErrorHandling::cleared(lcDesigner(), "frmTemplateEditor.commandHandler");
         }
         break;
     case Delete:
@@ -138,6 +141,7 @@ bool frmTemplateEditor::saveDocument(const QString& vsFileName)
         notifier.setBusy(false);
         return true;
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmTemplateEditor.saveDocument");
         notifier.setBusy(false);
         return false;
     }
@@ -154,6 +158,7 @@ void frmTemplateEditor::previewDocument()
         preview.init(job, frmPageViewer::getPageViewer()->getTemplatePage());
         preview.printPreview();
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmTemplateEditor.previewDocument");
     }
 }
 
@@ -177,6 +182,7 @@ void frmTemplateEditor::copySelectedControl()
         if (PlacedWidget* selected = getSelectedVisualObject())
             frmPageViewer::getPageViewer()->copyControl(selected->getTag());
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmTemplateEditor.copySelectedControl");
     }
 }
 
@@ -191,6 +197,7 @@ void frmTemplateEditor::deleteSelectedControl(qint32 viKeyCode, qint32)
         if (IObjectsBrowserForm* browser = main ? main->getFormObjectsBrowserTree() : nullptr)
             browser->deleteObject();
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmTemplateEditor.deleteSelectedControl");
     }
 }
 
@@ -199,6 +206,7 @@ void frmTemplateEditor::changeShowValueOrExpression(bool vbValue)
     try {
         frmPageViewer::getPageViewer()->setShowValueOrExpression(vbValue, true);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmTemplateEditor.changeShowValueOrExpression");
     }
 }
 
@@ -207,5 +215,6 @@ void frmTemplateEditor::changeShowExpressionsAsToolTip(bool vbValue)
     try {
         frmPageViewer::getPageViewer()->setShowExpressionsAsToolTip(vbValue, true);
     } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "frmTemplateEditor.changeShowExpressionsAsToolTip");
     }
 }

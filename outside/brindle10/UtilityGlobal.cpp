@@ -1,10 +1,11 @@
 #include "UtilityGlobal.h"
 
+#include "LogFolder.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
 namespace {
-const QString company = QStringLiteral("Verno");
 
 QString withSlash(QString path)
 {
@@ -22,10 +23,7 @@ UtilityGlobal& UtilityGlobal::instance()
 
 QString UtilityGlobal::getLogFolder() const
 {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty())
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    const QString folder = withSlash(state + QLatin1Char('/') + company);
+    const QString folder = withSlash(LogFolder::path());
     QDir().mkpath(folder);
     return folder;
 }

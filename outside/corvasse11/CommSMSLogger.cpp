@@ -1,5 +1,7 @@
 #include "CommSMSLogger.h"
 
+#include "RotatingFile.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,20 +25,26 @@ bool CommSMSLogger::write(const CommLogEntry& entry) const
         { "phone", m.Phone },
         { "text", m.Text },
     };
-    QFile file(m_logFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
-    return file.write(bytes) == bytes.size() && file.flush();
+    return RotatingFile(m_logFile).append(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
 }
 
 std::vector<std::shared_ptr<CommLogEntry>> CommSMSLogger::getEntries(const QString& filter, const QDateTime& from,
                                                                      const QDateTime& to) const
 {
     std::vector<std::shared_ptr<CommLogEntry>> entries { nullptr };
-    QFile file(m_logFile);
-    if (m_logFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (m_logFile.isEmpty())
         return entries;
+    for (const QString& path : RotatingFile(m_logFile).filesOldestFirst()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            readEntries(file, filter, from, to, entries);
+    }
+    return entries;
+}
+
+void CommSMSLogger::readEntries(QFile& file, const QString& filter, const QDateTime& from, const QDateTime& to,
+                                std::vector<std::shared_ptr<CommLogEntry>>& entries)
+{
     while (!file.atEnd()) {
         const QJsonDocument doc = QJsonDocument::fromJson(file.readLine());
         if (!doc.isObject())
@@ -59,5 +67,4 @@ std::vector<std::shared_ptr<CommLogEntry>> CommSMSLogger::getEntries(const QStri
             continue;
         entries.push_back(entry);
     }
-    return entries;
 }

@@ -8,7 +8,11 @@
 #include <memory>
 #include <vector>
 
-// The log of sent and failed messages: one JSON object per line of LogFile, appended.
+class QFile;
+
+// The log of sent and failed messages: one JSON object per line of LogFile, appended; the
+// file is capped and rotated (LogFile.1, .2, ...), and reading goes through the rotated
+// files too.
 class CommSMSLogger {
 public:
     const QString& LogFile() const { return m_logFile; }
@@ -25,5 +29,8 @@ public:
                                                           const QDateTime& to) const;
 
 private:
+    static void readEntries(QFile& file, const QString& filter, const QDateTime& from, const QDateTime& to,
+                            std::vector<std::shared_ptr<CommLogEntry>>& entries);
+
     QString m_logFile;
 };

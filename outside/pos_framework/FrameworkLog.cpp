@@ -1,33 +1,17 @@
 #include "FrameworkLog.h"
 
-#include <QDateTime>
-#include <QDir>
+#include "LogFolder.h"
 
-namespace {
-QString logFolder()
-{
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty())
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/Verno");
-}
-}
+#include <QDateTime>
 
 void FrameworkLog::write(const QString& line)
 {
     m_lines.append(line);
-    if (!m_file.isOpen()) {
-        QDir().mkpath(logFolder());
-        m_file.setFileName(logFolder() + QStringLiteral("/PosFramework.log"));
-        if (!m_file.open(QIODevice::Append | QIODevice::Text))
-            return;
-    }
-    m_file.write(QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' ' + line.toUtf8() + '\n');
-    m_file.flush();
+    RotatingFile(LogFolder::file(QStringLiteral("PosFramework.log")))
+        .append(QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + ' ' + line.toUtf8() + '\n');
 }
 
 void FrameworkLog::teardown()
 {
     write(QStringLiteral("log closed"));
-    m_file.close();
 }

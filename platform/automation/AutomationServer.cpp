@@ -3,14 +3,18 @@
 #include "AutomationPaths.h"
 #include "ClassRecord.h"
 #include "FdChannel.h"
+#include "LogCategories.h"
 #include "ServerConnection.h"
 #include "SocketChannel.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
+
+#include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -52,7 +56,7 @@ AutomationServer::ListenResult AutomationServer::listen(const QString& executabl
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(socket)) {
-        qWarning("automation: cannot listen on %s: %s", qUtf8Printable(socket), qUtf8Printable(m_server->errorString()));
+        qCWarning(lcAutomation, "cannot listen on %s: %s", qUtf8Printable(socket), qUtf8Printable(m_server->errorString()));
         return ListenResult::Failed;
     }
     connect(m_server, &QLocalServer::newConnection, this, &AutomationServer::acceptConnections);
@@ -63,7 +67,7 @@ void AutomationServer::acceptConnections()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         if (!PeerCredentials::isSameUser(m_peerUidReader, socket->socketDescriptor())) {
-            qWarning("automation: refused a connection from another user");
+            qCWarning(lcAutomation, "refused a connection from another user");
             socket->abort();
             socket->deleteLater();
             continue;
@@ -81,7 +85,7 @@ bool AutomationServer::registerClasses(const ClassRegistry& registry)
             continue;
         const ClassRecord record{c.progId, c.classId, QCoreApplication::applicationFilePath(), c.instancing};
         if (!record.write()) {
-            qWarning("automation: cannot write the record of %s", qUtf8Printable(c.progId));
+            qCWarning(lcAutomation, "cannot write the record of %s", qUtf8Printable(c.progId));
             ok = false;
         }
     }
@@ -131,4 +135,32 @@ std::optional<int> AutomationServer::run(const ClassRegistry& registry, const QS
     if (arguments.contains(QStringLiteral("--automation-socket")))
         return runSocket(registry);
     return std::nullopt;
+}
+
+void AutomationServer::addCommandLineOptions(QCommandLineParser& parser)
+{
+    parser.addOption({QStringLiteral("register"), QStringLiteral("Write the class records for this user and end.")});
+    parser.addOption({QStringLiteral("automation"),
+                      QStringLiteral("Serve one client over stdin and stdout (started by the client library).")});
+    parser.addOption({QStringLiteral("automation-socket"),
+                      QStringLiteral("Serve every client of this user on the program's local socket (started by the "
+                                     "client library).")});
+}
+
+std::optional<int> AutomationServer::answerStartedByHand(const QCommandLineParser& parser, const QString& program,
+                                                         const QStringList& progIds)
+{
+    for (const char* option : {"register", "automation", "automation-socket"}) {
+        if (parser.isSet(QString::fromLatin1(option)))
+            return std::nullopt;
+    }
+    const QString text =
+        QStringLiteral("%1 is an automation server: it has no window of its own to start.\n"
+                       "Register it once for your user with \"%2 --register\"; a host program then creates %3\n"
+                       "through the automation client library, which starts %2 by itself.\n"
+                       "Host programmers find the protocol in automation.md (docs/ of the sources, share/doc/verno-suite once\n"
+                       "installed); --help lists the options.\n")
+            .arg(QCoreApplication::applicationName(), program, progIds.join(QStringLiteral(", ")));
+    std::fputs(qPrintable(text), stdout);
+    return 0;
 }

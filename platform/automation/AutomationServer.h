@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class QCommandLineParser;
 class QLocalServer;
 
 // Serves the classes of a server program to automation clients: single-use classes to one
@@ -37,6 +38,12 @@ public:
     // "--register" writes the class records; "--automation" serves the pipe on stdin and
     // stdout; "--automation-socket" serves the socket. Nothing for any other command line.
     static std::optional<int> run(const ClassRegistry& registry, const QStringList& arguments);
+    // The three options above, for a server program's command line.
+    static void addCommandLineOptions(QCommandLineParser& parser);
+    // A server program started by hand without one of them says what it is and how it is
+    // used, and ends with the code given; nullopt when the command line asks for one.
+    static std::optional<int> answerStartedByHand(const QCommandLineParser& parser, const QString& program,
+                                                  const QStringList& progIds);
     static bool registerClasses(const ClassRegistry& registry);
     static int runPipe(const ClassRegistry& registry);
     static int runSocket(const ClassRegistry& registry, PeerCredentials::Reader peerUidReader = {});

@@ -1,5 +1,7 @@
 #include "LineChannel.h"
 
+#include "LogCategories.h"
+
 #include <QDebug>
 
 LineChannel::LineChannel(QObject* parent) : QObject(parent) {}
@@ -39,7 +41,7 @@ void LineChannel::feed(const QByteArray& bytes)
         if (end < 0)
             break;
         if (m_partial.size() + (end - start) > maxLineLength) {
-            qWarning("automation: a line longer than %lld bytes, closing the connection", qlonglong(maxLineLength));
+            qCWarning(lcAutomation, "a line longer than %lld bytes, closing the connection", qlonglong(maxLineLength));
             close();
             return;
         }
@@ -52,7 +54,7 @@ void LineChannel::feed(const QByteArray& bytes)
         return;
     m_partial += bytes.mid(start);
     if (m_partial.size() > maxLineLength) {
-        qWarning("automation: a line longer than %lld bytes, closing the connection", qlonglong(maxLineLength));
+        qCWarning(lcAutomation, "a line longer than %lld bytes, closing the connection", qlonglong(maxLineLength));
         close();
     }
 }

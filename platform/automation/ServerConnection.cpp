@@ -1,5 +1,6 @@
 #include "ServerConnection.h"
 
+#include "LogCategories.h"
 #include "WireFormat.h"
 
 #include <QCoreApplication>
@@ -56,7 +57,7 @@ public:
         } catch (...) {
             // As with a connection point: the raiser goes on whatever the sink did.
             const RaisedError e = RaisedError::current();
-            qWarning("automation: event %s not handled: %s", qUtf8Printable(name), e.what());
+            qCWarning(lcAutomation, "event %s not handled: %s", qUtf8Printable(name), e.what());
         }
     }
 

@@ -1,5 +1,6 @@
 #include "SecretProtector.h"
 
+#include "LogCategories.h"
 #include "RaisedError.h"
 
 #include <QByteArray>
@@ -107,7 +108,7 @@ QString SecretProtector::unprotect(const QString& stored) const
     if (!isProtected(stored))
         return stored;
     const auto unreadable = [] {
-        qWarning("SecretProtector: a protected value could not be opened; it reads as empty");
+        qCWarning(lcProtect, "a protected value could not be opened; it reads as empty");
         return QString();
     };
     try {

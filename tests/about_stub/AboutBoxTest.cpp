@@ -17,11 +17,11 @@ TEST(AboutBox, ShowsExactlyOneInformationBoxTitledVerno)
     EXPECT_TRUE(AboutBox::text().contains("All rights reserved"));
 }
 
-TEST(SuiteResources, CarriesTheIconInThreeSizesAndSixteenPictures)
+TEST(SuiteResources, CarriesTheIconInEveryThemeSizeAndSixteenPictures)
 {
     const QIcon icon = SuiteResources::suiteIcon();
     const QList<QSize> sizes = icon.availableSizes();
-    for (int s : {16, 32, 48})
+    for (int s : {16, 22, 24, 32, 48, 64, 128, 256})
         EXPECT_TRUE(sizes.contains(QSize(s, s))) << s;
     for (int n = 101; n <= 116; ++n) {
         const QImage picture(QStringLiteral(":/about_stub/resources/Background%1.jpg").arg(n));

@@ -1,0 +1,56 @@
+#include "ProgramCommandLine.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+void print(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+}
+
+ProgramCommandLine::ProgramCommandLine(const QString& description)
+{
+    m_parser.setApplicationDescription(description);
+    m_parser.addHelpOption();
+    m_parser.addVersionOption();
+}
+
+void ProgramCommandLine::acceptPositionalArguments(const QString& name, const QString& description,
+                                                   const QString& syntax)
+{
+    m_parser.addPositionalArgument(name, description, syntax);
+    m_positional = true;
+}
+
+std::optional<int> ProgramCommandLine::parse(int argc, char** argv)
+{
+    // A plain core application for the parse only: it names the program in the usage and
+    // needs no display; the program makes its own application object afterwards.
+    int probeArgc = argc;
+    const QCoreApplication probe(probeArgc, argv);
+    bool ok = m_parser.parse(QCoreApplication::arguments());
+    QString error = m_parser.errorText();
+    if (ok && !m_positional && !m_parser.positionalArguments().isEmpty()) {
+        ok = false;
+        error = QStringLiteral("Unexpected argument '%1'.").arg(m_parser.positionalArguments().constFirst());
+    }
+    if (!ok) {
+        print(stderr, error + QLatin1Char('\n') + m_parser.helpText());
+        return usageError;
+    }
+    if (m_parser.isSet(QStringLiteral("help")) || m_parser.isSet(QStringLiteral("help-all"))) {
+        print(stdout, m_parser.helpText());
+        return 0;
+    }
+    if (m_parser.isSet(QStringLiteral("version"))) {
+        print(stdout, QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
+                          + QLatin1Char('\n'));
+        return 0;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,68 @@
+#include "RotatingFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray record(int n)
+{
+    return QByteArray("record ") + QByteArray::number(n).rightJustified(4, '0') + '\n'; // 12 bytes
+}
+
+QByteArray readAll(const QStringList& files)
+{
+    QByteArray all;
+    for (const QString& path : files) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        all += f.readAll();
+    }
+    return all;
+}
+
+TEST(RotatingFileTest, WritingPastTheCapRotatesAndKeepsTheNewestRecordsWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("logs/app.log"); // the folder is made on the first write
+    const RotatingFile log(path, 100, 2);
+    for (int n = 0; n < 40; ++n)
+        ASSERT_TRUE(log.append(record(n)));
+
+    const QStringList files = log.filesOldestFirst();
+    ASSERT_EQ(files, (QStringList{path + ".2", path + ".1", path}));
+    EXPECT_FALSE(QFile::exists(path + ".3"));
+    QByteArray expected;
+    for (const QString& f : files) {
+        EXPECT_LE(QFileInfo(f).size(), 100) << f.toStdString();
+        EXPECT_EQ(QFileInfo(f).size() % 12, 0) << "a record was split in " << f.toStdString();
+    }
+    // What is kept is the tail of what was written, in order.
+    const QByteArray kept = readAll(files);
+    for (int n = 40 - int(kept.size() / 12); n < 40; ++n)
+        expected += record(n);
+    EXPECT_EQ(kept, expected);
+    EXPECT_GE(kept.size(), 200); // two full rotated files at least
+}
+
+TEST(RotatingFileTest, ARecordLargerThanTheCapStillGoesIntoAFileOfItsOwn)
+{
+    QTemporaryDir dir;
+    const RotatingFile log(dir.filePath("big.log"), 10, 1);
+    ASSERT_TRUE(log.append("small\n"));
+    ASSERT_TRUE(log.append(QByteArray(50, 'x') + '\n'));
+    ASSERT_TRUE(log.append("after\n"));
+    EXPECT_EQ(readAll({dir.filePath("big.log.1")}), QByteArray(50, 'x') + '\n');
+    EXPECT_EQ(readAll({dir.filePath("big.log")}), "after\n");
+}
+
+TEST(RotatingFileTest, WithoutAPathNothingIsWritten)
+{
+    EXPECT_FALSE(RotatingFile().append("x"));
+    EXPECT_TRUE(RotatingFile().filesOldestFirst().isEmpty());
+}
+
+} // namespace

@@ -1,3 +1,4 @@
+#include "ProgramIdentity.h"
 #include "TicketHost.h"
 #include "TicketHostCommandLine.h"
 #include "TicketHostPaths.h"
@@ -10,9 +11,10 @@
 // The host stand-in: opens the ticket designer on a template as a point-of-sale host does.
 int main(int argc, char** argv)
 {
+    // A terminal program: no desktop entry to match.
+    const ProgramIdentity identity{QStringLiteral("ticket-host"), QString()};
+    identity.apply();
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("ticket-host"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
     QTextStream out(stdout);
     QTextStream err(stderr);
 

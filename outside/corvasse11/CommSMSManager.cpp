@@ -4,6 +4,7 @@
 
 
 #include <QDateTime>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -143,9 +144,15 @@ void CommSMSManager::queueChanged()
 
 void CommSMSManager::sendDue()
 {
-    if (m_sending || !m_device)
+    // A device that waits (a test) serves the event loop meanwhile; the next tick sends.
+    if (m_sending || !m_device || m_device->isBusy())
         return;
     m_sending = true;
+    // The device waits on the event loop: held here, and this manager watched, since a
+    // window may stop the engine or end the program meanwhile.
+    const std::shared_ptr<CommSMSDevice> device = m_device;
+    const QPointer<CommSMSManager> self(this);
+    const bool running = m_timer.isActive();
     const QDateTime now = QDateTime::currentDateTime();
     bool changed = false;
     for (auto it = m_queue.begin(); it != m_queue.end();) {
@@ -156,23 +163,32 @@ void CommSMSManager::sendDue()
             continue;
         }
         const auto message = it->message;
-        const int result = m_device->sendText(message->Phone, message->Text);
+        const int result = device->sendText(message->Phone, message->Text);
+        if (!self)
+            return;
+        // The queue may have changed meanwhile: find the message again by its key.
+        it = std::find_if(m_queue.begin(), m_queue.end(), [&](const Queued& q) { return q.message->Key() == message->Key(); });
         CommLogEntry entry { QDateTime::currentDateTime(), message, result == CommDeviceError::Ok ? 0 : 1,
                              result == CommDeviceError::Ok ? 0 : result };
         if (result == CommDeviceError::Ok) {
             if (message->LogIfSuccessful)
                 m_logger->write(entry);
-            it = m_queue.erase(it);
+            it = it == m_queue.end() ? m_queue.begin() : m_queue.erase(it);
             changed = true;
+            if (running && !m_timer.isActive())
+                break; // stopped while the message went out
             continue;
         }
         m_logger->write(entry);
-        it->nextAttempt = now.addMSecs(retryDelayMs);
+        if (it != m_queue.end())
+            it->nextAttempt = now.addMSecs(retryDelayMs);
+        if (running && !m_timer.isActive())
+            break;
         // A device that does not answer fails every other message too.
         if (result != CommDeviceError::BadNumber && result != CommDeviceError::BadText
             && result != CommDeviceError::SendRefused)
             break;
-        ++it;
+        it = it == m_queue.end() ? m_queue.begin() : std::next(it);
     }
     m_sending = false;
     if (changed)

@@ -1,3 +1,4 @@
+#include "AtReplyReader.h"
 #include "GsmError.h"
 #include "GsmModem.h"
 #include "ModemSimulator.h"
@@ -5,9 +6,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -220,6 +224,140 @@ TEST(GsmModem, OpensOnlyTerminals)
     m.setConnectionParameter(dir.filePath("missing"));
     EXPECT_EQ(m.connect(), GsmError::PortFail);
     EXPECT_EQ(QFile(file).size(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Runs action once, afterMs into the next wait of the event loop.
+void during(int afterMs, std::function<void()> action)
+{
+    QTimer::singleShot(afterMs, std::move(action));
+}
+
+TEST_F(GsmModemTest, AWaitServesTheEventLoopAndKeepsOtherCallsOffTheLine)
+{
+    GsmModem m({300, 5000, 600});
+    m.setConnectionParameter(sim.connectionParameter());
+    ASSERT_EQ(m.connect(), GsmError::Succeed);
+    const GsmModem::Information before = m.information();
+    sim.setSendDelay(1500);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 servedAt = -1; // when the timer ran, inside the send
+    qint32 reentrantSend = 0;
+    QString reentrantInfo;
+    during(50, [&] {
+        EXPECT_TRUE(m.busy()) << "the timer waited for the modem";
+        servedAt = clock.elapsed();
+        reentrantSend = m.sendText("456", "other");
+        reentrantInfo = m.information().manufacturer;
+    });
+    EXPECT_EQ(m.sendText("123", "slow"), GsmError::Succeed);
+    EXPECT_GE(clock.elapsed(), 1400);
+    EXPECT_GE(servedAt, 0);
+    EXPECT_EQ(reentrantSend, GsmError::PhoneBusy);
+    EXPECT_EQ(reentrantInfo, before.manufacturer); // what this connection read, without a command
+    EXPECT_EQ(m.lastError(), 0);
+    ASSERT_EQ(sim.messages().size(), 1);
+    EXPECT_EQ(sim.messages()[0].body, "slow");
+    EXPECT_FALSE(m.busy());
+}
+
+TEST_F(GsmModemTest, AbortEndsTheWaitAndClosesThePort)
+{
+    GsmModem m({300, 20000, 600});
+    m.setConnectionParameter(sim.connectionParameter());
+    ASSERT_EQ(m.connect(), GsmError::Succeed);
+    sim.setSendDelay(10000);
+    during(100, [&] { m.abort(); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(m.sendText("123", "x"), GsmError::PortClosed);
+    EXPECT_LT(clock.elapsed(), 9000);
+    EXPECT_TRUE(m.cancelled());
+    EXPECT_FALSE(m.isConnected());
+    EXPECT_EQ(m.connect(), GsmError::Succeed); // and the modem can be used again
+    EXPECT_FALSE(m.cancelled());
+}
+
+// A program killed after AT+CMGS left the modem waiting for a message's text, with half of
+// one typed: the next connect must not type into it.
+TEST_F(GsmModemTest, ConnectBringsBackAModemLeftInATextEntry)
+{
+    {
+        QFile port(sim.devicePath());
+        ASSERT_TRUE(port.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+        port.write("AT+CMGS=\"999\",129\rhalf a te");
+        const QDeadlineTimer deadline(5000);
+        while (!sim.inTextEntry() && !deadline.hasExpired())
+            QThread::msleep(10);
+        ASSERT_TRUE(sim.inTextEntry());
+    }
+    auto m = modem();
+    ASSERT_EQ(m->connect(), GsmError::Succeed);
+    EXPECT_EQ(m->sendText("123", "Hello"), GsmError::Succeed);
+    ASSERT_EQ(sim.messages().size(), 1);
+    EXPECT_EQ(sim.messages()[0].address, "123");
+    EXPECT_EQ(sim.messages()[0].body, "Hello");
+}
+
+TEST_F(GsmModemTest, ARefusedPinIsNeverSentToThatSimAgainAndTheLastAttemptIsNeverSpent)
+{
+    sim.setSimState("SIM PIN");
+    sim.setPin("1234");
+    const struct {
+        const char* pin;
+        int attempts; // the SIM's count of PINs it was sent, after the connect
+    } steps[] = {
+        {"1111", 1}, {"2222", 2}, {"1111", 2}, {"2222", 2}, {"3333", 2}, {"1234", 2},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(modem(s.pin)->connect(), GsmError::IncorrectPassword) << s.pin;
+        EXPECT_EQ(sim.pinAttempts(), s.attempts) << s.pin;
+    }
+    EXPECT_EQ(sim.simState(), "SIM PIN"); // one attempt left, for the user
+
+    sim.insertSim("8949111122223333444", "5678", "SIM PIN"); // another SIM in the same port
+    EXPECT_EQ(modem("1111")->connect(), GsmError::IncorrectPassword);
+    EXPECT_EQ(sim.pinAttempts(), 3);
+    EXPECT_EQ(modem("5678")->connect(), GsmError::Succeed);
+    EXPECT_EQ(sim.pinAttempts(), 4);
+}
+
+TEST(AtReplyReader, ReadsAnswersInAnyPieces)
+{
+    const struct {
+        QByteArray bytes;
+        bool untilPrompt;
+        AtReplyReader::End end;
+        qint32 code;
+        QList<QByteArray> lines;
+    } cases[] = {
+        {"AT+CSQ\r\r\n+CSQ: 20,99\r\n\r\nOK\r\n", false, AtReplyReader::End::Ok, 0, {"+CSQ: 20,99"}},
+        {"\r\n+CME ERROR: 16\r\n", false, AtReplyReader::End::Error, GsmError::IncorrectPassword, {}},
+        {"\r\n+CMS ERROR: x\r\n", false, AtReplyReader::End::Error, GsmError::UnknownCode, {}},
+        {"\r\nERROR\r\n", false, AtReplyReader::End::Error, GsmError::Fail, {}},
+        {"\r\n> ", true, AtReplyReader::End::Prompt, 0, {}},
+        {"\r\n> ", false, AtReplyReader::End::Pending, 0, {}},
+        {QByteArray(5000, 'x') + "\r\nA\r\nOK\r\n", false, AtReplyReader::End::Ok, 0, {"A"}},
+        {"OK", false, AtReplyReader::End::Pending, 0, {}},
+    };
+    for (const auto& c : cases) {
+        for (const qsizetype piece : {qsizetype(1), qsizetype(3), c.bytes.size()}) {
+            AtReplyReader reader("AT+CSQ", c.untilPrompt);
+            for (qsizetype i = 0; i < c.bytes.size(); i += piece)
+                reader.feed(c.bytes.mid(i, piece));
+            EXPECT_EQ(reader.end(), c.end) << c.bytes.left(40).constData() << " in pieces of " << piece;
+            EXPECT_EQ(reader.code(), c.code);
+            EXPECT_EQ(reader.lines(), c.lines);
+        }
+    }
+    AtReplyReader flood;
+    for (int i = 0; i < 1000; ++i)
+        flood.feed("+X\r\n");
+    EXPECT_EQ(flood.lines().size(), AtReplyReader::maxLines);
 }
 
 } // namespace

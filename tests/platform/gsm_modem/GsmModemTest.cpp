@@ -282,6 +282,21 @@ TEST_F(GsmModemTest, AbortEndsTheWaitAndClosesThePort)
     EXPECT_FALSE(m.cancelled());
 }
 
+TEST(GsmModemLine, ALineDroppedDuringAWaitEndsItWithAReadFailure)
+{
+    auto sim = std::make_unique<ModemSimulator>();
+    GsmModem m({300, 20000, 600});
+    m.setConnectionParameter(sim->connectionParameter());
+    ASSERT_EQ(m.connect(), GsmError::Succeed);
+    sim->setSendDelay(10000);
+    QTimer::singleShot(100, [&] { sim.reset(); }); // the modem is unplugged
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(m.sendText("123", "x"), GsmError::PortRead);
+    EXPECT_LT(clock.elapsed(), 9000);
+    EXPECT_FALSE(m.cancelled());
+}
+
 // A program killed after AT+CMGS left the modem waiting for a message's text, with half of
 // one typed: the next connect must not type into it.
 TEST_F(GsmModemTest, ConnectBringsBackAModemLeftInATextEntry)

@@ -2,14 +2,12 @@
 
 #include "AtReplyReader.h"
 #include "GsmError.h"
+#include "RefusedPins.h"
 
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -20,26 +18,6 @@ constexpr int maxUcs2Text = 70;
 constexpr int maxNumberDigits = 20;
 constexpr int simPollMs = 200;
 constexpr int syncTryMs = 1000; // a modem in command mode answers AT at once
-constexpr int maxRefusals = 2; // a SIM locks at its third wrong PIN
-
-// What the SIMs of this process refused, by SIM: the PINs (as digests) and how many
-// refusals since the SIM last accepted one. Process-wide, so a new modem object does not
-// try them again.
-struct SimRecord {
-    QSet<QByteArray> refused;
-    int refusals = 0;
-};
-
-QHash<QString, SimRecord>& simRecords()
-{
-    static QHash<QString, SimRecord> records;
-    return records;
-}
-
-QByteArray digestOf(const QString& pin)
-{
-    return QCryptographicHash::hash(pin.toUtf8(), QCryptographicHash::Sha256);
-}
 
 QByteArray ucs2Hex(const QString& text)
 {
@@ -187,8 +165,15 @@ qint32 GsmModem::unlockSim()
     if (!r.ok())
         return r.code;
     const QByteArray state = r.line("+CPIN:");
-    if (state == "READY")
+    if (state == "READY") {
+        // Unlocked by someone: its count of wrong PINs starts again.
+        if (RefusedPins::process().anyCounted()) {
+            const QString sim = simIdentity();
+            if (!m_cancelled && isConnected())
+                RefusedPins::process().accepted(sim);
+        }
         return GsmError::Succeed;
+    }
     if (state == "SIM PIN")
         return enterPin();
     if (state == "SIM PUK")
@@ -240,18 +225,10 @@ qint32 GsmModem::enterPin()
     const QString sim = simIdentity();
     if (m_cancelled || !isConnected())
         return GsmError::PortClosed;
-    const QByteArray digest = digestOf(m_pin);
-    {
-        const SimRecord record = simRecords().value(sim);
-        if (record.refused.contains(digest) || record.refusals >= maxRefusals)
-            return GsmError::IncorrectPassword;
-    }
-    // Looked up anew each time: other modems may add SIMs while this one waits.
-    const auto refused = [&] {
-        SimRecord& record = simRecords()[sim];
-        record.refused.insert(digest);
-        ++record.refusals;
-    };
+    RefusedPins& pins = RefusedPins::process();
+    if (!pins.mayOffer(sim, m_pin))
+        return GsmError::IncorrectPassword;
+    const auto refused = [&] { pins.refused(sim, m_pin); };
 
     const Reply entered = command("AT+CPIN=\"" + m_pin.toLatin1() + '"', m_timeouts.commandMs);
     if (!entered.ok()) {
@@ -270,7 +247,7 @@ qint32 GsmModem::enterPin()
             return r.code;
         const QByteArray state = r.line("+CPIN:");
         if (r.ok() && state == "READY") {
-            simRecords()[sim].refusals = 0; // the SIM starts counting again
+            pins.accepted(sim);
             return GsmError::Succeed;
         }
         if (r.ok() && state == "SIM PUK") {

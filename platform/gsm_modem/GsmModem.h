@@ -30,9 +30,9 @@ class AtReplyReader;
 // program left waiting for a message's text is usable again.
 //
 // PINs: every PIN a SIM refused is remembered for that SIM (by its ICCID, else its IMSI,
-// else the port) for the life of the process, whatever modem object asks, and never sent
-// to it again; after two refusals no PIN at all is sent to that SIM until it is found
-// unlocked, so the SIM's last attempt is never spent. A new SIM in the port starts clean.
+// else the port), whatever modem object or program asks (see RefusedPins), and never sent
+// to it again; after two refusals no PIN at all is sent to that SIM until it accepts one,
+// so the SIM's last attempt is never spent. A new SIM in the port starts clean.
 class GsmModem {
 public:
     struct Timeouts {

@@ -2,6 +2,8 @@
 #include "GsmError.h"
 #include "GsmModem.h"
 #include "ModemSimulator.h"
+#include "RefusedPins.h"
+#include "ScopedEnv.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +22,8 @@ constexpr GsmModem::Timeouts quick{300, 600, 600};
 
 class GsmModemTest : public ::testing::Test {
 protected:
+    QTemporaryDir home;
+    ScopedEnv data{"XDG_DATA_HOME", QFile::encodeName(home.path())}; // where refused PINs are kept
     ModemSimulator sim;
 
     std::unique_ptr<GsmModem> modem(const QString& pin = {})
@@ -333,12 +337,23 @@ TEST_F(GsmModemTest, ARefusedPinIsNeverSentToThatSimAgainAndTheLastAttemptIsNeve
         EXPECT_EQ(sim.pinAttempts(), s.attempts) << s.pin;
     }
     EXPECT_EQ(sim.simState(), "SIM PIN"); // one attempt left, for the user
+    const QString id = "ICCID " + QString::fromLatin1(sim.iccid());
+    RefusedPins otherProgram; // a service started after this one ended
+    EXPECT_FALSE(otherProgram.mayOffer(id, "1234"));
+    EXPECT_FALSE(otherProgram.mayOffer(id, "1111"));
+
+    sim.setSimState("READY"); // the user unlocked it with the last attempt, in a phone
+    EXPECT_EQ(modem("1234")->connect(), GsmError::Succeed);
+    sim.setSimState("SIM PIN"); // and put it back
+    EXPECT_EQ(modem("1111")->connect(), GsmError::IncorrectPassword); // still refused
+    EXPECT_EQ(modem("1234")->connect(), GsmError::Succeed);
+    EXPECT_EQ(sim.pinAttempts(), 3);
 
     sim.insertSim("8949111122223333444", "5678", "SIM PIN"); // another SIM in the same port
     EXPECT_EQ(modem("1111")->connect(), GsmError::IncorrectPassword);
-    EXPECT_EQ(sim.pinAttempts(), 3);
-    EXPECT_EQ(modem("5678")->connect(), GsmError::Succeed);
     EXPECT_EQ(sim.pinAttempts(), 4);
+    EXPECT_EQ(modem("5678")->connect(), GsmError::Succeed);
+    EXPECT_EQ(sim.pinAttempts(), 5);
 }
 
 TEST(AtReplyReader, ReadsAnswersInAnyPieces)

@@ -1,7 +1,7 @@
 #include "ModemSimulator.h"
 
-#include <QDateTime>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,11 +20,14 @@ qint64 nowMs()
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Every simulator's SIM is a SIM of its own.
+// Every simulator's SIM is a SIM of its own, also across test runs (the refused PINs of
+// SIMs are kept for the user).
 QByteArray nextIccid()
 {
-    static std::atomic<int> serial{0};
-    return "894900000000" + QByteArray::number(++serial).rightJustified(7, '0');
+    QByteArray iccid = "8949";
+    for (int i = 0; i < 15; ++i)
+        iccid += char('0' + QRandomGenerator::global()->bounded(10));
+    return iccid;
 }
 } // namespace
 

@@ -187,6 +187,34 @@ TEST_F(Tessaly10Test, ClientsAreServedWhileAMessageWaitsForTheNetwork)
     EXPECT_EQ(b.object->call("queueCount").toLong(), 0);
 }
 
+// The engine stopped and the last client gone while the network has not answered: the
+// service ends at once, and the message it could not confirm waits for the next start.
+TEST_F(Tessaly10Test, TheLastClientLeavingDuringASendEndsTheServiceAndKeepsTheMessage)
+{
+    ModemSimulator modem;
+    modem.setSendDelay(10000);
+    QElapsedTimer clock;
+    {
+        Client a;
+        useModem(a, modem);
+        a.object->call("Send", {Variant("+4917"), Variant("Unconfirmed"),
+                                Variant::fromDateTime(QDateTime::currentDateTime().addSecs(-60))});
+        ASSERT_TRUE(eventually([&] { return modem.messages().size() == 1; }));
+        a.object->call("StopEngine");
+        clock.start();
+    }
+    EXPECT_TRUE(serverEnded());
+    EXPECT_LT(clock.elapsed(), 9000) << "the service waited for the modem";
+
+    Client again;
+    const VariantList items = again.object->call("GetQueueItems").toArray();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[1].toArray()[2].toString(), "Unconfirmed");
+    again.object->call("ClearQueue");
+    again.object->release();
+    EXPECT_TRUE(serverEnded());
+}
+
 // The service killed while the modem waits for a message's text: the next start finds the
 // modem in its text entry and must bring it back before its first command.
 TEST_F(Tessaly10Test, AServiceKilledAtTheTextPromptIsFollowedByOneThatSendsEverything)

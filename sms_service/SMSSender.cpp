@@ -281,12 +281,11 @@ bool SMSSender::openDevice(IDeviceSender& device)
             return false;
         }
     }
-    const VariantList settings = m_deviceSettings;
     if (device.OpenDevice())
         return true;
     const qint32 code = device.GetLastError();
     if (isPinRefusal(code) && !device.WasCancelled())
-        m_refusedSettings.append(RefusedSettings{settings, code});
+        m_refusedSettings.append(RefusedSettings{m_deviceSettings, code});
     return false;
 }
 

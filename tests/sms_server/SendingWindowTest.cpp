@@ -41,22 +41,26 @@ struct SendingFixture : ServerFixture {
     // Calls step every 20 ms of the event loop until it returns true.
     void whenever(std::function<bool()> step)
     {
-        auto* poll = new QTimer(qApp);
+        auto* poll = new QTimer(&timers);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, step] {
             if (step())
-                poll->deleteLater();
+                poll->stop();
         });
         poll->start(20);
     }
     // The program's event loop, for at most limitMs.
     static void runProgram(int limitMs)
     {
-        QTimer::singleShot(limitMs, qApp, &QCoreApplication::quit);
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        limit.start(limitMs);
         QCoreApplication::exec();
     }
     bool textIsIn() const { return modem.messages().size() == 1; }
 
     ModemSimulator modem;
+    QObject timers; // owns the test's timers: none outlives the test
     frmService* window = nullptr;
     std::shared_ptr<SMSService> service;
     std::shared_ptr<CommEventHandler> relay = std::make_shared<CommEventHandler>();
@@ -73,11 +77,10 @@ TEST_F(SendingFixture, TheWindowWorksWhileAMessageWaitsForTheNetwork)
     whenever([&] {
         if (!textIsIn())
             return false;
-        auto* clock = new QElapsedTimer;
-        clock->start();
-        QTimer::singleShot(200, [&, clock] {
-            probeLate = clock->elapsed() - 200;
-            delete clock;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer::singleShot(200, &timers, [&, clock] {
+            probeLate = clock.elapsed() - 200;
             probeDuringSend = service->DeviceKylx->isBusy();
             window->btnEngineStatusClick(); // stop
             captionAfterStop = window->findChild<QToolButton*>("btnEngineStatus")->text();
@@ -87,7 +90,7 @@ TEST_F(SendingFixture, TheWindowWorksWhileAMessageWaitsForTheNetwork)
     whenever([&] {
         if (!events.contains("SMSQueueChanged 0"))
             return false;
-        QTimer::singleShot(500, qApp, &QCoreApplication::quit); // a second send would have come by then
+        QTimer::singleShot(500, &timers, [] { QCoreApplication::quit(); }); // a second send would have come by then
         return true;
     });
     runProgram(60000);

@@ -136,7 +136,8 @@ TEST_F(DeviceKylixTest, CallsWhileASendWaitsOnTheModem)
     relay.take();
     sim.setSendDelay(1000);
     qint32 tested = 0;
-    QTimer::singleShot(50, [&] { tested = slow.TestDevice(); });
+    const QObject scope; // no timer outlives the test
+    QTimer::singleShot(50, &scope, [&] { tested = slow.TestDevice(); });
     EXPECT_TRUE(slow.SendMessage("+4917", "Slow"));
     EXPECT_EQ(tested, ERR_SUCCEED);
     EXPECT_EQ(relay.take(), QStringList{info}); // what the open read: the line is the send's
@@ -144,7 +145,7 @@ TEST_F(DeviceKylixTest, CallsWhileASendWaitsOnTheModem)
 
     // A release meanwhile (a restart) ends the send: no answer of the modem, no report.
     sim.setSendDelay(10000);
-    QTimer::singleShot(50, [&] { slow.Release(); });
+    QTimer::singleShot(50, &scope, [&] { slow.Release(); });
     EXPECT_FALSE(slow.SendMessage("+4917", "Cut"));
     EXPECT_EQ(relay.take(), QStringList());
     EXPECT_FALSE(slow.OpenDevice());

@@ -234,10 +234,10 @@ TEST(GsmModem, OpensOnlyTerminals)
 
 namespace {
 
-// Runs action once, afterMs into the next wait of the event loop.
-void during(int afterMs, std::function<void()> action)
+// Runs action once, afterMs into the next wait of the event loop, unless scope is gone.
+void during(const QObject& scope, int afterMs, std::function<void()> action)
 {
-    QTimer::singleShot(afterMs, std::move(action));
+    QTimer::singleShot(afterMs, &scope, std::move(action));
 }
 
 TEST_F(GsmModemTest, AWaitServesTheEventLoopAndKeepsOtherCallsOffTheLine)
@@ -252,7 +252,8 @@ TEST_F(GsmModemTest, AWaitServesTheEventLoopAndKeepsOtherCallsOffTheLine)
     qint64 servedAt = -1; // when the timer ran, inside the send
     qint32 reentrantSend = 0;
     QString reentrantInfo;
-    during(50, [&] {
+    const QObject scope;
+    during(scope, 50, [&] {
         EXPECT_TRUE(m.busy()) << "the timer waited for the modem";
         servedAt = clock.elapsed();
         reentrantSend = m.sendText("456", "other");
@@ -275,7 +276,8 @@ TEST_F(GsmModemTest, AbortEndsTheWaitAndClosesThePort)
     m.setConnectionParameter(sim.connectionParameter());
     ASSERT_EQ(m.connect(), GsmError::Succeed);
     sim.setSendDelay(10000);
-    during(100, [&] { m.abort(); });
+    const QObject scope;
+    during(scope, 100, [&] { m.abort(); });
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(m.sendText("123", "x"), GsmError::PortClosed);
@@ -293,7 +295,8 @@ TEST(GsmModemLine, ALineDroppedDuringAWaitEndsItWithAReadFailure)
     m.setConnectionParameter(sim->connectionParameter());
     ASSERT_EQ(m.connect(), GsmError::Succeed);
     sim->setSendDelay(10000);
-    QTimer::singleShot(100, [&] { sim.reset(); }); // the modem is unplugged
+    const QObject scope;
+    during(scope, 100, [&] { sim.reset(); }); // the modem is unplugged
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(m.sendText("123", "x"), GsmError::PortRead);

@@ -82,6 +82,7 @@ qint32 GsmModem::fail(qint32 code)
 void GsmModem::closePort()
 {
     m_port.close();
+    m_ready = false;
     m_abortRequested = false;
     m_information.reset();
 }
@@ -109,6 +110,7 @@ qint32 GsmModem::connect()
         closePort();
         return fail(opened);
     }
+    m_ready = true;
     return GsmError::Succeed;
 }
 
@@ -169,7 +171,7 @@ qint32 GsmModem::unlockSim()
         // Unlocked by someone: its count of wrong PINs starts again.
         if (RefusedPins::process().anyCounted()) {
             const QString sim = simIdentity();
-            if (!m_cancelled && isConnected())
+            if (!m_cancelled && m_port.isOpen())
                 RefusedPins::process().accepted(sim);
         }
         return GsmError::Succeed;
@@ -223,7 +225,7 @@ qint32 GsmModem::enterPin()
     if (!pinRule.match(m_pin).hasMatch())
         return GsmError::IncorrectPassword;
     const QString sim = simIdentity();
-    if (m_cancelled || !isConnected())
+    if (m_cancelled || !m_port.isOpen())
         return GsmError::PortClosed;
     RefusedPins& pins = RefusedPins::process();
     if (!pins.mayOffer(sim, m_pin))

@@ -71,7 +71,8 @@ public:
 
     qint32 connect();
     qint32 disconnect();
-    bool isConnected() const { return m_port.isOpen() && !m_abortRequested; }
+    // Connected and set up: false while a connect is still under way.
+    bool isConnected() const { return m_ready && !m_abortRequested; }
     // A call of this modem waits for the modem.
     bool busy() const { return bool(m_endWait); }
     // Ends a wait in progress (its call answers PortClosed) and closes the port.
@@ -106,6 +107,7 @@ private:
     QString m_parameter;
     int m_charset = 0; // 0 not chosen yet, 1 IRA, 2 UCS-2
     qint32 m_lastError = 0;
+    bool m_ready = false; // the port is open and the modem set up
     bool m_cancelled = false;
     bool m_abortRequested = false;
     std::optional<Information> m_information; // as read on this connection

@@ -174,6 +174,10 @@ TEST_F(Tessaly10Test, ClientsAreServedWhileAMessageWaitsForTheNetwork)
     EXPECT_LT(median(lists), 50);
     EXPECT_LT(*std::max_element(counts.begin(), counts.end()), 5000);
     EXPECT_LT(*std::max_element(lists.begin(), lists.end()), 5000);
+    QElapsedTimer testClock;
+    testClock.start();
+    EXPECT_EQ(b.object->call("TestDevice").toLong(), 1); // from the tick's connection, not a second one
+    EXPECT_LT(testClock.elapsed(), 5000);
     EXPECT_FALSE(a.events.contains("SMSSent +4917 Slow 0"));
 
     ASSERT_TRUE(a.heard("SMSSent +4917 Slow 0"));
@@ -183,7 +187,8 @@ TEST_F(Tessaly10Test, ClientsAreServedWhileAMessageWaitsForTheNetwork)
         if (event.startsWith("SMSQueueChanged") || event.startsWith("DeviceInfo") || event.startsWith("SMSSent")
             || event.startsWith("WarningError"))
             order << event.section(QLatin1Char(' '), 0, 1);
-    EXPECT_EQ(order, QStringList({"SMSQueueChanged 1", "DeviceInfo Maker", "SMSQueueChanged 0", "SMSSent +4917"}));
+    EXPECT_EQ(order, QStringList({"SMSQueueChanged 1", "DeviceInfo Maker", "DeviceInfo Maker", "SMSQueueChanged 0",
+                                  "SMSSent +4917"}));
     EXPECT_EQ(b.object->call("queueCount").toLong(), 0);
 }
 

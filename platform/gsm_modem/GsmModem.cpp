@@ -229,7 +229,8 @@ qint32 GsmModem::enterPin()
         return GsmError::PortClosed;
     RefusedPins& pins = RefusedPins::process();
     if (!pins.mayOffer(sim, m_pin))
-        return GsmError::IncorrectPassword;
+        // This PIN is known wrong; any other waits for the user, who has the last attempt.
+        return pins.wasRefused(sim, m_pin) ? GsmError::IncorrectPassword : GsmError::SimPinRequired;
     const auto refused = [&] { pins.refused(sim, m_pin); };
 
     const Reply entered = command("AT+CPIN=\"" + m_pin.toLatin1() + '"', m_timeouts.commandMs);

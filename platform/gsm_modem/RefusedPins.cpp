@@ -87,6 +87,12 @@ bool RefusedPins::mayOffer(const QString& sim, const QString& pin)
     return record.refusals < maxRefusals && !record.digests.contains(digestOf(sim, pin));
 }
 
+bool RefusedPins::wasRefused(const QString& sim, const QString& pin)
+{
+    merge(sim);
+    return m_records.value(sim).digests.contains(digestOf(sim, pin));
+}
+
 void RefusedPins::refused(const QString& sim, const QString& pin)
 {
     merge(sim);

@@ -23,6 +23,8 @@ public:
 
     // False for a PIN the SIM refused, and for every PIN once it refused maxRefusals.
     bool mayOffer(const QString& sim, const QString& pin);
+    // The SIM refused this PIN.
+    bool wasRefused(const QString& sim, const QString& pin);
     void refused(const QString& sim, const QString& pin);
     // The SIM took a PIN (or was found unlocked): its count starts again; the refused PINs
     // stay refused.

@@ -331,12 +331,15 @@ TEST_F(GsmModemTest, ARefusedPinIsNeverSentToThatSimAgainAndTheLastAttemptIsNeve
     sim.setPin("1234");
     const struct {
         const char* pin;
+        qint32 code;
         int attempts; // the SIM's count of PINs it was sent, after the connect
     } steps[] = {
-        {"1111", 1}, {"2222", 2}, {"1111", 2}, {"2222", 2}, {"3333", 2}, {"1234", 2},
+        {"1111", GsmError::IncorrectPassword, 1}, {"2222", GsmError::IncorrectPassword, 2},
+        {"1111", GsmError::IncorrectPassword, 2}, {"2222", GsmError::IncorrectPassword, 2},
+        {"3333", GsmError::SimPinRequired, 2},    {"1234", GsmError::SimPinRequired, 2},
     };
     for (const auto& s : steps) {
-        EXPECT_EQ(modem(s.pin)->connect(), GsmError::IncorrectPassword) << s.pin;
+        EXPECT_EQ(modem(s.pin)->connect(), s.code) << s.pin;
         EXPECT_EQ(sim.pinAttempts(), s.attempts) << s.pin;
     }
     EXPECT_EQ(sim.simState(), "SIM PIN"); // one attempt left, for the user

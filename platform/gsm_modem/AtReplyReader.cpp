@@ -66,11 +66,3 @@ void AtReplyReader::takeLine(const QByteArray& line)
     if (m_lines.size() < maxLines)
         m_lines.append(line);
 }
-
-QByteArray AtReplyReader::line(const QByteArray& prefix) const
-{
-    for (const QByteArray& l : m_lines)
-        if (l.startsWith(prefix))
-            return l.mid(prefix.size()).trimmed();
-    return {};
-}

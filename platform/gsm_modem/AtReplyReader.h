@@ -25,8 +25,6 @@ public:
     // The GsmError code of an error result; 0 otherwise.
     qint32 code() const { return m_code; }
     const QList<QByteArray>& lines() const { return m_lines; }
-    // The first information line starting with prefix, without it; empty when there is none.
-    QByteArray line(const QByteArray& prefix) const;
 
 private:
     void takeLine(const QByteArray& line);

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -344,6 +345,9 @@ TEST_F(GsmModemTest, ARefusedPinIsNeverSentToThatSimAgainAndTheLastAttemptIsNeve
     }
     EXPECT_EQ(sim.simState(), "SIM PIN"); // one attempt left, for the user
     const QString id = "ICCID " + QString::fromLatin1(sim.iccid());
+    const QFileInfo records(RefusedPins::defaultFile());
+    ASSERT_TRUE(records.exists());
+    EXPECT_EQ(records.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
     RefusedPins otherProgram; // a service started after this one ended
     EXPECT_FALSE(otherProgram.mayOffer(id, "1234"));
     EXPECT_FALSE(otherProgram.mayOffer(id, "1111"));

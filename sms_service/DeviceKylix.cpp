@@ -23,6 +23,16 @@ static_assert(GsmError::Succeed == ERR_SUCCEED && GsmError::Fail == ERR_FAIL && 
               && GsmError::NoRespond == ERR_NO_RESPOND && GsmError::NotSupport == ERR_NOT_SUPPORT
               && GsmError::UnexpectedAnswer == ERR_UNEXPECTED_ANSWER && GsmError::UnknownCode == ERR_UNKNOWN_CODE);
 
+namespace {
+// The links and protocols the driver speaks: a serial, infrared or Bluetooth port is a
+// serial device here, and AT commands are the one protocol.
+bool spoken(const Variant& mode, const Variant& protocol)
+{
+    const qint32 link = mode.toLong();
+    return link >= 1 && link <= 3 && protocol.toLong() == 1;
+}
+} // namespace
+
 DeviceKylix::DeviceKylix() : DeviceKylix(GsmModem::Timeouts{}) {}
 
 DeviceKylix::DeviceKylix(GsmModem::Timeouts timeouts) : m_timeouts(timeouts) {}
@@ -46,91 +56,132 @@ void DeviceKylix::report(qint32 code)
         m_relay->WarningError(code, QString());
 }
 
+// A call that the program's end or a release cut short is no answer of the device.
+void DeviceKylix::reportFailure(const GsmModem& modem, qint32 code)
+{
+    if (!modem.cancelled())
+        report(code);
+}
+
 bool DeviceKylix::Init(const VariantList& settings)
 {
-    moIODevice = std::make_unique<GsmModem>(m_timeouts);
+    moIODevice = std::make_shared<GsmModem>(m_timeouts);
+    m_spoken = true;
     if (settings.isEmpty())
         throw RaisedError::vb(VbError::SubscriptOutOfRange, QStringLiteral("Tessaly10"));
     const VariantList& values = settings[0].toArray();
     if (values.size() != 4)
         return false;
     moIODevice->setPin(values[0].toString());
+    m_spoken = spoken(values[1], values[2]);
     moIODevice->setConnectionParameter(values[3].toString());
     return true;
 }
 
 bool DeviceKylix::OpenDevice()
 {
-    if (!moIODevice) {
+    const std::shared_ptr<GsmModem> modem = moIODevice;
+    if (!modem) {
         report(ERR_DEVICE_UNITIALIZED);
         return false;
     }
-    if (moIODevice->connect() >= 1) {
-        raiseDeviceInfo();
+    if (!m_spoken) {
+        report(ERR_NOT_SUPPORT);
+        return false;
+    }
+    const qint32 result = modem->connect();
+    if (result >= 1) {
+        raiseDeviceInfo(*modem);
         return true;
     }
-    report(moIODevice->lastError());
+    reportFailure(*modem, result);
     return false;
 }
 
 bool DeviceKylix::SendMessage(const QString& PhoneNumber, const QString& Message)
 {
-    if (!moIODevice)
+    const std::shared_ptr<GsmModem> modem = moIODevice;
+    if (!modem)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, QStringLiteral("Tessaly10"));
-    if (moIODevice->sendText(PhoneNumber, Message) >= 1)
+    if (!m_spoken) {
+        report(ERR_NOT_SUPPORT);
+        return false;
+    }
+    const qint32 result = modem->sendText(PhoneNumber, Message);
+    if (result >= 1)
         return true;
-    report(moIODevice->lastError());
+    reportFailure(*modem, result);
     return false;
 }
 
 bool DeviceKylix::CloseDevice()
 {
-    if (!moIODevice) {
+    const std::shared_ptr<GsmModem> modem = moIODevice;
+    if (!modem) {
         report(ERR_DEVICE_UNITIALIZED);
         return false;
     }
-    if (moIODevice->disconnect() >= 1)
+    const qint32 result = modem->disconnect();
+    if (result >= 1)
         return true;
-    report(moIODevice->lastError());
+    reportFailure(*modem, result);
     return false;
 }
 
 bool DeviceKylix::Release()
 {
-    if (moIODevice) {
-        if (moIODevice->isConnected())
-            moIODevice->disconnect();
-        moIODevice.reset();
+    if (const std::shared_ptr<GsmModem> modem = std::exchange(moIODevice, nullptr)) {
+        if (modem->busy())
+            modem->abort(); // its waiting call answers, then the modem goes
+        else if (modem->isConnected())
+            modem->disconnect();
     }
     return false;
 }
 
 qint32 DeviceKylix::GetLastError()
 {
-    return moIODevice ? moIODevice->lastError() : 0;
+    if (!moIODevice)
+        return 0;
+    return m_spoken ? moIODevice->lastError() : ERR_NOT_SUPPORT;
+}
+
+bool DeviceKylix::WasCancelled()
+{
+    return moIODevice && moIODevice->cancelled();
 }
 
 qint32 DeviceKylix::TestDevice()
 {
-    if (!moIODevice) {
+    const std::shared_ptr<GsmModem> modem = moIODevice;
+    if (!modem) {
         report(ERR_DEVICE_UNITIALIZED);
         return ERR_DEVICE_UNITIALIZED;
     }
-    const qint32 result = moIODevice->connect();
+    if (!m_spoken) {
+        report(ERR_NOT_SUPPORT);
+        return ERR_NOT_SUPPORT;
+    }
+    // A sending tick holds the connection: it answers, and stays the tick's.
+    if (modem->isConnected()) {
+        raiseDeviceInfo(*modem);
+        return ERR_SUCCEED;
+    }
+    const qint32 result = modem->connect();
     if (result == ERR_SUCCEED) {
-        raiseDeviceInfo();
-        moIODevice->disconnect();
+        raiseDeviceInfo(*modem);
+        modem->disconnect();
     } else {
-        report(moIODevice->lastError());
+        reportFailure(*modem, result);
     }
     return result;
 }
 
-void DeviceKylix::raiseDeviceInfo()
+void DeviceKylix::raiseDeviceInfo(GsmModem& modem)
 {
     if (!m_relay)
         return;
-    const GsmModem::Information i = moIODevice->information();
+    const GsmModem::Information i = modem.information();
     m_relay->DeviceInfo(DeviceInformation{i.manufacturer, i.model, i.imei, i.network, i.batteryLevel, i.signalLevel,
                                           i.firmware, i.time, i.smscNumber, i.hardware});
 }

@@ -26,4 +26,7 @@ public:
     virtual qint32 GetLastError() = 0;
     // Connects, reports the device information, disconnects; the connection result.
     virtual qint32 TestDevice() = 0;
+    // The latest call was cut short by the program's end or a Release, not answered by
+    // the device: no attempt was made that counts.
+    virtual bool WasCancelled() { return false; }
 };

@@ -107,9 +107,22 @@ Variant SMSSender::RequestStopProcessing()
 
 qint32 SMSSender::TestDevice()
 {
-    if (!moDevice)
+    // The test may wait on the device: a Restart meanwhile drops moDevice, not this one.
+    const std::shared_ptr<IDeviceSender> device = moDevice;
+    if (!device)
         return ERR_DEVICE_UNITIALIZED;
-    return moDevice->TestDevice();
+    if (mbProcessing)
+        return device->TestDevice(); // the tick's connection answers
+    // No tick starts on the device while the test holds it.
+    mbTesting = true;
+    try {
+        const qint32 result = device->TestDevice();
+        mbTesting = false;
+        return result;
+    } catch (...) {
+        mbTesting = false;
+        throw;
+    }
 }
 
 void SMSSender::SendList(const clsKeyValueList* smsList, const Variant& deliveryDate)
@@ -258,29 +271,28 @@ bool SMSSender::isDue(const QueueRow& item) const
     return QueueStore::timeline(item.deliveryDate) <= QueueStore::timeline(OleDate::fromDateTime(m_setup.now()));
 }
 
-// Opens the device for a tick. A PIN the device refused is not offered again while the
-// settings stay the same: a SIM locks after three wrong PINs.
+// Opens the device for a tick. Settings whose PIN the device refused are not offered
+// again, whichever settings came between: a SIM locks after three wrong PINs.
 bool SMSSender::openDevice(IDeviceSender& device)
 {
-    if (m_refusedSettings && sameSettings(*m_refusedSettings, m_deviceSettings)) {
-        const qint32 code = m_refusedCode;
-        raise([code](ISMSSenderEvents& c) { c.WarningError(code, QString()); });
-        return false;
+    for (const RefusedSettings& refused : m_refusedSettings) {
+        if (sameSettings(refused.settings, m_deviceSettings)) {
+            const qint32 code = refused.code;
+            raise([code](ISMSSenderEvents& c) { c.WarningError(code, QString()); });
+            return false;
+        }
     }
-    m_refusedSettings.reset();
     if (device.OpenDevice())
         return true;
     const qint32 code = device.GetLastError();
-    if (isPinRefusal(code)) {
-        m_refusedSettings = m_deviceSettings;
-        m_refusedCode = code;
-    }
+    if (isPinRefusal(code) && !device.WasCancelled())
+        m_refusedSettings.append(RefusedSettings{m_deviceSettings, code});
     return false;
 }
 
 void SMSSender::tmrPseudoThread_Timer(qint32)
 {
-    if (mbProcessing)
+    if (mbProcessing || mbTesting)
         return;
     mbProcessing = true;
     Tick tick;
@@ -311,6 +323,8 @@ void SMSSender::sendDueMessages(Tick& tick)
                 const qint32 left = moQueue->Count();
                 raise([&item, left](ISMSSenderEvents& c) { c.SMSSent(item.phone, item.message, left); });
             } else {
+                if (device->WasCancelled())
+                    break; // the program ends: the message stays queued, no attempt counted
                 ++failures;
                 if (failures == 3 && !mbRetryPending) {
                     mbRetryPending = true;

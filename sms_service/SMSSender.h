@@ -16,7 +16,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class clsKeyValueList;
 class clsTimer;
@@ -38,8 +37,10 @@ struct SMSSenderSetup {
 // The sending engine: owns the queue, the device and the 3000 ms timer whose tick sends
 // every due message, earliest first. Device trouble and results arrive as events at the
 // attached clients; errors of the queue, its file and the settings file reach the caller.
-// One thread: client calls run inside a tick only at its yield, where clearing and
-// restarting are deferred to the tick's end.
+// One thread: client calls run inside a tick only at its yield and while the device waits
+// for the modem (its waits run the event loop), where clearing and restarting are deferred
+// to the tick's end. A tick that comes while a TestDevice waits does nothing, as one that
+// comes during a tick.
 class SMSSender {
 public:
     explicit SMSSender(SMSSenderSetup setup = {});
@@ -50,7 +51,8 @@ public:
     bool Processing() const { return mbProcessing; }
     EngineStatusEnum EngineStatus() const;
     Variant RequestStopProcessing();
-    // ERR_DEVICE_UNITIALIZED, with no event, without a device.
+    // ERR_DEVICE_UNITIALIZED, with no event, without a device. During a tick the device
+    // answers from the tick's connection.
     qint32 TestDevice();
     // All or nothing: every pair is checked before one commit. Nothing queued for nullptr.
     void SendList(const clsKeyValueList* smsList, const Variant& deliveryDate);
@@ -90,14 +92,18 @@ private:
     std::shared_ptr<EventHandler> moEventHandler;
     std::shared_ptr<IDeviceSender> moDevice;
     VariantList m_deviceSettings;
-    // Settings whose PIN the device refused, and its code: not offered again until they change.
-    std::optional<VariantList> m_refusedSettings;
-    qint32 m_refusedCode = 0;
+    // Settings whose PIN the device refused, and the code it gave: never offered again.
+    struct RefusedSettings {
+        VariantList settings;
+        qint32 code = 0;
+    };
+    QList<RefusedSettings> m_refusedSettings;
     bool mbProcessing = false;
     bool mbStopRequested = false;
     bool mbClearRequested = false;
     bool mbRestartRequested = false;
     bool mbRetryPending = false;
+    bool mbTesting = false; // a TestDevice outside a tick holds the device
     bool m_idleFormLoaded = false;
     QList<ISMSSenderEvents*> m_clients;
 

@@ -89,6 +89,8 @@ int CommKylixDevice::connectDevice()
 {
     if (isConnected())
         return CommDeviceError::Ok;
+    if (isBusy())
+        return CommDeviceError::NoAnswer; // another call is connecting: that one answers
     if (m_protocol != 1)
         return CommDeviceError::NotSupported;
     QString path;
@@ -98,19 +100,33 @@ int CommKylixDevice::connectDevice()
     GsmModem::Timeouts timeouts;
     timeouts.commandMs = commandTimeoutMs;
     timeouts.sendMs = sendTimeoutMs;
-    m_modem.emplace(timeouts);
+    const auto modem = std::make_shared<GsmModem>(timeouts);
+    m_modem = modem;
     // The resolved port, so the modem opens exactly what parseParameter named.
-    m_modem->setConnectionParameter(path + QStringLiteral(", ") + QString::number(baud));
-    m_modem->setPin(m_pin);
-    const int result = connectError(m_modem->connect());
+    modem->setConnectionParameter(path + QStringLiteral(", ") + QString::number(baud));
+    modem->setPin(m_pin);
+    const qint32 connected = modem->connect();
+    const int result = modem->cancelled() ? CommDeviceError::NoAnswer : connectError(connected);
     if (result != CommDeviceError::Ok)
-        m_modem.reset();
-    return result;
+        m_disconnectPending = true;
+    settle();
+    // A setting changed while the modem was being connected: that connection is gone.
+    return result == CommDeviceError::Ok && !isConnected() ? CommDeviceError::NoAnswer : result;
 }
 
 void CommKylixDevice::disconnectDevice()
 {
+    if (isBusy()) {
+        m_disconnectPending = true; // once the call that waits has its answer
+        return;
+    }
     m_modem.reset();
+}
+
+void CommKylixDevice::settle()
+{
+    if (std::exchange(m_disconnectPending, false))
+        m_modem.reset();
 }
 
 int CommKylixDevice::sendText(const QString& phone, const QString& text)
@@ -121,24 +137,32 @@ int CommKylixDevice::sendText(const QString& phone, const QString& text)
     static const QRegularExpression control(QStringLiteral("[\\x00-\\x09\\x0b\\x0c\\x0e-\\x1f]"));
     if (text.isEmpty() || text.contains(control))
         return CommDeviceError::BadText;
+    if (isBusy())
+        return CommDeviceError::NoAnswer;
     const int connected = connectDevice();
     if (connected != CommDeviceError::Ok)
         return connected;
-    const qint32 sent = m_modem->sendText(phone, text);
-    if (deviceLost(sent))
-        disconnectDevice();
-    return sendError(sent);
+    const std::shared_ptr<GsmModem> modem = m_modem;
+    const qint32 sent = modem->sendText(phone, text);
+    if (deviceLost(sent) || modem->cancelled())
+        m_disconnectPending = true;
+    settle();
+    return modem->cancelled() ? CommDeviceError::NoAnswer : sendError(sent);
 }
 
 int CommKylixDevice::testDevice(QStringList& info)
 {
     info.clear();
+    const bool held = isBusy(); // a send waits on the connection: it answers, and stays the send's
     const int result = connectDevice();
     if (result != CommDeviceError::Ok)
         return result;
-    const GsmModem::Information i = m_modem->information();
+    const std::shared_ptr<GsmModem> modem = m_modem;
+    const GsmModem::Information i = modem->information();
     info << i.manufacturer << i.model << i.imei << i.network << QString::number(i.batteryLevel)
          << QString::number(i.signalLevel) << i.firmware << i.time << i.smscNumber << i.hardware;
-    disconnectDevice();
+    if (!held)
+        disconnectDevice();
+    settle();
     return result;
 }

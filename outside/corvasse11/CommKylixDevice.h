@@ -5,13 +5,16 @@
 
 #include <QString>
 
-#include <optional>
+#include <memory>
 
 // The GSM device's settings and the device itself: an AT-command modem on a serial
 // port. ConnectionParameter is "port, speed": a device path (/dev/ttyUSB0) or a COM
 // name (COM1 is /dev/ttyS0). Serial, infrared and Bluetooth ports are all serial
 // devices here; only the AT-command protocol is spoken. A changed setting applies from
-// the next connection: the open one is closed.
+// the next connection: the open one is closed, once a call waiting on it has its answer.
+// The modem's waits run the event loop (see GsmModem): a test while a send waits answers
+// from the send's connection, and a send or connect while another call waits answers
+// NoAnswer without touching the line.
 class CommKylixDevice : public CommSMSDevice {
 public:
     QString PINCode() const { return m_pin; }
@@ -28,6 +31,7 @@ public:
     int connectDevice() override;
     void disconnectDevice() override;
     bool isConnected() const override { return m_modem && m_modem->isConnected(); }
+    bool isBusy() const override { return m_modem && m_modem->busy(); }
     int sendText(const QString& phone, const QString& text) override;
     int testDevice(QStringList& info) override;
 
@@ -43,5 +47,11 @@ private:
     QString m_parameter = QStringLiteral("COM1, 9600");
     int m_mode = 1;
     int m_protocol = 1;
-    std::optional<GsmModem> m_modem; // made per connection, with the time-outs of the moment
+    // Made per connection, with the time-outs of the moment; shared, so a call that waits
+    // keeps it while a disconnect drops it.
+    std::shared_ptr<GsmModem> m_modem;
+    bool m_disconnectPending = false;
+
+    // Carries out a disconnect that came while a call waited.
+    void settle();
 };

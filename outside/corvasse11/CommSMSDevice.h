@@ -13,6 +13,8 @@ public:
     virtual int connectDevice() = 0;
     virtual void disconnectDevice() = 0;
     virtual bool isConnected() const = 0;
+    // A call of the device waits for it (and serves the event loop meanwhile).
+    virtual bool isBusy() const { return false; }
     // Connects when needed and sends one text.
     virtual int sendText(const QString& phone, const QString& text) = 0;
     // Connects, reads the ten device values into info, disconnects.

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -274,38 +275,62 @@ void CommSMSManager::queueChanged()
 
 void CommSMSManager::sendDue()
 {
-    if (m_sending || !m_device || !m_store)
+    // A device that waits (a test) serves the event loop meanwhile; the next tick sends.
+    if (m_sending || !m_device || !m_store || m_device->isBusy())
         return;
     m_sending = true;
+    // The device waits on the event loop: held here, and this manager watched, since a
+    // window may stop the engine, change the queue or end the program meanwhile.
+    const std::shared_ptr<CommSMSDevice> device = m_device;
+    const QPointer<CommSMSManager> self(this);
+    const bool running = m_timer.isActive();
     const QDateTime now = QDateTime::currentDateTime();
     bool changed = false;
     for (auto it = m_queue.begin(); it != m_queue.end();) {
-        Queued& q = it->second;
-        if (q.message->DeliveryDate > now)
+        if (it->second.message->DeliveryDate > now)
             break;
-        if (q.message->m_failed || (q.nextAttempt.isValid() && q.nextAttempt > now)) {
+        if (it->second.message->m_failed || (it->second.nextAttempt.isValid() && it->second.nextAttempt > now)) {
             ++it;
             continue;
         }
-        const auto message = q.message;
-        const int result = m_device->sendText(message->Phone, message->Text);
+        const auto message = it->second.message;
+        const Place sentFrom = it->first;
+        const qint64 id = sentFrom.second;
+        const int result = device->sendText(message->Phone, message->Text);
+        if (!self)
+            return;
+        // The queue may have changed meanwhile: find the message again by its id.
+        const auto placed = m_places.find(id);
+        it = placed == m_places.end() ? m_queue.end() : m_queue.find(placed->second);
+        const bool stopped = running && !m_timer.isActive();
         CommLogEntry entry { QDateTime::currentDateTime(), message, result == CommDeviceError::Ok ? 0 : 1,
                              result == CommDeviceError::Ok ? 0 : result };
         if (result == CommDeviceError::Ok) {
             if (message->LogIfSuccessful)
                 m_logger->write(entry);
-            try {
-                m_store->remove(it->first.second);
-            } catch (const RaisedError& e) {
-                // It was sent: it leaves the queue now, though the file may offer it again.
-                qWarning("Corvasse11: a sent message stays in the queue file: %s", qUtf8Printable(e.description));
+            if (it != m_queue.end() && m_store) {
+                try {
+                    m_store->remove(id);
+                } catch (const RaisedError& e) {
+                    // It was sent: it leaves the queue now, though the file may offer it again.
+                    qWarning("Corvasse11: a sent message stays in the queue file: %s", qUtf8Printable(e.description));
+                }
+                erase(it);
             }
-            auto next = std::next(it);
-            erase(it);
-            it = next;
             changed = true;
+            if (stopped || !m_store)
+                break; // stopped while the message went out
+            it = m_queue.upper_bound(sentFrom);
             continue;
         }
+        if (it == m_queue.end()) {
+            // Deleted while it went out.
+            if (stopped || !m_store || !messageFault(result))
+                break;
+            it = m_queue.upper_bound(sentFrom);
+            continue;
+        }
+        Queued& q = it->second;
         q.nextAttempt = now.addMSecs(retryDelayMs);
         if (!messageFault(result)) {
             // A device that does not answer fails every other message too; said once per
@@ -315,12 +340,14 @@ void CommSMSManager::sendDue()
             q.lastLoggedCode = result;
             break;
         }
-        if (++message->m_attempts >= maxAttempts) {
-            message->m_failed = true;
+        if (++q.message->m_attempts >= maxAttempts) {
+            q.message->m_failed = true;
             m_logger->write(entry);
         }
-        if (!store(q, it->first.second))
+        if (m_store && !store(q, id))
             qWarning("Corvasse11: %s", qUtf8Printable(m_lastError));
+        if (stopped)
+            break;
         ++it;
     }
     m_sending = false;

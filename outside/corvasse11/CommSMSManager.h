@@ -68,7 +68,9 @@ public:
     void addEventHandler(const std::shared_ptr<CommEventHandler>& handler);
     void removeEventHandler(const std::shared_ptr<CommEventHandler>& handler);
 
-    // One engine pass now: sends what is due. Also what each tick does.
+    // One engine pass now: sends what is due. Also what each tick does. The device's waits
+    // serve the event loop, so the queue may change and the engine stop during a pass: a
+    // stop ends it after the message in flight. No pass starts while the device is busy.
     void sendDue();
 
     int tickMs = 3000;

@@ -1,12 +1,15 @@
 #include "GsmModem.h"
 
+#include "AtReplyReader.h"
 #include "GsmError.h"
+#include "RefusedPins.h"
 
-#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
-#include <QThread>
+#include <QSocketNotifier>
+#include <QTimer>
 
 namespace {
 
@@ -14,19 +17,7 @@ constexpr int maxAsciiText = 160;
 constexpr int maxUcs2Text = 70;
 constexpr int maxNumberDigits = 20;
 constexpr int simPollMs = 200;
-
-// Port -> digest of the PIN its SIM refused; process-wide, so a new modem object on the
-// same port does not try it again.
-QHash<QString, QByteArray>& refusedPins()
-{
-    static QHash<QString, QByteArray> refused;
-    return refused;
-}
-
-QByteArray digestOf(const QString& pin)
-{
-    return QCryptographicHash::hash(pin.toUtf8(), QCryptographicHash::Sha256);
-}
+constexpr int syncTryMs = 1000; // a modem in command mode answers AT at once
 
 QByteArray ucs2Hex(const QString& text)
 {
@@ -63,13 +54,6 @@ QList<QByteArray> fieldsOf(const QByteArray& answer)
     return fields;
 }
 
-qint32 errorNumber(const QByteArray& line, qint32 (*map)(int))
-{
-    bool ok = false;
-    const int n = line.mid(line.indexOf(':') + 1).trimmed().toInt(&ok);
-    return ok ? map(n) : GsmError::UnknownCode;
-}
-
 } // namespace
 
 QByteArray GsmModem::Reply::line(const QByteArray& prefix) const
@@ -86,7 +70,7 @@ GsmModem::GsmModem(Timeouts timeouts) : m_timeouts(timeouts) {}
 
 GsmModem::~GsmModem()
 {
-    m_port.close();
+    closePort();
 }
 
 qint32 GsmModem::fail(qint32 code)
@@ -95,15 +79,38 @@ qint32 GsmModem::fail(qint32 code)
     return code;
 }
 
+void GsmModem::closePort()
+{
+    m_port.close();
+    m_ready = false;
+    m_abortRequested = false;
+    m_information.reset();
+}
+
+void GsmModem::abort()
+{
+    if (m_endWait) {
+        // The waiting call closes the port once it has stopped watching it.
+        m_abortRequested = true;
+        m_endWait();
+        return;
+    }
+    closePort();
+}
+
 qint32 GsmModem::connect()
 {
+    if (busy())
+        return GsmError::PhoneBusy;
+    m_cancelled = false;
     if (isConnected())
         return fail(GsmError::PortOpened);
     const qint32 opened = openPort();
     if (opened != GsmError::Succeed) {
-        m_port.close();
+        closePort();
         return fail(opened);
     }
+    m_ready = true;
     return GsmError::Succeed;
 }
 
@@ -116,9 +123,11 @@ qint32 GsmModem::openPort()
         return GsmError::PortFail;
     const QString canonical = QFileInfo(address->device).canonicalFilePath();
     m_device = canonical.isEmpty() ? address->device : canonical;
-    m_input.clear();
     m_charset = 0;
+    m_information.reset();
 
+    if (const qint32 sync = resynchronise(); sync != GsmError::Succeed)
+        return sync;
     const Reply echoOff = command("ATE0", m_timeouts.commandMs);
     if (!echoOff.ok())
         return echoOff.code;
@@ -129,14 +138,44 @@ qint32 GsmModem::openPort()
     return textMode.ok() ? GsmError::Succeed : textMode.code;
 }
 
+// Whatever an earlier program left the modem doing (a message's text half entered, a
+// command half written), ESC ends a text entry and the line end closes a command line;
+// then AT must be answered before anything else is sent.
+qint32 GsmModem::resynchronise()
+{
+    const int tryMs = qMin(m_timeouts.commandMs, syncTryMs);
+    bool heard = false;
+    bool escape = true;
+    for (int i = 0; i < syncTries; ++i) {
+        m_port.discardInput();
+        AtReplyReader reader("AT");
+        const Reply r = exchange(escape ? QByteArray("\x1b" "AT\r") : QByteArray("AT\r"), reader, tryMs);
+        if (r.ok())
+            return GsmError::Succeed;
+        escape = r.end == Reply::End::TimedOut;
+        if (r.end == Reply::End::Error)
+            heard = true; // in command mode; the line held more than the AT
+        else if (r.end != Reply::End::TimedOut)
+            return r.code;
+    }
+    return heard ? GsmError::Succeed : GsmError::NoRespond;
+}
+
 qint32 GsmModem::unlockSim()
 {
     const Reply r = command("AT+CPIN?", m_timeouts.commandMs);
     if (!r.ok())
         return r.code;
     const QByteArray state = r.line("+CPIN:");
-    if (state == "READY")
+    if (state == "READY") {
+        // Unlocked by someone: its count of wrong PINs starts again.
+        if (RefusedPins::process().anyCounted()) {
+            const QString sim = simIdentity();
+            if (!m_cancelled && m_port.isOpen())
+                RefusedPins::process().accepted(sim);
+        }
         return GsmError::Succeed;
+    }
     if (state == "SIM PIN")
         return enterPin();
     if (state == "SIM PUK")
@@ -150,6 +189,33 @@ qint32 GsmModem::unlockSim()
     return GsmError::UnexpectedAnswer;
 }
 
+// The SIM's own identity, readable before its PIN: the ICCID, else the IMSI; the port when
+// the modem tells neither.
+QString GsmModem::simIdentity()
+{
+    static const QRegularExpression idRule(QStringLiteral("^[0-9A-Fa-f]{6,22}$"));
+    const auto idOf = [](const Reply& r, const QByteArray& prefix) -> QString {
+        if (!r.ok())
+            return {};
+        for (QByteArray line : r.lines) {
+            if (line.startsWith(prefix))
+                line = line.mid(prefix.size());
+            const QString id = QString::fromLatin1(line.replace('"', QByteArray()).trimmed());
+            if (idRule.match(id).hasMatch())
+                return id.toUpper();
+        }
+        return {};
+    };
+    const Reply iccid = command("AT+CCID", m_timeouts.commandMs);
+    if (const QString id = idOf(iccid, "+CCID:"); !id.isEmpty())
+        return QStringLiteral("ICCID ") + id;
+    if (iccid.end == Reply::End::Error) {
+        if (const QString id = idOf(command("AT+CIMI", m_timeouts.commandMs), "+CIMI:"); !id.isEmpty())
+            return QStringLiteral("IMSI ") + id;
+    }
+    return QStringLiteral("port ") + m_device;
+}
+
 qint32 GsmModem::enterPin()
 {
     if (m_pin.isEmpty())
@@ -158,14 +224,19 @@ qint32 GsmModem::enterPin()
     static const QRegularExpression pinRule(QStringLiteral("^[0-9]{4,8}$"));
     if (!pinRule.match(m_pin).hasMatch())
         return GsmError::IncorrectPassword;
-    const QByteArray digest = digestOf(m_pin);
-    if (refusedPins().value(m_device) == digest)
-        return GsmError::IncorrectPassword;
+    const QString sim = simIdentity();
+    if (m_cancelled || !m_port.isOpen())
+        return GsmError::PortClosed;
+    RefusedPins& pins = RefusedPins::process();
+    if (!pins.mayOffer(sim, m_pin))
+        // This PIN is known wrong; any other waits for the user, who has the last attempt.
+        return pins.wasRefused(sim, m_pin) ? GsmError::IncorrectPassword : GsmError::SimPinRequired;
+    const auto refused = [&] { pins.refused(sim, m_pin); };
 
     const Reply entered = command("AT+CPIN=\"" + m_pin.toLatin1() + '"', m_timeouts.commandMs);
     if (!entered.ok()) {
         // Also a PIN without an answer counts as refused: the SIM may have counted it.
-        refusedPins().insert(m_device, digest);
+        refused();
         const bool pinCause = entered.code == GsmError::Fail || entered.code == GsmError::UnknownCode;
         return pinCause ? GsmError::IncorrectPassword : entered.code;
     }
@@ -175,13 +246,15 @@ qint32 GsmModem::enterPin()
     qint32 last = GsmError::UnexpectedAnswer;
     for (;;) {
         const Reply r = command("AT+CPIN?", m_timeouts.commandMs);
+        if (r.end == Reply::End::Cancelled)
+            return r.code;
         const QByteArray state = r.line("+CPIN:");
         if (r.ok() && state == "READY") {
-            refusedPins().remove(m_device);
+            pins.accepted(sim);
             return GsmError::Succeed;
         }
         if (r.ok() && state == "SIM PUK") {
-            refusedPins().insert(m_device, digest);
+            refused();
             return GsmError::SimPukRequired;
         }
         last = r.ok() ? GsmError::UnexpectedAnswer : r.code;
@@ -189,18 +262,23 @@ qint32 GsmModem::enterPin()
             last = GsmError::IncorrectPassword;
         if (ready.hasExpired())
             break;
-        QThread::msleep(simPollMs);
+        pause(simPollMs);
     }
     if (last == GsmError::IncorrectPassword)
-        refusedPins().insert(m_device, digest);
+        refused();
     return last;
 }
 
 qint32 GsmModem::disconnect()
 {
+    if (busy()) {
+        abort();
+        return GsmError::Succeed;
+    }
+    m_cancelled = false;
     if (!isConnected())
         return fail(GsmError::PortClosed);
-    m_port.close();
+    closePort();
     return GsmError::Succeed;
 }
 
@@ -211,10 +289,10 @@ qint32 GsmModem::chooseCharset(bool ucs2)
         return GsmError::Succeed;
     // Plain text goes with the modem's default when it knows no IRA; UCS-2 must be set.
     const Reply charset = command(ucs2 ? "AT+CSCS=\"UCS2\"" : "AT+CSCS=\"IRA\"", m_timeouts.commandMs);
-    if (ucs2 && !charset.ok())
+    if (charset.end == Reply::End::Cancelled || (ucs2 && !charset.ok()))
         return charset.code;
     const Reply coding = command(ucs2 ? "AT+CSMP=17,167,0,8" : "AT+CSMP=17,167,0,0", m_timeouts.commandMs);
-    if (ucs2 && !coding.ok())
+    if (coding.end == Reply::End::Cancelled || (ucs2 && !coding.ok()))
         return coding.code;
     m_charset = wanted;
     return GsmError::Succeed;
@@ -222,6 +300,9 @@ qint32 GsmModem::chooseCharset(bool ucs2)
 
 qint32 GsmModem::sendText(const QString& phone, const QString& text)
 {
+    if (busy())
+        return GsmError::PhoneBusy;
+    m_cancelled = false;
     if (!isConnected())
         return fail(GsmError::PortClosed);
     static const QRegularExpression separators(QStringLiteral("[ ()/.\\-]"));
@@ -241,30 +322,37 @@ qint32 GsmModem::sendText(const QString& phone, const QString& text)
     const QByteArray type = number.startsWith(QLatin1Char('+')) ? "145" : "129";
     const Reply prompt = command("AT+CMGS=\"" + address + "\"," + type, m_timeouts.commandMs, true);
     if (prompt.end != Reply::End::Prompt) {
-        if (prompt.end == Reply::End::TimedOut)
-            m_port.write("\x1b", QDeadlineTimer(m_timeouts.commandMs)); // leave the text entry
+        // The prompt may still come: leave the text entry rather than leave it open.
+        if (prompt.end == Reply::End::TimedOut || prompt.end == Reply::End::Cancelled)
+            m_port.writeSome("\x1b");
         return fail(prompt.ok() ? GsmError::UnexpectedAnswer : prompt.code);
     }
-    const QByteArray body = (ascii ? text.toLatin1() : ucs2Hex(text)) + '\x1a';
-    const QDeadlineTimer deadline(m_timeouts.sendMs);
-    if (!m_port.write(body, deadline))
-        return fail(GsmError::PortWrite);
-    const Reply sent = await({}, deadline, false);
+    AtReplyReader result;
+    const Reply sent = exchange((ascii ? text.toLatin1() : ucs2Hex(text)) + '\x1a', result, m_timeouts.sendMs);
     return sent.ok() ? GsmError::Succeed : fail(sent.code);
 }
 
 GsmModem::Information GsmModem::information()
 {
+    if (busy() || !isConnected())
+        return m_information.value_or(Information{});
+    m_cancelled = false;
+    Information info = readInformation();
+    if (!m_cancelled && isConnected())
+        m_information = info;
+    return info;
+}
+
+GsmModem::Information GsmModem::readInformation()
+{
     Information info;
-    if (!isConnected())
-        return info;
     // A modem that stops answering costs one time-out, not one per value.
     bool silent = false;
     const auto ask = [&](const QByteArray& cmd) {
         Reply r;
         if (!silent) {
             r = command(cmd, m_timeouts.commandMs);
-            silent = r.end == Reply::End::TimedOut || r.end == Reply::End::PortFailed;
+            silent = r.end == Reply::End::TimedOut || r.end == Reply::End::PortFailed || r.end == Reply::End::Cancelled;
         }
         return r;
     };
@@ -298,55 +386,95 @@ GsmModem::Reply GsmModem::command(const QByteArray& text, int timeoutMs, bool un
 {
     // What is left of an earlier answer (one that came too late) must not answer this one.
     m_port.discardInput();
-    m_input.clear();
-    const QDeadlineTimer deadline(timeoutMs);
-    if (!m_port.write(text + '\r', deadline)) {
-        Reply r;
-        r.end = Reply::End::PortFailed;
-        r.code = GsmError::PortWrite;
-        return r;
-    }
-    return await(text, deadline, untilPrompt);
+    AtReplyReader reader(text, untilPrompt);
+    return exchange(text + '\r', reader, timeoutMs);
 }
 
-GsmModem::Reply GsmModem::await(const QByteArray& echo, QDeadlineTimer deadline, bool untilPrompt)
+void GsmModem::pause(int ms)
+{
+    AtReplyReader none;
+    exchange({}, none, ms, false);
+}
+
+GsmModem::Reply GsmModem::exchange(QByteArray out, AtReplyReader& reader, int timeoutMs, bool watchPort)
 {
     Reply reply;
-    for (;;) {
-        qsizetype end;
-        while ((end = m_input.indexOf('\n')) >= 0) {
-            const QByteArray line = m_input.left(end).trimmed();
-            m_input.remove(0, end + 1);
-            if (line.isEmpty() || line == echo)
-                continue;
-            if (line == "OK") {
-                reply.end = Reply::End::Ok;
-                return reply;
-            }
-            if (line == "ERROR" || line.startsWith("+CME ERROR:") || line.startsWith("+CMS ERROR:")) {
-                reply.end = Reply::End::Error;
-                reply.code = line == "ERROR"              ? GsmError::Fail
-                             : line.startsWith("+CME") ? errorNumber(line, GsmError::fromCme)
-                                                          : errorNumber(line, GsmError::fromCms);
-                return reply;
-            }
-            reply.lines.append(line);
+    const auto result = [&](Reply::End end, qint32 code) {
+        reply.end = end;
+        reply.code = code;
+        reply.lines = reader.lines();
+        return reply;
+    };
+    if (m_abortRequested || m_cancelled)
+        return result(Reply::End::Cancelled, GsmError::PortClosed);
+    if (!m_port.isOpen())
+        return result(Reply::End::PortFailed, GsmError::PortClosed);
+
+    enum class Outcome { Waiting, Answered, TimedOut, WriteFailed, ReadFailed, Aborted } outcome = Outcome::Waiting;
+    QEventLoop loop;
+    QSocketNotifier readable(m_port.descriptor(), QSocketNotifier::Read);
+    QSocketNotifier writable(m_port.descriptor(), QSocketNotifier::Write);
+    QTimer timer;
+    readable.setEnabled(watchPort);
+    writable.setEnabled(false);
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    const auto end = [&](Outcome o) {
+        if (outcome != Outcome::Waiting)
+            return;
+        outcome = o;
+        readable.setEnabled(false);
+        writable.setEnabled(false);
+        timer.stop();
+        loop.quit();
+    };
+    const auto pump = [&] {
+        while (!out.isEmpty()) {
+            const qsizetype n = m_port.writeSome(out);
+            if (n < 0)
+                return end(Outcome::WriteFailed);
+            if (n == 0)
+                break;
+            out.remove(0, n);
         }
-        if (untilPrompt && m_input.trimmed().startsWith('>')) {
-            m_input.clear();
-            reply.end = Reply::End::Prompt;
-            return reply;
-        }
-        switch (m_port.readSome(m_input, deadline)) {
-        case SerialPort::Read::Data: break;
-        case SerialPort::Read::TimedOut:
-            reply.end = Reply::End::TimedOut;
-            reply.code = GsmError::NoRespond;
-            return reply;
-        case SerialPort::Read::Failed:
-            reply.end = Reply::End::PortFailed;
-            reply.code = GsmError::PortRead;
-            return reply;
-        }
+        writable.setEnabled(!out.isEmpty());
+        if (!watchPort)
+            return;
+        QByteArray in;
+        const SerialPort::Read read = m_port.readAvailable(in);
+        if (reader.feed(in) != AtReplyReader::End::Pending)
+            return end(Outcome::Answered);
+        if (read == SerialPort::Read::Failed)
+            end(Outcome::ReadFailed);
+    };
+    QObject::connect(&readable, &QSocketNotifier::activated, &loop, pump);
+    QObject::connect(&writable, &QSocketNotifier::activated, &loop, pump);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] { end(Outcome::TimedOut); });
+
+    m_endWait = [&] { end(Outcome::Aborted); };
+    pump();
+    if (outcome == Outcome::Waiting) {
+        timer.start(qMax(0, timeoutMs));
+        loop.exec();
+    }
+    m_endWait = nullptr;
+
+    switch (outcome) {
+    case Outcome::Waiting: // the event loop was told to end: the application quits
+        m_cancelled = true;
+        return result(Reply::End::Cancelled, GsmError::PortClosed);
+    case Outcome::Aborted:
+        m_cancelled = true;
+        closePort();
+        return result(Reply::End::Cancelled, GsmError::PortClosed);
+    case Outcome::TimedOut: return result(Reply::End::TimedOut, GsmError::NoRespond);
+    case Outcome::WriteFailed: return result(Reply::End::PortFailed, GsmError::PortWrite);
+    case Outcome::ReadFailed: return result(Reply::End::PortFailed, GsmError::PortRead);
+    case Outcome::Answered: break;
+    }
+    switch (reader.end()) {
+    case AtReplyReader::End::Ok: return result(Reply::End::Ok, 0);
+    case AtReplyReader::End::Prompt: return result(Reply::End::Prompt, 0);
+    default: return result(Reply::End::Error, reader.code());
     }
 }

@@ -6,13 +6,33 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
+class AtReplyReader;
+
 // A GSM modem spoken to with AT commands over a serial port: connect (SIM PIN entry
 // included), send a text message in text mode, read the device information, disconnect.
 // Every call answers 1 (GsmError::Succeed) or a negative GsmError code, which lastError
-// keeps; no call waits longer than its time-out. One thread.
+// keeps; no call waits longer than its time-out.
 //
-// A PIN the SIM refused is never sent again to the same port in this process, whatever
-// modem object asks: a SIM locks itself after a few wrong PINs.
+// A call answers once the modem has, yet never blocks its thread: while it waits, the
+// thread's event loop runs, so clients' calls, windows and timers are served meanwhile.
+// Another call on the same modem during that wait leaves the line alone: it answers
+// PhoneBusy (lastError untouched), and information() what this connection read before.
+// disconnect() or abort() during a wait ends the wait with PortClosed and closes the port;
+// so does the application quitting. Either way cancelled() tells the caller that no answer
+// of the modem ended the call. An owner that can drop the modem during such a wait holds it
+// in a shared_ptr and calls it through a copy, so it outlives its own wait.
+//
+// A connect first brings a modem in any state back to command mode (ESC ends a text entry
+// that an earlier program left open, then AT until it answers), so a modem that a killed
+// program left waiting for a message's text is usable again.
+//
+// PINs: every PIN a SIM refused is remembered for that SIM (by its ICCID, else its IMSI,
+// else the port), whatever modem object or program asks (see RefusedPins), and never sent
+// to it again; after two refusals no PIN at all is sent to that SIM until it accepts one,
+// so the SIM's last attempt is never spent. A new SIM in the port starts clean.
 class GsmModem {
 public:
     struct Timeouts {
@@ -34,6 +54,9 @@ public:
         QString hardware;
     };
 
+    // How often an unanswered AT is repeated at a connect before the modem counts as silent.
+    static constexpr int syncTries = 3;
+
     GsmModem();
     explicit GsmModem(Timeouts timeouts);
     ~GsmModem(); // disconnects
@@ -48,7 +71,14 @@ public:
 
     qint32 connect();
     qint32 disconnect();
-    bool isConnected() const { return m_port.isOpen(); }
+    // Connected and set up: false while a connect is still under way.
+    bool isConnected() const { return m_ready && !m_abortRequested; }
+    // A call of this modem waits for the modem.
+    bool busy() const { return bool(m_endWait); }
+    // Ends a wait in progress (its call answers PortClosed) and closes the port.
+    void abort();
+    // The latest call ended by abort() or the application's end, not by the modem.
+    bool cancelled() const { return m_cancelled; }
 
     // The phone number may hold blanks, "-", "/", "." and brackets between its digits. A text
     // of printable ASCII goes as it is (up to 160 characters), any other as UCS-2 (up to 70).
@@ -62,7 +92,7 @@ public:
 
 private:
     struct Reply {
-        enum class End { Ok, Error, TimedOut, PortFailed, Prompt } end = End::TimedOut;
+        enum class End { Ok, Error, TimedOut, PortFailed, Prompt, Cancelled } end = End::TimedOut;
         qint32 code = 0; // the GsmError code of a failed answer
         QList<QByteArray> lines; // the information lines
         // The first line starting with prefix, without it; empty when there is none.
@@ -75,15 +105,26 @@ private:
     QString m_device;
     QString m_pin;
     QString m_parameter;
-    QByteArray m_input;
     int m_charset = 0; // 0 not chosen yet, 1 IRA, 2 UCS-2
     qint32 m_lastError = 0;
+    bool m_ready = false; // the port is open and the modem set up
+    bool m_cancelled = false;
+    bool m_abortRequested = false;
+    std::optional<Information> m_information; // as read on this connection
+    std::function<void()> m_endWait; // set while a call waits
 
     qint32 openPort();
+    qint32 resynchronise();
     qint32 unlockSim();
     qint32 enterPin();
+    QString simIdentity();
     qint32 chooseCharset(bool ucs2);
+    Information readInformation();
     Reply command(const QByteArray& text, int timeoutMs, bool untilPrompt = false);
-    Reply await(const QByteArray& echo, QDeadlineTimer deadline, bool untilPrompt);
+    // Writes out, then reads into reader until it is done or timeoutMs have passed; the
+    // event loop runs meanwhile. Without watchPort it only lets the time pass.
+    Reply exchange(QByteArray out, AtReplyReader& reader, int timeoutMs, bool watchPort = true);
+    void pause(int ms);
     qint32 fail(qint32 code);
+    void closePort();
 };

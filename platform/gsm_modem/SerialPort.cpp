@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,20 +22,6 @@ speed_t speedOf(int baud)
     case 115200: return B115200;
     case 230400: return B230400;
     default: return B9600;
-    }
-}
-
-int pollFor(int fd, short events, QDeadlineTimer deadline)
-{
-    pollfd p{fd, events, 0};
-    for (;;) {
-        const int wait = deadline.isForever() ? -1 : int(qMax<qint64>(0, deadline.remainingTime()));
-        const int n = ::poll(&p, 1, wait);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n;
-        return p.revents;
     }
 }
 
@@ -86,47 +71,42 @@ void SerialPort::close()
     m_fd = -1;
 }
 
-bool SerialPort::write(const QByteArray& data, QDeadlineTimer deadline)
+qsizetype SerialPort::writeSome(const QByteArray& data)
 {
-    qsizetype done = 0;
-    while (m_fd >= 0 && done < data.size()) {
-        const ssize_t n = ::write(m_fd, data.constData() + done, size_t(data.size() - done));
-        if (n > 0) {
-            done += n;
+    if (m_fd < 0)
+        return -1;
+    for (;;) {
+        const ssize_t n = ::write(m_fd, data.constData(), size_t(data.size()));
+        if (n >= 0)
+            return n;
+        if (errno == EINTR)
             continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno != EAGAIN)
-            return false;
-        const int events = pollFor(m_fd, POLLOUT, deadline);
-        if (events <= 0 || (events & (POLLERR | POLLHUP | POLLNVAL)))
-            return false;
+        return errno == EAGAIN ? 0 : -1;
     }
-    return m_fd >= 0;
 }
 
-SerialPort::Read SerialPort::readSome(QByteArray& into, QDeadlineTimer deadline)
+SerialPort::Read SerialPort::readAvailable(QByteArray& into)
 {
     if (m_fd < 0)
         return Read::Failed;
-    for (;;) {
+    Read result = Read::Nothing;
+    // A bounded read per call: a device that talks without pause still lets the caller go on.
+    for (int round = 0; round < 8;) {
         char buffer[512];
         const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
         if (n > 0) {
             into.append(buffer, n);
-            return Read::Data;
+            result = Read::Data;
+            ++round;
+            continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n == 0 || errno != EAGAIN)
-            return Read::Failed; // the device went away
-        const int events = pollFor(m_fd, POLLIN, deadline);
-        if (events == 0)
-            return Read::TimedOut;
-        if (events < 0 || (events & (POLLERR | POLLNVAL)) || ((events & POLLHUP) && !(events & POLLIN)))
-            return Read::Failed;
+        if (n < 0 && errno == EAGAIN)
+            return result;
+        return Read::Failed; // the device went away (0 at a hang-up, EIO on a closed terminal)
     }
+    return result;
 }
 
 void SerialPort::discardInput()

@@ -3,11 +3,11 @@
 #include "SerialAddress.h"
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 
-// A serial device in raw mode (8N1, no flow control, no echo), read and written without
-// blocking past a deadline. Only terminals are opened: a parameter that names a plain
-// file or a pipe is refused before anything is written to it.
+// A serial device in raw mode (8N1, no flow control, no echo), opened non-blocking: reads
+// and writes take what the device has room for at once and never wait. Only terminals are
+// opened: a parameter that names a plain file or a pipe is refused before anything is
+// written to it.
 class SerialPort {
 public:
     SerialPort() = default;
@@ -19,13 +19,15 @@ public:
     bool open(const SerialAddress& address);
     void close();
     bool isOpen() const { return m_fd >= 0; }
+    // The descriptor to watch for readiness; -1 while closed.
+    int descriptor() const { return m_fd; }
 
-    // False when not all could be written by the deadline.
-    bool write(const QByteArray& data, QDeadlineTimer deadline);
+    // The number of bytes written now (0 while the device has no room), -1 on failure.
+    qsizetype writeSome(const QByteArray& data);
 
-    enum class Read { Data, TimedOut, Failed };
-    // Appends what arrives, waiting at most until the deadline for the first byte.
-    Read readSome(QByteArray& into, QDeadlineTimer deadline);
+    enum class Read { Data, Nothing, Failed };
+    // Appends what has arrived; Failed once the device went away.
+    Read readAvailable(QByteArray& into);
     // Drops whatever waits to be read.
     void discardInput();
 

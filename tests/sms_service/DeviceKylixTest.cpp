@@ -3,6 +3,7 @@
 #include "ModemSimulator.h"
 
 #include <QStringList>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,70 @@ TEST(DeviceKylixFactory, MakesTheGsmDeviceOnlyForItsType)
 {
     EXPECT_NE(std::dynamic_pointer_cast<class DeviceKylix>(DeviceKylix::create(DeviceTypeEnum::DeviceKylix)), nullptr);
     EXPECT_EQ(DeviceKylix::create(static_cast<DeviceTypeEnum>(3)), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DeviceKylixTest, TestDeviceDuringATickAnswersFromItsConnection)
+{
+    ASSERT_TRUE(device.Init(settings()));
+    ASSERT_TRUE(device.OpenDevice());
+    relay.take();
+    EXPECT_EQ(device.TestDevice(), ERR_SUCCEED);
+    EXPECT_EQ(relay.take(), QStringList{info});
+    EXPECT_TRUE(device.SendMessage("+4917", "Still open")); // the tick's connection stays
+    EXPECT_TRUE(device.CloseDevice());
+}
+
+TEST_F(DeviceKylixTest, CallsWhileASendWaitsOnTheModem)
+{
+    class DeviceKylix slow({300, 5000, 600});
+    slow.setEventHandler(relay.handler);
+    ASSERT_TRUE(slow.Init(settings()));
+    ASSERT_TRUE(slow.OpenDevice());
+    relay.take();
+    sim.setSendDelay(1000);
+    qint32 tested = 0;
+    const QObject scope; // no timer outlives the test
+    QTimer::singleShot(50, &scope, [&] { tested = slow.TestDevice(); });
+    EXPECT_TRUE(slow.SendMessage("+4917", "Slow"));
+    EXPECT_EQ(tested, ERR_SUCCEED);
+    EXPECT_EQ(relay.take(), QStringList{info}); // what the open read: the line is the send's
+    ASSERT_EQ(sim.messages().size(), 1);
+
+    // A release meanwhile (a restart) ends the send: no answer of the modem, no report.
+    sim.setSendDelay(10000);
+    QTimer::singleShot(50, &scope, [&] { slow.Release(); });
+    EXPECT_FALSE(slow.SendMessage("+4917", "Cut"));
+    EXPECT_EQ(relay.take(), QStringList());
+    EXPECT_FALSE(slow.OpenDevice());
+    EXPECT_EQ(relay.take(), QStringList{"Warning -100 ''"});
+}
+
+TEST_F(DeviceKylixTest, LinksAndProtocolsTheDriverDoesNotSpeakAreRefused)
+{
+    const struct {
+        int mode;
+        int protocol;
+        bool spoken;
+    } cases[] = {{1, 1, true}, {2, 1, true}, {3, 1, true}, {1, 2, false}, {1, 3, false}, {0, 1, false}, {4, 1, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(device.Init({Variant(VariantList{Variant(""), Variant(c.mode), Variant(c.protocol),
+                                                     Variant(sim.connectionParameter())})}));
+        relay.take();
+        const int before = int(sim.commands().size());
+        EXPECT_EQ(device.OpenDevice(), c.spoken) << c.mode << "/" << c.protocol;
+        EXPECT_EQ(device.TestDevice(), c.spoken ? ERR_SUCCEED : ERR_NOT_SUPPORT);
+        if (c.spoken) {
+            EXPECT_TRUE(device.CloseDevice());
+            continue;
+        }
+        EXPECT_EQ(device.GetLastError(), ERR_NOT_SUPPORT);
+        EXPECT_EQ(relay.take(), (QStringList{"Warning -40 ''", "Warning -40 ''"}));
+        EXPECT_EQ(sim.commands().size(), before) << "nothing reached the modem";
+    }
 }
 
 } // namespace

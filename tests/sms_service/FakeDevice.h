@@ -20,6 +20,10 @@ public:
     qint32 testResult = 1;
     // Runs inside a send, before it answers (a client call that arrives meanwhile).
     std::function<void(const QString& phone)> duringSend;
+    // Sends fail as cut short by the program's end: no answer of the device, no report.
+    bool sendsCancelled = false;
+    // Runs inside a device test, before it answers.
+    std::function<void()> duringTest;
 
     QStringList calls;
     VariantList initSettings;
@@ -49,6 +53,9 @@ public:
         calls.append(QStringLiteral("Send ") + PhoneNumber);
         if (duringSend)
             duringSend(PhoneNumber);
+        cancelled = sendsCancelled;
+        if (cancelled)
+            return false;
         bool ok = sendsAlways;
         if (!sendResults.isEmpty())
             ok = sendResults.takeFirst();
@@ -74,10 +81,14 @@ public:
     qint32 TestDevice() override
     {
         calls.append(QStringLiteral("Test"));
+        if (duringTest)
+            duringTest();
         return testResult;
     }
+    bool WasCancelled() override { return cancelled; }
 
 private:
     std::shared_ptr<EventHandler> relay;
     qint32 lastError = 0;
+    bool cancelled = false;
 };

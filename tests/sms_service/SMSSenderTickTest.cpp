@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "modSender.h"
 
 #include <QFile>
 #include <QTimer>
@@ -331,6 +332,59 @@ TEST_F(TickTest, OtherOpenFailuresAreTriedAgainEveryTick)
     tick();
     tick();
     EXPECT_EQ(deviceCalls(), QStringList({"Open", "Open"}));
+}
+
+void usePin(const QString& folder, const QString& pin)
+{
+    DeviceSettingsType settings;
+    modSender::loadDeviceSettings(settings, folder);
+    settings.PINCode = pin;
+    ASSERT_TRUE(modSender::saveDeviceSettings(settings, folder));
+}
+
+TEST_F(TickTest, EveryRefusedPinSettingStaysRefusedWhateverCameBetween)
+{
+    device->opens = false;
+    device->openError = ERR_INCORRECT_PASSWORD;
+    engine->Send("A", "a", at(9));
+    const struct {
+        const char* pin;
+        bool offered;
+    } steps[] = {{"1111", true}, {"2222", true}, {"1111", false}, {"2222", false}};
+    for (const auto& step : steps) {
+        usePin(folder(), QString::fromLatin1(step.pin));
+        engine->Restart();
+        client.take();
+        tick();
+        EXPECT_EQ(device->calls.contains("Open"), step.offered) << step.pin;
+        EXPECT_EQ(client.take(), Events({"Warning -27 ''"}));
+    }
+}
+
+TEST_F(TickTest, ASendCutShortByTheProgramsEndLeavesTheMessageQueued)
+{
+    device->sendsAlways = false;
+    engine->Send("A", "a", at(9));
+    tick(); // three failures: a retry is pending
+    ASSERT_TRUE(engine->retryPending());
+    client.take();
+    device->sendsCancelled = true;
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker"})); // no failure, nothing given up
+    EXPECT_EQ(queuedPhones(), QStringList({"A"}));
+    EXPECT_TRUE(engine->retryPending());
+}
+
+TEST_F(TickTest, NoTickStartsWhileADeviceTestWaits)
+{
+    engine->Send("A", "a", at(9));
+    deviceCalls();
+    device->duringTest = [this] { tick(); };
+    EXPECT_EQ(engine->TestDevice(), 1);
+    EXPECT_EQ(deviceCalls(), QStringList({"Test"}));
+    device->duringTest = nullptr;
+    tick();
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Close"}));
 }
 
 } // namespace

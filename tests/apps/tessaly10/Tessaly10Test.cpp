@@ -4,6 +4,7 @@
 #include "ProgramHomeTest.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -118,6 +123,139 @@ TEST_F(Tessaly10Test, QueuedMessagesWaitInTheFileForTheNextStart)
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[1].toArray()[2].toString(), "Tomorrow");
     again.object->call("ClearQueue");
+    again.object->release();
+    EXPECT_TRUE(serverEnded());
+}
+
+// The device settings of a modem, given to the engine through a restart.
+void useModem(Client& client, const ModemSimulator& modem)
+{
+    VariantList settings{Variant(VariantList{Variant(0), Variant(""), Variant(1), Variant(1), Variant(modem.connectionParameter())})};
+    ASSERT_TRUE(client.object->callByRef("SetDeviceSettings", settings).toBool());
+    client.object->call("RestartService");
+    ASSERT_TRUE(client.heard("EngineStatus 1"));
+}
+
+bool sendStarted(const ModemSimulator& modem)
+{
+    for (const QByteArray& command : modem.commands())
+        if (command.startsWith("AT+CMGS"))
+            return true;
+    return false;
+}
+
+qint64 median(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+TEST_F(Tessaly10Test, ClientsAreServedWhileAMessageWaitsForTheNetwork)
+{
+    ModemSimulator modem;
+    modem.setSendDelay(10000);
+    Client a, b;
+    useModem(a, modem);
+    const Variant due = Variant::fromDateTime(QDateTime::currentDateTime().addSecs(-60));
+    a.object->call("Send", {Variant("+4917"), Variant("Slow"), due});
+    ASSERT_TRUE(eventually([&] { return modem.messages().size() == 1; })); // the text is in, its answer is not
+
+    QList<qint64> counts, lists;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(b.object->call("queueCount").toLong(), 1);
+        counts.append(clock.restart());
+        EXPECT_EQ(b.object->call("GetQueueItems").toArray().size(), 2);
+        lists.append(clock.elapsed());
+    }
+    // Typically a few milliseconds; no call ever waits for the modem's ten seconds.
+    EXPECT_LT(median(counts), 50);
+    EXPECT_LT(median(lists), 50);
+    EXPECT_LT(*std::max_element(counts.begin(), counts.end()), 5000);
+    EXPECT_LT(*std::max_element(lists.begin(), lists.end()), 5000);
+    QElapsedTimer testClock;
+    testClock.start();
+    EXPECT_EQ(b.object->call("TestDevice").toLong(), 1); // from the tick's connection, not a second one
+    EXPECT_LT(testClock.elapsed(), 5000);
+    EXPECT_FALSE(a.events.contains("SMSSent +4917 Slow 0"));
+
+    ASSERT_TRUE(a.heard("SMSSent +4917 Slow 0"));
+    EXPECT_EQ(modem.messages().size(), 1);
+    QStringList order;
+    for (const QString& event : a.events)
+        if (event.startsWith("SMSQueueChanged") || event.startsWith("DeviceInfo") || event.startsWith("SMSSent")
+            || event.startsWith("WarningError"))
+            order << event.section(QLatin1Char(' '), 0, 1);
+    EXPECT_EQ(order, QStringList({"SMSQueueChanged 1", "DeviceInfo Maker", "DeviceInfo Maker", "SMSQueueChanged 0",
+                                  "SMSSent +4917"}));
+    EXPECT_EQ(b.object->call("queueCount").toLong(), 0);
+}
+
+// The engine stopped and the last client gone while the network has not answered: the
+// service ends at once, and the message it could not confirm waits for the next start.
+TEST_F(Tessaly10Test, TheLastClientLeavingDuringASendEndsTheServiceAndKeepsTheMessage)
+{
+    ModemSimulator modem;
+    modem.setSendDelay(10000);
+    QElapsedTimer clock;
+    {
+        Client a;
+        useModem(a, modem);
+        a.object->call("Send", {Variant("+4917"), Variant("Unconfirmed"),
+                                Variant::fromDateTime(QDateTime::currentDateTime().addSecs(-60))});
+        ASSERT_TRUE(eventually([&] { return modem.messages().size() == 1; }));
+        a.object->call("StopEngine");
+        clock.start();
+    }
+    EXPECT_TRUE(serverEnded());
+    EXPECT_LT(clock.elapsed(), 9000) << "the service waited for the modem";
+
+    Client again;
+    const VariantList items = again.object->call("GetQueueItems").toArray();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[1].toArray()[2].toString(), "Unconfirmed");
+    again.object->call("ClearQueue");
+    again.object->release();
+    EXPECT_TRUE(serverEnded());
+}
+
+// The service killed while the modem waits for a message's text: the next start finds the
+// modem in its text entry and must bring it back before its first command.
+TEST_F(Tessaly10Test, AServiceKilledAtTheTextPromptIsFollowedByOneThatSendsEverything)
+{
+    ModemSimulator modem;
+    modem.setPromptDelay(4000); // within the service's five seconds for a prompt
+    QStringList texts;
+    {
+        Client a;
+        useModem(a, modem);
+        VariantList list;
+        for (int i = 1; i <= 5; ++i) {
+            texts << QStringLiteral("Message %1").arg(i);
+            list.append(Variant(VariantList{Variant(QStringLiteral("+49170%1").arg(i)), Variant(texts.last())}));
+        }
+        a.object->call("SendList", {Variant(list), Variant::fromDateTime(QDateTime::currentDateTime().addSecs(-60))});
+        ASSERT_TRUE(eventually([&] { return sendStarted(modem) && modem.inTextEntry(); }));
+
+        qint64 pid = 0;
+        QString host, app;
+        ASSERT_TRUE(QLockFile(home.filePath("runtime/Verno/tessaly10.lock")).getLockInfo(&pid, &host, &app));
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+        EXPECT_TRUE(eventually([&] { return ::kill(pid_t(pid), 0) != 0; }));
+    }
+    EXPECT_TRUE(modem.messages().isEmpty());
+    EXPECT_TRUE(modem.inTextEntry());
+    modem.setPromptDelay(0);
+
+    Client again;
+    ASSERT_TRUE(eventually([&] { return modem.messages().size() >= 5; }, 60000));
+    QStringList bodies;
+    for (const ModemSimulator::Message& m : modem.messages())
+        bodies << QString::fromLatin1(m.body);
+    EXPECT_EQ(bodies, texts);
+    EXPECT_TRUE(eventually([&] { return again.object->call("queueCount").toLong() == 0; }));
     again.object->release();
     EXPECT_TRUE(serverEnded());
 }

@@ -289,3 +289,32 @@ TEST(CommSMSLogger, EmptyOrMissingLogHasUpperBoundZeroAndFiltersApply)
     EXPECT_EQ(logger.getEntries({}, t.addSecs(5), {}).size(), 2u);
     EXPECT_EQ(logger.getEntries({}, {}, {}).size(), 3u);
 }
+
+TEST_F(Fixture, APassOutlivesWhatHappensWhileTheDeviceWaits)
+{
+    manager->tickMs = 3600000; // no tick of its own: the test makes the passes
+    auto a = stamped("911111111", "a", past);
+    auto b = stamped("922222222", "b", past.addSecs(1));
+    ASSERT_TRUE(manager->sendMessage(a));
+    ASSERT_TRUE(manager->sendMessage(b));
+    ASSERT_TRUE(manager->startEngine());
+
+    // The message in flight edited, and the engine stopped: the pass ends with it.
+    device->duringSend = [&](const QString&) {
+        auto edited = std::make_shared<CommMessage>(*a);
+        edited->Text = QStringLiteral("a, edited");
+        CommGlobal::stampMessage(*edited, CommGlobal::acceptedGuardCode());
+        EXPECT_TRUE(manager->updateMessage(edited));
+        manager->stopEngine();
+    };
+    manager->sendDue();
+    EXPECT_EQ(device->sent.size(), 1);
+    EXPECT_EQ(manager->getQueueCount({}), 1) << "the sent message left, whatever its edit";
+
+    // The manager ends during a send (the program closes): the pass ends with it.
+    device->duringSend = [&](const QString&) { manager.reset(); };
+    CommSMSManager* const running = manager.get();
+    running->sendDue();
+    EXPECT_EQ(manager, nullptr);
+    EXPECT_EQ(device->sent.size(), 2);
+}

@@ -1,13 +1,20 @@
+#include "AtReplyReader.h"
 #include "GsmError.h"
 #include "GsmModem.h"
 #include "ModemSimulator.h"
+#include "RefusedPins.h"
+#include "ScopedEnv.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -16,6 +23,8 @@ constexpr GsmModem::Timeouts quick{300, 600, 600};
 
 class GsmModemTest : public ::testing::Test {
 protected:
+    QTemporaryDir home;
+    ScopedEnv data{"XDG_DATA_HOME", QFile::encodeName(home.path())}; // where refused PINs are kept
     ModemSimulator sim;
 
     std::unique_ptr<GsmModem> modem(const QString& pin = {})
@@ -220,6 +229,175 @@ TEST(GsmModem, OpensOnlyTerminals)
     m.setConnectionParameter(dir.filePath("missing"));
     EXPECT_EQ(m.connect(), GsmError::PortFail);
     EXPECT_EQ(QFile(file).size(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Runs action once, afterMs into the next wait of the event loop, unless scope is gone.
+void during(const QObject& scope, int afterMs, std::function<void()> action)
+{
+    QTimer::singleShot(afterMs, &scope, std::move(action));
+}
+
+TEST_F(GsmModemTest, AWaitServesTheEventLoopAndKeepsOtherCallsOffTheLine)
+{
+    GsmModem m({300, 5000, 600});
+    m.setConnectionParameter(sim.connectionParameter());
+    ASSERT_EQ(m.connect(), GsmError::Succeed);
+    const GsmModem::Information before = m.information();
+    sim.setSendDelay(1500);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 servedAt = -1; // when the timer ran, inside the send
+    qint32 reentrantSend = 0;
+    QString reentrantInfo;
+    const QObject scope;
+    during(scope, 50, [&] {
+        EXPECT_TRUE(m.busy()) << "the timer waited for the modem";
+        servedAt = clock.elapsed();
+        reentrantSend = m.sendText("456", "other");
+        reentrantInfo = m.information().manufacturer;
+    });
+    EXPECT_EQ(m.sendText("123", "slow"), GsmError::Succeed);
+    EXPECT_GE(clock.elapsed(), 1400);
+    EXPECT_GE(servedAt, 0);
+    EXPECT_EQ(reentrantSend, GsmError::PhoneBusy);
+    EXPECT_EQ(reentrantInfo, before.manufacturer); // what this connection read, without a command
+    EXPECT_EQ(m.lastError(), 0);
+    ASSERT_EQ(sim.messages().size(), 1);
+    EXPECT_EQ(sim.messages()[0].body, "slow");
+    EXPECT_FALSE(m.busy());
+}
+
+TEST_F(GsmModemTest, AbortEndsTheWaitAndClosesThePort)
+{
+    GsmModem m({300, 20000, 600});
+    m.setConnectionParameter(sim.connectionParameter());
+    ASSERT_EQ(m.connect(), GsmError::Succeed);
+    sim.setSendDelay(10000);
+    const QObject scope;
+    during(scope, 100, [&] { m.abort(); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(m.sendText("123", "x"), GsmError::PortClosed);
+    EXPECT_LT(clock.elapsed(), 9000);
+    EXPECT_TRUE(m.cancelled());
+    EXPECT_FALSE(m.isConnected());
+    EXPECT_EQ(m.connect(), GsmError::Succeed); // and the modem can be used again
+    EXPECT_FALSE(m.cancelled());
+}
+
+TEST(GsmModemLine, ALineDroppedDuringAWaitEndsItWithAReadFailure)
+{
+    auto sim = std::make_unique<ModemSimulator>();
+    GsmModem m({300, 20000, 600});
+    m.setConnectionParameter(sim->connectionParameter());
+    ASSERT_EQ(m.connect(), GsmError::Succeed);
+    sim->setSendDelay(10000);
+    const QObject scope;
+    during(scope, 100, [&] { sim.reset(); }); // the modem is unplugged
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(m.sendText("123", "x"), GsmError::PortRead);
+    EXPECT_LT(clock.elapsed(), 9000);
+    EXPECT_FALSE(m.cancelled());
+}
+
+// A program killed after AT+CMGS left the modem waiting for a message's text, with half of
+// one typed: the next connect must not type into it.
+TEST_F(GsmModemTest, ConnectBringsBackAModemLeftInATextEntry)
+{
+    {
+        QFile port(sim.devicePath());
+        ASSERT_TRUE(port.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+        port.write("AT+CMGS=\"999\",129\rhalf a te");
+        const QDeadlineTimer deadline(5000);
+        while (!sim.inTextEntry() && !deadline.hasExpired())
+            QThread::msleep(10);
+        ASSERT_TRUE(sim.inTextEntry());
+    }
+    auto m = modem();
+    ASSERT_EQ(m->connect(), GsmError::Succeed);
+    EXPECT_EQ(m->sendText("123", "Hello"), GsmError::Succeed);
+    ASSERT_EQ(sim.messages().size(), 1);
+    EXPECT_EQ(sim.messages()[0].address, "123");
+    EXPECT_EQ(sim.messages()[0].body, "Hello");
+}
+
+TEST_F(GsmModemTest, ARefusedPinIsNeverSentToThatSimAgainAndTheLastAttemptIsNeverSpent)
+{
+    sim.setSimState("SIM PIN");
+    sim.setPin("1234");
+    const struct {
+        const char* pin;
+        qint32 code;
+        int attempts; // the SIM's count of PINs it was sent, after the connect
+    } steps[] = {
+        {"1111", GsmError::IncorrectPassword, 1}, {"2222", GsmError::IncorrectPassword, 2},
+        {"1111", GsmError::IncorrectPassword, 2}, {"2222", GsmError::IncorrectPassword, 2},
+        {"3333", GsmError::SimPinRequired, 2},    {"1234", GsmError::SimPinRequired, 2},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(modem(s.pin)->connect(), s.code) << s.pin;
+        EXPECT_EQ(sim.pinAttempts(), s.attempts) << s.pin;
+    }
+    EXPECT_EQ(sim.simState(), "SIM PIN"); // one attempt left, for the user
+    const QString id = "ICCID " + QString::fromLatin1(sim.iccid());
+    const QFileInfo records(RefusedPins::defaultFile());
+    ASSERT_TRUE(records.exists());
+    EXPECT_EQ(records.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    RefusedPins otherProgram; // a service started after this one ended
+    EXPECT_FALSE(otherProgram.mayOffer(id, "1234"));
+    EXPECT_FALSE(otherProgram.mayOffer(id, "1111"));
+
+    sim.setSimState("READY"); // the user unlocked it with the last attempt, in a phone
+    EXPECT_EQ(modem("1234")->connect(), GsmError::Succeed);
+    sim.setSimState("SIM PIN"); // and put it back
+    EXPECT_EQ(modem("1111")->connect(), GsmError::IncorrectPassword); // still refused
+    EXPECT_EQ(modem("1234")->connect(), GsmError::Succeed);
+    EXPECT_EQ(sim.pinAttempts(), 3);
+
+    sim.insertSim("8949111122223333444", "5678", "SIM PIN"); // another SIM in the same port
+    EXPECT_EQ(modem("1111")->connect(), GsmError::IncorrectPassword);
+    EXPECT_EQ(sim.pinAttempts(), 4);
+    EXPECT_EQ(modem("5678")->connect(), GsmError::Succeed);
+    EXPECT_EQ(sim.pinAttempts(), 5);
+}
+
+TEST(AtReplyReader, ReadsAnswersInAnyPieces)
+{
+    const struct {
+        QByteArray bytes;
+        bool untilPrompt;
+        AtReplyReader::End end;
+        qint32 code;
+        QList<QByteArray> lines;
+    } cases[] = {
+        {"AT+CSQ\r\r\n+CSQ: 20,99\r\n\r\nOK\r\n", false, AtReplyReader::End::Ok, 0, {"+CSQ: 20,99"}},
+        {"\r\n+CME ERROR: 16\r\n", false, AtReplyReader::End::Error, GsmError::IncorrectPassword, {}},
+        {"\r\n+CMS ERROR: x\r\n", false, AtReplyReader::End::Error, GsmError::UnknownCode, {}},
+        {"\r\nERROR\r\n", false, AtReplyReader::End::Error, GsmError::Fail, {}},
+        {"\r\n> ", true, AtReplyReader::End::Prompt, 0, {}},
+        {"\r\n> ", false, AtReplyReader::End::Pending, 0, {}},
+        {QByteArray(5000, 'x') + "\r\nA\r\nOK\r\n", false, AtReplyReader::End::Ok, 0, {"A"}},
+        {"OK", false, AtReplyReader::End::Pending, 0, {}},
+    };
+    for (const auto& c : cases) {
+        for (const qsizetype piece : {qsizetype(1), qsizetype(3), c.bytes.size()}) {
+            AtReplyReader reader("AT+CSQ", c.untilPrompt);
+            for (qsizetype i = 0; i < c.bytes.size(); i += piece)
+                reader.feed(c.bytes.mid(i, piece));
+            EXPECT_EQ(reader.end(), c.end) << c.bytes.left(40).constData() << " in pieces of " << piece;
+            EXPECT_EQ(reader.code(), c.code);
+            EXPECT_EQ(reader.lines(), c.lines);
+        }
+    }
+    AtReplyReader flood;
+    for (int i = 0; i < 1000; ++i)
+        flood.feed("+X\r\n");
+    EXPECT_EQ(flood.lines().size(), AtReplyReader::maxLines);
 }
 
 } // namespace

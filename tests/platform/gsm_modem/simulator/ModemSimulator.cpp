@@ -1,6 +1,7 @@
 #include "ModemSimulator.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,9 +10,28 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
-ModemSimulator::ModemSimulator()
+namespace {
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Every simulator's SIM is a SIM of its own, also across test runs (the refused PINs of
+// SIMs are kept for the user).
+QByteArray nextIccid()
+{
+    QByteArray iccid = "8949";
+    for (int i = 0; i < 15; ++i)
+        iccid += char('0' + QRandomGenerator::global()->bounded(10));
+    return iccid;
+}
+} // namespace
+
+ModemSimulator::ModemSimulator() : m_iccid(nextIccid())
 {
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
@@ -49,6 +69,39 @@ void ModemSimulator::setSilent(bool silent)
 {
     std::lock_guard lock(m_mutex);
     m_silent = silent;
+}
+
+void ModemSimulator::insertSim(const QByteArray& iccid, const QByteArray& pin, const QByteArray& state)
+{
+    std::lock_guard lock(m_mutex);
+    m_iccid = iccid;
+    m_pin = pin;
+    m_state = state;
+    m_wrongPins = 0;
+}
+
+QByteArray ModemSimulator::iccid() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_iccid;
+}
+
+void ModemSimulator::setPromptDelay(int ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_promptDelayMs = ms;
+}
+
+void ModemSimulator::setSendDelay(int ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_sendDelayMs = ms;
+}
+
+bool ModemSimulator::inTextEntry() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_inText;
 }
 
 void ModemSimulator::setAnswer(const QByteArray& prefix, const QList<QByteArray>& lines)
@@ -90,6 +143,10 @@ QByteArray ModemSimulator::simState() const
 void ModemSimulator::run()
 {
     while (!m_stop) {
+        {
+            std::lock_guard lock(m_mutex);
+            writeDue();
+        }
         pollfd p{m_master, POLLIN, 0};
         if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN))
             continue;
@@ -106,10 +163,16 @@ void ModemSimulator::run()
                 if (c == '\x1a') {
                     m_inText = false;
                     m_messages.append({m_textAddress, std::exchange(m_buffer, {})});
-                    reply(m_sendAnswer);
+                    QByteArray answer;
+                    for (const QByteArray& line : m_sendAnswer)
+                        answer += "\r\n" + line + "\r\n";
+                    m_due.erase(std::remove_if(m_due.begin(), m_due.end(), [](const auto& d) { return d.second == "\r\n> "; }), m_due.end());
+                    m_due.append({nowMs() + m_sendDelayMs, answer});
+                    writeDue();
                 } else if (c == '\x1b') {
                     m_inText = false;
                     m_buffer.clear();
+                    m_due.clear(); // a prompt not given yet is not given any more
                 } else {
                     m_buffer += c;
                 }
@@ -119,7 +182,7 @@ void ModemSimulator::run()
                     write(command + "\r");
                 if (!command.isEmpty())
                     handle(command);
-            } else if (c != '\n') {
+            } else if (c != '\n' && c != '\x1b') { // ESC outside a text is nothing
                 m_buffer += c;
             }
         }
@@ -147,7 +210,12 @@ void ModemSimulator::handle(const QByteArray& command)
         {"AT+CSCA?", "+CSCA: \"+4917100\",145"},
         {"ATI", "Hardware 2"},
     };
-    if (info.contains(command)) {
+    if (command == "AT+CCID") {
+        if (m_iccid.isEmpty())
+            reply({"ERROR"});
+        else
+            reply({"+CCID: " + m_iccid, "OK"});
+    } else if (info.contains(command)) {
         reply({info.value(command), "OK"});
     } else if (command == "ATE0") {
         m_echo = false;
@@ -171,7 +239,8 @@ void ModemSimulator::handle(const QByteArray& command)
     } else if (command.startsWith("AT+CMGS=\"")) {
         m_textAddress = command.mid(9, command.indexOf('"', 9) - 9);
         m_inText = true;
-        write("\r\n> ");
+        m_due.append({nowMs() + m_promptDelayMs, "\r\n> "});
+        writeDue();
     } else if (command == "AT" || command.startsWith("AT+CMEE=") || command.startsWith("AT+CMGF=")
                || command.startsWith("AT+CSCS=") || command.startsWith("AT+CSMP=")) {
         reply({"OK"});
@@ -184,6 +253,13 @@ void ModemSimulator::reply(const QList<QByteArray>& lines)
 {
     for (const QByteArray& line : lines)
         write("\r\n" + line + "\r\n");
+}
+
+void ModemSimulator::writeDue()
+{
+    const qint64 now = nowMs();
+    while (!m_due.isEmpty() && m_due.first().first <= now)
+        write(m_due.takeFirst().second);
 }
 
 void ModemSimulator::write(const QByteArray& bytes)

@@ -10,9 +10,10 @@
 #include <thread>
 
 // A GSM modem at the far end of a pseudo terminal, answering AT commands from a thread of
-// its own: echo until ATE0, a SIM that wants a PIN or not and locks after three wrong ones,
-// text messages taken after the "> " prompt, the device information. Any answer can be
-// replaced per command, and the modem can be made to answer nothing at all.
+// its own: echo until ATE0, a SIM (with an ICCID of its own) that wants a PIN or not and
+// locks after three wrong ones, text messages taken after the "> " prompt, the device
+// information. Any answer can be replaced per command, the prompt and the network's answer
+// to a message can be delayed, and the modem can be made to answer nothing at all.
 class ModemSimulator {
 public:
     struct Message {
@@ -33,6 +34,16 @@ public:
     void setSimState(const QByteArray& state);
     void setPin(const QByteArray& pin);
     void setSilent(bool silent);
+    // Puts another SIM in: its own ICCID (none: AT+CCID is an error), PIN and state, no
+    // wrong PINs counted yet.
+    void insertSim(const QByteArray& iccid, const QByteArray& pin, const QByteArray& state);
+    QByteArray iccid() const;
+    // The "> " prompt comes this long after AT+CMGS; the modem takes text meanwhile.
+    void setPromptDelay(int ms);
+    // The answer to a message's text comes this long after its Ctrl-Z.
+    void setSendDelay(int ms);
+    // The modem takes a message's text (after AT+CMGS, until Ctrl-Z or ESC).
+    bool inTextEntry() const;
     // The lines answered to every command that starts with prefix, instead of the usual ones.
     void setAnswer(const QByteArray& prefix, const QList<QByteArray>& lines);
     // The lines answered once a message's text has come (instead of +CMGS and OK); none
@@ -49,6 +60,7 @@ private:
     void handle(const QByteArray& command);
     void reply(const QList<QByteArray>& lines);
     void write(const QByteArray& bytes);
+    void writeDue();
 
     int m_master = -1;
     int m_slave = -1; // held so the terminal stays up between the driver's opens
@@ -61,6 +73,11 @@ private:
     bool m_silent = false;
     bool m_inText = false;
     QByteArray m_state = "READY";
+    QByteArray m_iccid;
+    int m_promptDelayMs = 0;
+    int m_sendDelayMs = 0;
+    // Answers waiting for their time: when (steady clock, ms) and what.
+    QList<std::pair<qint64, QByteArray>> m_due;
     QByteArray m_pin = "1234";
     int m_pinAttempts = 0;
     int m_wrongPins = 0;

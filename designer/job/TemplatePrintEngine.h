@@ -1,26 +1,64 @@
 #pragma once
 
+#include "TicketLayout.h"
+#include "TicketPrintPass.h"
 #include "clsPrintJob.h"
 
-#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <vector>
 
+class AggregateRun;
 class ExpressionPageView;
 class clsExpressionsEvaluator;
 class clsTemplatePage;
 
 // The print engine behind clsPrintJob: it prints a template with the data rows handed to it
-// into the printer's callbacks, on one page, at character columns and line numbers. Every
-// text row of the page becomes one printed line, its controls the line's fields in the order
-// of their left edges: labels with their text, data text boxes with the value of the data
-// field their value names (else their own value), pictures with their file path. Rows inside
-// a loop section are printed once per data row, each repetition under the one before, and
-// whatever lies below the loop moves down by the added repetitions; every other row takes
-// the first data row's values. Rows in a larger font print in columns of their own wider
-// cells.
+// into the printer's callbacks, at character columns and line numbers. What each part of a
+// template means when printed:
+//
+// - Reading order. The root section's bands print top to bottom; a section holds either
+//   sections or text rows of leaf controls, a row being the controls that share a top line,
+//   printed left to right. Static sections print once, loop sections once per data row,
+//   their loop rows stacked repetition under repetition; what lies below a loop moves down
+//   by the repetitions it added (or up, for no rows).
+// - Data fields. Inside a loop section the fields hold the values of the repetition's row.
+//   Everywhere else they hold the first data row's values (the preview hands over rows that
+//   all carry the same values); with no rows they are empty.
+// - Expressions. Every control's value and visible expressions and every section's visible,
+//   runtimeUse, mayShift and doublePrint expressions are evaluated by the designer's own
+//   evaluator for the row at hand, with "pageNumber", "pageCount" (a second pass counts the
+//   pages first when an expression asks for it), "rowNumber" (1-based, the repetition's row)
+//   and "rowCount" (the data rows) in its extra data and the control tree under "Controls".
+// - Aggregation boxes. A box in a static section shows its aggregate over all data rows; a
+//   box inside a loop section the running aggregate up to its repetition (AggregateRun).
+// - Fitting. A value is cut to the whole columns of its width. With lineBreak it breaks at
+//   blanks into lines of its width, as many as the control's height holds, or all of them
+//   when the control or its section may grow vertically: the rows below then move down. A
+//   value without lineBreak that is wider than its control widens, up to the page's right
+//   edge, when the control or its section may grow horizontally.
+// - textJustification: 0 left, 1 centre, 2 right, within the control's columns.
+// - Visible false hides a control (its row keeps its line) or a section. A section prints
+//   only when visible and runtimeUse are both true; a hidden section gives its lines back:
+//   the sections below it that may shift (mayShift) move up, one that may not keeps its
+//   designed line. Nothing ever prints over what printed before it.
+// - doublePrint prints the section twice, the second copy right under the first.
+// - Replacement: a section that another one replaces prints only while the replacing
+//   section's visible and runtimeUse say it does not print; otherwise the replacing section
+//   prints in its place.
+// - Pages. Lines past the page's height go on a new page (endPage, newPage); a line that
+//   spans several page lines (a larger font, a picture) is not split across pages. Rows in
+//   a larger font print in their own wider cells.
+// - Pictures go to the printer flagged as pictures, with their left column, width and height.
+// - Copies: printDocument prints max(1, copies) copies, each from a new page; its other
+//   arguments are not used.
+// Whatever cannot be evaluated (a failing expression, a result the property refuses, a
+// function whose loop rows the engine does not supply: countRowsWithValue, rowCount and
+// rowNumber of a named loop section) prints as "#" over the field's width, never as a value.
 class TemplatePrintEngine : public clsPrintJob {
 public:
     // Makes clsPrintJob::create() answer new engines.
@@ -35,17 +73,23 @@ public:
     void beginData() override;
     void setDataFieldValue(const QString& vsId, const Variant& vvntValue, qint32 vType, qint16 viSize) override;
     void endDataRow() override;
-    // One copy, whatever the copies and mode say. Raises 91 when no template is loaded;
-    // the printer's errors are raised as they are.
+    // Raises 91 when no template is loaded; the printer's errors are raised as they are.
     void printDocument(qint32 vlCopies, const QString& vsParameter1, const QString& vsParameter2, qint32 vlMode,
                        const std::shared_ptr<IRealPrinter>& voPrinter) override;
 
 private:
-    using DataRow = QHash<QString, Variant>; // keyed by the lower-case field id
+    using DataRow = TicketPrintPass::DataRow;
+
+    void findAggregates();
 
     std::shared_ptr<clsTemplatePage> moPage;
     std::shared_ptr<clsExpressionsEvaluator> moEvaluator;
     std::shared_ptr<ExpressionPageView> moPageView;
+    std::unique_ptr<TicketLayout> moLayout;
+    QSet<QString> maUnsupported;
+    bool mbCountsPages = false;
+    std::map<QString, std::shared_ptr<AggregateRun>> maAggregates;
+    std::map<QString, std::vector<std::shared_ptr<AggregateRun>>> maLoopAggregates;
     QList<DataRow> maRows;
     DataRow maOpenRow;
 };

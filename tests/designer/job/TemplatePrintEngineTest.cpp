@@ -128,7 +128,7 @@ TEST_F(EngineTest, LoopRowsRepeatPerDataRowAndPushTheFooterDown)
         QStringLiteral("TOTAL"),
     };
     EXPECT_EQ(printed(), expected);
-    EXPECT_EQ(surface->lines.size(), 32) << "the page grows by the two added repetitions";
+    EXPECT_EQ(surface->lines.size(), 30) << "the page is filled to its height";
     EXPECT_EQ(surface->calls.first(), QStringLiteral("page 1 40x30"));
 }
 

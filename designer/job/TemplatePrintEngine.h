@@ -36,11 +36,11 @@ class clsTemplatePage;
 //   and "rowCount" (the data rows) in its extra data and the control tree under "Controls".
 // - Aggregation boxes. A box in a static section shows its aggregate over all data rows; a
 //   box inside a loop section the running aggregate up to its repetition (AggregateRun).
-// - Fitting. A value is cut to the whole columns of its width. With lineBreak it breaks at
-//   blanks into lines of its width, as many as the control's height holds, or all of them
-//   when the control or its section may grow vertically: the rows below then move down. A
-//   value without lineBreak that is wider than its control widens, up to the page's right
-//   edge, when the control or its section may grow horizontally.
+// - Fitting. A value is cut to the whole columns of its width (the designer's own rule rounds
+//   an odd width one character short; a ticket must not lose a digit). With lineBreak it
+//   breaks at blanks into lines of its width, as many as the control's height holds, or all
+//   of them when the control or its section may grow vertically: the rows below then move
+//   down. The reader loads every control's mayGrowHorizontally as false, so no value widens.
 // - textJustification: 0 left, 1 centre, 2 right, within the control's columns.
 // - Visible false hides a control (its row keeps its line) or a section. A section prints
 //   only when visible and runtimeUse are both true; a hidden section gives its lines back:

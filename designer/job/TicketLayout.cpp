@@ -63,7 +63,6 @@ float TicketLayout::cellFactor(qint32 vFontSize)
 
 TicketLayout::TicketLayout(clsTemplatePage& voPage) : m_page(voPage), m_unit(voPage.getUnit())
 {
-    m_pageColumns = whole(cells(voPage.getWidth(), m_unit, true));
     m_pageLines = whole(cells(voPage.getHeight(), m_unit, false));
     const auto& tree = *voPage.getControls();
     auto root = inTree(tree, tree.getRootNodeKey());
@@ -81,7 +80,6 @@ TicketLayout::Band TicketLayout::build(const std::shared_ptr<IGeneralControl>& v
     band.top = vTop;
     band.height = whole(cells(length(voSection->getHeight()), m_unit, false));
     band.mayGrowVertically = flag(voSection->getMayGrowVertically(), false);
-    band.mayGrowHorizontally = flag(voSection->getMayGrowHorizontally(), false);
     band.runtimeUse = flag(voSection->getRuntimeUse(), true);
     if (vDepth > maximumDepth)
         return band;

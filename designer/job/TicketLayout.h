@@ -38,7 +38,6 @@ public:
         float top = 0.0f; // relative to its parent
         float height = 0.0f;
         bool mayGrowVertically = false;
-        bool mayGrowHorizontally = false;
         bool runtimeUse = true; // as loaded, for a section whose runtimeUse has no expression
         std::vector<Band> bands; // by top
         std::vector<Row> rows; // by top
@@ -50,7 +49,6 @@ public:
     explicit TicketLayout(clsTemplatePage& voPage);
 
     const Band& root() const { return m_root; }
-    float pageColumns() const { return m_pageColumns; }
     float pageLines() const { return m_pageLines; }
     // Columns of one cell of the font-size code, in 10-point cells.
     static float cellFactor(qint32 vFontSize);
@@ -61,6 +59,5 @@ private:
     clsTemplatePage& m_page;
     qint32 m_unit;
     Band m_root;
-    float m_pageColumns = 0.0f;
     float m_pageLines = 0.0f;
 };

@@ -293,13 +293,10 @@ std::optional<QString> TicketPrintPass::fieldText(const TicketLayout::Field& vFi
 
 float TicketPrintPass::printRows(const TicketLayout::Band& vBand, float vTop, bool vUnknown)
 {
-    const TicketLayout& layout = *m_template.layout;
     float growth = 0.0f;
     for (const TicketLayout::Row& row : vBand.rows) {
         const float lineTop = vTop + row.top + growth;
         setPageNumber(m_feed.pageOf(lineTop, row.lineSpan));
-        const float factor = TicketLayout::cellFactor(row.fontSize);
-        const float rowColumns = std::floor(layout.pageColumns() / factor);
         float designedLines = 1.0f;
         float pictureLines = 0.0f;
         struct Placed {
@@ -316,7 +313,7 @@ float TicketPrintPass::printRows(const TicketLayout::Band& vBand, float vTop, bo
             if (!visible)
                 continue;
             QStringList lines;
-            qint32 columns = field.columns;
+            const qint32 columns = field.columns;
             if (field.type == INonContainer::TypePicture) {
                 pictureLines = std::max(pictureLines, field.lines);
                 lines.append(text.value_or(QString()));
@@ -326,15 +323,8 @@ float TicketPrintPass::printRows(const TicketLayout::Band& vBand, float vTop, bo
                 const bool lineBreak = ErrorHandling::orNeutral(false, [&] { return boolean(field.leaf->getLineBreak()); });
                 const bool growsDown = vBand.mayGrowVertically ||
                                        ErrorHandling::orNeutral(false, [&] { return boolean(field.control->getMayGrowVertically()); });
-                const bool growsAcross = vBand.mayGrowHorizontally ||
-                                         ErrorHandling::orNeutral(false, [&] { return boolean(field.control->getMayGrowHorizontally()); });
                 const qint32 justification = ErrorHandling::orNeutral(
                     qint32(0), [&] { return field.leaf->getTextJustification()->getValue().toLong(); });
-                if (!lineBreak && growsAcross && text->size() > columns) {
-                    // Widens up to the page's right edge.
-                    const float room = std::max(static_cast<float>(columns), rowColumns - field.column);
-                    columns = static_cast<qint32>(std::min(room, static_cast<float>(text->size())));
-                }
                 if (lineBreak) {
                     lines = FieldText::breakIntoLines(*text, columns);
                     const qsizetype room = std::max<qsizetype>(1, static_cast<qsizetype>(field.lines / row.lineSpan));

@@ -31,6 +31,7 @@ namespace {
 class CountingSurface : public PreviewSurface {
 public:
     void setMeasurementsUnit(qint32) override {}
+    void setDocumentName(const QString&) override {}
     void setFontName(const QString&) override {}
     void setFontSize(float) override {}
     void setFontColor(qint32) override {}

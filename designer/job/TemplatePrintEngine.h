@@ -39,8 +39,9 @@ class clsTemplatePage;
 // - Fitting. A value is cut to the whole columns of its width (the designer's own rule rounds
 //   an odd width one character short; a ticket must not lose a digit). With lineBreak it
 //   breaks at blanks into lines of its width, as many as the control's height holds, or all
-//   of them when the control or its section may grow vertically: the rows below then move
-//   down. The reader loads every control's mayGrowHorizontally as false, so no value widens.
+//   of them when its section may grow vertically: the rows below then move down. The reader
+//   loads every control's mayGrowHorizontally, and a leaf control's mayGrowVertically, as
+//   false, so no value widens and only sections grow.
 // - textJustification: 0 left, 1 centre, 2 right, within the control's columns.
 // - Visible false hides a control (its row keeps its line) or a section. A section prints
 //   only when visible and runtimeUse are both true; a hidden section gives its lines back:

@@ -321,14 +321,12 @@ float TicketPrintPass::printRows(const TicketLayout::Band& vBand, float vTop, bo
                 lines.append(unknownText(columns));
             } else {
                 const bool lineBreak = ErrorHandling::orNeutral(false, [&] { return boolean(field.leaf->getLineBreak()); });
-                const bool growsDown = vBand.mayGrowVertically ||
-                                       ErrorHandling::orNeutral(false, [&] { return boolean(field.control->getMayGrowVertically()); });
                 const qint32 justification = ErrorHandling::orNeutral(
                     qint32(0), [&] { return field.leaf->getTextJustification()->getValue().toLong(); });
                 if (lineBreak) {
                     lines = FieldText::breakIntoLines(*text, columns);
                     const qsizetype room = std::max<qsizetype>(1, static_cast<qsizetype>(field.lines / row.lineSpan));
-                    if (lines.size() > room && !growsDown)
+                    if (lines.size() > room && !vBand.mayGrowVertically)
                         lines = lines.mid(0, room);
                 } else {
                     lines.append(text->left(columns));

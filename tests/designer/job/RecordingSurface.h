@@ -10,6 +10,7 @@
 class RecordingSurface : public PreviewSurface {
 public:
     void setMeasurementsUnit(qint32 vValue) override { unit = vValue; }
+    void setDocumentName(const QString& vsName) override { documentName = vsName; }
     void setFontName(const QString& vsValue) override { fontName = vsValue; }
     void setFontSize(float vsngValue) override { fontSizes.append(vsngValue); }
     void setFontColor(qint32 vlValue) override { fontColor = vlValue; }
@@ -34,6 +35,7 @@ public:
     void showPreview() override { ++shown; }
 
     qint32 unit = 0;
+    QString documentName;
     QString fontName;
     QList<float> fontSizes;
     qint32 fontColor = -1;

@@ -24,7 +24,7 @@ namespace {
 // What a field prints when its value cannot be evaluated: no believable value.
 QString unknownText(qint32 columns)
 {
-    return QString(std::max(1, columns), QLatin1Char('#'));
+    return QString(std::max(0, columns), QLatin1Char('#'));
 }
 
 bool hasExpression(const std::shared_ptr<IProperty>& property)

@@ -227,3 +227,22 @@ TEST(TemplatePrintCasesTest, ATwoPageTicketPrintsEachPageToItsHeight)
               (QStringList{QStringLiteral("page 1 40x6"), QStringLiteral("page 2 40x6")}));
     EXPECT_EQ(t.surface->lines.size(), 12) << "both pages are filled to their six lines";
 }
+
+TEST(TemplatePrintCasesTest, EachCopyStartsOnANewPage)
+{
+    TicketBuilder t;
+    t.section(0, 0, 1);
+    t.label(0, 0, 4, QStringLiteral("SHOP"));
+    const QString file = t.folder.filePath(QStringLiteral("copies.tpl"));
+    ASSERT_TRUE(clsTemplateParser().saveTemplate(file, t.page, 0));
+    TemplatePrintEngine engine;
+    engine.loadTemplate(file);
+    engine.beginData();
+    auto printer = std::make_shared<clsPrinterPreviewDesignTime>(t.surface);
+    printer->init(t.page->getUnit(), t.page->getWidth(), t.page->getHeight());
+    engine.printDocument(2, QString(), QString(), 3, printer);
+    EXPECT_EQ(t.surface->calls.filter(QStringLiteral("page ")),
+              (QStringList{QStringLiteral("page 1 40x30"), QStringLiteral("page 2 40x30")}));
+    EXPECT_EQ(t.surface->lines.size(), 60);
+    EXPECT_EQ(t.surface->lines.value(30), QStringLiteral("SHOP"));
+}

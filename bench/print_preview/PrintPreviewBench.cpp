@@ -5,6 +5,7 @@
 // run and prints PASS or FAIL.
 #include "ControlValues.h"
 #include "FixedCellMeasurer.h"
+#include "MedianReporter.h"
 #include "PreviewSurface.h"
 #include "TemplatePrintEngine.h"
 #include "clsDataFields.h"
@@ -22,8 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -119,27 +118,6 @@ constexpr qint64 half = 500;
 constexpr qint64 full = 1000;
 BENCHMARK(preview)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps the console output and remembers the median time per row count: the machine is
-// shared, and a median of five runs is what a single busy moment cannot move.
-class BoundsReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<qint64, double> milliseconds;
-    bool failed = false;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                failed = true;
-                continue;
-            }
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            const qint64 rows = std::stoll(run.run_name.args.substr(run.run_name.args.find_last_of('/') + 1));
-            milliseconds[rows] = run.GetAdjustedRealTime();
-        }
-    }
-};
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,14 +126,15 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     ticketFile() = writeTicket(folder);
     benchmark::Initialize(&argc, argv);
-    BoundsReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    bool ok = !reporter.failed && reporter.milliseconds.count(half) && reporter.milliseconds.count(full);
+    const auto& times = reporter.milliseconds["preview"];
+    bool ok = !reporter.failed && times.count(half) && times.count(full);
     if (ok) {
-        const double atHalf = reporter.milliseconds.at(half);
-        const double atFull = reporter.milliseconds.at(full);
+        const double atHalf = times.at(half);
+        const double atFull = times.at(full);
         const double ratio = atFull / atHalf;
         const bool linear = ratio <= 2.0 * 1.2;
         const bool fast = atFull < 50.0;

@@ -41,6 +41,31 @@ TEST(TemplatePrintCasesTest, EachSmallTemplatePrintsItsLines)
     const Rows three = {{"Bread", 1.5}, {"Milk", 2}, {"Eggs", 3.25}};
     const QStringList items = {QStringLiteral("SHOP"), QString(), QStringLiteral("Bread       1.5   "),
                                QStringLiteral("Milk        2     "), QStringLiteral("Eggs        3.25  "), QString()};
+    // A DISCOUNT section that shows only for prices over 100, above an END section.
+    const auto withDiscount = [](bool endMayShift) {
+        return [endMayShift](TicketBuilder& t) {
+            t.section(0, 0, 1);
+            t.label(0, 0, 4, QStringLiteral("SHOP"));
+            auto discount = t.section(1, 0, 1);
+            t.label(0, 1, 8, QStringLiteral("DISCOUNT"));
+            t.expression(discount, discount->getVisible(), QStringLiteral("Price > 100"));
+            auto end = t.section(2, 0, 1);
+            t.label(0, 2, 3, QStringLiteral("END"));
+            ControlValues::put(ControlValues::section(end)->getMayShift(), endMayShift);
+        };
+    };
+    // A NORMAL section that a SPECIAL one replaces for prices over 2.
+    const auto withReplacement = [](TicketBuilder& t) {
+        t.section(0, 0, 1);
+        t.label(0, 0, 4, QStringLiteral("SHOP"));
+        auto normal = t.section(1, 0, 1);
+        t.label(0, 1, 6, QStringLiteral("NORMAL"));
+        t.section(2, 0, 1);
+        t.label(0, 2, 3, QStringLiteral("END"));
+        auto special = t.section(1, 0, 1, normal->getId());
+        t.label(0, 1, 7, QStringLiteral("SPECIAL"));
+        t.expression(special, special->getRuntimeUse(), QStringLiteral("Price > 2"));
+    };
     const std::vector<Case> cases = {
         {"a total",
          [](TicketBuilder& t) {
@@ -97,68 +122,23 @@ TEST(TemplatePrintCasesTest, EachSmallTemplatePrintsItsLines)
          {QStringLiteral("SHOP"), QString(), QStringLiteral("Bread         1.50"), QStringLiteral("Milk          2.00"),
           QStringLiteral("Eggs          3.25"), QString(), QStringLiteral("TOTAL         6.75    13.5  ")}},
         {"a section hidden by its expression gives its line back",
-         [](TicketBuilder& t) {
-             t.section(0, 0, 1);
-             t.label(0, 0, 4, QStringLiteral("SHOP"));
-             auto discount = t.section(1, 0, 1);
-             t.label(0, 1, 8, QStringLiteral("DISCOUNT"));
-             t.expression(discount, discount->getVisible(), QStringLiteral("Price > 100"));
-             t.section(2, 0, 1);
-             t.label(0, 2, 3, QStringLiteral("END"));
-         },
+         withDiscount(true),
          {{"A", 5}},
          {QStringLiteral("SHOP"), QStringLiteral("END")}},
         {"a section shown by its expression",
-         [](TicketBuilder& t) {
-             t.section(0, 0, 1);
-             t.label(0, 0, 4, QStringLiteral("SHOP"));
-             auto discount = t.section(1, 0, 1);
-             t.label(0, 1, 8, QStringLiteral("DISCOUNT"));
-             t.expression(discount, discount->getVisible(), QStringLiteral("Price > 100"));
-             t.section(2, 0, 1);
-             t.label(0, 2, 3, QStringLiteral("END"));
-         },
+         withDiscount(true),
          {{"A", 500}},
          {QStringLiteral("SHOP"), QStringLiteral("DISCOUNT"), QStringLiteral("END")}},
         {"a section that may not shift keeps its line under a hidden one",
-         [](TicketBuilder& t) {
-             t.section(0, 0, 1);
-             t.label(0, 0, 4, QStringLiteral("SHOP"));
-             auto discount = t.section(1, 0, 1);
-             t.label(0, 1, 8, QStringLiteral("DISCOUNT"));
-             t.expression(discount, discount->getVisible(), QStringLiteral("Price > 100"));
-             auto end = t.section(2, 0, 1);
-             t.label(0, 2, 3, QStringLiteral("END"));
-             ControlValues::put(ControlValues::section(end)->getMayShift(), false);
-         },
+         withDiscount(false),
          {{"A", 5}},
          {QStringLiteral("SHOP"), QString(), QStringLiteral("END")}},
         {"a replacing section prints in the place of the one it replaces",
-         [](TicketBuilder& t) {
-             t.section(0, 0, 1);
-             t.label(0, 0, 4, QStringLiteral("SHOP"));
-             auto normal = t.section(1, 0, 1);
-             t.label(0, 1, 6, QStringLiteral("NORMAL"));
-             t.section(2, 0, 1);
-             t.label(0, 2, 3, QStringLiteral("END"));
-             auto special = t.section(1, 0, 1, normal->getId());
-             t.label(0, 1, 7, QStringLiteral("SPECIAL"));
-             t.expression(special, special->getRuntimeUse(), QStringLiteral("Price > 2"));
-         },
+         withReplacement,
          {{"A", 5}},
          {QStringLiteral("SHOP"), QStringLiteral("SPECIAL"), QStringLiteral("END")}},
         {"a replaced section prints while its replacement does not",
-         [](TicketBuilder& t) {
-             t.section(0, 0, 1);
-             t.label(0, 0, 4, QStringLiteral("SHOP"));
-             auto normal = t.section(1, 0, 1);
-             t.label(0, 1, 6, QStringLiteral("NORMAL"));
-             t.section(2, 0, 1);
-             t.label(0, 2, 3, QStringLiteral("END"));
-             auto special = t.section(1, 0, 1, normal->getId());
-             t.label(0, 1, 7, QStringLiteral("SPECIAL"));
-             t.expression(special, special->getRuntimeUse(), QStringLiteral("Price > 2"));
-         },
+         withReplacement,
          {{"A", 1}},
          {QStringLiteral("SHOP"), QStringLiteral("NORMAL"), QStringLiteral("END")}},
         {"a double-printed section",

@@ -21,15 +21,23 @@
 // print engine and printed into the preview's printer over a recording surface.
 class TicketBuilder {
 public:
-    TicketBuilder()
+    struct FieldSpec {
+        QString name;
+        qint32 type;
+        Variant value;
+        qint16 size;
+    };
+
+    // By default the fields Item (text of 30) and Price (a number of 8).
+    explicit TicketBuilder(const QList<FieldSpec>& fields = {{QStringLiteral("Item"), 8, QString(), 30},
+                                                             {QStringLiteral("Price"), 5, 0, 8}})
     {
         clsUtilities::release();
         page = std::make_shared<clsTemplatePage>();
         page->addListenerTemplate(&cells);
-        auto fields = page->getDataFields();
-        fields->add(QStringLiteral("Item"), 8, QString(), 30);
-        fields->add(QStringLiteral("Price"), 5, 0, 8);
-        page->CreateContainer(0, 0, 0, QString());
+        for (const FieldSpec& field : fields)
+            page->getDataFields()->add(field.name, field.type, field.value, field.size);
+        EXPECT_TRUE(page->CreateContainer(0, 0, 0, QString()));
     }
     ~TicketBuilder()
     {
@@ -99,16 +107,26 @@ public:
     // Prints with one data row per (item, price) pair; the lines up to the last that is not empty.
     QStringList print(const QList<std::pair<QString, double>>& rows)
     {
-        const QString file = folder.filePath(QStringLiteral("ticket.tpl"));
-        EXPECT_TRUE(clsTemplateParser().saveTemplate(file, page, 0));
         TemplatePrintEngine engine;
-        engine.loadTemplate(file);
+        load(engine);
         engine.beginData();
         for (const auto& [item, price] : rows) {
             engine.setDataFieldValue(QStringLiteral("Price"), price, 5, 8);
             engine.setDataFieldValue(QStringLiteral("Item"), item, 8, 30);
             engine.endDataRow();
         }
+        return printWith(engine);
+    }
+    // The page as the preview hands it over: written to a file and read back for printing.
+    void load(TemplatePrintEngine& engine)
+    {
+        const QString file = folder.filePath(QStringLiteral("ticket.tpl"));
+        EXPECT_TRUE(clsTemplateParser().saveTemplate(file, page, 0));
+        engine.loadTemplate(file);
+    }
+    // Prints with the rows the engine holds; the lines up to the last that is not empty.
+    QStringList printWith(TemplatePrintEngine& engine)
+    {
         {
             auto printer = std::make_shared<clsPrinterPreviewDesignTime>(surface);
             printer->init(page->getUnit(), page->getWidth(), page->getHeight());

@@ -107,40 +107,45 @@ void TicketPrintPass::useRow(qsizetype vRow)
     staleResults();
 }
 
-bool TicketPrintPass::evaluate(const std::shared_ptr<IProperty>& voProperty,
-                               const std::shared_ptr<IGeneralControl>& voControl)
+std::optional<Variant> TicketPrintPass::valueOf(const std::shared_ptr<IProperty>& voProperty,
+                                                const std::shared_ptr<IGeneralControl>& voControl)
 {
-    if (!hasExpression(voProperty))
-        return true;
-    if (m_template.unsupported->contains(trimSpaces(voProperty->getExpressionId())))
-        return false;
+    if (!voProperty)
+        return Variant();
+    if (!hasExpression(voProperty)) {
+        try {
+            return voProperty->getValue();
+        } catch (...) {
+            return Variant(); // a property without a value
+        }
+    }
+    const QString id = trimSpaces(voProperty->getExpressionId());
+    if (m_template.unsupported->contains(id))
+        return std::nullopt;
     try {
-        return m_template.evaluator->evaluate(voProperty, voControl, m_template.pageView);
+        m_template.evaluator->evaluate(voProperty, voControl, m_template.pageView);
+        // The result as evaluated, also when the property refused it.
+        auto expression = m_template.page->getExpressions()->item(id);
+        if (!expression || expression->getState() != 0)
+            return std::nullopt;
+        return expression->getResult();
     } catch (...) {
-        return false;
+        return std::nullopt;
     }
 }
 
-bool TicketPrintPass::sectionFlag(const TicketLayout::Band& vBand, const std::shared_ptr<IProperty>& voProperty,
-                                  bool vNeutral, bool& vUnknown)
+bool TicketPrintPass::flag(const std::shared_ptr<IProperty>& voProperty, const std::shared_ptr<IGeneralControl>& voControl,
+                           bool vNeutral, bool& vUnknown)
 {
-    if (!voProperty)
-        return vNeutral;
-    auto use = vBand.control->getRuntimeUse();
-    const bool useHasExpression = hasExpression(use);
-    if (use && !useHasExpression)
-        put(use, vBand.runtimeUse);
-    if (!evaluate(voProperty, vBand.control)) {
+    const auto value = valueOf(voProperty, voControl);
+    if (!value) {
         vUnknown = true;
         return vNeutral;
     }
-    // The evaluator marks a result the property refused by dropping runtimeUse.
-    if (use && !useHasExpression && voProperty != use && vBand.runtimeUse && !boolean(use)) {
-        vUnknown = true;
+    if (value->isEmpty())
         return vNeutral;
-    }
     try {
-        return voProperty->getValue().toBool();
+        return value->toBool();
     } catch (...) {
         vUnknown = true;
         return vNeutral;
@@ -150,9 +155,10 @@ bool TicketPrintPass::sectionFlag(const TicketLayout::Band& vBand, const std::sh
 TicketPrintPass::Decision TicketPrintPass::decide(const TicketLayout::Band& vBand)
 {
     Decision decision;
-    const bool visible = sectionFlag(vBand, vBand.control->getVisible(), true, decision.unknown);
+    const bool visible = flag(vBand.control->getVisible(), vBand.control, true, decision.unknown);
+    // A runtimeUse without expression keeps its loaded value: a failed evaluation drops it.
     const auto use = vBand.control->getRuntimeUse();
-    const bool used = hasExpression(use) ? sectionFlag(vBand, use, true, decision.unknown) : vBand.runtimeUse;
+    const bool used = hasExpression(use) ? flag(use, vBand.control, true, decision.unknown) : vBand.runtimeUse;
     decision.prints = decision.unknown || (visible && used);
     return decision;
 }
@@ -185,13 +191,13 @@ TicketPrintPass::Flow TicketPrintPass::printBands(const std::vector<TicketLayout
         }
         bool unknown = decision.unknown;
         const float designed = vBase + band.top;
-        const bool mayShift = sectionFlag(*chosen, chosen->section ? chosen->section->getMayShift() : nullptr, true,
-                                          unknown);
+        const bool mayShift = flag(chosen->section ? chosen->section->getMayShift() : nullptr, chosen->control, true,
+                                   unknown);
         float top = mayShift ? designed + flow.offset : designed + std::max(0.0f, flow.offset);
         top = std::max(top, flow.cursor);
         float printed = printBand(*chosen, top, unknown);
-        const bool twice = sectionFlag(*chosen, chosen->section ? chosen->section->getDoublePrint() : nullptr, false,
-                                       unknown);
+        const bool twice = flag(chosen->section ? chosen->section->getDoublePrint() : nullptr, chosen->control, false,
+                                unknown);
         if (twice)
             printed += printBand(*chosen, top + printed, unknown);
         flow.cursor = top + printed;
@@ -244,48 +250,26 @@ float TicketPrintPass::printLoop(const TicketLayout::Band& vBand, float vTop, bo
 std::optional<QString> TicketPrintPass::fieldText(const TicketLayout::Field& vField, bool& vVisible)
 {
     const auto& control = vField.control;
-    vVisible = true;
-    const auto visible = control->getVisible();
-    if (!evaluate(visible, control))
+    bool unknown = false;
+    vVisible = flag(control->getVisible(), control, true, unknown);
+    if (unknown)
         return std::nullopt;
-    try {
-        vVisible = !visible || visible->getValue().toBool();
-    } catch (...) {
-        return std::nullopt;
-    }
     if (!vVisible)
         return QString();
-    Variant value;
+    std::optional<Variant> value;
     if (vField.type == INonContainer::TypeAggregationDataTextBox) {
         auto run = m_template.aggregates->find(control->getId());
-        if (run == m_template.aggregates->end())
-            return std::nullopt;
-        auto result = run->second->value();
-        if (!result)
-            return std::nullopt;
-        value = *result;
+        if (run != m_template.aggregates->end())
+            value = run->second->value();
     } else {
-        const auto property = vField.leaf->getValue();
-        if (!evaluate(property, control))
-            return std::nullopt;
-        if (hasExpression(property)) {
-            // The result as evaluated: a Null leaves the property without a value.
-            auto expression = m_template.page->getExpressions()->item(trimSpaces(property->getExpressionId()));
-            if (!expression || expression->getState() != 0)
-                return std::nullopt;
-            value = expression->getResult();
-        } else {
-            try {
-                value = property->getValue();
-            } catch (...) {
-                return QString(); // a label without a text
-            }
-        }
+        value = valueOf(vField.leaf->getValue(), control);
     }
-    if (value.isNull() || value.isEmpty())
+    if (!value)
+        return std::nullopt;
+    if (value->isNull() || value->isEmpty())
         return QString();
     try {
-        return value.toString();
+        return value->toString();
     } catch (...) {
         return std::nullopt;
     }

@@ -64,13 +64,17 @@ private:
     float printLoop(const TicketLayout::Band& vBand, float vTop, bool vUnknown);
     float printRows(const TicketLayout::Band& vBand, float vTop, bool vUnknown);
     Decision decide(const TicketLayout::Band& vBand);
-    bool sectionFlag(const TicketLayout::Band& vBand, const std::shared_ptr<IProperty>& voProperty, bool vNeutral,
-                     bool& vUnknown);
+    // A flag's value for the row at hand; vNeutral when it has none, or when it cannot be
+    // evaluated, which also sets vUnknown.
+    bool flag(const std::shared_ptr<IProperty>& voProperty, const std::shared_ptr<IGeneralControl>& voControl,
+              bool vNeutral, bool& vUnknown);
 
     // The text a field prints, or nullopt when it cannot be evaluated.
     std::optional<QString> fieldText(const TicketLayout::Field& vField, bool& vVisible);
-    // Runs the property's expression, if any; false when it cannot be evaluated.
-    bool evaluate(const std::shared_ptr<IProperty>& voProperty, const std::shared_ptr<IGeneralControl>& voControl);
+    // The property's value for the row at hand: its expression's result, else its own value
+    // (Empty for none); nullopt when the expression cannot be evaluated.
+    std::optional<Variant> valueOf(const std::shared_ptr<IProperty>& voProperty,
+                                   const std::shared_ptr<IGeneralControl>& voControl);
     void useRow(qsizetype vRow);
     void setExtra(const QString& vsKey, const Variant& vValue);
     void setPageNumber(qint32 vPage);

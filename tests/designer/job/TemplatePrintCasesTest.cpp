@@ -167,6 +167,14 @@ TEST(TemplatePrintCasesTest, EachSmallTemplatePrintsItsLines)
          },
          {{"A", 1}},
          {QStringLiteral("######")}},
+        {"a visibility that is no truth value says so",
+         [](TicketBuilder& t) {
+             t.section(0, 0, 1);
+             auto price = t.box(0, 0, 6, QStringLiteral("Price"));
+             t.expression(price, price->getVisible(), QStringLiteral("\"maybe\""));
+         },
+         {{"A", 1}},
+         {QStringLiteral("######")}},
         {"a function of loop rows the engine does not supply says so",
          [](TicketBuilder& t) {
              Receipt r(t);

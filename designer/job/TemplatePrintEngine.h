@@ -29,8 +29,9 @@ class clsTemplatePage;
 // - Data fields. Inside a loop section the fields hold the values of the repetition's row.
 //   Everywhere else they hold the first data row's values (the preview hands over rows that
 //   all carry the same values); with no rows they are empty.
-// - Expressions. Every control's value and visible expressions and every section's visible,
-//   runtimeUse, mayShift and doublePrint expressions are evaluated by the designer's own
+// - Expressions. Every control's value, visible and font-colour expressions (a row prints in
+//   the colour of its first field shown) and every section's visible, runtimeUse, mayShift
+//   and doublePrint expressions are evaluated by the designer's own
 //   evaluator for the row at hand, with "pageNumber", "pageCount" (a second pass counts the
 //   pages first when an expression asks for it), "rowNumber" (1-based, the repetition's row)
 //   and "rowCount" (the data rows) in its extra data and the control tree under "Controls".

@@ -290,12 +290,25 @@ float TicketPrintPass::printRows(const TicketLayout::Band& vBand, float vTop, bo
         };
         std::vector<Placed> placed;
         qsizetype textLines = 1;
+        // The row prints in the colour of its first field shown, an expression's included.
+        qint32 colour = row.fontColor;
         for (const TicketLayout::Field& field : row.fields) {
             designedLines = std::max(designedLines, field.lines);
             bool visible = true;
-            const auto text = vUnknown ? std::nullopt : fieldText(field, visible);
+            auto text = vUnknown ? std::nullopt : fieldText(field, visible);
             if (!visible)
                 continue;
+            if (placed.empty() && text) {
+                const auto fieldColour = valueOf(field.control->getFontColor(), field.control);
+                try {
+                    if (!fieldColour)
+                        text.reset();
+                    else if (!fieldColour->isEmpty())
+                        colour = fieldColour->toLong();
+                } catch (...) {
+                    text.reset();
+                }
+            }
             QStringList lines;
             const qint32 columns = field.columns;
             if (field.type == INonContainer::TypePicture) {
@@ -336,7 +349,7 @@ float TicketPrintPass::printRows(const TicketLayout::Band& vBand, float vTop, bo
                 fields.push_back(out);
             }
             const float span = k == 0 ? std::max(row.lineSpan, pictureLines) : row.lineSpan;
-            m_feed.print(lineTop + static_cast<float>(k) * row.lineSpan, span, row.fontSize, row.fontColor, fields);
+            m_feed.print(lineTop + static_cast<float>(k) * row.lineSpan, span, row.fontSize, colour, fields);
         }
         const float used = static_cast<float>(textLines) * row.lineSpan;
         if (used > designedLines)

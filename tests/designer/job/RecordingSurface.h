@@ -13,7 +13,11 @@ public:
     void setDocumentName(const QString& vsName) override { documentName = vsName; }
     void setFontName(const QString& vsValue) override { fontName = vsValue; }
     void setFontSize(float vsngValue) override { fontSizes.append(vsngValue); }
-    void setFontColor(qint32 vlValue) override { fontColor = vlValue; }
+    void setFontColor(qint32 vlValue) override
+    {
+        fontColor = vlValue;
+        fontColors.append(vlValue);
+    }
     void createPage(qint32 vlPageNumber, float vsngPageWidth, float vsngPageHeight) override
     {
         if (failCreatePage)
@@ -39,6 +43,7 @@ public:
     QString fontName;
     QList<float> fontSizes;
     qint32 fontColor = -1;
+    QList<qint32> fontColors; // every colour set, in order
     bool failCreatePage = false;
     QStringList calls;
     // Every printed line's text in order; a picture stands as <picture value>.

@@ -234,3 +234,16 @@ TEST(TemplatePrintCasesTest, EachCopyStartsOnANewPage)
     EXPECT_EQ(t.surface->lines.size(), 60);
     EXPECT_EQ(t.surface->lines.value(30), QStringLiteral("SHOP"));
 }
+
+TEST(TemplatePrintCasesTest, ARowPrintsInTheColourItsFirstFieldsExpressionGives)
+{
+    TicketBuilder t;
+    t.section(0, 0, 1);
+    auto price = t.box(0, 0, 6, QStringLiteral("Price"));
+    t.expression(price, price->getFontColor(), QStringLiteral("IIf_(Price > 10, 255, 0)"));
+    t.section(1, 0, 1);
+    t.label(0, 1, 3, QStringLiteral("END"));
+    EXPECT_EQ(t.print({{"A", 50}}), (QStringList{QStringLiteral("50    "), QStringLiteral("END")}));
+    EXPECT_EQ(t.surface->fontColors.value(0), 255) << "red for a price over 10";
+    EXPECT_EQ(t.surface->fontColors.value(1), 0);
+}

@@ -164,7 +164,7 @@ TicketPrintPass::Decision TicketPrintPass::decide(const TicketLayout::Band& vBan
 }
 
 TicketPrintPass::Flow TicketPrintPass::printBands(const std::vector<TicketLayout::Band>& vBands, float vBase,
-                                                  float vCursor)
+                                                  float vCursor, bool vUnknown)
 {
     Flow flow{0.0f, vCursor};
     for (const TicketLayout::Band& band : vBands) {
@@ -189,7 +189,7 @@ TicketPrintPass::Flow TicketPrintPass::printBands(const std::vector<TicketLayout
             flow.offset -= band.height;
             continue;
         }
-        bool unknown = decision.unknown;
+        bool unknown = vUnknown || decision.unknown;
         const float designed = vBase + band.top;
         const bool mayShift = flag(chosen->section ? chosen->section->getMayShift() : nullptr, chosen->control, true,
                                    unknown);
@@ -211,13 +211,13 @@ float TicketPrintPass::printBand(const TicketLayout::Band& vBand, float vTop, bo
     if (vBand.type == IContainer::TypeLoop)
         return printLoop(vBand, vTop, vUnknown);
     if (!vBand.bands.empty()) {
-        const Flow flow = printBands(vBand.bands, vTop, vTop);
+        const Flow flow = printBands(vBand.bands, vTop, vTop, vUnknown);
         return std::max({0.0f, vBand.height + flow.offset, flow.cursor - vTop});
     }
     return printRows(vBand, vTop, vUnknown);
 }
 
-float TicketPrintPass::printLoop(const TicketLayout::Band& vBand, float vTop, bool)
+float TicketPrintPass::printLoop(const TicketLayout::Band& vBand, float vTop, bool vUnknown)
 {
     if (vBand.bands.empty())
         return vBand.height;
@@ -240,7 +240,7 @@ float TicketPrintPass::printLoop(const TicketLayout::Band& vBand, float vTop, bo
             for (const auto& run : *aggregates)
                 run->addRow();
         const float base = cursor - first;
-        const Flow flow = printBands(vBand.bands, base, cursor);
+        const Flow flow = printBands(vBand.bands, base, cursor, vUnknown);
         cursor = std::max(base + last + flow.offset, flow.cursor);
     }
     useRow(outside);

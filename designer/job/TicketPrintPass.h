@@ -59,7 +59,9 @@ private:
         bool unknown = false;
     };
 
-    Flow printBands(const std::vector<TicketLayout::Band>& vBands, float vBase, float vCursor);
+    // vUnknown: an enclosing section's expressions could not be evaluated, so every field
+    // below prints as unknown.
+    Flow printBands(const std::vector<TicketLayout::Band>& vBands, float vBase, float vCursor, bool vUnknown);
     float printBand(const TicketLayout::Band& vBand, float vTop, bool vUnknown);
     float printLoop(const TicketLayout::Band& vBand, float vTop, bool vUnknown);
     float printRows(const TicketLayout::Band& vBand, float vTop, bool vUnknown);

@@ -175,6 +175,14 @@ TEST(TemplatePrintCasesTest, EachSmallTemplatePrintsItsLines)
          },
          {{"A", 1}},
          {QStringLiteral("######")}},
+        {"a section whose visibility fails prints its fields as unknown",
+         [](TicketBuilder& t) {
+             auto shop = t.section(0, 0, 1);
+             t.label(0, 0, 4, QStringLiteral("SHOP"));
+             t.expression(shop, shop->getVisible(), QStringLiteral("Price / 0 > 1"));
+         },
+         {{"A", 1}},
+         {QStringLiteral("####")}},
         {"a function of loop rows the engine does not supply says so",
          [](TicketBuilder& t) {
              Receipt r(t);

@@ -31,10 +31,10 @@ class clsTemplatePage;
 //   all carry the same values); with no rows they are empty.
 // - Expressions. Every control's value, visible and font-colour expressions (a row prints in
 //   the colour of its first field shown) and every section's visible, runtimeUse, mayShift
-//   and doublePrint expressions are evaluated by the designer's own
-//   evaluator for the row at hand, with "pageNumber", "pageCount" (a second pass counts the
-//   pages first when an expression asks for it), "rowNumber" (1-based, the repetition's row)
-//   and "rowCount" (the data rows) in its extra data and the control tree under "Controls".
+//   and doublePrint expressions are evaluated by the designer's own evaluator for the row at
+//   hand, with "pageNumber", "pageCount" (a second pass counts the pages first when an
+//   expression asks for it), "rowNumber" (1-based, the repetition's row) and "rowCount" (the
+//   data rows) in its extra data and the control tree under "Controls".
 // - Aggregation boxes. A box in a static section shows its aggregate over all data rows; a
 //   box inside a loop section the running aggregate up to its repetition (AggregateRun).
 // - Fitting. A value is cut to the whole columns of its width (the designer's own rule rounds
@@ -55,12 +55,14 @@ class clsTemplatePage;
 // - Pages. Lines past the page's height go on a new page (endPage, newPage); a line that
 //   spans several page lines (a larger font, a picture) is not split across pages. Rows in
 //   a larger font print in their own wider cells.
-// - Pictures go to the printer flagged as pictures, with their left column, width and height.
+// - Pictures go to the printer flagged as pictures, with their left column, width and height
+//   (the printer shows a line that holds a picture as the picture alone).
 // - Copies: printDocument prints max(1, copies) copies, each from a new page; its other
 //   arguments are not used.
-// Whatever cannot be evaluated (a failing expression, a result the property refuses, a
-// function whose loop rows the engine does not supply: countRowsWithValue, rowCount and
-// rowNumber of a named loop section) prints as "#" over the field's width, never as a value.
+// Whatever cannot be evaluated (a failing expression, a result that is no truth value or
+// colour where one is needed, a function whose loop rows the engine does not supply:
+// countRowsWithValue, rowCount and rowNumber of a named loop section) prints as "#" over the
+// field's width, never as a value; so do all fields below a section whose own expressions fail.
 class TemplatePrintEngine : public clsPrintJob {
 public:
     // Makes clsPrintJob::create() answer new engines.

@@ -5,7 +5,6 @@
 #include "TreeChildren.h"
 #include "clsTemplatePage.h"
 #include "clsTree.h"
-#include "clsTreeNode.h"
 #include "clsUtilities.h"
 
 #include <algorithm>

@@ -25,7 +25,7 @@ QString fieldKey(const QString& id)
     return trimSpaces(id).toLower();
 }
 
-// Functions that read loop rows, which the engine does not supply.
+// Functions that read the rows of a loop section.
 const QRegularExpression& rowFunctionPattern()
 {
     static const QRegularExpression pattern(
@@ -71,7 +71,7 @@ void TemplatePrintEngine::loadTemplate(const QString& vsFilePath)
     moEvaluator = evaluator;
     moPageView = std::make_shared<ExpressionPageView>(page);
     moLayout = std::make_unique<TicketLayout>(*page);
-    maUnsupported.clear();
+    maRowReaders.clear();
     mbCountsPages = false;
     auto expressions = page->getExpressions();
     for (qint32 i = 1; i <= expressions->getCount(); ++i) {
@@ -79,7 +79,7 @@ void TemplatePrintEngine::loadTemplate(const QString& vsFilePath)
         if (!expression)
             continue;
         if (rowFunctionPattern().match(expression->getValue()).hasMatch())
-            maUnsupported.insert(expression->getId());
+            maRowReaders.insert(expression->getId());
         if (pageCountPattern().match(expression->getValue()).hasMatch())
             mbCountsPages = true;
     }
@@ -134,7 +134,7 @@ void TemplatePrintEngine::printDocument(qint32 vlCopies, const QString&, const Q
     shape.evaluator = moEvaluator.get();
     shape.pageView = moPageView;
     shape.layout = moLayout.get();
-    shape.unsupported = &maUnsupported;
+    shape.rowReaders = &maRowReaders;
     shape.aggregates = &maAggregates;
     shape.loopAggregates = &maLoopAggregates;
     qint32 pageCount = -1;

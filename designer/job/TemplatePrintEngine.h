@@ -59,10 +59,14 @@ class clsTemplatePage;
 //   (the printer shows a line that holds a picture as the picture alone).
 // - Copies: printDocument prints max(1, copies) copies, each from a new page; its other
 //   arguments are not used.
+// - Loop rows. When an expression reads the rows of a loop section (countRowsWithValue,
+//   rowCount or rowNumber given a loop section's id), every loop section is first given one
+//   row per data row: copies of its leaf controls with their values for that row. Such an
+//   expression thus sees all the rows, wherever it prints.
 // Whatever cannot be evaluated (a failing expression, a result that is no truth value or
-// colour where one is needed, a function whose loop rows the engine does not supply:
-// countRowsWithValue, rowCount and rowNumber of a named loop section) prints as "#" over the
-// field's width, never as a value; so do all fields below a section whose own expressions fail.
+// colour where one is needed, a loop row whose values cannot be evaluated) prints as "#" over
+// the field's width, never as a value; so do all fields below a section whose own
+// expressions fail.
 class TemplatePrintEngine : public clsPrintJob {
 public:
     // Makes clsPrintJob::create() answer new engines.
@@ -90,7 +94,7 @@ private:
     std::shared_ptr<clsExpressionsEvaluator> moEvaluator;
     std::shared_ptr<ExpressionPageView> moPageView;
     std::unique_ptr<TicketLayout> moLayout;
-    QSet<QString> maUnsupported;
+    QSet<QString> maRowReaders;
     bool mbCountsPages = false;
     std::map<QString, std::shared_ptr<AggregateRun>> maAggregates;
     std::map<QString, std::vector<std::shared_ptr<AggregateRun>>> maLoopAggregates;

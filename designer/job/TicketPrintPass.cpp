@@ -12,6 +12,7 @@
 #include "clsExpression.h"
 #include "clsExpressions.h"
 #include "clsExpressionsEvaluator.h"
+#include "clsLoopContainer.h"
 #include "clsTemplatePage.h"
 #include "clsTree.h"
 
@@ -60,6 +61,8 @@ void TicketPrintPass::run()
                 aggregate->addRow();
         }
     }
+    if (!m_template.rowReaders->isEmpty())
+        fillLoopRows(layout.root());
     useRow(m_rows.isEmpty() ? -1 : 0);
     const float height = printBand(layout.root(), 0.0f, false);
     m_feed.finish(std::max(height, layout.pageLines()));
@@ -120,7 +123,7 @@ std::optional<Variant> TicketPrintPass::valueOf(const std::shared_ptr<IProperty>
         }
     }
     const QString id = trimSpaces(voProperty->getExpressionId());
-    if (m_template.unsupported->contains(id))
+    if (!m_rowsFilled && m_template.rowReaders->contains(id))
         return std::nullopt;
     try {
         m_template.evaluator->evaluate(voProperty, voControl, m_template.pageView);
@@ -356,4 +359,42 @@ float TicketPrintPass::printRows(const TicketLayout::Band& vBand, float vTop, bo
             growth += used - designedLines;
     }
     return vBand.height + growth;
+}
+
+void TicketPrintPass::fillLoopRows(const TicketLayout::Band& vBand)
+{
+    for (const TicketLayout::Band& band : vBand.bands)
+        fillLoopRows(band);
+    auto loop = std::dynamic_pointer_cast<clsLoopContainer>(vBand.control);
+    if (!loop || vBand.bands.empty())
+        return;
+    loop->getRows()->removeAll();
+    for (qsizetype d = 0; d < m_rows.size(); ++d) {
+        useRow(d);
+        auto row = std::make_shared<clsTree>();
+        const QString rootKey = vBand.bands.front().control->getId();
+        bool filled = false;
+        try {
+            filled = row->addNode(object(vBand.bands.front().control)->generateCopy(0), rootKey, QString(), 0);
+            for (const TicketLayout::Band& loopRow : vBand.bands) {
+                for (const TicketLayout::Row& printed : loopRow.rows) {
+                    for (const TicketLayout::Field& field : printed.fields) {
+                        auto copy = control(object(field.control)->generateCopy(0));
+                        const auto value = field.leaf->getValue();
+                        // A row reader's own value is not read from the rows it is part of.
+                        const bool reader = m_template.rowReaders->contains(trimSpaces(value->getExpressionId()));
+                        const auto result = reader ? std::optional<Variant>(Variant()) : valueOf(value, field.control);
+                        filled = filled && copy && result &&
+                                 (result->isEmpty() || leaf(copy)->getValue()->setValue(*result, true)) &&
+                                 row->addNode(object(copy), field.control->getId(), rootKey, 4);
+                    }
+                }
+            }
+            if (filled)
+                loop->addRow(row);
+        } catch (...) {
+            filled = false;
+        }
+        m_rowsFilled = m_rowsFilled && filled;
+    }
 }

@@ -33,8 +33,8 @@ public:
         clsExpressionsEvaluator* evaluator = nullptr;
         std::shared_ptr<IExpressionPage> pageView;
         const TicketLayout* layout = nullptr;
-        // Expressions the engine cannot evaluate faithfully, by id.
-        const QSet<QString>* unsupported = nullptr;
+        // Expressions that read the rows of loop sections, by id: the rows are filled first.
+        const QSet<QString>* rowReaders = nullptr;
         // The aggregation boxes by control id, and listed under the id of the loop section
         // they lie in ("" for none).
         std::map<QString, std::shared_ptr<AggregateRun>>* aggregates = nullptr;
@@ -65,6 +65,11 @@ private:
     float printBand(const TicketLayout::Band& vBand, float vTop, bool vUnknown);
     float printLoop(const TicketLayout::Band& vBand, float vTop, bool vUnknown);
     float printRows(const TicketLayout::Band& vBand, float vTop, bool vUnknown);
+    // Gives every loop section one row per data row: copies of its leaf controls holding
+    // their values for that row, as the row functions of the expressions read them. A value
+    // that cannot be evaluated leaves the row readers unknown.
+    void fillLoopRows(const TicketLayout::Band& vBand);
+    bool m_rowsFilled = true;
     Decision decide(const TicketLayout::Band& vBand);
     // A flag's value for the row at hand; vNeutral when it has none, or when it cannot be
     // evaluated, which also sets vUnknown.

@@ -183,13 +183,16 @@ TEST(TemplatePrintCasesTest, EachSmallTemplatePrintsItsLines)
          },
          {{"A", 1}},
          {QStringLiteral("####")}},
-        {"a function of loop rows the engine does not supply says so",
+        {"functions of loop rows see every row",
          [](TicketBuilder& t) {
              Receipt r(t);
              t.box(12, 4, 6, QStringLiteral("Price"),
-                   QStringLiteral("countRowsWithValue(\"") + r.loop->getId() + QStringLiteral("\", \"x\", 1)"));
+                   QStringLiteral("countRowsWithValue(\"") + r.loop->getId() + QStringLiteral("\", \"") +
+                       r.price->getId() + QStringLiteral("\", 2)"));
+             t.box(20, 4, 6, QStringLiteral("Price"),
+                   QStringLiteral("rowCount(\"") + r.loop->getId() + QStringLiteral("\")"));
          },
-         three, items + QStringList{QStringLiteral("TOTAL       ######")}},
+         three, items + QStringList{QStringLiteral("TOTAL       1       3     ")}},
     };
     for (const Case& c : cases) {
         TicketBuilder ticket;

@@ -73,6 +73,14 @@ TEST(TemplatePrintCasesTest, EachSmallTemplatePrintsItsLines)
              t.aggregate(12, 4, 6, QStringLiteral("Sum(Price)"));
          },
          three, items + QStringList{QStringLiteral("TOTAL       6.75  ")}},
+        {"a total of tenths as the designer writes numbers",
+         [](TicketBuilder& t) {
+             Receipt r(t);
+             t.aggregate(12, 4, 6, QStringLiteral("Sum(Price)"));
+         },
+         {{"A", 0.1}, {"B", 0.2}},
+         {QStringLiteral("SHOP"), QString(), QStringLiteral("A           0.1   "), QStringLiteral("B           0.2   "),
+          QString(), QStringLiteral("TOTAL       0.3   ")}},
         {"an average",
          [](TicketBuilder& t) {
              Receipt r(t);

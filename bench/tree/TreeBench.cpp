@@ -11,6 +11,7 @@
 #include "ITreeForwardIterator.h"
 #include "ITreeRandomIterator.h"
 #include "ITreeStuckIterator.h"
+#include "MedianReporter.h"
 #include "clsEventTree.h"
 #include "clsTree.h"
 #include "clsTreeNode.h"
@@ -162,30 +163,6 @@ BENCHMARK(copyAll)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond)->Repetit
 BENCHMARK(copySubtree)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(removeAll)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps the console output and remembers each step's median time per node count: the
-// machine is shared, and a median of five runs is what a single busy moment cannot move.
-class BoundsReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, std::map<qint64, double>> milliseconds;
-    bool failed = false;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                failed = true;
-                continue;
-            }
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            const std::string name = run.run_name.function_name;
-            const qint64 nodes = std::stoll(run.run_name.args.substr(run.run_name.args.find_last_of('/') + 1));
-            milliseconds[name][nodes] = run.GetAdjustedRealTime(); // in the run's unit, ms
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -195,7 +172,7 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    BoundsReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -10,6 +10,8 @@ public:
     virtual ~PreviewSurface() = default;
 
     virtual void setMeasurementsUnit(qint32 vValue) = 0;
+    // The name of what is printed, for the caption.
+    virtual void setDocumentName(const QString& vsName) = 0;
     virtual void setFontName(const QString& vsValue) = 0;
     // A font-size code (0, 1, 2).
     virtual void setFontSize(float vsngValue) = 0;

@@ -66,6 +66,8 @@ public:
     // the user. Never raises: a failure is shown and answered with false.
     bool endDesignJob(const QString& vsTemplateFilePath);
     std::shared_ptr<clsTemplatePage> getDummyPage() const { return moTemplatePage; }
+    // The host's template path; the preview names it in its caption.
+    QString getTemplateFilePath() const { return msTemplateFilePath; }
 
     void setApplicationDisplayLanguageId(const QString& vsLanguageId,
                                          const std::shared_ptr<clsKeyValueList>& voStrings);
@@ -90,7 +92,6 @@ private:
     void setState(qint32 vlValue) { mlState = vlValue; }
     bool getIsNewTemplate() const { return mbIsNewTemplate; }
     void setIsNewTemplate(bool vbValue) { mbIsNewTemplate = vbValue; }
-    QString getTemplateFilePath() const { return msTemplateFilePath; }
     void setTemplateFilePath(const QString& vsValue) { msTemplateFilePath = vsValue; }
     std::shared_ptr<clsIPage> getIPage() const { return moIPage; }
     void setMainWindow(std::shared_ptr<IDesignerMainWindow> voValue);

@@ -16,6 +16,7 @@
 #include "clsTree.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -113,6 +114,7 @@ void clsPrintPreview::runPrintJob()
         setBusy(true);
         printer = std::make_shared<clsPrinterPreviewDesignTime>();
         printer->init(moTemplatePage->getUnit(), moTemplatePage->getWidth(), moTemplatePage->getHeight());
+        printer->setDocumentName(QFileInfo(moDesignJob->getTemplateFilePath()).fileName());
         job->printDocument(0, QString(), QString(), 3, printer);
         // The printer's end shows the preview window.
         printer.reset();

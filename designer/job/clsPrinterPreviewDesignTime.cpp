@@ -51,6 +51,11 @@ void clsPrinterPreviewDesignTime::init(qint32 veUnit, float vsngPageWidth, float
     mlDeviceState = DeviceReady;
 }
 
+void clsPrinterPreviewDesignTime::setDocumentName(const QString& vsName)
+{
+    moSurface->setDocumentName(vsName);
+}
+
 void clsPrinterPreviewDesignTime::requireState(bool vbAllowed, const char* vsMember) const
 {
     if (!vbAllowed)

@@ -31,6 +31,8 @@ public:
 
     // The page in its unit (4 characters, 5 inches, 7 centimetres); the device becomes ready.
     void init(qint32 veUnit, float vsngPageWidth, float vsngPageHeight);
+    // Names the printed template in the preview's caption.
+    void setDocumentName(const QString& vsName);
     float getCurrentX() const { return msngColumn; }
     float getCurrentY() const { return msngLine; }
 

@@ -24,6 +24,7 @@ namespace {
 const QString windowFont = QStringLiteral("Courier New");
 constexpr float windowFontSize = 10.0f;
 constexpr int setUpTwips = 4000;
+constexpr float shadowTwips = 60.0f;
 
 // The program's MDI frame: the first MDI area among the top-level windows.
 QMdiArea* programMdiArea()
@@ -88,7 +89,8 @@ frmPageViewerPreview::frmPageViewerPreview() : moViewport(std::make_unique<clsVi
     connect(vsbViewer, &QScrollBar::valueChanged, this,
             [this](int value) { getViewport().changedVScrollBarValue(static_cast<qint16>(value)); });
 
-    picbViewer->setBackColor(PictureBox::WindowBackground);
+    // The area around the pages shows the canvas colour too, so a page reads as a sheet on it.
+    picbViewer->setBackColor(CanvasColour);
     picbViewer->moveTo(0, 0, picbViewer->getWidth(), picbViewer->getHeight());
     picbViewer->setScaleMode(mlUnit);
     picbContainer->setBackColor(CanvasColour);
@@ -96,7 +98,8 @@ frmPageViewerPreview::frmPageViewerPreview() : moViewport(std::make_unique<clsVi
     picbContainer->moveTo(0, 0, picbContainer->getWidth(), picbContainer->getHeight());
     picbContainer->setScaleMode(mlUnit);
 
-    msngInternalMargin = 0.0f;
+    // Pages keep a page interval off the canvas's edges, where their shadows fall.
+    msngInternalMargin = msngPageInterval;
     auto* firstPage = new PageCanvas(picbContainer);
     firstPage->setBackColor(PictureBox::WindowBackground);
     firstPage->setGridShown(false);
@@ -164,7 +167,27 @@ void frmPageViewerPreview::createPage(qint32 vlPageNumber, float vsngPageWidth, 
     }
     resizeContainerIfNecessary(page);
     page->show();
+    placeShadow(shpPage.indexOf(page));
     msngCurrentY = page->getTop();
+}
+
+void frmPageViewerPreview::placeShadow(qsizetype i)
+{
+    PageCanvas* page = shpPage.value(i);
+    if (!page)
+        return;
+    while (m_shadows.size() <= i) {
+        auto* shadow = new PictureBox(picbContainer);
+        shadow->setBorderStyle(0);
+        shadow->setBackColor(ShadowColour);
+        m_shadows.append(shadow);
+    }
+    PictureBox* shadow = m_shadows[i];
+    const float dx = clsUtilities::instance()->convertValue(shadowTwips, clsUtilities::UnitTwips, mlUnit, true, false);
+    const float dy = clsUtilities::instance()->convertValue(shadowTwips, clsUtilities::UnitTwips, mlUnit, false, false);
+    shadow->moveTo(page->getLeft() + dx, page->getTop() + dy, page->getWidth(), page->getHeight());
+    shadow->setVisible(page->isVisibleTo(picbContainer));
+    shadow->stackUnder(page);
 }
 
 void frmPageViewerPreview::resizeContainerIfNecessary(PageCanvas* voPage)
@@ -187,6 +210,7 @@ PageCanvas* frmPageViewerPreview::extendPageForLine(float vsngHeight)
     PageCanvas* page = shpPage.last();
     if (page->getTop() + page->getHeight() < msngCurrentY + vsngHeight) {
         page->setHeight(page->getHeight() + vsngHeight);
+        placeShadow(shpPage.size() - 1);
         if (page->getTop() + page->getHeight() > picbContainer->getHeight() - msngInternalMargin) {
             picbContainer->setHeight(page->getTop() + page->getHeight() + msngInternalMargin);
             getViewport().resizedContainer();
@@ -260,6 +284,14 @@ void frmPageViewerPreview::showPreview()
         setAttribute(Qt::WA_DeleteOnClose);
     }
     show();
+}
+
+void frmPageViewerPreview::setDocumentName(const QString& vsName)
+{
+    QString word = clsMultiLanguageSupport::text(29);
+    if (word.isEmpty())
+        word = QStringLiteral("Preview");
+    setWindowTitle(vsName.isEmpty() ? word : word + QStringLiteral(" - ") + vsName);
 }
 
 bool frmPageViewerPreview::initDoc(QWidget* vfrmParent, ICommandBars* vabBar, const QString& vsFileName, bool)

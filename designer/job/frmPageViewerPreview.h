@@ -28,6 +28,8 @@ public:
     // The number LoadPicture raises for a file that holds no picture.
     static constexpr qint32 InvalidPicture = 481;
     static constexpr qint32 CanvasColour = 0x808000;
+    // The shadow that makes each page read as a sheet on the canvas.
+    static constexpr qint32 ShadowColour = 0x404040;
 
     // A hidden, loaded window. Once shown the window belongs to the program's MDI frame
     // (or to itself, when there is none) and the pointer no longer deletes it.
@@ -45,6 +47,8 @@ public:
     // The window, the viewport and the canvas measure in the unit from now on; the
     // increments, the margin and the page interval keep their physical size.
     void setMeasurementsUnit(qint32 vValue) override;
+    // The caption becomes the word Preview and the name.
+    void setDocumentName(const QString& vsName) override;
     void setFontName(const QString& vsValue) override;
     // The line height becomes the height of "X" at the code's point size, raised to a
     // whole unit.
@@ -70,6 +74,7 @@ public:
 
     // For the tests and the main window: the controls as the window declares them.
     const QList<PageCanvas*>& pages() const { return shpPage; }
+    const QList<PictureBox*>& shadows() const { return m_shadows; }
     const QList<LabelBox*>& lines() const { return lblArray; }
     const QList<PictureBox*>& pictures() const { return picArray; }
     PictureBox* canvas() const { return picbContainer; }
@@ -85,6 +90,8 @@ private:
 
     void setMdiFormMain(QWidget* voValue) { moMdiFormMain = voValue; }
     PageCanvas* extendPageForLine(float vsngHeight);
+    // Keeps page i's shadow under it, a little down and to the right.
+    void placeShadow(qsizetype i);
     void layoutControls();
     clsViewport& getViewport() const { return *moViewport; }
     float convert(float vsngValue, qint32 vNewUnit, bool vbHorizontal) const;
@@ -94,6 +101,7 @@ private:
     QList<PageCanvas*> shpPage;
     QList<LabelBox*> lblArray;
     QList<PictureBox*> picArray;
+    QList<PictureBox*> m_shadows;
     QScrollBar* hsbViewer = nullptr;
     QScrollBar* vsbViewer = nullptr;
 

@@ -1,11 +1,15 @@
 #include "GCommonDialog.h"
 
+#include "Dispatch.h"
 #include "QtCommonDialogs.h"
 #include "RaisedError.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPalette>
+#include <QPrinter>
 
 namespace {
 const QChar nul(u'\0');
@@ -244,5 +248,110 @@ bool GCommonDialog::VBChooseFont(QFont& CurFont, QWidget* hWndOwner)
     CurFont.setItalic(chosen->italic());
     CurFont.setUnderline(chosen->underline());
     CurFont.setStrikeOut(chosen->strikeOut());
+    return true;
+}
+
+GCommonDialog::PrinterValues GCommonDialog::valuesOf(const QPrinter& printer)
+{
+    PrinterValues values;
+    const QPageLayout layout = printer.pageLayout();
+    values.copies = printer.copyCount();
+    values.orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
+    values.paperSize = layout.pageSize().windowsId();
+    values.printQuality = printer.resolution();
+    return values;
+}
+
+void GCommonDialog::copyToPrinterObject(const PrinterValues& values, Dispatch* voPrinter)
+{
+    if (!voPrinter)
+        return;
+    const std::pair<const char*, qint32> named[] = {{"Copies", values.copies},
+                                                    {"Orientation", values.orientation},
+                                                    {"PaperSize", values.paperSize},
+                                                    {"PrintQuality", values.printQuality}};
+    for (const auto& [name, value] : named) {
+        try {
+            voPrinter->put(QLatin1String(name), Variant(value));
+        } catch (...) {
+            // A value the printer object refuses is left as it is.
+        }
+    }
+}
+
+bool GCommonDialog::VBPrintDlg(std::shared_ptr<QPrinter>& hDC, qint32& iPrintRange, qint32& iFromPage, qint32& iToPage,
+                               qint32 iMinPage, qint32 iMaxPage, qint32& iCopies, bool& bCollate, bool& bPrintToFile,
+                               Dispatch* voPrinter, QWidget* hWndOwner, qint32* lFlags)
+{
+    mlAPIReturn = 0;
+    mlExtendedError = 0;
+    hDC.reset();
+    const qint32 flags = (lFlags ? *lFlags : 0) & ~PrintHookAndTemplateBits;
+    ICommonDialogs::PrintRequest request;
+    request.owner = hWndOwner;
+    request.range = iPrintRange == ICommonDialogs::RangeSelection || iPrintRange == ICommonDialogs::RangePages
+                        ? iPrintRange
+                        : ICommonDialogs::RangeAll;
+    request.fromPage = iFromPage;
+    request.toPage = iToPage;
+    request.minPage = iMinPage;
+    request.maxPage = iMaxPage;
+    request.copies = iCopies;
+    request.collate = bCollate || (flags & PrintCollate);
+    request.printToFile = bPrintToFile || (flags & PrintToFile);
+    request.selectionEnabled = !(flags & PrintNoSelection);
+    request.pageRangeEnabled = !(flags & PrintNoPageNums);
+    request.printToFileEnabled = !(flags & PrintDisablePrintToFile);
+    const auto answer = moDialogs->runPrintDialog(request);
+    if (!answer || !answer->printer) {
+        if (lFlags)
+            *lFlags = 0;
+        return false;
+    }
+    mlAPIReturn = 1;
+    hDC = answer->printer;
+    iPrintRange = answer->range;
+    iFromPage = answer->fromPage;
+    iToPage = answer->toPage;
+    iCopies = answer->copies;
+    bCollate = answer->collate;
+    bPrintToFile = answer->printToFile;
+    if (lFlags) {
+        qint32 chosen = flags & ~(PrintSelection | PrintPageNums | PrintCollate | PrintToFile);
+        chosen |= answer->range == ICommonDialogs::RangeSelection ? PrintSelection
+                  : answer->range == ICommonDialogs::RangePages   ? PrintPageNums
+                                                                  : 0;
+        chosen |= (answer->collate ? PrintCollate : 0) | (answer->printToFile ? PrintToFile : 0);
+        *lFlags = chosen;
+    }
+    PrinterValues values = valuesOf(*answer->printer);
+    values.copies = answer->copies;
+    copyToPrinterObject(values, voPrinter);
+    return true;
+}
+
+bool GCommonDialog::VBPageSetupDlg(bool bMillimetres, QMarginsF& Margins, const QMarginsF& MinMargins,
+                                   qint32& iPaperSize, qint32& iOrientation, qint32& iPrintQuality, Dispatch* voPrinter,
+                                   QWidget* hWndOwner)
+{
+    mlAPIReturn = 0;
+    mlExtendedError = 0;
+    ICommonDialogs::PageSetupRequest request;
+    request.owner = hWndOwner;
+    request.millimetres = bMillimetres;
+    request.margins = Margins;
+    request.minimumMargins = MinMargins;
+    request.paperSize = iPaperSize;
+    request.orientation = iOrientation;
+    const auto answer = moDialogs->runPageSetupDialog(request);
+    if (!answer || !answer->printer)
+        return false;
+    mlAPIReturn = 1;
+    const PrinterValues values = valuesOf(*answer->printer);
+    Margins = answer->margins;
+    iPaperSize = values.paperSize;
+    iOrientation = values.orientation;
+    iPrintQuality = values.printQuality;
+    copyToPrinterObject(values, voPrinter);
     return true;
 }

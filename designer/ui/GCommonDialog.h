@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class Dispatch;
+class QPrinter;
 class QWidget;
 
 // The common dialogs behind plain calls: the caller fills a few arguments, calls one member
@@ -67,6 +69,45 @@ public:
     // to it on OK.
     bool VBChooseFont(QFont& CurFont, QWidget* hWndOwner = nullptr);
 
+    // The print dialog's flag bits that have a meaning here. The range bits also say which
+    // range the dialog starts with and which the user chose.
+    static constexpr qint32 PrintSelection = 0x1;
+    static constexpr qint32 PrintPageNums = 0x2;
+    static constexpr qint32 PrintNoSelection = 0x4;
+    static constexpr qint32 PrintNoPageNums = 0x8;
+    static constexpr qint32 PrintCollate = 0x10;
+    static constexpr qint32 PrintToFile = 0x20;
+    static constexpr qint32 PrintDisablePrintToFile = 0x80000;
+    // Hook and custom-template bits, always cleared.
+    static constexpr qint32 PrintHookAndTemplateBits = 0x1000 | 0x2000 | 0x4000 | 0x8000 | 0x10000 | 0x20000;
+
+    // The print dialog. In: the range to start with (0 all, 1 selection, 2 pages), the page
+    // range and its bounds (0 for none), copies, collate and print to file, extra flag bits.
+    // On OK: the printer device set up as chosen in hDC, the chosen range, pages, copies,
+    // collate and print to file, the dialog's flag bits, and the copies, orientation, paper
+    // size and print quality copied into voPrinter by name (what it refuses is skipped);
+    // True. On cancel: hDC empty, flags 0, the rest as given; False.
+    bool VBPrintDlg(std::shared_ptr<QPrinter>& hDC, qint32& iPrintRange, qint32& iFromPage, qint32& iToPage,
+                    qint32 iMinPage, qint32 iMaxPage, qint32& iCopies, bool& bCollate, bool& bPrintToFile,
+                    Dispatch* voPrinter = nullptr, QWidget* hWndOwner = nullptr, qint32* lFlags = nullptr);
+    // The page-setup dialog. Margins in inches, or millimetres with bMillimetres; the paper
+    // size (a paper-size number, 0 for the printer's) and the orientation (1 portrait, 2
+    // landscape, 0 for the printer's) to start with. On OK: the chosen margins, paper size,
+    // orientation and print quality, the same four printer values copied into voPrinter by
+    // name; True. On cancel everything stays as given; False.
+    bool VBPageSetupDlg(bool bMillimetres, QMarginsF& Margins, const QMarginsF& MinMargins, qint32& iPaperSize,
+                        qint32& iOrientation, qint32& iPrintQuality, Dispatch* voPrinter = nullptr,
+                        QWidget* hWndOwner = nullptr);
+
+    // The four printer values, as the printer object takes them by name.
+    struct PrinterValues {
+        qint32 copies = 1;
+        qint32 orientation = 1; // 1 portrait, 2 landscape
+        qint32 paperSize = 0; // the paper-size number; 0 for a size that has none
+        qint32 printQuality = 0; // dots per inch
+    };
+    static PrinterValues valuesOf(const QPrinter& printer);
+
     static qint32 rgbOf(const QColor& color);
     static QColor colorOf(qint32 lColor);
 
@@ -83,6 +124,7 @@ private:
                                                          qint32 iFilterIndex);
     static void readChosenFilter(const FilterPairs& pairs, qint32 chosen, QString& sFilter, qint32& iFilterIndex);
     void initCustomColors();
+    static void copyToPrinterObject(const PrinterValues& values, Dispatch* voPrinter);
 
     std::shared_ptr<ICommonDialogs> moDialogs;
     qint32 mlAPIReturn = 0;

@@ -4,6 +4,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <algorithm>
 
@@ -56,4 +60,60 @@ std::optional<QFont> QtCommonDialogs::runFontDialog(const QFont& initial, QWidge
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.selectedFont();
+}
+
+std::optional<ICommonDialogs::PrintAnswer> QtCommonDialogs::runPrintDialog(const PrintRequest& request)
+{
+    auto printer = std::make_shared<QPrinter>();
+    printer->setCopyCount(std::max(1, request.copies));
+    printer->setCollateCopies(request.collate);
+    printer->setFromTo(request.fromPage, request.toPage);
+    printer->setPrintRange(request.range == RangeSelection ? QPrinter::Selection
+                           : request.range == RangePages   ? QPrinter::PageRange
+                                                           : QPrinter::AllPages);
+    QPrintDialog dialog(printer.get(), request.owner);
+    if (request.minPage > 0 || request.maxPage > 0)
+        dialog.setMinMax(request.minPage, request.maxPage);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, request.selectionEnabled);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, request.pageRangeEnabled);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, request.printToFileEnabled);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    PrintAnswer answer;
+    answer.range = printer->printRange() == QPrinter::Selection   ? RangeSelection
+                   : printer->printRange() == QPrinter::PageRange ? RangePages
+                                                                  : RangeAll;
+    answer.fromPage = printer->fromPage();
+    answer.toPage = printer->toPage();
+    answer.copies = printer->copyCount();
+    answer.collate = printer->collateCopies();
+    answer.printToFile = !printer->outputFileName().isEmpty();
+    answer.printer = std::move(printer);
+    return answer;
+}
+
+std::optional<ICommonDialogs::PageSetupAnswer> QtCommonDialogs::runPageSetupDialog(const PageSetupRequest& request)
+{
+    auto printer = std::make_shared<QPrinter>();
+    const QPageLayout::Unit unit = request.millimetres ? QPageLayout::Millimeter : QPageLayout::Inch;
+    QPageLayout layout = printer->pageLayout();
+    if (request.paperSize > 0) {
+        const QPageSize size(QPageSize::id(request.paperSize));
+        if (size.isValid())
+            layout.setPageSize(size);
+    }
+    if (request.orientation == 1 || request.orientation == 2)
+        layout.setOrientation(request.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    layout.setUnits(unit);
+    layout.setMinimumMargins(request.minimumMargins);
+    layout.setMargins(request.margins);
+    printer->setPageLayout(layout);
+    QPageSetupDialog dialog(printer.get(), request.owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    PageSetupAnswer answer;
+    answer.margins = printer->pageLayout().margins(unit);
+    answer.printer = std::move(printer);
+    return answer;
 }

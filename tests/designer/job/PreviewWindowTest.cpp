@@ -59,13 +59,20 @@ TEST_F(PreviewWindowTest, PagesStackAPageIntervalApart)
 {
     charactersPage(40, 30);
     EXPECT_FLOAT_EQ(window->getPageInterval(), 1) << "120 twips is half a line, raised to one";
+    EXPECT_FLOAT_EQ(window->getContainerInternalMargin(), 1) << "a page interval off the canvas's edges";
     window->createPage(2, 40, 30);
     window->createPage(3, 40, 20);
     ASSERT_EQ(window->pages().size(), 3);
-    EXPECT_FLOAT_EQ(window->pages()[1]->getTop(), 31);
-    EXPECT_FLOAT_EQ(window->pages()[2]->getTop(), 62);
-    EXPECT_FLOAT_EQ(window->getCurrentY(), 62) << "the next line goes to the new page's top";
-    EXPECT_FLOAT_EQ(window->canvas()->getHeight(), 82);
+    EXPECT_FLOAT_EQ(window->pages()[0]->getTop(), 1);
+    EXPECT_FLOAT_EQ(window->pages()[1]->getTop(), 32);
+    EXPECT_FLOAT_EQ(window->pages()[2]->getTop(), 63);
+    EXPECT_FLOAT_EQ(window->getCurrentY(), 63) << "the next line goes to the new page's top";
+    EXPECT_FLOAT_EQ(window->canvas()->getHeight(), 84);
+    ASSERT_EQ(window->shadows().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(window->shadows()[i]->getTop(), window->pages()[i]->getTop()) << "each page casts a shadow";
+        EXPECT_FLOAT_EQ(window->shadows()[i]->getHeight(), window->pages()[i]->getHeight());
+    }
     window->createPage(2, 10, 10);
     EXPECT_FLOAT_EQ(window->pages()[1]->getWidth(), 40) << "an earlier page number changes nothing";
 }
@@ -79,11 +86,12 @@ TEST_F(PreviewWindowTest, LinesStackByTheirHeightAndGrowTheLastPage)
     ASSERT_EQ(labels.size(), 6);
     EXPECT_FALSE(labels.first()->isVisibleTo(window.get())) << "element 0 is the template";
     EXPECT_EQ(labels[5]->getCaption(), QStringLiteral("line 4"));
-    EXPECT_FLOAT_EQ(labels[5]->getTop(), 4);
-    EXPECT_FLOAT_EQ(labels[5]->getLeft(), 0);
+    EXPECT_FLOAT_EQ(labels[5]->getTop(), 1 + 4);
+    EXPECT_FLOAT_EQ(labels[5]->getLeft(), 1);
     EXPECT_FLOAT_EQ(labels[5]->getWidth(), 40);
     EXPECT_FLOAT_EQ(window->pages().first()->getHeight(), 5) << "one line height per line past the bottom";
-    EXPECT_FLOAT_EQ(window->canvas()->getHeight(), 5);
+    EXPECT_FLOAT_EQ(window->shadows().first()->getHeight(), 5) << "the shadow grows with its page";
+    EXPECT_FLOAT_EQ(window->canvas()->getHeight(), 1 + 5 + 1);
 }
 
 TEST_F(PreviewWindowTest, LineHeightFollowsTheFontSizeCode)
@@ -104,7 +112,7 @@ TEST_F(PreviewWindowTest, InchesKeepThePageIntervalAndRaiseLinesToAWholeInch)
     EXPECT_NEAR(window->getPageInterval(), 120.0 / 1440.0, 1e-6);
     window->createPage(1, 3, 4);
     window->createPage(2, 3, 4);
-    EXPECT_NEAR(window->pages()[1]->getTop(), 4 + 120.0 / 1440.0, 1e-4);
+    EXPECT_NEAR(window->pages()[1]->getTop(), 4 + 2 * 120.0 / 1440.0, 1e-4) << "margin and page interval";
     window->setFontSize(0);
     window->printLine(QStringLiteral("x"), 0, 0);
     EXPECT_FLOAT_EQ(window->lines().last()->getHeight(), 1);
@@ -122,8 +130,8 @@ TEST_F(PreviewWindowTest, PicturesGoBesideThePageLeftAndFailuresLeaveThemHidden)
     ASSERT_EQ(window->pictures().size(), 2);
     PictureBox* shown = window->pictures().last();
     EXPECT_TRUE(shown->hasPicture());
-    EXPECT_FLOAT_EQ(shown->getLeft(), 5);
-    EXPECT_FLOAT_EQ(window->getCurrentY(), 2);
+    EXPECT_FLOAT_EQ(shown->getLeft(), 1 + 5);
+    EXPECT_FLOAT_EQ(window->getCurrentY(), 1 + 2);
 
     EXPECT_EQ(errorOf([&] { window->printPicture(folder.filePath(QStringLiteral("none.png")), 0, 0, 1, 1); }), 53);
     const QString notAPicture = folder.filePath(QStringLiteral("text.png"));
@@ -133,7 +141,7 @@ TEST_F(PreviewWindowTest, PicturesGoBesideThePageLeftAndFailuresLeaveThemHidden)
     text.close();
     EXPECT_EQ(errorOf([&] { window->printPicture(notAPicture, 0, 0, 1, 1); }), frmPageViewerPreview::InvalidPicture);
     EXPECT_FALSE(window->pictures().last()->isVisibleTo(window.get()));
-    EXPECT_FLOAT_EQ(window->getCurrentY(), 2) << "a failed picture takes no room";
+    EXPECT_FLOAT_EQ(window->getCurrentY(), 1 + 2) << "a failed picture takes no room";
 }
 
 TEST_F(PreviewWindowTest, ShownTheWindowJoinsTheMainWindowsMdiArea)
@@ -178,6 +186,8 @@ TEST_F(PreviewWindowTest, CaptionIsTheWordPreviewAndInitDocNamesTheTemplate)
     clsMultiLanguageSupport::installProcessWide(language);
     auto fresh = frmPageViewerPreview::create();
     EXPECT_EQ(fresh->windowTitle(), QStringLiteral("t29"));
+    fresh->setDocumentName(QStringLiteral("kitchen.tpl"));
+    EXPECT_EQ(fresh->windowTitle(), QStringLiteral("t29 - kitchen.tpl")) << "the printer names the template";
     clsMultiLanguageSupport::releaseProcessWide();
 
     QWidget parent;

@@ -10,9 +10,14 @@
 class RecordingSurface : public PreviewSurface {
 public:
     void setMeasurementsUnit(qint32 vValue) override { unit = vValue; }
+    void setDocumentName(const QString& vsName) override { documentName = vsName; }
     void setFontName(const QString& vsValue) override { fontName = vsValue; }
     void setFontSize(float vsngValue) override { fontSizes.append(vsngValue); }
-    void setFontColor(qint32 vlValue) override { fontColor = vlValue; }
+    void setFontColor(qint32 vlValue) override
+    {
+        fontColor = vlValue;
+        fontColors.append(vlValue);
+    }
     void createPage(qint32 vlPageNumber, float vsngPageWidth, float vsngPageHeight) override
     {
         if (failCreatePage)
@@ -34,9 +39,11 @@ public:
     void showPreview() override { ++shown; }
 
     qint32 unit = 0;
+    QString documentName;
     QString fontName;
     QList<float> fontSizes;
     qint32 fontColor = -1;
+    QList<qint32> fontColors; // every colour set, in order
     bool failCreatePage = false;
     QStringList calls;
     // Every printed line's text in order; a picture stands as <picture value>.

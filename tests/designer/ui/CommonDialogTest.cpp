@@ -1,9 +1,14 @@
+#include "Dispatch.h"
 #include "ErrorOf.h"
 #include "GCommonDialog.h"
 #include "QtCommonDialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -36,7 +41,24 @@ public:
         return fontAnswer;
     }
 
+    std::optional<PrintAnswer> runPrintDialog(const PrintRequest& request) override
+    {
+        ++opened;
+        lastPrint = request;
+        return printAnswer;
+    }
+    std::optional<PageSetupAnswer> runPageSetupDialog(const PageSetupRequest& request) override
+    {
+        ++opened;
+        lastPageSetup = request;
+        return pageSetupAnswer;
+    }
+
     int opened = 0;
+    PrintRequest lastPrint;
+    std::optional<PrintAnswer> printAnswer;
+    PageSetupRequest lastPageSetup;
+    std::optional<PageSetupAnswer> pageSetupAnswer;
     FileRequest lastFile;
     std::optional<FileAnswer> fileAnswer;
     QColor lastInitialColor;
@@ -46,6 +68,29 @@ public:
     QFont lastFont;
     std::optional<QFont> fontAnswer;
 };
+
+// A printer object of a script: it takes copies, orientation and paper size by name and
+// refuses the print quality.
+class PrinterObject : public Dispatch {
+public:
+    PrinterObject()
+    {
+        for (const char* name : {"Copies", "Orientation", "PaperSize"})
+            defineProperty(QLatin1String(name), [this, name] { return values.value(QLatin1String(name)); },
+                           [this, name](const Variant& v) { values[QLatin1String(name)] = v; });
+        defineProperty(QStringLiteral("PrintQuality"), [] { return Variant(qint32(-4)); });
+    }
+    QHash<QString, Variant> values;
+};
+
+std::shared_ptr<QPrinter> a4Landscape(int copies)
+{
+    auto printer = std::make_shared<QPrinter>();
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageOrientation(QPageLayout::Landscape);
+    printer->setCopyCount(copies);
+    return printer;
+}
 
 class CommonDialogTest : public ::testing::Test {
 protected:
@@ -217,6 +262,129 @@ TEST(FileTitle, IsTheNamePart)
 } // namespace
 
 namespace {
+
+TEST_F(CommonDialogTest, PrintDialogAsksAndHandsBackTheChoicesAndThePrinterValues)
+{
+    fake->printAnswer = ICommonDialogs::PrintAnswer{a4Landscape(3), ICommonDialogs::RangePages, 2, 4, 3, true, false};
+    std::shared_ptr<QPrinter> device;
+    qint32 range = ICommonDialogs::RangeAll, from = 1, to = 9, copies = 1;
+    bool collate = false, toFile = false;
+    qint32 flags = GCommonDialog::PrintNoSelection | 0x1000 | 0x8000;
+    PrinterObject printer;
+    ASSERT_TRUE(dialog.VBPrintDlg(device, range, from, to, 1, 9, copies, collate, toFile, &printer, nullptr, &flags));
+
+    EXPECT_FALSE(fake->lastPrint.selectionEnabled);
+    EXPECT_TRUE(fake->lastPrint.pageRangeEnabled);
+    EXPECT_EQ(fake->lastPrint.minPage, 1);
+    EXPECT_EQ(fake->lastPrint.maxPage, 9);
+    EXPECT_EQ(dialog.getAPIReturn(), 1);
+    EXPECT_EQ(device, fake->printAnswer->printer);
+    EXPECT_EQ(range, ICommonDialogs::RangePages);
+    EXPECT_EQ(from, 2);
+    EXPECT_EQ(to, 4);
+    EXPECT_EQ(copies, 3);
+    EXPECT_TRUE(collate);
+    EXPECT_EQ(flags, GCommonDialog::PrintNoSelection | GCommonDialog::PrintPageNums | GCommonDialog::PrintCollate)
+        << "hook and template bits cleared";
+    EXPECT_EQ(printer.values.value(QStringLiteral("Copies")).toLong(), 3);
+    EXPECT_EQ(printer.values.value(QStringLiteral("Orientation")).toLong(), 2);
+    EXPECT_EQ(printer.values.value(QStringLiteral("PaperSize")).toLong(), 9) << "A4";
+    EXPECT_FALSE(printer.values.contains(QStringLiteral("PrintQuality"))) << "a refused value is skipped";
+}
+
+TEST_F(CommonDialogTest, CancelledPrintAndPageSetupChangeNothing)
+{
+    std::shared_ptr<QPrinter> device = std::make_shared<QPrinter>();
+    qint32 range = ICommonDialogs::RangeSelection, from = 1, to = 2, copies = 2, flags = GCommonDialog::PrintCollate;
+    bool collate = true, toFile = false;
+    PrinterObject printer;
+    EXPECT_FALSE(dialog.VBPrintDlg(device, range, from, to, 0, 0, copies, collate, toFile, &printer, nullptr, &flags));
+    EXPECT_EQ(dialog.getAPIReturn(), 0);
+    EXPECT_FALSE(device);
+    EXPECT_EQ(flags, 0);
+    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(range, ICommonDialogs::RangeSelection);
+
+    QMarginsF margins(1, 1, 1, 1);
+    qint32 paper = 9, orientation = 1, quality = 0;
+    EXPECT_FALSE(dialog.VBPageSetupDlg(false, margins, {}, paper, orientation, quality, &printer));
+    EXPECT_EQ(margins, QMarginsF(1, 1, 1, 1));
+    EXPECT_EQ(paper, 9);
+    EXPECT_TRUE(printer.values.isEmpty());
+}
+
+TEST_F(CommonDialogTest, PageSetupHandsBackMarginsAndThePrinterValues)
+{
+    fake->pageSetupAnswer = ICommonDialogs::PageSetupAnswer{a4Landscape(1), QMarginsF(10, 12, 10, 12)};
+    QMarginsF margins(5, 5, 5, 5);
+    qint32 paper = 1, orientation = 1, quality = 0;
+    PrinterObject printer;
+    ASSERT_TRUE(dialog.VBPageSetupDlg(true, margins, QMarginsF(2, 2, 2, 2), paper, orientation, quality, &printer));
+    EXPECT_TRUE(fake->lastPageSetup.millimetres);
+    EXPECT_EQ(fake->lastPageSetup.minimumMargins, QMarginsF(2, 2, 2, 2));
+    EXPECT_EQ(fake->lastPageSetup.paperSize, 1);
+    EXPECT_EQ(margins, QMarginsF(10, 12, 10, 12));
+    EXPECT_EQ(paper, 9);
+    EXPECT_EQ(orientation, 2);
+    EXPECT_GT(quality, 0);
+    EXPECT_EQ(printer.values.value(QStringLiteral("PaperSize")).toLong(), 9);
+    EXPECT_EQ(printer.values.value(QStringLiteral("Copies")).toLong(), 1);
+}
+
+// The real print dialogs, answered from the event loop as soon as they are shown: the
+// answer is what the printer the dialog edited holds.
+TEST(QtPrintDialogs, TheAnswerIsWhatTheDialogsPrinterHolds)
+{
+    ICommonDialogs::PrintRequest request;
+    request.copies = 2;
+    request.collate = true;
+    request.range = ICommonDialogs::RangePages;
+    request.fromPage = 2;
+    request.toPage = 3;
+    request.minPage = 1;
+    request.maxPage = 5;
+    bool shownPrint = false;
+    QTimer::singleShot(0, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* shown = qobject_cast<QPrintDialog*>(modal);
+        shownPrint = shown != nullptr;
+        if (shown) {
+            shown->printer()->setCopyCount(4);
+            shown->printer()->setPageOrientation(QPageLayout::Landscape);
+        }
+        if (modal)
+            shown ? modal->accept() : modal->reject();
+    });
+    const auto answer = QtCommonDialogs().runPrintDialog(request);
+    ASSERT_TRUE(shownPrint);
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_TRUE(answer->printer);
+    EXPECT_EQ(answer->copies, answer->printer->copyCount());
+    EXPECT_EQ(answer->range, ICommonDialogs::RangePages);
+    EXPECT_EQ(answer->fromPage, 2);
+    EXPECT_EQ(answer->toPage, 3);
+    EXPECT_EQ(GCommonDialog::valuesOf(*answer->printer).orientation, 2);
+
+    ICommonDialogs::PageSetupRequest setup;
+    setup.millimetres = true;
+    setup.paperSize = 11; // A5
+    setup.orientation = 2;
+    setup.margins = QMarginsF(15, 15, 15, 15);
+    bool shownSetup = false;
+    QTimer::singleShot(0, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        shownSetup = qobject_cast<QPageSetupDialog*>(modal) != nullptr;
+        if (modal)
+            shownSetup ? modal->accept() : modal->reject();
+    });
+    const auto chosen = QtCommonDialogs().runPageSetupDialog(setup);
+    ASSERT_TRUE(shownSetup);
+    ASSERT_TRUE(chosen.has_value());
+    const auto values = GCommonDialog::valuesOf(*chosen->printer);
+    EXPECT_EQ(values.paperSize, 11);
+    EXPECT_EQ(values.orientation, 2);
+    EXPECT_NEAR(chosen->margins.left(), 15.0, 0.5);
+}
 
 // The real dialog, answered from the event loop as soon as it is shown.
 TEST(QtFileDialog, ShowsTheRequestAndReportsTheChoice)

@@ -1,0 +1,97 @@
+#include "PageFeed.h"
+
+#include "IRealPrinter.h"
+
+#include <algorithm>
+#include <cmath>
+
+PageFeed::PageFeed(IRealPrinter* voPrinter, float vPageLines) : moPrinter(voPrinter), msngPageLines(vPageLines) {}
+
+void PageFeed::start()
+{
+    if (moPrinter) {
+        moPrinter->openPrinter();
+        moPrinter->newPage();
+    }
+    mlPage = 1;
+}
+
+qint32 PageFeed::pageOf(float vFlowLine, float vSpan) const
+{
+    if (msngPageLines <= 0.0f)
+        return mlPage;
+    const float line = pageLine(vFlowLine);
+    if (line > 0.0f && line + vSpan > msngPageLines) {
+        // Whole pages the line passes beyond the current one.
+        const float beyond = std::max(0.0f, line - msngPageLines);
+        return mlPage + 1 + static_cast<qint32>(std::floor(beyond / msngPageLines));
+    }
+    return mlPage;
+}
+
+void PageFeed::nextPage()
+{
+    if (moPrinter) {
+        if (mbPending)
+            moPrinter->printLine();
+        // endPage fills up to the line before its argument.
+        moPrinter->endPage(msngPageLines - msngExtra + 1.0f);
+        moPrinter->newPage();
+    }
+    mbPending = false;
+    msngPageStart += msngPageLines;
+    msngExtra = 0.0f;
+    msngDeviceLine = 0.0f;
+    msngBottom = 0.0f;
+    ++mlPage;
+}
+
+void PageFeed::print(float vFlowLine, float vSpan, qint32 vFontSize, qint32 vFontColor,
+                     const std::vector<Field>& vFields)
+{
+    const float span = std::max(1.0f, vSpan);
+    if (msngPageLines > 0.0f) {
+        while (pageLine(vFlowLine) >= msngPageLines)
+            nextPage();
+        const float line = pageLine(vFlowLine);
+        if (line > 0.0f && line + span > msngPageLines) {
+            // The line does not fit what is left of the page: it and all after it move to
+            // the next page's top.
+            msngPushed += msngPageLines - line;
+            nextPage();
+        }
+    }
+    const float line = std::max(pageLine(vFlowLine), msngBottom);
+    const float deviceLine = line - msngExtra;
+    msngBottom = line + span;
+    if (vFields.empty())
+        return;
+    bool first = true;
+    for (const Field& field : vFields) {
+        if (moPrinter) {
+            const float height = field.picture ? field.pictureLines : span;
+            if (first)
+                moPrinter->addToLine(deviceLine, field.column, field.columns, field.text, vFontSize, vFontColor,
+                                     field.picture, height);
+            else
+                moPrinter->addToCurrentLine(field.column, field.columns, field.text, vFontSize, vFontColor,
+                                            field.picture, height);
+        }
+        first = false;
+    }
+    mbPending = true;
+    msngExtra += span - 1.0f;
+    msngDeviceLine = deviceLine + 1.0f;
+}
+
+void PageFeed::finish(float vMinimumLines)
+{
+    if (!moPrinter)
+        return;
+    if (mbPending)
+        moPrinter->printLine();
+    mbPending = false;
+    const float pageLines = msngPageLines > 0.0f ? msngPageLines : std::max(vMinimumLines, msngBottom);
+    moPrinter->endPage(std::max(msngDeviceLine, pageLines - msngExtra) + 1.0f);
+    moPrinter->closePrinter();
+}

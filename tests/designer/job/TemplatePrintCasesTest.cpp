@@ -1,0 +1,268 @@
+#include "TicketBuilder.h"
+#include "clsTree.h"
+
+#include <functional>
+
+namespace {
+using Rows = QList<std::pair<QString, double>>;
+
+// A shop header, a loop row of item (10 wide) and price (6 wide at column 12), and a
+// footer at line 4 with a TOTAL label; the case adds what it shows.
+struct Receipt {
+    explicit Receipt(TicketBuilder& t)
+    {
+        t.section(0, 0, 2);
+        t.label(0, 0, 4, QStringLiteral("SHOP"));
+        loop = t.section(2, 1, 2);
+        t.section(2, 2, 1);
+        t.box(0, 2, 10, QStringLiteral("Item"));
+        price = t.box(12, 2, 6, QStringLiteral("Price"));
+        footer = t.section(4, 0, 2);
+        t.label(0, 4, 5, QStringLiteral("TOTAL"));
+    }
+    std::shared_ptr<IGeneralControl> loop, price, footer;
+};
+
+void justify(const std::shared_ptr<IGeneralControl>& control, qint32 code)
+{
+    ControlValues::put(ControlValues::leaf(control)->getTextJustification(), code);
+}
+
+struct Case {
+    const char* name;
+    std::function<void(TicketBuilder&)> build;
+    Rows rows;
+    QStringList expected;
+};
+}
+
+TEST(TemplatePrintCasesTest, EachSmallTemplatePrintsItsLines)
+{
+    const Rows three = {{"Bread", 1.5}, {"Milk", 2}, {"Eggs", 3.25}};
+    const QStringList items = {QStringLiteral("SHOP"), QString(), QStringLiteral("Bread       1.5   "),
+                               QStringLiteral("Milk        2     "), QStringLiteral("Eggs        3.25  "), QString()};
+    // A DISCOUNT section that shows only for prices over 100, above an END section.
+    const auto withDiscount = [](bool endMayShift) {
+        return [endMayShift](TicketBuilder& t) {
+            t.section(0, 0, 1);
+            t.label(0, 0, 4, QStringLiteral("SHOP"));
+            auto discount = t.section(1, 0, 1);
+            t.label(0, 1, 8, QStringLiteral("DISCOUNT"));
+            t.expression(discount, discount->getVisible(), QStringLiteral("Price > 100"));
+            auto end = t.section(2, 0, 1);
+            t.label(0, 2, 3, QStringLiteral("END"));
+            ControlValues::put(ControlValues::section(end)->getMayShift(), endMayShift);
+        };
+    };
+    // A NORMAL section that a SPECIAL one replaces for prices over 2.
+    const auto withReplacement = [](TicketBuilder& t) {
+        t.section(0, 0, 1);
+        t.label(0, 0, 4, QStringLiteral("SHOP"));
+        auto normal = t.section(1, 0, 1);
+        t.label(0, 1, 6, QStringLiteral("NORMAL"));
+        t.section(2, 0, 1);
+        t.label(0, 2, 3, QStringLiteral("END"));
+        auto special = t.section(1, 0, 1, normal->getId());
+        t.label(0, 1, 7, QStringLiteral("SPECIAL"));
+        t.expression(special, special->getRuntimeUse(), QStringLiteral("Price > 2"));
+    };
+    const std::vector<Case> cases = {
+        {"a total",
+         [](TicketBuilder& t) {
+             Receipt r(t);
+             t.aggregate(12, 4, 6, QStringLiteral("Sum(Price)"));
+         },
+         three, items + QStringList{QStringLiteral("TOTAL       6.75  ")}},
+        {"a total of tenths as the designer writes numbers",
+         [](TicketBuilder& t) {
+             Receipt r(t);
+             t.aggregate(12, 4, 6, QStringLiteral("Sum(Price)"));
+         },
+         {{"A", 0.1}, {"B", 0.2}},
+         {QStringLiteral("SHOP"), QString(), QStringLiteral("A           0.1   "), QStringLiteral("B           0.2   "),
+          QString(), QStringLiteral("TOTAL       0.3   ")}},
+        {"an average",
+         [](TicketBuilder& t) {
+             Receipt r(t);
+             t.aggregate(12, 4, 6, QStringLiteral("Avg(Price)"));
+         },
+         {{"A", 2}, {"B", 3}, {"C", 7}},
+         {QStringLiteral("SHOP"), QString(), QStringLiteral("A           2     "), QStringLiteral("B           3     "),
+          QStringLiteral("C           7     "), QString(), QStringLiteral("TOTAL       4     ")}},
+        {"a maximum and a minimum, the first value not the greatest",
+         [](TicketBuilder& t) {
+             Receipt r(t);
+             t.aggregate(12, 4, 6, QStringLiteral("Max(Price)"));
+             t.aggregate(20, 4, 6, QStringLiteral("Min(Price)"));
+         },
+         {{"A", 5}, {"B", 3}, {"C", 9}},
+         {QStringLiteral("SHOP"), QString(), QStringLiteral("A           5     "), QStringLiteral("B           3     "),
+          QStringLiteral("C           9     "), QString(), QStringLiteral("TOTAL       9       3     ")}},
+        {"a line-broken value in a section that may grow",
+         [](TicketBuilder& t) {
+             auto s = t.section(0, 0, 3);
+             ControlValues::put(s->getMayGrowVertically(), true);
+             auto item = t.box(0, 0, 10, QStringLiteral("Item"));
+             ControlValues::put(ControlValues::leaf(item)->getLineBreak(), true);
+             t.label(0, 1, 3, QStringLiteral("END"));
+         },
+         {{"Wholemeal bread with seeds", 1}},
+         {QStringLiteral("Wholemeal "), QStringLiteral("bread with"), QStringLiteral("seeds     "), QStringLiteral("END")}},
+        {"a line-broken value in a section that may not grow keeps to the control's height",
+         [](TicketBuilder& t) {
+             t.section(0, 0, 3);
+             auto item = t.box(0, 0, 10, QStringLiteral("Item"));
+             ControlValues::put(ControlValues::leaf(item)->getLineBreak(), true);
+             t.label(0, 1, 3, QStringLiteral("END"));
+         },
+         {{"Wholemeal bread with seeds", 1}},
+         {QStringLiteral("Wholemeal "), QStringLiteral("END")}},
+        {"right-justified and centred numbers",
+         [](TicketBuilder& t) {
+             Receipt r(t);
+             justify(r.price, 2);
+             t.page->getExpressions()->item(ControlValues::leaf(r.price)->getValue()->getExpressionId())
+                 ->setValue(QStringLiteral("FStr(Price, \"0.00\")"));
+             justify(t.aggregate(12, 4, 6, QStringLiteral("FStr(Sum(Price), \"0.00\")")), 2);
+             justify(t.aggregate(20, 4, 8, QStringLiteral("Sum(Price) * 2")), 1);
+         },
+         three,
+         {QStringLiteral("SHOP"), QString(), QStringLiteral("Bread         1.50"), QStringLiteral("Milk          2.00"),
+          QStringLiteral("Eggs          3.25"), QString(), QStringLiteral("TOTAL         6.75    13.5  ")}},
+        {"a section hidden by its expression gives its line back",
+         withDiscount(true),
+         {{"A", 5}},
+         {QStringLiteral("SHOP"), QStringLiteral("END")}},
+        {"a section shown by its expression",
+         withDiscount(true),
+         {{"A", 500}},
+         {QStringLiteral("SHOP"), QStringLiteral("DISCOUNT"), QStringLiteral("END")}},
+        {"a section that may not shift keeps its line under a hidden one",
+         withDiscount(false),
+         {{"A", 5}},
+         {QStringLiteral("SHOP"), QString(), QStringLiteral("END")}},
+        {"a replacing section prints in the place of the one it replaces",
+         withReplacement,
+         {{"A", 5}},
+         {QStringLiteral("SHOP"), QStringLiteral("SPECIAL"), QStringLiteral("END")}},
+        {"a replaced section prints while its replacement does not",
+         withReplacement,
+         {{"A", 1}},
+         {QStringLiteral("SHOP"), QStringLiteral("NORMAL"), QStringLiteral("END")}},
+        {"a double-printed section",
+         [](TicketBuilder& t) {
+             auto stub = t.section(0, 0, 1);
+             t.label(0, 0, 4, QStringLiteral("STUB"));
+             ControlValues::put(ControlValues::section(stub)->getDoublePrint(), true);
+             t.section(1, 0, 1);
+             t.label(0, 1, 3, QStringLiteral("END"));
+         },
+         {{"A", 1}},
+         {QStringLiteral("STUB"), QStringLiteral("STUB"), QStringLiteral("END")}},
+        {"a picture",
+         [](TicketBuilder& t) {
+             t.section(0, 0, 3);
+             t.label(2, 0, 8, QStringLiteral("logo.png"), INonContainer::TypePicture);
+             t.section(3, 0, 1);
+             t.label(0, 3, 3, QStringLiteral("END"));
+         },
+         {{"A", 1}},
+         {QStringLiteral("<picture logo.png>"), QString(), QString(), QStringLiteral("END")}},
+        {"a failing expression says so",
+         [](TicketBuilder& t) {
+             t.section(0, 0, 1);
+             t.box(0, 0, 6, QStringLiteral("Price"), QStringLiteral("Price / 0"));
+         },
+         {{"A", 1}},
+         {QStringLiteral("######")}},
+        {"a visibility that is no truth value says so",
+         [](TicketBuilder& t) {
+             t.section(0, 0, 1);
+             auto price = t.box(0, 0, 6, QStringLiteral("Price"));
+             t.expression(price, price->getVisible(), QStringLiteral("\"maybe\""));
+         },
+         {{"A", 1}},
+         {QStringLiteral("######")}},
+        {"a section whose visibility fails prints its fields as unknown",
+         [](TicketBuilder& t) {
+             auto shop = t.section(0, 0, 1);
+             t.label(0, 0, 4, QStringLiteral("SHOP"));
+             t.expression(shop, shop->getVisible(), QStringLiteral("Price / 0 > 1"));
+         },
+         {{"A", 1}},
+         {QStringLiteral("####")}},
+        {"functions of loop rows see every row",
+         [](TicketBuilder& t) {
+             Receipt r(t);
+             t.box(12, 4, 6, QStringLiteral("Price"),
+                   QStringLiteral("countRowsWithValue(\"") + r.loop->getId() + QStringLiteral("\", \"") +
+                       r.price->getId() + QStringLiteral("\", 2)"));
+             t.box(20, 4, 6, QStringLiteral("Price"),
+                   QStringLiteral("rowCount(\"") + r.loop->getId() + QStringLiteral("\")"));
+         },
+         three, items + QStringList{QStringLiteral("TOTAL       1       3     ")}},
+    };
+    for (const Case& c : cases) {
+        TicketBuilder ticket;
+        c.build(ticket);
+        EXPECT_EQ(ticket.print(c.rows).join(QLatin1Char('|')).toStdString(),
+                  c.expected.join(QLatin1Char('|')).toStdString())
+            << c.name;
+    }
+}
+
+TEST(TemplatePrintCasesTest, ATwoPageTicketPrintsEachPageToItsHeight)
+{
+    TicketBuilder t;
+    t.page->setHeight(6);
+    ControlValues::put(ControlValues::inTree(*t.page->getControls(), t.page->getControls()->getRootNodeKey())->getHeight(),
+                       6.0f);
+    t.section(0, 0, 1);
+    t.label(0, 0, 4, QStringLiteral("SHOP"));
+    t.section(1, 1, 2);
+    t.section(1, 2, 1);
+    t.box(0, 1, 3, QStringLiteral("Item"));
+    t.section(3, 0, 1);
+    t.box(0, 3, 9, QStringLiteral("Item"), QStringLiteral("\"PAGE \" & pageNumber() & \"/\" & pageCount()"));
+    const QStringList lines = t.print({{"A", 1}, {"B", 1}, {"C", 1}, {"D", 1}, {"E", 1}, {"F", 1}, {"G", 1}, {"H", 1}});
+    const QStringList expected = {QStringLiteral("SHOP"), QStringLiteral("A  "), QStringLiteral("B  "),
+                                  QStringLiteral("C  "), QStringLiteral("D  "), QStringLiteral("E  "),
+                                  QStringLiteral("F  "), QStringLiteral("G  "), QStringLiteral("H  "),
+                                  QString(), QStringLiteral("PAGE 2/2 ")};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(t.surface->calls.filter(QStringLiteral("page ")),
+              (QStringList{QStringLiteral("page 1 40x6"), QStringLiteral("page 2 40x6")}));
+    EXPECT_EQ(t.surface->lines.size(), 12) << "both pages are filled to their six lines";
+}
+
+TEST(TemplatePrintCasesTest, EachCopyStartsOnANewPage)
+{
+    TicketBuilder t;
+    t.section(0, 0, 1);
+    t.label(0, 0, 4, QStringLiteral("SHOP"));
+    const QString file = t.folder.filePath(QStringLiteral("copies.tpl"));
+    ASSERT_TRUE(clsTemplateParser().saveTemplate(file, t.page, 0));
+    TemplatePrintEngine engine;
+    engine.loadTemplate(file);
+    engine.beginData();
+    auto printer = std::make_shared<clsPrinterPreviewDesignTime>(t.surface);
+    printer->init(t.page->getUnit(), t.page->getWidth(), t.page->getHeight());
+    engine.printDocument(2, QString(), QString(), 3, printer);
+    EXPECT_EQ(t.surface->calls.filter(QStringLiteral("page ")),
+              (QStringList{QStringLiteral("page 1 40x30"), QStringLiteral("page 2 40x30")}));
+    EXPECT_EQ(t.surface->lines.size(), 60);
+    EXPECT_EQ(t.surface->lines.value(30), QStringLiteral("SHOP"));
+}
+
+TEST(TemplatePrintCasesTest, ARowPrintsInTheColourItsFirstFieldsExpressionGives)
+{
+    TicketBuilder t;
+    t.section(0, 0, 1);
+    auto price = t.box(0, 0, 6, QStringLiteral("Price"));
+    t.expression(price, price->getFontColor(), QStringLiteral("IIf_(Price > 10, 255, 0)"));
+    t.section(1, 0, 1);
+    t.label(0, 1, 3, QStringLiteral("END"));
+    EXPECT_EQ(t.print({{"A", 50}}), (QStringList{QStringLiteral("50    "), QStringLiteral("END")}));
+    EXPECT_EQ(t.surface->fontColors.value(0), 255) << "red for a price over 10";
+    EXPECT_EQ(t.surface->fontColors.value(1), 0);
+}

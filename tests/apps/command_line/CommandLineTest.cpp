@@ -80,7 +80,10 @@ TEST_P(CommandLineTest, AnUnknownOptionPrintsTheUsageToStderrAndEndsWith2)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, CommandLineTest, ::testing::ValuesIn(programs),
-                         [](const auto& info) { return QFileInfo(info.param).fileName().toStdString(); });
+                         [](const auto& info) {
+                             // Test names take letters, digits and underscores only: "ticket-host" is ticket_host.
+                             return QFileInfo(info.param).fileName().replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+                         });
 
 // The two automation servers, started by hand, say what they are.
 class ServerStartedByHandTest : public CommandLineTest {};
@@ -114,6 +117,9 @@ QStringList servers()
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerStartedByHandTest, ::testing::ValuesIn(servers()),
-                         [](const auto& info) { return QFileInfo(info.param).fileName().toStdString(); });
+                         [](const auto& info) {
+                             // Test names take letters, digits and underscores only: "ticket-host" is ticket_host.
+                             return QFileInfo(info.param).fileName().replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+                         });
 
 } // namespace

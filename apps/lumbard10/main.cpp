@@ -1,6 +1,7 @@
 #include "AutomationServer.h"
 #include "DesignerForms.h"
 #include "TemplatePrintEngine.h"
+#include "UtilityGlobal.h"
 #include "clsDesignJobExternal.h"
 #include "frmMDI.h"
 
@@ -25,6 +26,9 @@ int main(int argc, char** argv)
     if (!registering) {
         frmMDI::installAsDesignerMainWindow(DesignerForms::standard());
         TemplatePrintEngine::install();
+        // The trace log is saved there; a save into a missing folder fails.
+        bool made = false;
+        UtilityGlobal::instance().ensureFolder(UtilityGlobal::instance().getLogFolder(), made);
     }
 
     ClassRegistry registry;

@@ -25,9 +25,9 @@ QString UtilityGlobal::getLogFolder() const
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (state.isEmpty())
         state = QDir::homePath() + QStringLiteral("/.local/state");
-    const QString folder = withSlash(state + QLatin1Char('/') + company);
-    QDir().mkpath(folder);
-    return folder;
+    // Only the path: the programs make the folder at their start, and a save into a
+    // folder that is missing fails.
+    return withSlash(state + QLatin1Char('/') + company);
 }
 
 QString UtilityGlobal::getCompanyDataFolder(const QString& companyWord) const

@@ -62,6 +62,20 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
+// Opens the file in each run, as a design job does: in a process of its own, so with a
+// fresh id counter (16 bits wide) and no page before it. Dropping the page is no part of
+// the time.
+double medianOpen(int runs, const std::function<std::shared_ptr<clsTemplatePage>()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        clsUtilities::release();
+        std::shared_ptr<clsTemplatePage> page;
+        times.push_back(millisecondsOf([&] { page = work(); }));
+    }
+    return median(times);
+}
+
 double medianOf(int runs, const std::function<void()>& work)
 {
     std::vector<double> times;
@@ -218,11 +232,9 @@ QByteArray generate(const QByteArray& seed, int leaves)
     return out.bytes;
 }
 
-// As a design job opens it: a fresh id counter (16 bits wide, so a process opens one big
-// template per job), a measurer and a reader of its own.
+// As a design job opens it: a measurer and a reader of its own.
 std::shared_ptr<clsTemplatePage> open(const QString& path)
 {
-    clsUtilities::release();
     frmListener measurer;
     clsTemplateParser parser;
     parser.setExpressionsEvaluator(std::make_shared<clsExpressionsEvaluator>());
@@ -287,6 +299,20 @@ try {
     QApplication app(argc, argv);
     installLanguage();
     const QStringList args = app.arguments();
+    // One side again and again, to profile it: --repeat open|save <file>.
+    if (args.size() == 4 && args[1] == QStringLiteral("--repeat")) {
+        auto page = open(args[3]);
+        for (int i = 0; i < 10; ++i) {
+            if (args[2] == QStringLiteral("save")) {
+                clsTemplateParser().saveTemplate(args[3] + QStringLiteral(".saved"), page, 0);
+            } else {
+                page.reset();
+                clsUtilities::release();
+                page = open(args[3]);
+            }
+        }
+        return 0;
+    }
     if (args.size() == 4 && args[1] == QStringLiteral("--peak")) {
         if (args[2] == QStringLiteral("pugixml"))
             pugiParse(args[3]);
@@ -306,20 +332,25 @@ try {
             return 2;
     }
     if (qEnvironmentVariableIsSet("BENCH_KEEP"))
-        for (const QString& name : {QStringLiteral("seed.tpl"), QStringLiteral("ticket.tpl")})
+        for (const QString& name : {QStringLiteral("seed.tpl"), QStringLiteral("ticket.tpl"), QStringLiteral("big.tpl")})
             QFile::copy(dir.filePath(name), qEnvironmentVariable("BENCH_KEEP") + QLatin1Char('/') + name);
+    if (args.contains(QStringLiteral("--files-only")))
+        return 0;
     const QByteArray bigBytes = readAll(big);
 
     bool ok = true;
+    clsUtilities::release();
     auto loaded = open(big);
     const qint32 controls = loaded->getControls()->getCount();
-    std::printf("template: %d controls, %.1f MB; ticket: %d controls\n", controls, bigBytes.size() / 1e6,
-                open(ticket)->getControls()->getCount());
+    std::printf("template: %d controls, %.1f MB\n", controls, bigBytes.size() / 1e6);
 
-    const double openBig = medianOf(5, [&] { open(big); });
+    loaded.reset();
+    const double openBig = medianOpen(5, [&] { return open(big); });
     const double parseBig = medianOf(9, [&] { pugiParse(big); });
     ok &= report("open 10,000-control template", openBig, parseBig, 10, "ms");
 
+    clsUtilities::release();
+    loaded = open(big);
     const QString saved = dir.filePath(QStringLiteral("saved.tpl"));
     const double saveBig = medianOf(5, [&] {
         clsTemplateParser writer;
@@ -330,7 +361,7 @@ try {
     const double durableSave = medianOf(9, [&] { pugiDurableSave(document, dir.filePath(QStringLiteral("pugi.tpl"))); });
     ok &= report("save it", saveBig, durableSave, 2, "ms");
 
-    const double openTicket = medianOf(51, [&] { open(ticket); });
+    const double openTicket = medianOpen(51, [&] { return open(ticket); });
     const double parseTicket = medianOf(51, [&] { pugiParse(ticket); });
     ok &= report("open 20-control ticket", openTicket, parseTicket, 10, "ms");
 

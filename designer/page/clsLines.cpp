@@ -7,6 +7,7 @@
 #include "clsUtilities.h"
 #include "frmLog.h"
 
+#include <algorithm>
 #include <cmath>
 
 clsLines::clsLines() : moLines(std::make_shared<clsCollectionObjects>()) {}
@@ -139,6 +140,21 @@ std::shared_ptr<clsLine> clsLines::findLineWhichOwnsControl(const std::shared_pt
         if (!found || it.value()->mlIndexOrder > found->mlIndexOrder)
             found = it.value();
     return found ? found->shared_from_this() : nullptr;
+}
+
+std::vector<std::shared_ptr<clsLine>> clsLines::linesWithTopIn(float vsngFrom, float vsngTo) const
+{
+    std::vector<clsLine*> found;
+    if (!(vsngFrom < vsngTo))
+        return {};
+    for (auto it = moRowsByTop.lower_bound(vsngFrom); it != moRowsByTop.end() && it->first < vsngTo; ++it)
+        found.push_back(it->second);
+    std::sort(found.begin(), found.end(), [](const clsLine* a, const clsLine* b) { return a->mlIndexOrder > b->mlIndexOrder; });
+    std::vector<std::shared_ptr<clsLine>> lines;
+    lines.reserve(found.size());
+    for (clsLine* line : found)
+        lines.push_back(line->shared_from_this());
+    return lines;
 }
 
 std::shared_ptr<clsLine> clsLines::findLineWhichControlsPosition(float vsngValue) const

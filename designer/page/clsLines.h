@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class IGeneralControl;
 class clsLine;
@@ -38,6 +39,8 @@ public:
     // made (height 0, without the control) when there is none; vbReturnNewLine says which.
     std::shared_ptr<clsLine> addLineIfNecessaryForPosition(float vsngPosTop, bool& vbReturnNewLine,
                                                            const std::shared_ptr<IGeneralControl>& voControl);
+    // The rows whose top lies in [vsngFrom, vsngTo), the newest first.
+    std::vector<std::shared_ptr<clsLine>> linesWithTopIn(float vsngFrom, float vsngTo) const;
     std::shared_ptr<clsLine> item(qint32 vlPosition) const;
     std::shared_ptr<clsLine> item(const QString& vsKey) const;
     void removeControlFromLine(const std::shared_ptr<IGeneralControl>& voControl);

@@ -15,6 +15,8 @@
 #include "clsTreeNode.h"
 #include "frmLog.h"
 
+#include <cmath>
+
 #include <QStringList>
 
 using namespace ControlValues;
@@ -28,6 +30,43 @@ bool comesAfter(const std::shared_ptr<IGeneralControl>& a, const std::shared_ptr
     const float aTop = top(a);
     const float bTop = top(b);
     return aTop > bTop || (aTop == bTop && left(a) > left(b));
+}
+
+// Siblings by top, then left, through the exchange sort the page has always used (its order
+// of equal places is kept), on places read once. A list already in order, as every file
+// the designer wrote holds, is only checked: the sort would exchange nothing. True when
+// anything was exchanged.
+bool sortInReadingOrder(std::vector<std::shared_ptr<IGeneralControl>>& children)
+{
+    const size_t n = children.size();
+    if (n < 2)
+        return false;
+    struct Place {
+        float top;
+        float left;
+    };
+    std::vector<Place> places;
+    places.reserve(n);
+    for (const auto& child : children)
+        places.push_back({top(child), left(child)});
+    auto after = [&](size_t i, size_t j) {
+        return places[i].top > places[j].top || (places[i].top == places[j].top && places[i].left > places[j].left);
+    };
+    // The check holds only where the places order wholly: without a NaN.
+    bool ordered = true;
+    for (size_t i = 0; i < n && ordered; ++i)
+        ordered = !std::isnan(places[i].top) && !std::isnan(places[i].left) && (i + 1 == n || !after(i, i + 1));
+    if (ordered)
+        return false;
+    bool exchanged = false;
+    for (size_t i = 0; i + 1 < n; ++i)
+        for (size_t j = i + 1; j < n; ++j)
+            if (after(i, j)) {
+                std::swap(children[i], children[j]);
+                std::swap(places[i], places[j]);
+                exchanged = true;
+            }
+    return exchanged;
 }
 }
 
@@ -341,13 +380,7 @@ void clsTemplatePage::orderControls()
             if (n > 0)
                 log.addEntry(QStringLiteral(" CurrentControlByChild=") + children.front()->getContainerId() +
                              QStringLiteral(" CurrentControlByControlParent=") + parentId);
-            bool exchanged = false;
-            for (qsizetype i = 0; i + 1 < n; ++i)
-                for (qsizetype j = i + 1; j < n; ++j)
-                    if (comesAfter(children[i], children[j])) {
-                        std::swap(children[i], children[j]);
-                        exchanged = true;
-                    }
+            const bool exchanged = sortInReadingOrder(children);
             QStringList ids;
             for (const auto& child : children)
                 ids << child->getId();

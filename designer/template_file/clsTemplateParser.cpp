@@ -7,6 +7,7 @@
 #include "ExpressionServices.h"
 #include "IListenerTemplatePage.h"
 #include "TemplateValues.h"
+#include "UndoJournal.h"
 #include "clsDataFields.h"
 #include "clsErrorHolder.h"
 #include "clsExpressionsEvaluator.h"
@@ -87,6 +88,11 @@ std::shared_ptr<clsTemplatePage> clsTemplateParser::parse(const QString& vsTempl
                                                           IListenerTemplatePage* voTemporaryListener, qint32 vlOptions)
 {
     mbLoadingTemplateForPrintJob = vbLoadingTemplateForPrintJob;
+    // Placing the controls on their rows journals every row made; a read is no edit to take
+    // back, and the records would hold the rows of the whole file.
+    struct EmptyUndoStores {
+        ~EmptyUndoStores() { UndoJournal::emptyStores(); }
+    } emptied;
     try {
         parseRoot(vsTemplateFilePath, voTemporaryListener, vlOptions);
         moTemplatePage->addListenerTemplate(nullptr);
@@ -182,7 +188,8 @@ void clsTemplateParser::parseExpression(const pugi::xml_node& voElement)
     if (!hasAttributes(voElement))
         throw RaisedError(Generic, classSource);
     const QString id = requiredAttribute(voElement, "id", expressionsSource);
-    const pugi::xml_node valueElement = voElement.select_node("value").node();
+    static const pugi::xpath_query valueQuery("value");
+    const pugi::xml_node valueElement = voElement.select_node(valueQuery).node();
     if (!valueElement)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, expressionsSource);
     const QString text = TemplateValues::nodeText(valueElement);
@@ -214,7 +221,8 @@ void clsTemplateParser::parseExpression(const pugi::xml_node& voElement)
 
 bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement, const QString& vsExpressionId)
 {
-    const pugi::xpath_node_set controls = voElement.select_nodes("controls/control");
+    static const pugi::xpath_query controlsQuery("controls/control");
+    const pugi::xpath_node_set controls = voElement.select_nodes(controlsQuery);
     if (controls.empty())
         return false;
     auto expression = moTemplatePage->getExpressions()->item(vsExpressionId);
@@ -238,7 +246,8 @@ bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElemen
 {
     try {
         auto expression = moTemplatePage->getExpressions()->item(vsExpressionId);
-        for (const pugi::xpath_node& selected : voElement.select_nodes("dataFields/dataField")) {
+        static const pugi::xpath_query dataFieldsQuery("dataFields/dataField");
+        for (const pugi::xpath_node& selected : voElement.select_nodes(dataFieldsQuery)) {
             const pugi::xml_node element = selected.node();
             if (!hasAttributes(element))
                 throw RaisedError(DataFieldWithoutAttributes, expressionDataFieldsSource);

@@ -15,7 +15,6 @@
 #include "clsDesignJob.h"
 #include "clsMultiLanguageSupport.h"
 #include "clsTemplatePage.h"
-#include "frmLog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -241,16 +240,15 @@ void frmMDI::closeEvent(QCloseEvent* event)
     if (m_closing)
         return;
     m_closing = true;
-    // Every other window goes but the trace log: it belongs to the job, whose end below
-    // unloads it. Windows owned elsewhere are closed, not destroyed: their owners let go
-    // of them.
+    // Every other window goes. The trace log is no window: it belongs to the job, whose end
+    // below unloads it. Windows owned elsewhere are closed, not destroyed: their owners let
+    // go of them.
     for (QMdiSubWindow* child : m_mdiArea->subWindowList())
         delete child;
     for (const QPointer<QWidget>& form : {m_dataFieldsWindow, m_objectsBrowserWindow, m_propertiesWindow})
         delete form.data();
-    const QWidget* log = frmLog::isLoaded() ? &frmLog::instance() : nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != this && window != log && !window->parentWidget())
+        if (window != this && !window->parentWidget())
             window->close();
     }
     moCDlg.reset();

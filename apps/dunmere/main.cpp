@@ -1,6 +1,8 @@
+#include "Notifier.h"
 #include "PosFramework.h"
 #include "PreviousInstance.h"
 #include "ProcessEnd.h"
+#include "WidgetNotifier.h"
 #include "modDunmereSpecifications.h"
 #include "modMain.h"
 
@@ -11,6 +13,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dunmere"));
+    Notifier::install(std::make_shared<WidgetNotifier>());
     QApplication::setApplicationDisplayName(modDunmereSpecifications::programTitle());
 
     const PreviousInstance instance(QStringLiteral("Dunmere"));

@@ -1,7 +1,9 @@
 #include "AutomationServer.h"
 #include "DesignerForms.h"
+#include "Notifier.h"
 #include "TemplatePrintEngine.h"
 #include "UtilityGlobal.h"
+#include "WidgetNotifier.h"
 #include "clsDesignJobExternal.h"
 #include "frmMDI.h"
 
@@ -24,6 +26,7 @@ int main(int argc, char** argv)
                                                         : std::make_unique<QApplication>(argc, argv);
 
     if (!registering) {
+        Notifier::install(std::make_shared<WidgetNotifier>());
         frmMDI::installAsDesignerMainWindow(DesignerForms::standard());
         TemplatePrintEngine::install();
         // The trace log is saved there; a save into a missing folder fails.

@@ -1,4 +1,5 @@
 #include "Notifier.h"
+#include "WidgetNotifier.h"
 #include "frmService.h"
 #include "modMain.h"
 

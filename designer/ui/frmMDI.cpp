@@ -3,6 +3,7 @@
 #include "CommandBars.h"
 #include "CommandIcons.h"
 #include "DesignerCommands.h"
+#include "ExpressionEditor.h"
 #include "GCommonDialog.h"
 #include "IDataFieldsForm.h"
 #include "IEditorWindow.h"
@@ -146,6 +147,8 @@ IEditorWindow* frmMDI::activeEditor() const
 
 void frmMDI::installAsDesignerMainWindow(DesignerForms voForms)
 {
+    // Pages show their expression dialog through the windows.
+    ExpressionEditor::install();
     IDesignerMainWindow::setFactory([voForms] {
         // The job may let go of its window while the window runs its own close.
         return std::shared_ptr<IDesignerMainWindow>(new frmMDI(voForms), [](IDesignerMainWindow* window) {

@@ -4,7 +4,6 @@
 
 #include "LocalClock.h"
 
-#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,7 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QColor black(0, 0, 0), brown(128, 64, 0), teal(0, 128, 128);
+// 0x00BBGGRR: RGB(128, 64, 0) and RGB(0, 128, 128).
+constexpr qint32 brown = 0x004080, teal = 0x808000;
 
 class LogTest : public ::testing::Test {
 protected:
@@ -31,11 +31,7 @@ protected:
     }
     QStringList lines() const { return linesOf(store); }
 
-    QColor colourOfLine(int n) const
-    {
-        const qint32 bgr = store.entry(n).colour;
-        return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-    }
+    qint32 colourOfLine(int n) const { return store.entry(n).colour; }
 
     LogStore store;
     clsLog log;

@@ -4,19 +4,17 @@
 // Goals: each under 0.2 ms median on the 2,000-control page, and a move on 8,000 controls
 // at most 1.2 x the move on 500. The page is what templates hold: sections of four text
 // rows of five labels under one root section.
+#include "BenchSupport.h"
 #include "ControlValues.h"
-#include "IListenerTemplatePage.h"
 #include "UndoJournal.h"
 #include "clsCollectionObjects.h"
-#include "clsKeyValueList.h"
 #include "clsLines.h"
-#include "clsMultiLanguageSupport.h"
 #include "clsObjectList.h"
 #include "clsTemplatePage.h"
 #include "clsTree.h"
 #include "clsUtilities.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -34,26 +32,8 @@ constexpr int leavesPerRow = 5;
 constexpr float leafWidth = 3.0f;
 constexpr float pageWidth = 40.0f;
 
-class Cells : public IListenerTemplatePage {
-public:
-    void controlCreated(const std::shared_ptr<IEvent>&) override {}
-    void controlResizedMoved(const std::shared_ptr<IEvent>&) override {}
-    void controlSnapToGrid(const std::shared_ptr<clsEventControlPosition>&) override {}
-    void makeValueRelativeToPage(const std::shared_ptr<clsEventTemplate>&) override {}
-    void requestingTextDimensions(const std::shared_ptr<clsEventTemplate>& e) override
-    {
-        e->setX(static_cast<float>(e->getText().size()));
-        e->setY(1.0f);
-        e->setCharacterWidth(1.0f);
-        e->setCharacterHeight(1.0f);
-        e->setRequestWasSatisfied(true);
-    }
-    qint32 getEventsHandled() override { return 2; }
-    void setUnit(qint32) override {}
-};
-
 struct Page {
-    Cells cells;
+    FixedCells cells;
     std::shared_ptr<clsTemplatePage> page;
     // A leaf in the middle of the page: the last of its row, with free room to its right.
     std::shared_ptr<IGeneralControl> probe;
@@ -187,13 +167,8 @@ std::map<std::string, double> measure(int controls)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    auto texts = std::make_shared<clsKeyValueList>();
-    for (int i = 0; i < 130; ++i)
-        texts->add(QString(), QStringLiteral("t%1").arg(i));
-    auto language = std::make_shared<clsMultiLanguageSupport>();
-    language->setLanguageStringsForLanguageId(QStringLiteral("pt"), texts);
-    clsMultiLanguageSupport::installProcessWide(language);
+    QCoreApplication app(argc, argv);
+    installBenchLanguage();
 
     const std::vector<int> sizes{500, 2000, 8000};
     std::map<int, std::map<std::string, double>> results;

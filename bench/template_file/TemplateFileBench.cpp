@@ -6,13 +6,11 @@
 //   peak memory while opening the big one     <= 2 x pugixml's peak while parsing it
 // Each is the median of several runs. Peak memory is measured in a fresh process per side
 // (the program runs itself with --peak), so neither side sees the other's heap.
+#include "BenchSupport.h"
 #include "ControlValues.h"
-#include "IListenerTemplatePage.h"
 #include "RaisedError.h"
 #include "clsDataFields.h"
 #include "clsExpressionsEvaluator.h"
-#include "clsKeyValueList.h"
-#include "clsMultiLanguageSupport.h"
 #include "clsTemplatePage.h"
 #include "clsTemplateParser.h"
 #include "clsTree.h"
@@ -21,7 +19,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QApplication>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -37,16 +35,6 @@
 using namespace ControlValues;
 
 namespace {
-
-void installLanguage()
-{
-    auto texts = std::make_shared<clsKeyValueList>();
-    for (int i = 0; i < 130; ++i)
-        texts->add(QString(), QStringLiteral("t%1").arg(i));
-    auto language = std::make_shared<clsMultiLanguageSupport>();
-    language->setLanguageStringsForLanguageId(QStringLiteral("pt"), texts);
-    clsMultiLanguageSupport::installProcessWide(language);
-}
 
 double millisecondsOf(const std::function<void()>& work)
 {
@@ -95,23 +83,7 @@ QByteArray readAll(const QString& path)
 // one data box. The generator below repeats its elements.
 QByteArray seedFile(const QString& path)
 {
-    class Cells : public IListenerTemplatePage {
-    public:
-        void controlCreated(const std::shared_ptr<IEvent>&) override {}
-        void controlResizedMoved(const std::shared_ptr<IEvent>&) override {}
-        void controlSnapToGrid(const std::shared_ptr<clsEventControlPosition>&) override {}
-        void makeValueRelativeToPage(const std::shared_ptr<clsEventTemplate>&) override {}
-        void requestingTextDimensions(const std::shared_ptr<clsEventTemplate>& e) override
-        {
-            e->setX(static_cast<float>(e->getText().size()));
-            e->setY(1.0f);
-            e->setCharacterWidth(1.0f);
-            e->setCharacterHeight(1.0f);
-            e->setRequestWasSatisfied(true);
-        }
-        qint32 getEventsHandled() override { return 2; }
-        void setUnit(qint32) override {}
-    } cells;
+    FixedCells cells;
     auto page = std::make_shared<clsTemplatePage>();
     page->addListenerTemplate(&cells);
     page->getDataFields()->add(QStringLiteral("Total"), 5, Variant::null(), 10);
@@ -296,13 +268,14 @@ bool report(const char* what, double ours, double theirs, double bound, const ch
 
 int main(int argc, char** argv)
 try {
-    QApplication app(argc, argv);
-    installLanguage();
+    QGuiApplication app(argc, argv);
+    installBenchLanguage();
     const QStringList args = app.arguments();
-    // One side again and again, to profile it: --repeat open|save <file>.
-    if (args.size() == 4 && args[1] == QStringLiteral("--repeat")) {
+    // One side again and again, to profile it: --repeat open|save <file> [times].
+    if (args.size() >= 4 && args[1] == QStringLiteral("--repeat")) {
         auto page = open(args[3]);
-        for (int i = 0; i < 10; ++i) {
+        const int times = args.size() > 4 ? args[4].toInt() : 10;
+        for (int i = 0; i < times; ++i) {
             if (args[2] == QStringLiteral("save")) {
                 clsTemplateParser().saveTemplate(args[3] + QStringLiteral(".saved"), page, 0);
             } else {

@@ -172,6 +172,9 @@ int main(int argc, char** argv)
 
     const std::vector<int> sizes{500, 2000, 8000};
     std::map<int, std::map<std::string, double>> results;
+    // A first round warms caches and heap, so the smallest page is not charged for them.
+    clsUtilities::release();
+    measure(sizes.front());
     for (int size : sizes) {
         clsUtilities::release();
         results[size] = measure(size);

@@ -242,10 +242,13 @@ std::shared_ptr<IContainer> clsTemplatePage::findContainerForPosition(float& vsn
     try {
         if (moControls->getCount() == 0)
             return nullptr;
+        // The rows a section spans are tested first: most sections fail there, unread across.
         auto inside = [](const std::shared_ptr<IGeneralControl>& s, float x, float y) {
             const float sTop = top(s);
+            if (y < sTop || y >= sTop + height(s))
+                return false;
             const float sLeft = left(s);
-            return !(y < sTop || y >= sTop + height(s) || x < sLeft || x >= sLeft + width(s));
+            return !(x < sLeft || x >= sLeft + width(s));
         };
         auto current = controlInTree(moControls->getRootNodeKey());
         if (!current || !isSection(current) || !inside(current, vsngLeft, vsngTop))
@@ -254,7 +257,18 @@ std::shared_ptr<IContainer> clsTemplatePage::findContainerForPosition(float& vsn
         float y = vsngTop - top(current);
         for (bool descended = true; descended;) {
             descended = false;
-            for (const auto& child : childrenOf(*moControls, current->getId())) {
+            // Along the sibling links, up to the first section that holds the point; bounded
+            // by the node count, so a broken chain cannot loop.
+            auto parent = moControls->item(current->getId());
+            QString key = parent ? parent->getFirstChildKey() : QString();
+            for (qint32 steps = 0; !key.isEmpty() && steps < moControls->getCount(); ++steps) {
+                auto node = moControls->item(key);
+                if (!node)
+                    break;
+                key = node->getNextSiblingKey();
+                auto child = control(node->getData());
+                if (!child)
+                    continue;
                 if (!isSection(child))
                     break;
                 if (inside(child, x, y)) {

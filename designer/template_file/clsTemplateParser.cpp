@@ -33,16 +33,34 @@ const QString expressionsSource = QStringLiteral("Designer.clsTemplateParser.par
 const QString expressionDataFieldsSource = QStringLiteral("Designer.clsTemplateParser.parseExpressionDataFields()");
 
 // The file is read whole first; pugixml resolves no entities and loads nothing else.
-bool loadDocument(pugi::xml_document& document, const QString& path)
+bool parseFile(pugi::xml_document& document, QFile& file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    // Read into memory the document then owns and parses in place: the text is held once,
+    // not copied again for the parser.
+    const qint64 size = file.size();
+    if (size > 0) {
+        void* buffer = pugi::get_memory_allocation_function()(static_cast<size_t>(size));
+        if (!buffer)
+            return false;
+        if (file.read(static_cast<char*>(buffer), size) == size && file.atEnd())
+            return document.load_buffer_inplace_own(buffer, static_cast<size_t>(size), pugi::parse_default,
+                                                    pugi::encoding_auto);
+        pugi::get_memory_deallocation_function()(buffer);
+        if (file.error() != QFileDevice::NoError || !file.seek(0))
+            return false;
+    }
+    // A file whose size is not known ahead.
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    if (!document.load_buffer(content.constData(), static_cast<size_t>(content.size()), pugi::parse_default,
-                              pugi::encoding_auto))
+    return document.load_buffer(content.constData(), static_cast<size_t>(content.size()), pugi::parse_default,
+                                pugi::encoding_auto);
+}
+
+bool loadDocument(pugi::xml_document& document, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !parseFile(document, file))
         return false;
     // pugixml also takes several top-level elements; a document has one.
     int elements = 0;

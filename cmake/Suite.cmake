@@ -1,8 +1,22 @@
-# suite_library(<target> [DEPS <targets...>])
-# One static library from the .cpp and .h files of the calling folder.
+# suite_library(<target> [DEPS <targets...>] [ONLY <names...>] [EXCLUDE <names...>])
+# One static library from the .cpp and .h files of the calling folder; ONLY and EXCLUDE
+# name files without extension, for a folder that makes a model library and its widget part.
 function(suite_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ONLY;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(ARG_ONLY)
+    set(sources)
+    foreach(name IN LISTS ARG_ONLY)
+      foreach(ext cpp h)
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.${ext})
+          list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${name}.${ext})
+        endif()
+      endforeach()
+    endforeach()
+  endif()
+  foreach(name IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${name}.h)
+  endforeach()
   # A folder whose first sources have not landed yet still names its target, so
   # the folders above it can link it.
   if(NOT sources)
@@ -15,10 +29,12 @@ function(suite_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# suite_test(<target> [DEPS <targets...>])
-# One GoogleTest program from the .cpp files of the calling tests folder.
+# suite_test(<target> [DEPS <targets...>] [MAIN core|gui|widgets])
+# One GoogleTest program from the .cpp files of the calling tests folder. MAIN picks the
+# application the shared main makes: widgets (QApplication) unless a model layer's tests
+# say core (QCoreApplication) or gui (QGuiApplication, to measure fonts).
 function(suite_test target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
     return()
@@ -26,7 +42,13 @@ function(suite_test target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
-    target_link_libraries(${target} PRIVATE suite_test_main)
+    if(ARG_MAIN STREQUAL "core")
+      target_link_libraries(${target} PRIVATE suite_test_main_core)
+    elseif(ARG_MAIN STREQUAL "gui")
+      target_link_libraries(${target} PRIVATE suite_test_main_gui)
+    else()
+      target_link_libraries(${target} PRIVATE suite_test_main)
+    endif()
   endif()
   # Each case is a test of its own: CTest spreads them over the cores and a failure names its case.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)

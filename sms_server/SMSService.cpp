@@ -17,6 +17,9 @@ SMSService::SMSService(const ServerSettings& settings)
 
     SMSManager = CommGlobal::createSMSManager();
     SMSManager->setDevice(DeviceSender);
+    // The log folder is the program's to make: a log written into a missing one fails.
+    bool made = false;
+    UtilityGlobal::instance().ensureFolder(UtilityGlobal::instance().getLogFolder(), made);
     SMSManager->Logger()->setLogFile(logFilePath());
     SMSManager->maxQueued = settings.number(QStringLiteral("Queue"), QStringLiteral("MaxMessages"), SMSManager->maxQueued);
 

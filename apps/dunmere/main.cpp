@@ -1,9 +1,11 @@
 #include "InstanceLock.h"
+#include "Notifier.h"
 #include "PosFramework.h"
 #include "ProcessEnd.h"
 #include "ProgramCommandLine.h"
 #include "ProgramIdentity.h"
 #include "ProgramLog.h"
+#include "WidgetNotifier.h"
 #include "modDunmereSpecifications.h"
 #include "modMain.h"
 
@@ -24,6 +26,7 @@ int main(int argc, char** argv)
     ProgramLog::install(identity.applicationName);
 
     QApplication app(argc, argv);
+    Notifier::install(std::make_shared<WidgetNotifier>());
     QApplication::setApplicationDisplayName(modDunmereSpecifications::programTitle());
 
     const InstanceLock instance(QStringLiteral("Dunmere"));

@@ -1,9 +1,12 @@
 #include "AutomationServer.h"
 #include "DesignerForms.h"
+#include "Notifier.h"
 #include "ProgramCommandLine.h"
 #include "ProgramIdentity.h"
 #include "ProgramLog.h"
 #include "TemplatePrintEngine.h"
+#include "UtilityGlobal.h"
+#include "WidgetNotifier.h"
 #include "clsDesignJobExternal.h"
 #include "frmMDI.h"
 
@@ -37,8 +40,12 @@ int main(int argc, char** argv)
                                                         : std::make_unique<QApplication>(argc, argv);
 
     if (!registering) {
+        Notifier::install(std::make_shared<WidgetNotifier>());
         frmMDI::installAsDesignerMainWindow(DesignerForms::standard());
         TemplatePrintEngine::install();
+        // The trace log is saved there; a save into a missing folder fails.
+        bool made = false;
+        UtilityGlobal::instance().ensureFolder(UtilityGlobal::instance().getLogFolder(), made);
     }
 
     ClassRegistry registry;

@@ -1,8 +1,10 @@
 #include "AboutBox.h"
+#include "Notifier.h"
 #include "ProgramCommandLine.h"
 #include "ProgramIdentity.h"
 #include "ProgramLog.h"
 #include "SuiteResources.h"
+#include "WidgetNotifier.h"
 
 #include <QApplication>
 
@@ -16,6 +18,7 @@ int main(int argc, char** argv)
     ProgramLog::install(identity.applicationName);
 
     QApplication app(argc, argv);
+    Notifier::install(std::make_shared<WidgetNotifier>());
     QApplication::setWindowIcon(SuiteResources::suiteIcon());
     AboutBox::show();
     return 0;

@@ -3,6 +3,7 @@
 #include "ProgramCommandLine.h"
 #include "ProgramIdentity.h"
 #include "ProgramLog.h"
+#include "WidgetNotifier.h"
 #include "frmService.h"
 #include "modMain.h"
 

@@ -16,7 +16,7 @@
 #include "clsTree.h"
 #include "clsTreeNode.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 

@@ -140,7 +140,8 @@ void clsExpressionBuilder::init(std::shared_ptr<IExpressionEvaluator> voExpressi
     mfrmExpressionBuilder->loadSources();
     setExpressionValue(vsExpressionValue);
     mfrmExpressionBuilder->insertText(vsExpressionValue);
-    moOutputLog.init(mfrmExpressionBuilder->rtbOutput());
+    moOutputLog.init(&moOutput);
+    mfrmExpressionBuilder->rtbOutput()->setStore(&moOutput);
     if (!moExpressionEvaluator)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, QStringLiteral("Designer.clsExpressionBuilder.init"));
     moParserHighlighter->init(moDataFields, moExpressionEvaluator->getConstants());

@@ -71,6 +71,7 @@ private:
     std::vector<std::shared_ptr<clsKeyValueList>> moSourceGroups;
     std::vector<std::shared_ptr<clsKeyValueList>> moGroupItems;
     std::shared_ptr<Descriptions> moFunctionDescriptions;
+    LogStore moOutput;
     clsLog moOutputLog;
     std::shared_ptr<clsParserHighlighter> moParserHighlighter;
     std::unique_ptr<clsSyntaxHighlighter> moSyntaxHighlighter;

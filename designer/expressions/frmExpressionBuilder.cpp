@@ -47,7 +47,7 @@ void setButtonFace(QWidget* w)
 frmExpressionBuilder::frmExpressionBuilder()
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_clientWidth(twips(width())), m_editor(new QTextEdit(this)), m_sources(new QListWidget(this)), m_groups(new QListWidget(this)),
-      m_groupItems(new QListWidget(this)), m_info(new QPlainTextEdit(this)), m_output(new QTextEdit(this)),
+      m_groupItems(new QListWidget(this)), m_info(new QPlainTextEdit(this)), m_output(new LogBox(LogBox::Follow::Always, this)),
       m_ok(new QPushButton(QStringLiteral("OK"), this)), m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setWindowTitle(clsMultiLanguageSupport::text(51));

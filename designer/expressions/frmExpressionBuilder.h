@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LogBox.h"
 #include "clsKeyValueList.h"
 
 #include <QDialog>
@@ -31,7 +32,7 @@ public:
     void loadSources();
 
     QTextEdit* rtbEditor() const { return m_editor; }
-    QTextEdit* rtbOutput() const { return m_output; }
+    LogBox* rtbOutput() const { return m_output; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -55,7 +56,7 @@ private:
     QListWidget* m_groups;
     QListWidget* m_groupItems;
     QPlainTextEdit* m_info;
-    QTextEdit* m_output;
+    LogBox* m_output;
     QPushButton* m_ok;
     QPushButton* m_cancel;
 };

@@ -1,84 +1,51 @@
 #include "clsLog.h"
 
+#include "LocalClock.h"
 #include "RaisedError.h"
 #include "UtilityGlobal.h"
 
-#include <QColor>
-#include <QFont>
 #include <QSaveFile>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextDocument>
 
 namespace {
-const QString indentStep = QStringLiteral("   ");
-
-QColor fromBgr(qint32 bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+constexpr qint32 indentStep = 3;
 }
 
-qint32 textLength(const QTextEdit& box)
+void clsLog::init(LogStore* store)
 {
-    // The document always holds one closing paragraph mark beyond its text.
-    return box.document()->characterCount() - 1;
+    setLog(store);
+    if (store)
+        clearLog();
 }
 
-void placeCaret(QTextEdit& box, qint32 position)
+void clsLog::setLog(LogStore* store)
 {
-    QTextCursor caret = box.textCursor();
-    caret.setPosition(qBound(0, position, textLength(box)));
-    box.setTextCursor(caret);
-}
+    m_store = store;
 }
 
-void clsLog::init(QTextEdit* box)
+QTime clsLog::now() const
 {
-    setLog(box);
-    if (!box)
-        return;
-    box->setFont(QFont(QStringLiteral("Courier New"), 10));
-    box->setEnabled(true);
-    box->setVisible(true);
-    box->setReadOnly(true);
-    clearLog();
-    placeCaret(*box, m_writePosition);
+    return m_clock ? m_clock() : LocalClock::timeOfDay();
 }
 
-void clsLog::setLog(QTextEdit* box)
+void clsLog::write(LogStore::Entry entry)
 {
-    m_box = box;
-    if (box)
-        m_writePosition = textLength(*box);
-}
-
-QString clsLog::timeText() const
-{
-    const QTime now = m_clock ? m_clock() : QTime::currentTime();
-    return now.toString(QStringLiteral("HH:mm:ss"));
-}
-
-void clsLog::write(const QString& line)
-{
-    if (!m_box)
+    if (!m_store)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, QStringLiteral("clsLog"));
-    if (textLength(*m_box) + line.size() > m_capacity)
+    const qsizetype length = LogStore::lengthOf(entry);
+    if (m_store->length() + length > m_capacity)
         throw RaisedError::vb(VbError::OutOfMemory, QStringLiteral("clsLog"));
-    QTextCharFormat format;
-    format.setForeground(fromBgr(colours[m_colourIndex]));
-    QTextCursor caret = m_box->textCursor();
-    caret.setPosition(qBound(0, m_writePosition, textLength(*m_box)));
-    caret.insertText(line, format);
-    m_writePosition += static_cast<qint32>(line.size());
-    placeCaret(*m_box, m_writePosition);
+    m_store->append(std::move(entry));
 }
 
 bool clsLog::addEntry(const QString& text)
 {
-    // A paragraph mark ends the line: the box counts it as one character, as we do.
-    const QString line = m_indentation + text + QStringLiteral("::>") + timeText() + QLatin1Char('\n');
+    if (!m_store)
+        return false;
+    // The entry keeps the indentation it was built with, also when written again after a
+    // save and clear.
+    const LogStore::Entry entry{text, now(), colours[m_colourIndex], m_indentation};
     try {
-        write(line);
+        write(entry);
         return true;
     } catch (const RaisedError& e) {
         if (e.number != VbError::OutOfMemory)
@@ -87,7 +54,7 @@ bool clsLog::addEntry(const QString& text)
     saveLog();
     clearLog();
     try {
-        write(line);
+        write(entry);
         return true;
     } catch (const RaisedError&) {
         return false;
@@ -96,27 +63,25 @@ bool clsLog::addEntry(const QString& text)
 
 void clsLog::clearLog()
 {
-    m_indentation.clear();
-    m_writePosition = 0;
-    if (m_box) {
-        m_box->clear();
-        placeCaret(*m_box, 0);
-    }
+    m_indentation = 0;
+    if (m_store)
+        m_store->clear();
 }
 
 bool clsLog::saveLog()
 {
-    if (!m_box)
+    if (!m_store)
         return false;
     QString folder = UtilityGlobal::instance().getLogFolder();
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    const QString path =
-        folder + QStringLiteral("Log") + timeText().replace(QLatin1Char(':'), QLatin1Char('_')) + QStringLiteral(".log");
+    const QString path = folder + QStringLiteral("Log") +
+                         now().toString(QStringLiteral("HH:mm:ss")).replace(QLatin1Char(':'), QLatin1Char('_')) +
+                         QStringLiteral(".log");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray text = m_box->toPlainText().toUtf8();
+    const QByteArray text = m_store->toUtf8();
     if (file.write(text) != text.size()) {
         file.cancelWriting();
         return false;
@@ -133,9 +98,9 @@ void clsLog::startEntryBlock(const QString& text)
 
 void clsLog::endEntryBlock(const QString& text)
 {
-    if (m_indentation.size() < indentStep.size())
+    if (m_indentation < indentStep)
         return;
-    m_indentation.chop(indentStep.size());
+    m_indentation -= indentStep;
     if (!text.isEmpty())
         addEntry(text + QStringLiteral(":::END"));
     advanceColour();

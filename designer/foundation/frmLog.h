@@ -1,19 +1,17 @@
 #pragma once
 
+#include "LogStore.h"
 #include "clsLog.h"
 
-#include <QTextEdit>
-#include <QWidget>
-
-// The process-wide trace-log window: hidden, borderless, off the task bar, caption
-// "frmTree", its one text box rtbLog bound to a clsLog. Made on first use, unloaded at
-// the end of the design job. A double click on the box clears the log; releasing the
-// right mouse button saves it.
-class frmLog : public QWidget {
+// The process-wide trace log: its store rtbLog and one clsLog bound to it. Made on first
+// use, unloaded at the end of the design job. It needs no window: a view renders rtbLog
+// only while it is shown (the designer's log window, which also clears on a double click
+// and saves on a right-button release).
+class frmLog {
 public:
     static frmLog& instance();
     static bool isLoaded();
-    // Destroys the window; the next use makes a new one.
+    // Destroys the log; the next use makes a new one.
     static void unload();
 
     bool addEntry(const QString& text) { return m_log.addEntry(text); }
@@ -23,14 +21,14 @@ public:
     void endEntryBlock(const QString& text) { m_log.endEntryBlock(text); }
 
     clsLog& log() { return m_log; }
-    QTextEdit* rtbLog() const { return m_box; }
+    LogStore* rtbLog() { return &m_store; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    frmLog(const frmLog&) = delete;
+    frmLog& operator=(const frmLog&) = delete;
 
 private:
     frmLog();
 
-    QTextEdit* m_box;
+    LogStore m_store;
     clsLog m_log;
 };

@@ -40,12 +40,23 @@ void undo(const clsUndo& record, clsLines& lines)
         }
         break;
     }
-    case undoLineAdded:
-        required<clsCollectionObjects>(record.getReceivingObject())->remove(required<clsLine>(record.getObject())->getId());
+    case undoLineAdded: {
+        auto line = required<clsLine>(record.getObject());
+        auto from = required<clsCollectionObjects>(record.getReceivingObject());
+        // The page's own rows go out through their list, which keeps its indexes.
+        if (from == lines.getLinesCollection())
+            lines.dropLine(line);
+        else
+            from->remove(line->getId());
         break;
+    }
     case undoLineRemoved: {
         auto line = required<clsLine>(record.getObject());
-        required<clsCollectionObjects>(record.getReceivingObject())->add(line, line->getId(), false, false);
+        auto into = required<clsCollectionObjects>(record.getReceivingObject());
+        if (into == lines.getLinesCollection())
+            lines.restoreLine(line);
+        else
+            into->add(line, line->getId(), false, false);
         break;
     }
     case undoControlAddedToLine:

@@ -6,6 +6,7 @@
 #include "LogCategories.h"
 #include "RaisedError.h"
 #include "clsEventLine.h"
+#include "clsLines.h"
 
 clsLine::clsLine() : moControls(std::make_shared<clsCollectionObjects>()) {}
 
@@ -17,8 +18,8 @@ clsLine::~clsLine()
 
 void clsLine::init(float vsngValue, const QString& vsId)
 {
-    msngLinePosTop = vsngValue;
     msId = vsId;
+    setLinePosTop(vsngValue);
 }
 
 bool clsLine::addControl(const std::shared_ptr<IGeneralControl>& voControl)
@@ -27,8 +28,11 @@ bool clsLine::addControl(const std::shared_ptr<IGeneralControl>& voControl)
         auto object = std::dynamic_pointer_cast<IObject>(voControl);
         if (!object)
             return false;
-        if (!moControls->add(object, voControl->getId(), false, false))
+        const QString id = voControl->getId();
+        if (!moControls->add(object, id, false, false))
             return false;
+        if (moIndex)
+            moIndex->controlJoined(*this, id);
         if (moControls->getCount() == 1) {
             mlFontColor = voControl->getFontColor()->getValue().toLong();
             mlFontSize = voControl->getFontSize()->getValue().toLong();
@@ -54,11 +58,28 @@ std::shared_ptr<IGeneralControl> clsLine::item(const QString& vsKey) const
 bool clsLine::removeControl(const QString& vsKey)
 {
     const bool removed = moControls->remove(vsKey);
+    if (removed && moIndex)
+        moIndex->controlLeft(*this, vsKey);
     if (removed && moControls->getCount() == 0) {
         moFirstControl.reset();
         dispatchEvent(clsEventLine::LineEmpty);
     }
     return removed;
+}
+
+void clsLine::setLinePosTop(float vsngValue)
+{
+    const float old = msngLinePosTop;
+    msngLinePosTop = vsngValue;
+    if (moIndex)
+        moIndex->rowMoved(*this, old);
+}
+
+void clsLine::setLineHeight(float vsngValue)
+{
+    msngLineHeight = vsngValue;
+    if (moIndex)
+        moIndex->rowMoved(*this, msngLinePosTop);
 }
 
 std::shared_ptr<IGeneralControl> clsLine::getControlDifferentOf(const std::shared_ptr<IGeneralControl>& voControl) const

@@ -9,10 +9,13 @@
 
 class IGeneralControl;
 class IListenerLine;
+class clsLines;
 
 // One printed text row: an absolute top, a height, and the one font size and colour that
 // all its leaf controls share. The row refers to its controls; the control tree owns them.
 // When its last control leaves, the row tells its listener (the row list) that it is empty.
+// The row list that holds it also hears of every control and geometry change, for its
+// index.
 class clsLine : public NoBehaviourObject, public std::enable_shared_from_this<clsLine> {
 public:
     clsLine();
@@ -38,15 +41,17 @@ public:
     QString getId() const { return msId; }
     std::shared_ptr<IGeneralControl> getItemWithKey(const QString& vsKey) const { return item(vsKey); }
     float getLinePosTop() const { return msngLinePosTop; }
-    void setLinePosTop(float vsngValue) { msngLinePosTop = vsngValue; }
+    void setLinePosTop(float vsngValue);
     float getLineHeight() const { return msngLineHeight; }
-    void setLineHeight(float vsngValue) { msngLineHeight = vsngValue; }
+    void setLineHeight(float vsngValue);
     // Not owned: a listener that is gone is not told.
     void addListenerLine(std::weak_ptr<IListenerLine> voListener) { moListener = std::move(voListener); }
 
     static constexpr qint32 ClassNumber = 19;
 
 private:
+    friend class clsLines;
+
     void dispatchEvent(qint32 vlEventType);
 
     QString msId;
@@ -57,4 +62,9 @@ private:
     std::shared_ptr<clsCollectionObjects> moControls;
     std::shared_ptr<IGeneralControl> moFirstControl;
     std::weak_ptr<IListenerLine> moListener;
+    // The row list that holds the row and indexes it (not owned): told of every control
+    // and geometry change. nullptr while the row is in no list.
+    clsLines* moIndex = nullptr;
+    // Its place in that list: a row added later has a greater number.
+    quint64 mlIndexOrder = 0;
 };

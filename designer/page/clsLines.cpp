@@ -7,11 +7,98 @@
 #include "clsUtilities.h"
 #include "frmLog.h"
 
+#include <algorithm>
+#include <cmath>
+
 clsLines::clsLines() : moLines(std::make_shared<clsCollectionObjects>()) {}
 
 clsLines::~clsLines()
 {
+    // Rows may outlive the list in undo records.
+    for (qint32 i = moLines->getCount(); i >= 1; --i)
+        if (auto line = item(i))
+            line->moIndex = nullptr;
     moLines->removeAll();
+}
+
+bool clsLines::attach(const std::shared_ptr<clsLine>& voLine)
+{
+    if (voLine->moIndex || !moLines->add(voLine, voLine->getId(), false, false))
+        return false;
+    clsLine& line = *voLine;
+    line.moIndex = this;
+    line.mlIndexOrder = ++mlAdded;
+    indexTop(line);
+    for (qint32 i = 1; i <= line.getCount(); ++i)
+        if (auto c = line.item(i))
+            moRowsOfControl.insert(CaseBlindKey(c->getId()), &line);
+    return true;
+}
+
+bool clsLines::detach(const std::shared_ptr<clsLine>& voLine)
+{
+    if (voLine->moIndex != this || !moLines->remove(voLine->getId()))
+        return false;
+    clsLine& line = *voLine;
+    unindexTop(line, line.getLinePosTop());
+    for (qint32 i = 1; i <= line.getCount(); ++i)
+        if (auto c = line.item(i))
+            moRowsOfControl.remove(CaseBlindKey(c->getId()), &line);
+    line.moIndex = nullptr;
+    return true;
+}
+
+bool clsLines::restoreLine(const std::shared_ptr<clsLine>& voLine)
+{
+    return voLine && attach(voLine);
+}
+
+bool clsLines::dropLine(const std::shared_ptr<clsLine>& voLine)
+{
+    return voLine && detach(voLine);
+}
+
+void clsLines::controlJoined(clsLine& voLine, const QString& vsId)
+{
+    moRowsOfControl.insert(CaseBlindKey(vsId), &voLine);
+}
+
+void clsLines::controlLeft(clsLine& voLine, const QString& vsId)
+{
+    moRowsOfControl.remove(CaseBlindKey(vsId), &voLine);
+}
+
+void clsLines::indexTop(clsLine& voLine)
+{
+    const float top = voLine.getLinePosTop();
+    if (!std::isnan(top))
+        moRowsByTop.emplace(top, &voLine);
+    if (voLine.getLineHeight() > msngTallest)
+        msngTallest = voLine.getLineHeight();
+}
+
+void clsLines::unindexTop(clsLine& voLine, float vsngTop)
+{
+    if (std::isnan(vsngTop))
+        return;
+    auto [first, last] = moRowsByTop.equal_range(vsngTop);
+    for (auto it = first; it != last; ++it)
+        if (it->second == &voLine) {
+            moRowsByTop.erase(it);
+            return;
+        }
+}
+
+void clsLines::rowMoved(clsLine& voLine, float vsngOldTop)
+{
+    const float top = voLine.getLinePosTop();
+    if (top == vsngOldTop) {
+        if (voLine.getLineHeight() > msngTallest)
+            msngTallest = voLine.getLineHeight();
+        return;
+    }
+    unindexTop(voLine, vsngOldTop);
+    indexTop(voLine);
 }
 
 std::shared_ptr<clsLine> clsLines::item(qint32 vlPosition) const
@@ -26,42 +113,67 @@ std::shared_ptr<clsLine> clsLines::item(const QString& vsKey) const
 
 std::shared_ptr<clsLine> clsLines::findLastLine(float vsngBottom) const
 {
-    std::shared_ptr<clsLine> found;
-    float bestTop = -1.0f;
-    for (qint32 i = moLines->getCount(); i >= 1; --i) {
-        auto line = item(i);
-        if (line && line->getLinePosTop() > bestTop && line->getLinePosTop() < vsngBottom) {
-            found = line;
-            bestTop = line->getLinePosTop();
-        }
-    }
-    return found;
+    if (std::isnan(vsngBottom))
+        return nullptr;
+    auto it = moRowsByTop.lower_bound(vsngBottom);
+    if (it == moRowsByTop.begin())
+        return nullptr;
+    --it;
+    const float top = it->first;
+    if (!(top > -1.0f))
+        return nullptr;
+    // Of rows at the same top the newest.
+    clsLine* found = it->second;
+    while (it != moRowsByTop.begin() && (--it)->first == top)
+        if (it->second->mlIndexOrder > found->mlIndexOrder)
+            found = it->second;
+    return found->shared_from_this();
 }
 
 std::shared_ptr<clsLine> clsLines::findLineWhichOwnsControl(const std::shared_ptr<IGeneralControl>& voControl) const
 {
     if (!voControl)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, QStringLiteral("Designer.clsLines"));
-    const QString id = voControl->getId();
-    for (qint32 i = moLines->getCount(); i >= 1; --i) {
-        auto line = item(i);
-        if (line && line->getItemWithKey(id))
-            return line;
-    }
-    return nullptr;
+    clsLine* found = nullptr;
+    const CaseBlindKey key(voControl->getId());
+    for (auto it = moRowsOfControl.constFind(key); it != moRowsOfControl.cend() && it.key() == key; ++it)
+        if (!found || it.value()->mlIndexOrder > found->mlIndexOrder)
+            found = it.value();
+    return found ? found->shared_from_this() : nullptr;
+}
+
+std::vector<std::shared_ptr<clsLine>> clsLines::linesWithTopIn(float vsngFrom, float vsngTo) const
+{
+    std::vector<clsLine*> found;
+    if (!(vsngFrom < vsngTo))
+        return {};
+    for (auto it = moRowsByTop.lower_bound(vsngFrom); it != moRowsByTop.end() && it->first < vsngTo; ++it)
+        found.push_back(it->second);
+    std::sort(found.begin(), found.end(), [](const clsLine* a, const clsLine* b) { return a->mlIndexOrder > b->mlIndexOrder; });
+    std::vector<std::shared_ptr<clsLine>> lines;
+    lines.reserve(found.size());
+    for (clsLine* line : found)
+        lines.push_back(line->shared_from_this());
+    return lines;
 }
 
 std::shared_ptr<clsLine> clsLines::findLineWhichControlsPosition(float vsngValue) const
 {
-    for (qint32 i = moLines->getCount(); i >= 1; --i) {
-        auto line = item(i);
-        if (!line)
-            continue;
-        const float bottom = line->getLinePosTop() + line->getLineHeight();
-        if (bottom > vsngValue && vsngValue >= line->getLinePosTop())
-            return line;
+    if (std::isnan(vsngValue))
+        return nullptr;
+    clsLine* found = nullptr;
+    // Rows by top from the position upwards, as far as the tallest row reaches.
+    for (auto it = moRowsByTop.upper_bound(vsngValue); it != moRowsByTop.begin();) {
+        --it;
+        const float top = it->first;
+        if (top + msngTallest <= vsngValue)
+            break;
+        clsLine* line = it->second;
+        const float bottom = top + line->getLineHeight();
+        if (bottom > vsngValue && vsngValue >= top && (!found || line->mlIndexOrder > found->mlIndexOrder))
+            found = line;
     }
-    return nullptr;
+    return found ? found->shared_from_this() : nullptr;
 }
 
 std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTop, bool& vbReturnNewLine,
@@ -88,7 +200,7 @@ std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTo
     line->setFontColor(0);
     line->setFontSize(0);
     line->addListenerLine(weak_from_this());
-    if (!moLines->add(line, line->getId(), false, false)) {
+    if (!attach(line)) {
         log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
         return nullptr;
     }
@@ -116,7 +228,7 @@ void clsLines::lineEmpty(const std::shared_ptr<clsEventLine>& voEvent)
 
 void clsLines::removeLine(const std::shared_ptr<clsLine>& voLine)
 {
-    moLines->remove(voLine->getId());
+    detach(voLine);
     frmLog& log = frmLog::instance();
     log.startEntryBlock(QStringLiteral("clsLines.removeLine()"));
     log.addEntry(QStringLiteral("Line Id=") + traceNumber(voLine->getLinePosTop()) + QStringLiteral("Height=") +

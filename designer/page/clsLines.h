@@ -1,21 +1,29 @@
 #pragma once
 
 #include "IListenerLine.h"
+#include "KeyedStore.h"
 #include "NoBehaviourObject.h"
 #include "clsCollectionObjects.h"
 
+#include <QMultiHash>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 class IGeneralControl;
 class clsLine;
 
-// The text rows of one template page, in the order they were added. Searches scan from the
-// newest row back to the first, so where rows overlap the newer one wins. A row leaves the
-// list as soon as its last control leaves it. Every row added or removed, and every control
-// detached here, is recorded in the row store of the undo journal. Always held by a
-// shared_ptr: its rows refer back to it.
+// The text rows of one template page, in the order they were added. Where rows overlap the
+// newer one wins. A row leaves the list as soon as its last control leaves it. Every row
+// added or removed, and every control detached here, is recorded in the row store of the
+// undo journal. Always held by a shared_ptr: its rows refer back to it.
+//
+// Rows are found through two indexes, kept up to date by the rows themselves (they tell the
+// list of every control and geometry change): the rows of each control id, and the rows
+// ordered by top. A search costs no scan of the rows, so reading a template is linear in
+// its controls.
 class clsLines : public NoBehaviourObject, public IListenerLine, public std::enable_shared_from_this<clsLines> {
 public:
     clsLines();
@@ -31,11 +39,18 @@ public:
     // made (height 0, without the control) when there is none; vbReturnNewLine says which.
     std::shared_ptr<clsLine> addLineIfNecessaryForPosition(float vsngPosTop, bool& vbReturnNewLine,
                                                            const std::shared_ptr<IGeneralControl>& voControl);
+    // The rows whose top lies in [vsngFrom, vsngTo), the newest first.
+    std::vector<std::shared_ptr<clsLine>> linesWithTopIn(float vsngFrom, float vsngTo) const;
     std::shared_ptr<clsLine> item(qint32 vlPosition) const;
     std::shared_ptr<clsLine> item(const QString& vsKey) const;
     void removeControlFromLine(const std::shared_ptr<IGeneralControl>& voControl);
-    // The rows keyed by id; the undo journal adds and removes rows in it directly.
+    // The rows keyed by id, to read. Rows go in and out through the list (restoreLine,
+    // dropLine), which keeps its indexes; the undo journal names the collection in its records.
     std::shared_ptr<clsCollectionObjects> getLinesCollection() const { return moLines; }
+    // For the undo journal: a removed row back at the end, an added row out again. False
+    // when the row is already in (or not in) the list.
+    bool restoreLine(const std::shared_ptr<clsLine>& voLine);
+    bool dropLine(const std::shared_ptr<clsLine>& voLine);
 
     void lineEmpty(const std::shared_ptr<clsEventLine>& voEvent) override;
     void controlHasADifferentFontSize(const std::shared_ptr<clsEventLine>&) override {}
@@ -43,7 +58,23 @@ public:
     static constexpr qint32 ClassNumber = 6;
 
 private:
+    friend class clsLine;
+
     void removeLine(const std::shared_ptr<clsLine>& voLine);
+    bool attach(const std::shared_ptr<clsLine>& voLine);
+    bool detach(const std::shared_ptr<clsLine>& voLine);
+    // What the rows tell of themselves while in the list.
+    void controlJoined(clsLine& voLine, const QString& vsId);
+    void controlLeft(clsLine& voLine, const QString& vsId);
+    void rowMoved(clsLine& voLine, float vsngOldTop);
+    void indexTop(clsLine& voLine);
+    void unindexTop(clsLine& voLine, float vsngTop);
 
     std::shared_ptr<clsCollectionObjects> moLines;
+    QMultiHash<CaseBlindKey, clsLine*> moRowsOfControl;
+    // NaN tops hold no position and stay out.
+    std::multimap<float, clsLine*> moRowsByTop;
+    // The greatest row height seen: how far below a position a row's top may lie.
+    float msngTallest = 0.0f;
+    quint64 mlAdded = 0;
 };

@@ -17,6 +17,8 @@
 #include "clsTreeNode.h"
 #include "frmLog.h"
 
+#include <cmath>
+
 #include <QStringList>
 
 using namespace ControlValues;
@@ -30,6 +32,43 @@ bool comesAfter(const std::shared_ptr<IGeneralControl>& a, const std::shared_ptr
     const float aTop = top(a);
     const float bTop = top(b);
     return aTop > bTop || (aTop == bTop && left(a) > left(b));
+}
+
+// Siblings by top, then left, through the exchange sort the page has always used (its order
+// of equal places is kept), on places read once. A list already in order, as every file
+// the designer wrote holds, is only checked: the sort would exchange nothing. True when
+// anything was exchanged.
+bool sortInReadingOrder(std::vector<std::shared_ptr<IGeneralControl>>& children)
+{
+    const size_t n = children.size();
+    if (n < 2)
+        return false;
+    struct Place {
+        float top;
+        float left;
+    };
+    std::vector<Place> places;
+    places.reserve(n);
+    for (const auto& child : children)
+        places.push_back({top(child), left(child)});
+    auto after = [&](size_t i, size_t j) {
+        return places[i].top > places[j].top || (places[i].top == places[j].top && places[i].left > places[j].left);
+    };
+    // The check holds only where the places order wholly: without a NaN.
+    bool ordered = true;
+    for (size_t i = 0; i < n && ordered; ++i)
+        ordered = !std::isnan(places[i].top) && !std::isnan(places[i].left) && (i + 1 == n || !after(i, i + 1));
+    if (ordered)
+        return false;
+    bool exchanged = false;
+    for (size_t i = 0; i + 1 < n; ++i)
+        for (size_t j = i + 1; j < n; ++j)
+            if (after(i, j)) {
+                std::swap(children[i], children[j]);
+                std::swap(places[i], places[j]);
+                exchanged = true;
+            }
+    return exchanged;
 }
 }
 
@@ -242,10 +281,13 @@ std::shared_ptr<IContainer> clsTemplatePage::findContainerForPosition(float& vsn
     try {
         if (moControls->getCount() == 0)
             return nullptr;
+        // The rows a section spans are tested first: most sections fail there, unread across.
         auto inside = [](const std::shared_ptr<IGeneralControl>& s, float x, float y) {
             const float sTop = top(s);
+            if (y < sTop || y >= sTop + height(s))
+                return false;
             const float sLeft = left(s);
-            return !(y < sTop || y >= sTop + height(s) || x < sLeft || x >= sLeft + width(s));
+            return !(x < sLeft || x >= sLeft + width(s));
         };
         auto current = controlInTree(moControls->getRootNodeKey());
         if (!current || !isSection(current) || !inside(current, vsngLeft, vsngTop))
@@ -254,7 +296,18 @@ std::shared_ptr<IContainer> clsTemplatePage::findContainerForPosition(float& vsn
         float y = vsngTop - top(current);
         for (bool descended = true; descended;) {
             descended = false;
-            for (const auto& child : childrenOf(*moControls, current->getId())) {
+            // Along the sibling links, up to the first section that holds the point; bounded
+            // by the node count, so a broken chain cannot loop.
+            auto parent = moControls->item(current->getId());
+            QString key = parent ? parent->getFirstChildKey() : QString();
+            for (qint32 steps = 0; !key.isEmpty() && steps < moControls->getCount(); ++steps) {
+                auto node = moControls->item(key);
+                if (!node)
+                    break;
+                key = node->getNextSiblingKey();
+                auto child = control(node->getData());
+                if (!child)
+                    continue;
                 if (!isSection(child))
                     break;
                 if (inside(child, x, y)) {
@@ -383,13 +436,7 @@ void clsTemplatePage::orderControls()
             if (n > 0)
                 log.addEntry(QStringLiteral(" CurrentControlByChild=") + children.front()->getContainerId() +
                              QStringLiteral(" CurrentControlByControlParent=") + parentId);
-            bool exchanged = false;
-            for (qsizetype i = 0; i + 1 < n; ++i)
-                for (qsizetype j = i + 1; j < n; ++j)
-                    if (comesAfter(children[i], children[j])) {
-                        std::swap(children[i], children[j]);
-                        exchanged = true;
-                    }
+            const bool exchanged = sortInReadingOrder(children);
             QStringList ids;
             for (const auto& child : children)
                 ids << child->getId();

@@ -144,13 +144,10 @@ bool clsTemplatePage::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, 
         std::shared_ptr<clsLine> firstOverlapped;
         float smallestTop = sectionBottom;
         const auto store = UndoJournal::rowStore();
-        for (qint32 i = moLines->getCount(); i >= 1; --i) {
-            auto other = moLines->item(i);
-            if (!other || other->getId() == voLine->getId())
+        for (const auto& other : moLines->linesWithTopIn(rowTop, sectionBottom)) {
+            if (other->getId() == voLine->getId())
                 continue;
             const float otherTop = other->getLinePosTop();
-            if (otherTop < rowTop || otherTop >= sectionBottom)
-                continue;
             UndoJournal::backupLineData(other, store, undoLineValues, nullptr);
             below.add(other);
             if (otherTop < rowBottom && otherTop < smallestTop) {

@@ -2,29 +2,56 @@
 
 #include "PageExpressionEvaluator.h"
 #include "RaisedError.h"
-#include "clsExpressionBuilder.h"
 
-PageExpressionBuilder::PageExpressionBuilder() : moBuilder(std::make_unique<clsExpressionBuilder>()) {}
+namespace {
+PageExpressionBuilder::Editor& installed()
+{
+    static PageExpressionBuilder::Editor editor;
+    return editor;
+}
+}
 
-PageExpressionBuilder::~PageExpressionBuilder() = default;
+void PageExpressionBuilder::installEditor(Editor voEditor)
+{
+    installed() = std::move(voEditor);
+}
 
 void PageExpressionBuilder::init(const std::shared_ptr<IPageExpressionEvaluator>& voExpressionEvaluator,
                                  const std::shared_ptr<clsDataFields>& voDataFields, const QString& vsExpressionValue,
                                  bool vbShowExpression)
 {
+    const QString source = QStringLiteral("Designer.PageExpressionBuilder.init");
     auto evaluator = std::dynamic_pointer_cast<PageExpressionEvaluator>(voExpressionEvaluator);
     if (!evaluator)
-        throw RaisedError::vb(voExpressionEvaluator ? VbError::TypeMismatch : VbError::ObjectVariableNotSet,
-                              QStringLiteral("Designer.PageExpressionBuilder.init"));
-    moBuilder->init(evaluator, voDataFields, vsExpressionValue, vbShowExpression);
+        throw RaisedError::vb(voExpressionEvaluator ? VbError::TypeMismatch : VbError::ObjectVariableNotSet, source);
+    moEvaluator = evaluator;
+    msExpressionValue = vsExpressionValue;
+    moEditor.reset();
+    if (!vbShowExpression)
+        return;
+    if (installed())
+        moEditor = installed()();
+    if (!moEditor)
+        throw RaisedError::vb(VbError::ObjectVariableNotSet, source);
+    moEditor->init(evaluator, voDataFields, vsExpressionValue, true);
 }
 
 QString PageExpressionBuilder::getExpressionValue()
 {
-    return moBuilder->getExpressionValue();
+    return moEditor ? moEditor->getExpressionValue() : msExpressionValue;
 }
 
 bool PageExpressionBuilder::evaluateExpressionValue(const QString& vsValue)
 {
-    return moBuilder->evaluateExpressionValue(vsValue);
+    if (moEditor)
+        return moEditor->evaluateExpressionValue(vsValue);
+    bool valid = false;
+    try {
+        valid = moEvaluator && moEvaluator->evaluateAtDesignTime(vsValue);
+    } catch (...) {
+        valid = false;
+    }
+    if (valid)
+        msExpressionValue = vsValue;
+    return valid;
 }

@@ -2,16 +2,23 @@
 
 #include "IPageExpressionBuilder.h"
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 
-class clsExpressionBuilder;
+class PageExpressionEvaluator;
 
 // The expression editor model as the template page drives it. The evaluator it is given
-// must be a PageExpressionEvaluator (made by ExpressionServices); any other raises 13.
+// must be a PageExpressionEvaluator (made by ExpressionServices); any other raises 13. A
+// silent check evaluates the text with that evaluator and needs no window; showing the
+// editor hands the whole edit to the dialog the designer's windows installed, and raises
+// 91 when none was.
 class PageExpressionBuilder : public IPageExpressionBuilder {
 public:
-    PageExpressionBuilder();
-    ~PageExpressionBuilder() override;
+    using Editor = std::function<std::shared_ptr<IPageExpressionBuilder>()>;
+    // Process-wide; an empty function removes it.
+    static void installEditor(Editor voEditor);
 
     void init(const std::shared_ptr<IPageExpressionEvaluator>& voExpressionEvaluator,
               const std::shared_ptr<clsDataFields>& voDataFields, const QString& vsExpressionValue,
@@ -20,5 +27,7 @@ public:
     bool evaluateExpressionValue(const QString& vsValue) override;
 
 private:
-    std::unique_ptr<clsExpressionBuilder> moBuilder;
+    std::shared_ptr<PageExpressionEvaluator> moEvaluator;
+    std::shared_ptr<IPageExpressionBuilder> moEditor;
+    QString msExpressionValue;
 };

@@ -7,6 +7,7 @@
 #include "ExpressionServices.h"
 #include "IListenerTemplatePage.h"
 #include "TemplateValues.h"
+#include "UndoJournal.h"
 #include "clsDataFields.h"
 #include "clsErrorHolder.h"
 #include "clsExpressionsEvaluator.h"
@@ -33,16 +34,34 @@ const QString expressionsSource = QStringLiteral("Designer.clsTemplateParser.par
 const QString expressionDataFieldsSource = QStringLiteral("Designer.clsTemplateParser.parseExpressionDataFields()");
 
 // The file is read whole first; pugixml resolves no entities and loads nothing else.
-bool loadDocument(pugi::xml_document& document, const QString& path)
+bool parseFile(pugi::xml_document& document, QFile& file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    // Read into memory the document then owns and parses in place: the text is held once,
+    // not copied again for the parser.
+    const qint64 size = file.size();
+    if (size > 0) {
+        void* buffer = pugi::get_memory_allocation_function()(static_cast<size_t>(size));
+        if (!buffer)
+            return false;
+        if (file.read(static_cast<char*>(buffer), size) == size && file.atEnd())
+            return document.load_buffer_inplace_own(buffer, static_cast<size_t>(size), pugi::parse_default,
+                                                    pugi::encoding_auto);
+        pugi::get_memory_deallocation_function()(buffer);
+        if (file.error() != QFileDevice::NoError || !file.seek(0))
+            return false;
+    }
+    // A file whose size is not known ahead.
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    if (!document.load_buffer(content.constData(), static_cast<size_t>(content.size()), pugi::parse_default,
-                              pugi::encoding_auto))
+    return document.load_buffer(content.constData(), static_cast<size_t>(content.size()), pugi::parse_default,
+                                pugi::encoding_auto);
+}
+
+bool loadDocument(pugi::xml_document& document, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !parseFile(document, file))
         return false;
     // pugixml also takes several top-level elements; a document has one.
     int elements = 0;
@@ -87,6 +106,11 @@ std::shared_ptr<clsTemplatePage> clsTemplateParser::parse(const QString& vsTempl
                                                           IListenerTemplatePage* voTemporaryListener, qint32 vlOptions)
 {
     mbLoadingTemplateForPrintJob = vbLoadingTemplateForPrintJob;
+    // Placing the controls on their rows journals every row made; a read is no edit to take
+    // back, and the records would hold the rows of the whole file.
+    struct EmptyUndoStores {
+        ~EmptyUndoStores() { UndoJournal::emptyStores(); }
+    } emptied;
     try {
         parseRoot(vsTemplateFilePath, voTemporaryListener, vlOptions);
         moTemplatePage->addListenerTemplate(nullptr);
@@ -182,7 +206,8 @@ void clsTemplateParser::parseExpression(const pugi::xml_node& voElement)
     if (!hasAttributes(voElement))
         throw RaisedError(Generic, classSource);
     const QString id = requiredAttribute(voElement, "id", expressionsSource);
-    const pugi::xml_node valueElement = voElement.select_node("value").node();
+    static const pugi::xpath_query valueQuery("value");
+    const pugi::xml_node valueElement = voElement.select_node(valueQuery).node();
     if (!valueElement)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, expressionsSource);
     const QString text = TemplateValues::nodeText(valueElement);
@@ -214,7 +239,8 @@ void clsTemplateParser::parseExpression(const pugi::xml_node& voElement)
 
 bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement, const QString& vsExpressionId)
 {
-    const pugi::xpath_node_set controls = voElement.select_nodes("controls/control");
+    static const pugi::xpath_query controlsQuery("controls/control");
+    const pugi::xpath_node_set controls = voElement.select_nodes(controlsQuery);
     if (controls.empty())
         return false;
     auto expression = moTemplatePage->getExpressions()->item(vsExpressionId);
@@ -238,7 +264,8 @@ bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElemen
 {
     try {
         auto expression = moTemplatePage->getExpressions()->item(vsExpressionId);
-        for (const pugi::xpath_node& selected : voElement.select_nodes("dataFields/dataField")) {
+        static const pugi::xpath_query dataFieldsQuery("dataFields/dataField");
+        for (const pugi::xpath_node& selected : voElement.select_nodes(dataFieldsQuery)) {
             const pugi::xml_node element = selected.node();
             if (!hasAttributes(element))
                 throw RaisedError(DataFieldWithoutAttributes, expressionDataFieldsSource);

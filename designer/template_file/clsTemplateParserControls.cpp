@@ -253,7 +253,9 @@ void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const s
                                         bool vbIsRoot)
 {
     try {
-        const pugi::xpath_node_set properties = voElement.select_nodes("properties/property");
+        // Compiled once: this runs for every control of the file.
+        static const pugi::xpath_query propertiesQuery("properties/property");
+        const pugi::xpath_node_set properties = voElement.select_nodes(propertiesQuery);
         if (properties.empty())
             throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_noPropertyTagsDefined"));
         auto expressions = moTemplatePage->getExpressions();

@@ -13,6 +13,8 @@
 
 #include <QSaveFile>
 
+#include <string_view>
+
 using namespace ControlValues;
 using TemplateValues::setAttribute;
 
@@ -50,26 +52,46 @@ bool isTemplateFileError(qint32 number)
     return number >= interfaceError(5501) && number <= interfaceError(5598);
 }
 
-class ByteWriter : public pugi::xml_writer {
-public:
-    void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
-    QByteArray bytes;
-};
-
-QByteArray documentBytes(const pugi::xml_document& document)
+void serialize(const pugi::xml_document& document, pugi::xml_writer& writer)
 {
-    ByteWriter writer;
     document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
-    return writer.bytes;
 }
 
-// FNV-1a over the document written with the provisional value, mixed with the control
-// count: the value changes with any edit of the content.
-qint32 integrityValue(const QByteArray& content, qint32 controlCount)
-{
+// FNV-1a over the document written with the provisional value, taken as pugixml writes it
+// out: no copy of the text is kept.
+class IntegrityHash : public pugi::xml_writer {
+public:
+    void write(const void* data, size_t size) override
+    {
+        for (const char c : std::string_view(static_cast<const char*>(data), size))
+            hash = (hash ^ static_cast<quint8>(c)) * 16777619u;
+    }
     quint32 hash = 2166136261u;
-    for (const char c : content)
-        hash = (hash ^ static_cast<quint8>(c)) * 16777619u;
+};
+
+// Straight into the file; QSaveFile buffers, so pugixml's chunks cost no copy of the whole.
+class FileWriter : public pugi::xml_writer {
+public:
+    explicit FileWriter(QSaveFile& file) : m_file(file) {}
+    void write(const void* data, size_t size) override
+    {
+        if (m_failed)
+            return;
+        m_failed = m_file.write(static_cast<const char*>(data), qint64(size)) != qint64(size);
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    QSaveFile& m_file;
+    bool m_failed = false;
+};
+
+// The hash mixed with the control count: the value changes with any edit of the content.
+qint32 integrityValue(const pugi::xml_document& document, qint32 controlCount)
+{
+    IntegrityHash content;
+    serialize(document, content);
+    quint32 hash = content.hash;
     hash ^= static_cast<quint32>(controlCount) * 2654435761u;
     return static_cast<qint32>(hash);
 }
@@ -117,7 +139,7 @@ void clsTemplateParser::writeDocument(qint32 vlOptions)
     saveControls(moRootElement);
 
     if (withIntegrity) {
-        const qint32 value = integrityValue(documentBytes(*moDocument), moTemplatePage->getControls()->getCount());
+        const qint32 value = integrityValue(*moDocument, moTemplatePage->getControls()->getCount());
         moRootElement.attribute("temporaryOptions").set_value(QString::number(value).toUtf8().constData());
     }
 }
@@ -302,13 +324,21 @@ void clsTemplateParser::saveReplaces(pugi::xml_node& voControlElement, const std
 
 QString clsTemplateParser::writtenExpressionId(const QString& vsExpressionId) const
 {
+    // Most properties have none: no folded copy for them.
+    if (vsExpressionId.isEmpty())
+        return QString();
     return moWrittenExpressions.contains(vsExpressionId.toCaseFolded()) ? vsExpressionId : QString();
 }
 
 void clsTemplateParser::saveToFile(const QString& vsTemplateFilePath)
 {
-    const QByteArray bytes = documentBytes(*moDocument);
     QSaveFile file(vsTemplateFilePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        FileWriter writer(file);
+        serialize(*moDocument, writer);
+        written = !writer.failed();
+    }
+    if (!written || !file.commit())
         throw RaisedError(NotSaved, saveTemplateSource);
 }

@@ -31,10 +31,8 @@ float rounded(double value, bool roundUp)
 }
 }
 
-frmListener::frmListener(QWidget* voParent) : QWidget(voParent), moSurface(1, 1, QImage::Format_RGB32)
+frmListener::frmListener() : moSurface(1, 1, QImage::Format_RGB32)
 {
-    setWindowTitle(QStringLiteral("Form1"));
-    resize(4680 / static_cast<int>(twipsPerPixel), 3195 / static_cast<int>(twipsPerPixel));
     const int dotsPerMetre = qRound(dotsPerInch / 0.0254);
     moSurface.setDotsPerMeterX(dotsPerMetre);
     moSurface.setDotsPerMeterY(dotsPerMetre);
@@ -51,12 +49,41 @@ void frmListener::setUnit(qint32 veValue)
     }
 }
 
+const QFontMetrics& frmListener::metricsFor(qint32 veFontSize)
+{
+    auto make = [&] {
+        QFont font(QStringLiteral("Courier New"));
+        font.setPointSizeF(clsUtilities::instance()->getRealFontSize(veFontSize));
+        return QFontMetrics(font, &moSurface);
+    };
+    if (veFontSize < 0 || veFontSize >= static_cast<qint32>(moMetrics.size())) {
+        moOtherMetrics.emplace(make());
+        return *moOtherMetrics;
+    }
+    auto& slot = moMetrics[static_cast<size_t>(veFontSize)];
+    if (!slot)
+        slot.emplace(make());
+    return *slot;
+}
+
+int frmListener::advanceOf(qint32 veFontSize, const QFontMetrics& voMetrics, QStringView vsCharacter)
+{
+    if (veFontSize < 0 || veFontSize >= static_cast<qint32>(moAdvances.size()))
+        return voMetrics.horizontalAdvance(vsCharacter.toString());
+    const char32_t key = vsCharacter.size() == 2 ? QChar::surrogateToUcs4(vsCharacter[0], vsCharacter[1])
+                                                 : char32_t(vsCharacter[0].unicode());
+    auto& known = moAdvances[static_cast<size_t>(veFontSize)];
+    auto it = known.constFind(key);
+    if (it == known.cend())
+        it = known.insert(key, vsCharacter.size() == 2 ? voMetrics.horizontalAdvance(vsCharacter.toString())
+                                                       : voMetrics.horizontalAdvance(vsCharacter[0]));
+    return *it;
+}
+
 void frmListener::calculateTextDimensions(qint32 veFontSize, float& vsngWidth, float& vsngHeight, const QString& vsText,
                                           bool vbRoundUpDown)
 {
-    QFont font(QStringLiteral("Courier New"));
-    font.setPointSizeF(clsUtilities::instance()->getRealFontSize(veFontSize));
-    const QFontMetrics metrics(font, &moSurface);
+    const QFontMetrics& metrics = metricsFor(veFontSize);
 
     QString text = vsText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -66,7 +93,8 @@ void frmListener::calculateTextDimensions(qint32 veFontSize, float& vsngWidth, f
         int width = 0;
         for (qsizetype i = 0; i < line.size(); ++i) {
             const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate();
-            width += pair ? metrics.horizontalAdvance(line.mid(i++, 2)) : metrics.horizontalAdvance(line[i]);
+            width += advanceOf(veFontSize, metrics, QStringView(line).mid(i, pair ? 2 : 1));
+            i += pair ? 1 : 0;
         }
         widest = std::max(widest, width);
     }

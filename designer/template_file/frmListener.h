@@ -2,16 +2,21 @@
 
 #include "IListenerTemplatePage.h"
 
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QString>
-#include <QWidget>
 
-// The hidden form that measures text for a template page while a template file is read,
-// in the printer font "Courier New". It answers only text-size requests (event mask 2) and
-// reports sizes in the page unit set by setUnit (twips until then). It is never shown.
-class frmListener : public QWidget, public IListenerTemplatePage {
+#include <array>
+#include <optional>
+
+// Measures text for a template page while a template file is read, in the printer font
+// "Courier New", on a memory surface: it needs no window. It answers only text-size
+// requests (event mask 2) and reports sizes in the page unit set by setUnit (twips until
+// then).
+class frmListener : public IListenerTemplatePage {
 public:
-    explicit frmListener(QWidget* voParent = nullptr);
+    frmListener();
 
     // Width and height of the text at the font-size code (0 small, 1 medium, 2 big) in the
     // current unit; with vbRoundUpDown each value with a fraction is rounded up. A text of
@@ -30,7 +35,15 @@ public:
     void setUnit(qint32 veValue) override;
 
 private:
+    // The metrics of a font-size code, made once; a code out of the table is measured afresh.
+    const QFontMetrics& metricsFor(qint32 veFontSize);
+    int advanceOf(qint32 veFontSize, const QFontMetrics& voMetrics, QStringView vsCharacter);
+
     qint32 mlScaleUnit = 1;
     // The memory surface that fixes the resolution of the measurements.
     QImage moSurface;
+    std::array<std::optional<QFontMetrics>, 3> moMetrics;
+    std::optional<QFontMetrics> moOtherMetrics;
+    // Advances by font-size code and character (one code unit, or a surrogate pair).
+    std::array<QHash<char32_t, int>, 3> moAdvances;
 };

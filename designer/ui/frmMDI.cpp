@@ -4,6 +4,7 @@
 #include "CommandIcons.h"
 #include "DesignerCommands.h"
 #include "ErrorHandling.h"
+#include "ExpressionEditor.h"
 #include "GCommonDialog.h"
 #include "IDataFieldsForm.h"
 #include "IEditorWindow.h"
@@ -17,7 +18,6 @@
 #include "clsDesignJob.h"
 #include "clsMultiLanguageSupport.h"
 #include "clsTemplatePage.h"
-#include "frmLog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -149,6 +149,8 @@ IEditorWindow* frmMDI::activeEditor() const
 
 void frmMDI::installAsDesignerMainWindow(DesignerForms voForms)
 {
+    // Pages show their expression dialog through the windows.
+    ExpressionEditor::install();
     IDesignerMainWindow::setFactory([voForms] {
         // The job may let go of its window while the window runs its own close.
         return std::shared_ptr<IDesignerMainWindow>(new frmMDI(voForms), [](IDesignerMainWindow* window) {
@@ -245,16 +247,15 @@ void frmMDI::closeEvent(QCloseEvent* event)
     if (m_closing)
         return;
     m_closing = true;
-    // Every other window goes but the trace log: it belongs to the job, whose end below
-    // unloads it. Windows owned elsewhere are closed, not destroyed: their owners let go
-    // of them.
+    // Every other window goes. The trace log is no window: it belongs to the job, whose end
+    // below unloads it. Windows owned elsewhere are closed, not destroyed: their owners let
+    // go of them.
     for (QMdiSubWindow* child : m_mdiArea->subWindowList())
         delete child;
     for (const QPointer<QWidget>& form : {m_dataFieldsWindow, m_objectsBrowserWindow, m_propertiesWindow})
         delete form.data();
-    const QWidget* log = frmLog::isLoaded() ? &frmLog::instance() : nullptr;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != this && window != log && !window->parentWidget())
+        if (window != this && !window->parentWidget())
             window->close();
     }
     moCDlg.reset();

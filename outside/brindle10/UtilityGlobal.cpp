@@ -23,9 +23,9 @@ UtilityGlobal& UtilityGlobal::instance()
 
 QString UtilityGlobal::getLogFolder() const
 {
-    const QString folder = withSlash(LogFolder::path());
-    QDir().mkpath(folder);
-    return folder;
+    // Only the path: the programs make the folder at their start, and a save into a
+    // folder that is missing fails.
+    return withSlash(LogFolder::path());
 }
 
 QString UtilityGlobal::getCompanyDataFolder(const QString& companyWord) const

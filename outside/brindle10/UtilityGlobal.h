@@ -12,7 +12,7 @@ public:
     static UtilityGlobal& instance();
 
     const FileSystem& getFileSystem() const { return m_fileSystem; }
-    // The log folder, "/" at the end; created when missing.
+    // The log folder, "/" at the end; not created (the programs make it at their start).
     QString getLogFolder() const;
     // The data folder of a company ("Verno"), "/" at the end; not created.
     QString getCompanyDataFolder(const QString& company) const;

@@ -1,28 +1,11 @@
 #include "Notifier.h"
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QMessageBox>
-
 namespace {
 
 std::shared_ptr<Notifier>& slot()
 {
     static std::shared_ptr<Notifier> notifier;
     return notifier;
-}
-
-Notifier::Answer firstAnswer(Notifier::Buttons buttons)
-{
-    switch (buttons) {
-    case Notifier::Buttons::Ok:
-    case Notifier::Buttons::OkCancel: return Notifier::Answer::Ok;
-    case Notifier::Buttons::AbortRetryIgnore: return Notifier::Answer::Abort;
-    case Notifier::Buttons::YesNoCancel:
-    case Notifier::Buttons::YesNo: return Notifier::Answer::Yes;
-    case Notifier::Buttons::RetryCancel: return Notifier::Answer::Retry;
-    }
-    return Notifier::Answer::Ok;
 }
 
 } // namespace
@@ -33,7 +16,7 @@ Notifier& Notifier::current()
 {
     std::shared_ptr<Notifier>& n = slot();
     if (!n)
-        n = std::make_shared<WidgetNotifier>();
+        n = std::make_shared<HeadlessNotifier>();
     return *n;
 }
 
@@ -42,55 +25,22 @@ void Notifier::install(std::shared_ptr<Notifier> notifier)
     slot() = std::move(notifier);
 }
 
-Notifier::Answer WidgetNotifier::messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
+Notifier::Answer HeadlessNotifier::messageBox(const QString&, Buttons buttons, Icon, const QString&)
 {
-    using SB = QMessageBox::StandardButton;
-    QMessageBox::StandardButtons standard;
+    return firstAnswer(buttons);
+}
+
+Notifier::Answer HeadlessNotifier::firstAnswer(Buttons buttons)
+{
     switch (buttons) {
-    case Buttons::Ok: standard = SB::Ok; break;
-    case Buttons::OkCancel: standard = SB::Ok | SB::Cancel; break;
-    case Buttons::AbortRetryIgnore: standard = SB::Abort | SB::Retry | SB::Ignore; break;
-    case Buttons::YesNoCancel: standard = SB::Yes | SB::No | SB::Cancel; break;
-    case Buttons::YesNo: standard = SB::Yes | SB::No; break;
-    case Buttons::RetryCancel: standard = SB::Retry | SB::Cancel; break;
+    case Buttons::Ok:
+    case Buttons::OkCancel: return Answer::Ok;
+    case Buttons::AbortRetryIgnore: return Answer::Abort;
+    case Buttons::YesNoCancel:
+    case Buttons::YesNo: return Answer::Yes;
+    case Buttons::RetryCancel: return Answer::Retry;
     }
-    QMessageBox::Icon qicon = QMessageBox::NoIcon;
-    switch (icon) {
-    case Icon::None: break;
-    case Icon::Critical: qicon = QMessageBox::Critical; break;
-    case Icon::Question: qicon = QMessageBox::Question; break;
-    case Icon::Exclamation: qicon = QMessageBox::Warning; break;
-    case Icon::Information: qicon = QMessageBox::Information; break;
-    }
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return firstAnswer(buttons);
-    QMessageBox box(qicon, title.isEmpty() ? QCoreApplication::applicationName() : title, text, standard);
-    switch (box.exec()) {
-    case SB::Ok: return Answer::Ok;
-    case SB::Cancel: return Answer::Cancel;
-    case SB::Abort: return Answer::Abort;
-    case SB::Retry: return Answer::Retry;
-    case SB::Ignore: return Answer::Ignore;
-    case SB::Yes: return Answer::Yes;
-    case SB::No: return Answer::No;
-    default: return Answer::Cancel;
-    }
-}
-
-void WidgetNotifier::beep()
-{
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QApplication::beep();
-}
-
-void WidgetNotifier::setBusy(bool busy)
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return;
-    if (busy)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QGuiApplication::restoreOverrideCursor();
+    return Answer::Ok;
 }
 
 Notifier::Answer RecordingNotifier::messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
@@ -98,7 +48,7 @@ Notifier::Answer RecordingNotifier::messageBox(const QString& text, Buttons butt
     shown.append(Shown{text, buttons, icon, title});
     if (!answers.isEmpty())
         return answers.takeFirst();
-    return firstAnswer(buttons);
+    return HeadlessNotifier::firstAnswer(buttons);
 }
 
 ScopedRecordingNotifier::ScopedRecordingNotifier()

@@ -7,7 +7,8 @@
 
 // Everything a user is shown or hears outside the windows themselves: message boxes,
 // beeps and the busy cursor. One process-wide, replaceable service, so tests run
-// headless and see what a user would.
+// headless and see what a user would. The interface needs Qt Core only; the widget
+// implementation (WidgetNotifier, platform/notifier/widgets) is for programs and windows.
 class Notifier {
 public:
     enum class Icon { None, Critical, Question, Exclamation, Information };
@@ -26,17 +27,21 @@ public:
         return messageBox(text, Buttons::Ok, icon, title);
     }
 
-    // The installed service; message boxes on screen when none was installed.
+    // The installed service; a HeadlessNotifier when none was installed.
     static Notifier& current();
     static void install(std::shared_ptr<Notifier> notifier);
 };
 
-// Shows real message boxes (QMessageBox) and beeps through the application.
-class WidgetNotifier : public Notifier {
+// Shows nothing and answers every box with its first button: the service of a process
+// until it installs its own (the programs install the widget notifier at their start).
+class HeadlessNotifier : public Notifier {
 public:
     Answer messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title) override;
-    void beep() override;
-    void setBusy(bool busy) override;
+    void beep() override {}
+    void setBusy(bool) override {}
+
+    // The answer a box gets when nobody is asked.
+    static Answer firstAnswer(Buttons buttons);
 };
 
 // Records what the user would have seen and answers from a script: for tests and for

@@ -2,42 +2,38 @@
 #include "clsLog.h"
 #include "frmLog.h"
 
+#include "LocalClock.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
-const QColor black(0, 0, 0), brown(128, 64, 0), teal(0, 128, 128);
+// 0x00BBGGRR: RGB(128, 64, 0) and RGB(0, 128, 128).
+constexpr qint32 brown = 0x004080, teal = 0x808000;
 
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        box = new QTextEdit(&window);
-        log.init(box);
+        log.init(&store);
         log.setClock([] { return QTime(9, 5, 7); });
     }
 
-    QStringList lines() const
+    static QStringList linesOf(const LogStore& s)
     {
-        QStringList all = box->toPlainText().split(QLatin1Char('\n'));
+        QStringList all = s.toPlainText().split(QLatin1Char('\n'));
         if (!all.isEmpty() && all.last().isEmpty())
             all.removeLast();
         return all;
     }
+    QStringList lines() const { return linesOf(store); }
 
-    QColor colourOfLine(int n) const
-    {
-        const QTextBlock block = box->document()->findBlockByNumber(n);
-        return block.begin().fragment().charFormat().foreground().color();
-    }
+    qint32 colourOfLine(int n) const { return store.entry(n).colour; }
 
-    QWidget window; // hidden parent: nothing appears on screen
-    QTextEdit* box = nullptr;
+    LogStore store;
     clsLog log;
 };
 }
@@ -71,25 +67,30 @@ TEST_F(LogTest, ClearKeepsTheColourAndEmptiesTheIndentation)
 {
     log.startEntryBlock(QStringLiteral("C"));
     log.clearLog();
-    EXPECT_TRUE(box->toPlainText().isEmpty());
+    EXPECT_TRUE(store.toPlainText().isEmpty());
     log.addEntry(QStringLiteral("z"));
     EXPECT_EQ(lines(), QStringList{QStringLiteral("z::>09:05:07")});
     EXPECT_EQ(colourOfLine(0), brown);
 }
 
-TEST_F(LogTest, EntriesContinueAfterTextTheBoxAlreadyHeld)
+TEST_F(LogTest, EntriesContinueAfterTextTheStoreAlreadyHeld)
 {
-    QTextEdit other(&window);
-    other.setPlainText(QStringLiteral("kept"));
+    LogStore other;
+    clsLog first;
+    first.init(&other);
+    first.setClock([] { return QTime(9, 5, 7); });
+    first.addEntry(QStringLiteral("kept"));
     log.setLog(&other);
     log.addEntry(QStringLiteral("more"));
-    EXPECT_EQ(other.toPlainText(), QStringLiteral("keptmore::>09:05:07\n"));
+    EXPECT_EQ(other.toPlainText(), QStringLiteral("kept::>09:05:07\nmore::>09:05:07\n"));
+    EXPECT_EQ(other.length(), other.toPlainText().size());
 }
 
 TEST_F(LogTest, SaveWritesTheTimeNamedFileInTheLogFolder)
 {
     QTemporaryDir state;
     ScopedEnv env("XDG_STATE_HOME", state.path().toUtf8());
+    ASSERT_TRUE(QDir(state.path()).mkdir(QStringLiteral("Verno")));
     log.addEntry(QStringLiteral("saved"));
     ASSERT_TRUE(log.saveLog());
     QFile file(state.path() + QStringLiteral("/Verno/Log09_05_07.log"));
@@ -109,10 +110,21 @@ TEST_F(LogTest, SaveIntoAnUnusableFolderAnswersFalseAndKeepsTheText)
     EXPECT_EQ(lines(), QStringList{QStringLiteral("kept::>09:05:07")});
 }
 
-TEST_F(LogTest, AFullBoxIsSavedClearedAndTheEntryWrittenAgain)
+TEST_F(LogTest, SaveIntoAMissingLogFolderAnswersFalseAndMakesNoFolder)
 {
     QTemporaryDir state;
     ScopedEnv env("XDG_STATE_HOME", state.path().toUtf8());
+    log.addEntry(QStringLiteral("kept"));
+    EXPECT_FALSE(log.saveLog());
+    EXPECT_FALSE(QDir(state.path() + QStringLiteral("/Verno")).exists());
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("kept::>09:05:07")});
+}
+
+TEST_F(LogTest, AFullStoreIsSavedClearedAndTheEntryWrittenAgain)
+{
+    QTemporaryDir state;
+    ScopedEnv env("XDG_STATE_HOME", state.path().toUtf8());
+    ASSERT_TRUE(QDir(state.path()).mkdir(QStringLiteral("Verno")));
     log.setCapacity(40);
     log.startEntryBlock(QStringLiteral("blk")); // 14 characters
     log.addEntry(QStringLiteral("one")); // 19: 33 in all
@@ -128,7 +140,7 @@ TEST_F(LogTest, AFullBoxIsSavedClearedAndTheEntryWrittenAgain)
     EXPECT_FALSE(log.addEntry(QStringLiteral("never fits")));
 }
 
-TEST_F(LogTest, WithoutABoxNothingIsWritten)
+TEST_F(LogTest, WithoutAStoreNothingIsWritten)
 {
     clsLog unbound;
     unbound.init(nullptr);
@@ -138,16 +150,26 @@ TEST_F(LogTest, WithoutABoxNothingIsWritten)
     unbound.endEntryBlock(QStringLiteral("x"));
 }
 
-TEST(frmLog, OneHiddenWindowUntilUnloaded)
+TEST(frmLog, OneLogUntilUnloaded)
 {
     frmLog& first = frmLog::instance();
-    EXPECT_EQ(first.windowTitle(), QStringLiteral("frmTree"));
-    EXPECT_FALSE(first.isVisible());
-    EXPECT_EQ(first.rtbLog()->font().family(), QStringLiteral("Courier New"));
     EXPECT_TRUE(first.addEntry(QStringLiteral("x")));
     EXPECT_EQ(&frmLog::instance(), &first);
+    EXPECT_TRUE(first.rtbLog()->toPlainText().startsWith(QStringLiteral("x::>")));
     frmLog::unload();
     EXPECT_FALSE(frmLog::isLoaded());
     EXPECT_TRUE(frmLog::instance().rtbLog()->toPlainText().isEmpty());
     frmLog::unload();
+}
+
+TEST(LocalClock, ReadsTheLocalTimeOfDay)
+{
+    const QTime before = QTime::currentTime();
+    const QTime read = LocalClock::timeOfDay();
+    const QTime after = QTime::currentTime();
+    // Across midnight the three readings do not order; elsewhere the read lies between.
+    if (before <= after) {
+        EXPECT_GE(read.msecsSinceStartOfDay(), before.msecsSinceStartOfDay());
+        EXPECT_LE(read.msecsSinceStartOfDay(), after.msecsSinceStartOfDay());
+    }
 }

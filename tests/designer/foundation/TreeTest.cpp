@@ -1,8 +1,6 @@
 #include "TreeFixture.h"
 #include "frmLog.h"
 
-#include <QTextEdit>
-
 #include <gtest/gtest.h>
 
 namespace {

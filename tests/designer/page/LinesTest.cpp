@@ -153,3 +153,45 @@ TEST_F(LinesTest, FontRecordsHoldTheCodeAndReplayIt)
     EXPECT_EQ(c->getFontSize()->getValue().toLong(), 2);
     EXPECT_EQ(c->getFontColor()->getValue().toLong(), 99);
 }
+
+TEST_F(LinesTest, SearchesFollowRowsThatMoveGrowLeaveAndComeBack)
+{
+    auto a = label("a");
+    auto row = rowAt(1, 1, a);
+    row->setLinePosTop(7);
+    EXPECT_EQ(lines->findLineWhichControlsPosition(1), nullptr);
+    EXPECT_EQ(lines->findLineWhichControlsPosition(7), row);
+    row->setLineHeight(5);
+    EXPECT_EQ(lines->findLineWhichControlsPosition(11.5f), row);
+    EXPECT_EQ(lines->findLineWhichOwnsControl(label("A")), row) << "ids compare without regard to case";
+
+    auto tall = rowAt(20, 1, label("t"));
+    auto inside = rowAt(30, 1, label("s"));
+    tall->setLineHeight(30); // now over the newer row
+    EXPECT_EQ(lines->findLineWhichControlsPosition(30.5f), inside) << "the newer of two rows that hold it";
+    EXPECT_EQ(lines->findLineWhichControlsPosition(45), tall) << "a tall row is found far below its top";
+
+    // Moved to a row of its own: the row it leaves empty goes, and the replay brings it back.
+    UndoJournal::emptyStores();
+    bool isNew = false;
+    auto elsewhere = lines->addLineIfNecessaryForPosition(60, isNew, a);
+    elsewhere->setLineHeight(1);
+    elsewhere->addControl(a);
+    EXPECT_EQ(lines->findLineWhichOwnsControl(a), elsewhere);
+    EXPECT_EQ(lines->findLineWhichControlsPosition(7), nullptr) << "the emptied row left the list";
+    UndoJournal::restoreOldLineData(lines, UndoJournal::rowStore());
+    EXPECT_EQ(lines->findLineWhichOwnsControl(a), row);
+    EXPECT_EQ(lines->findLineWhichControlsPosition(7), row);
+    EXPECT_EQ(lines->findLineWhichControlsPosition(60), nullptr);
+    EXPECT_EQ(lines->getCount(), 3);
+}
+
+TEST_F(LinesTest, RowsOutliveTheirListInUndoRecords)
+{
+    auto a = label("a");
+    auto row = rowAt(1, 1, a);
+    lines.reset();
+    row->setLinePosTop(3);
+    EXPECT_TRUE(row->removeControl(a->getId()));
+    EXPECT_TRUE(row->addControl(a));
+}

@@ -21,7 +21,6 @@ Size measure(frmListener& form, qint32 fontSize, const QString& text, bool round
 TEST(frmListener, MeasuresCourierNewInTheUnitItIsGiven)
 {
     frmListener form;
-    EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.getEventsHandled(), 2);
 
     const Size twips = measure(form, 0, QStringLiteral("X"), false);

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <sstream>
+
 using namespace ControlValues;
 
 namespace {
@@ -404,4 +406,22 @@ TEST_F(WriterTest, MarkupCharactersAreEscaped)
     EXPECT_TRUE(bytes().contains("&quot;d\""));
     auto doc = saved();
     EXPECT_EQ(attr(select(doc.document_element(), "controls/control"), "name"), "a&b<c>\"d");
+}
+
+TEST(TemplateValues, AttributesAreWhatPugixmlMakesOfTheirUtf8)
+{
+    // The short ASCII path and the UTF-8 path must agree with pugixml's own conversion.
+    const QString cases[] = {QString(), QStringLiteral("D12"), QStringLiteral("a\tb\nc\x01\"'<>&"),
+                             QStringLiteral("Preço € ✓"), QString(127, QLatin1Char('x')), QString(128, QLatin1Char('y')),
+                             QStringLiteral("cut") + QChar(0) + QStringLiteral("off")};
+    for (const QString& value : cases) {
+        pugi::xml_document ours, theirs;
+        TemplateValues::setAttribute(ours.append_child("e"), "v", value);
+        const QByteArray utf8 = value.toUtf8();
+        theirs.append_child("e").append_attribute("v").set_value(utf8.constData());
+        std::ostringstream a, b;
+        ours.save(a, "", pugi::format_raw);
+        theirs.save(b, "", pugi::format_raw);
+        EXPECT_EQ(a.str(), b.str()) << value.toStdString();
+    }
 }

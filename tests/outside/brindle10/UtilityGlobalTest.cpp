@@ -36,7 +36,7 @@ TEST(UtilityGlobal, FoldersFollowXdg)
     EXPECT_EQ(g.getCompanyDataFolder(QStringLiteral("Verno")), home.path() + QStringLiteral("/data/Verno/"));
     const QString logs = g.getLogFolder();
     EXPECT_EQ(logs, home.path() + QStringLiteral("/state/Verno/"));
-    EXPECT_TRUE(QDir(logs).exists());
+    EXPECT_FALSE(QDir(logs).exists()) << "the programs make the log folder, not the look-up";
 
     bool made = false;
     g.ensureFolder(home.path() + QStringLiteral("/data/Verno/Tessaly10"), made);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "IListenerTemplatePage.h"
+#include "clsEventTemplate.h"
+#include "clsKeyValueList.h"
+#include "clsMultiLanguageSupport.h"
+
+#include <memory>
+
+// What the designer benchmarks share: a language whose text n is "t<n>", and a measurer of
+// fixed cells (an "X" is 1 by 1; a text is as wide as its characters).
+inline void installBenchLanguage()
+{
+    auto texts = std::make_shared<clsKeyValueList>();
+    for (int i = 0; i < 130; ++i)
+        texts->add(QString(), QStringLiteral("t%1").arg(i));
+    auto language = std::make_shared<clsMultiLanguageSupport>();
+    language->setLanguageStringsForLanguageId(QStringLiteral("pt"), texts);
+    clsMultiLanguageSupport::installProcessWide(language);
+}
+
+class FixedCells : public IListenerTemplatePage {
+public:
+    void controlCreated(const std::shared_ptr<IEvent>&) override {}
+    void controlResizedMoved(const std::shared_ptr<IEvent>&) override {}
+    void controlSnapToGrid(const std::shared_ptr<clsEventControlPosition>&) override {}
+    void makeValueRelativeToPage(const std::shared_ptr<clsEventTemplate>&) override {}
+    void requestingTextDimensions(const std::shared_ptr<clsEventTemplate>& e) override
+    {
+        e->setX(static_cast<float>(e->getText().size()));
+        e->setY(1.0f);
+        e->setCharacterWidth(1.0f);
+        e->setCharacterHeight(1.0f);
+        e->setRequestWasSatisfied(true);
+    }
+    qint32 getEventsHandled() override { return 2; }
+    void setUnit(qint32) override {}
+};

@@ -1,0 +1,354 @@
+// Opening and saving a template beside pugixml's own work on the same bytes, in the same
+// run: the goals are ratios, so a busy machine slows both sides alike.
+//   open a generated 10,000-control template  <= 10 x pugixml's parse of the file
+//   save it                                   <= 2 x pugixml's durable save of the document
+//   open a 20-control ticket                  <= 10 x pugixml's parse
+//   peak memory while opening the big one     <= 2 x pugixml's peak while parsing it
+// Each is the median of several runs. Peak memory is measured in a fresh process per side
+// (the program runs itself with --peak), so neither side sees the other's heap.
+#include "BenchSupport.h"
+#include "ControlValues.h"
+#include "RaisedError.h"
+#include "clsDataFields.h"
+#include "clsExpressionsEvaluator.h"
+#include "clsTemplatePage.h"
+#include "clsTemplateParser.h"
+#include "clsTree.h"
+#include "clsUtilities.h"
+#include "frmListener.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace ControlValues;
+
+namespace {
+
+double millisecondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// Opens the file in each run, as a design job does: in a process of its own, so with a
+// fresh id counter (16 bits wide) and no page before it. Dropping the page is no part of
+// the time.
+double medianOpen(int runs, const std::function<std::shared_ptr<clsTemplatePage>()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        clsUtilities::release();
+        std::shared_ptr<clsTemplatePage> page;
+        times.push_back(millisecondsOf([&] { page = work(); }));
+    }
+    return median(times);
+}
+
+double medianOf(int runs, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(millisecondsOf(work));
+    return median(times);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A seed page made through the page itself, so the file is what the designer writes: a
+// static section with a row of a label and a data box, and a loop section whose row holds
+// one data box. The generator below repeats its elements.
+QByteArray seedFile(const QString& path)
+{
+    FixedCells cells;
+    auto page = std::make_shared<clsTemplatePage>();
+    page->addListenerTemplate(&cells);
+    page->getDataFields()->add(QStringLiteral("Total"), 5, Variant::null(), 10);
+    auto root = page->CreateContainer(0, 0, 0, QString());
+    put(root->getHeight(), 20.0f);
+    page->setHeight(20.0f);
+    auto fixed = page->CreateContainer(0, 0, IContainer::TypeStatic, QString());
+    put(fixed->getHeight(), 4.0f);
+    auto loop = page->CreateContainer(0, 5, IContainer::TypeLoop, QString());
+    put(loop->getHeight(), 4.0f);
+    auto loopRow = page->CreateContainer(0, 5, IContainer::TypeLoopRow, QString());
+    put(loopRow->getHeight(), 3.0f);
+    bool raise = false;
+    auto label = page->createNonContainer(0, 0, 1, 6, INonContainer::TypeLabel, QString(), raise);
+    auto box = page->createNonContainer(8, 0, 1, 10, INonContainer::TypeDataTextBox, QStringLiteral("Total"), raise);
+    auto loopBox = page->createNonContainer(0, 5, 1, 10, INonContainer::TypeDataTextBox, QStringLiteral("Total"), raise);
+    if (!fixed || !loop || !loopRow || !label || !box || !loopBox) {
+        std::fprintf(stderr, "the seed page could not be built\n");
+        std::exit(2);
+    }
+    put(label->getProperty("value"), QStringLiteral("Label"));
+    clsTemplateParser writer;
+    writer.saveTemplate(path, page, 0);
+    return readAll(path);
+}
+
+class Renumber {
+public:
+    explicit Renumber(int first) : m_next(first) {}
+    QByteArray next() { return "D" + QByteArray::number(m_next++); }
+
+private:
+    int m_next;
+};
+
+pugi::xml_node propertyOf(pugi::xml_node control, const char* id)
+{
+    return control.child("properties").find_child_by_attribute("property", "id", id);
+}
+
+void setProperty(pugi::xml_node control, const char* id, const std::string& value)
+{
+    propertyOf(control, id).attribute("value").set_value(value.c_str());
+}
+
+// The seed grown to `leaves` leaf controls: 90 % in the static section (rows of a label
+// and a data box), the rest data boxes of the loop row, one per row. Every data box has an
+// expression of its own, as the designer gives one to each.
+QByteArray generate(const QByteArray& seed, int leaves)
+{
+    pugi::xml_document doc;
+    doc.load_buffer(seed.constData(), size_t(seed.size()));
+    pugi::xml_node tpl = doc.document_element();
+    pugi::xml_node expressions = tpl.child("expressions");
+    const pugi::xml_node expressionSeed = expressions.first_child();
+    pugi::xml_node root = tpl.child("controls").child("control");
+    pugi::xml_node fixed = root.child("controls").first_child();
+    pugi::xml_node loop = fixed.next_sibling();
+    pugi::xml_node loopRow = loop.child("controls").first_child();
+    pugi::xml_node fixedChildren = fixed.child("controls");
+    pugi::xml_node loopChildren = loopRow.child("controls");
+    const pugi::xml_node labelSeed = fixedChildren.first_child();
+    const pugi::xml_node boxSeed = labelSeed.next_sibling();
+    const pugi::xml_node loopBoxSeed = loopChildren.first_child();
+
+    pugi::xml_document scratch;
+    pugi::xml_node kept = scratch.append_child("kept");
+    const pugi::xml_node label = kept.append_copy(labelSeed);
+    const pugi::xml_node box = kept.append_copy(boxSeed);
+    const pugi::xml_node loopBox = kept.append_copy(loopBoxSeed);
+    const pugi::xml_node expression = kept.append_copy(expressionSeed);
+    while (fixedChildren.first_child())
+        fixedChildren.remove_child(fixedChildren.first_child());
+    while (loopChildren.first_child())
+        loopChildren.remove_child(loopChildren.first_child());
+    while (expressions.first_child())
+        expressions.remove_child(expressions.first_child());
+
+    Renumber ids(1000);
+    auto addBox = [&](pugi::xml_node into, const pugi::xml_node& like, int top, int left) {
+        pugi::xml_node made = into.append_copy(like);
+        const QByteArray id = ids.next();
+        const QByteArray expressionId = ids.next();
+        made.attribute("id").set_value(id.constData());
+        setProperty(made, "posTop", std::to_string(top));
+        setProperty(made, "posLeft", std::to_string(left));
+        propertyOf(made, "value").attribute("expressionId").set_value(expressionId.constData());
+        pugi::xml_node e = expressions.append_copy(expression);
+        e.attribute("id").set_value(expressionId.constData());
+        e.child("controls").child("control").attribute("id").set_value(id.constData());
+    };
+    const int fixedLeaves = leaves * 9 / 10;
+    const int fixedRows = (fixedLeaves + 1) / 2;
+    for (int i = 0; i < fixedLeaves; ++i) {
+        const int row = i / 2;
+        if (i % 2 == 0) {
+            pugi::xml_node made = fixedChildren.append_copy(label);
+            made.attribute("id").set_value(ids.next().constData());
+            setProperty(made, "posTop", std::to_string(row));
+        } else {
+            addBox(fixedChildren, box, row, 8);
+        }
+    }
+    const int loopRows = leaves - fixedLeaves;
+    for (int i = 0; i < loopRows; ++i)
+        addBox(loopChildren, loopBox, i, 0);
+    setProperty(fixed, "height", std::to_string(fixedRows + 1));
+    setProperty(loopRow, "height", std::to_string(loopRows + 1));
+    setProperty(loop, "height", std::to_string(loopRows + 2));
+    setProperty(loop, "posTop", std::to_string(fixedRows + 2));
+    setProperty(root, "height", std::to_string(fixedRows + loopRows + 6));
+
+    struct Bytes : pugi::xml_writer {
+        QByteArray bytes;
+        void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+    } out;
+    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    return out.bytes;
+}
+
+// As a design job opens it: a measurer and a reader of its own.
+std::shared_ptr<clsTemplatePage> open(const QString& path)
+{
+    frmListener measurer;
+    clsTemplateParser parser;
+    parser.setExpressionsEvaluator(std::make_shared<clsExpressionsEvaluator>());
+    return parser.parse(path, false, &measurer, 0);
+}
+
+void pugiParse(const QString& path)
+{
+    // Read whole, then parsed, as the reader does.
+    const QByteArray bytes = readAll(path);
+    pugi::xml_document doc;
+    if (!doc.load_buffer(bytes.constData(), size_t(bytes.size())))
+        std::exit(3);
+}
+
+void pugiDurableSave(const pugi::xml_document& doc, const QString& path)
+{
+    struct Bytes : pugi::xml_writer {
+        QByteArray bytes;
+        void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+    } out;
+    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out.bytes) != out.bytes.size() || !file.commit())
+        std::exit(4);
+}
+
+long peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// In a fresh process: the peak resident size while one side reads the file.
+long peakOf(const QString& side, const QString& path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), side, path});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        return -1;
+    return child.readAllStandardOutput().trimmed().toLong();
+}
+
+bool report(const char* what, double ours, double theirs, double bound, const char* unit)
+{
+    const double ratio = ours / theirs;
+    const bool pass = ratio <= bound;
+    std::printf("%-34s %10.3f %s  pugixml %10.3f %s  ratio %6.2f  (goal <= %.0f)  %s\n", what, ours, unit, theirs, unit,
+                ratio, bound, pass ? "PASS" : "FAIL");
+    return pass;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+try {
+    QGuiApplication app(argc, argv);
+    installBenchLanguage();
+    const QStringList args = app.arguments();
+    // One side again and again, to profile it: --repeat open|save <file> [times].
+    if (args.size() >= 4 && args[1] == QStringLiteral("--repeat")) {
+        auto page = open(args[3]);
+        const int times = args.size() > 4 ? args[4].toInt() : 10;
+        for (int i = 0; i < times; ++i) {
+            if (args[2] == QStringLiteral("save")) {
+                clsTemplateParser().saveTemplate(args[3] + QStringLiteral(".saved"), page, 0);
+            } else {
+                page.reset();
+                clsUtilities::release();
+                page = open(args[3]);
+            }
+        }
+        return 0;
+    }
+    if (args.size() == 4 && args[1] == QStringLiteral("--peak")) {
+        if (args[2] == QStringLiteral("pugixml"))
+            pugiParse(args[3]);
+        else
+            open(args[3]);
+        std::printf("%ld\n", peakKilobytes());
+        return 0;
+    }
+
+    QTemporaryDir dir;
+    const QByteArray seed = seedFile(dir.filePath(QStringLiteral("seed.tpl")));
+    const QString big = dir.filePath(QStringLiteral("big.tpl"));
+    const QString ticket = dir.filePath(QStringLiteral("ticket.tpl"));
+    for (const auto& [path, leaves] : {std::pair{big, 9996}, std::pair{ticket, 16}}) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(generate(seed, leaves)) < 0)
+            return 2;
+    }
+    if (qEnvironmentVariableIsSet("BENCH_KEEP"))
+        for (const QString& name : {QStringLiteral("seed.tpl"), QStringLiteral("ticket.tpl"), QStringLiteral("big.tpl")})
+            QFile::copy(dir.filePath(name), qEnvironmentVariable("BENCH_KEEP") + QLatin1Char('/') + name);
+    if (args.contains(QStringLiteral("--files-only")))
+        return 0;
+    const QByteArray bigBytes = readAll(big);
+
+    bool ok = true;
+    clsUtilities::release();
+    auto loaded = open(big);
+    const qint32 controls = loaded->getControls()->getCount();
+    std::printf("template: %d controls, %.1f MB\n", controls, bigBytes.size() / 1e6);
+
+    loaded.reset();
+    const double openBig = medianOpen(5, [&] { return open(big); });
+    const double parseBig = medianOf(9, [&] { pugiParse(big); });
+    ok &= report("open 10,000-control template", openBig, parseBig, 10, "ms");
+
+    clsUtilities::release();
+    loaded = open(big);
+    const QString saved = dir.filePath(QStringLiteral("saved.tpl"));
+    const double saveBig = medianOf(5, [&] {
+        clsTemplateParser writer;
+        writer.saveTemplate(saved, loaded, 0);
+    });
+    pugi::xml_document document;
+    document.load_buffer(bigBytes.constData(), size_t(bigBytes.size()));
+    const double durableSave = medianOf(9, [&] { pugiDurableSave(document, dir.filePath(QStringLiteral("pugi.tpl"))); });
+    ok &= report("save it", saveBig, durableSave, 2, "ms");
+
+    const double openTicket = medianOpen(51, [&] { return open(ticket); });
+    const double parseTicket = medianOf(51, [&] { pugiParse(ticket); });
+    ok &= report("open 20-control ticket", openTicket, parseTicket, 10, "ms");
+
+    const long ourPeak = peakOf(QStringLiteral("designer"), big);
+    const long pugiPeak = peakOf(QStringLiteral("pugixml"), big);
+    if (ourPeak <= 0 || pugiPeak <= 0) {
+        std::printf("peak memory could not be measured: FAIL\n");
+        ok = false;
+    } else {
+        ok &= report("peak memory opening the template", ourPeak / 1024.0, pugiPeak / 1024.0, 2, "MB");
+    }
+    std::printf("%s\n", ok ? "PASS" : "FAIL");
+    return ok ? 0 : 1;
+} catch (const RaisedError& e) {
+    std::fprintf(stderr, "error %d (%s): %s\n", e.number, qPrintable(e.source), qPrintable(e.description));
+    return 2;
+}

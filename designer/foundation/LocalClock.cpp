@@ -1,0 +1,21 @@
+#include "LocalClock.h"
+
+#include <QDateTime>
+
+namespace {
+constexpr qint64 quarterHour = 15 * 60 * 1000;
+constexpr qint64 day = 24 * 60 * 60 * 1000;
+}
+
+QTime LocalClock::timeOfDay()
+{
+    static qint64 offsetMs = 0;
+    static qint64 validUntil = -1;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now >= validUntil || now < validUntil - quarterHour) {
+        offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(now).offsetFromUtc()) * 1000;
+        validUntil = (now / quarterHour + 1) * quarterHour;
+    }
+    const qint64 local = ((now + offsetMs) % day + day) % day;
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(local));
+}

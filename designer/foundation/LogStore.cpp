@@ -1,0 +1,82 @@
+#include "LogStore.h"
+
+namespace {
+const QString arrow = QStringLiteral("::>");
+// "HH:mm:ss" for a valid time, nothing otherwise: the length is known without formatting.
+qsizetype timeLength(const QTime& time)
+{
+    return time.isValid() ? 8 : 0;
+}
+
+void appendTime(QString& line, const QTime& time)
+{
+    if (!time.isValid())
+        return;
+    const int parts[3] = {time.hour(), time.minute(), time.second()};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            line += QLatin1Char(':');
+        line += QLatin1Char(char('0' + parts[i] / 10));
+        line += QLatin1Char(char('0' + parts[i] % 10));
+    }
+}
+
+void appendLine(QString& text, const LogStore::Entry& entry)
+{
+    text.append(QString(entry.indentation, QLatin1Char(' ')));
+    text += entry.text;
+    text += arrow;
+    appendTime(text, entry.time);
+    text += QLatin1Char('\n');
+}
+}
+
+QString LogStore::lineOf(const Entry& entry)
+{
+    QString line;
+    line.reserve(lengthOf(entry));
+    appendLine(line, entry);
+    return line;
+}
+
+qsizetype LogStore::lengthOf(const Entry& entry)
+{
+    return entry.indentation + entry.text.size() + arrow.size() + timeLength(entry.time) + 1;
+}
+
+void LogStore::append(Entry entry)
+{
+    m_length += lengthOf(entry);
+    m_entries.push_back(std::move(entry));
+    if (m_view)
+        m_view->storeChanged();
+}
+
+void LogStore::clear()
+{
+    m_entries.clear();
+    m_length = 0;
+    ++m_clears;
+    if (m_view)
+        m_view->storeChanged();
+}
+
+LogStore::~LogStore()
+{
+    if (m_view)
+        m_view->storeGone();
+}
+
+QString LogStore::toPlainText() const
+{
+    QString text;
+    text.reserve(m_length);
+    for (const Entry& e : m_entries)
+        appendLine(text, e);
+    return text;
+}
+
+QByteArray LogStore::toUtf8() const
+{
+    return toPlainText().toUtf8();
+}

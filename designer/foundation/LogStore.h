@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QTime>
+
+#include <vector>
+
+// The text of a trace log, kept as its entries (indentation, text, colour, time of day)
+// and turned into characters only when a view shows it or a file is written. Writing an
+// entry costs no formatting, so tracing stays cheap on every layout step.
+class LogStore {
+public:
+    struct Entry {
+        QString text;
+        QTime time;
+        qint32 colour = 0; // 0x00BBGGRR
+        qint32 indentation = 0;
+    };
+
+    // An entry's line: indentation + text + "::>" + time + line feed.
+    static QString lineOf(const Entry& entry);
+    static qsizetype lengthOf(const Entry& entry);
+
+    void append(Entry entry);
+    void clear();
+    qsizetype entryCount() const { return static_cast<qsizetype>(m_entries.size()); }
+    const Entry& entry(qsizetype n) const { return m_entries[static_cast<size_t>(n)]; }
+    // Characters of the whole text, line feeds included.
+    qsizetype length() const { return m_length; }
+    QString toPlainText() const;
+    QByteArray toUtf8() const;
+
+    // How many times the store was emptied: a view that saw fewer must start again.
+    quint64 clears() const { return m_clears; }
+
+    // The one view that follows the store (not owned): told after every change, and when
+    // the store goes.
+    class View {
+    public:
+        virtual void storeChanged() = 0;
+        virtual void storeGone() = 0;
+
+    protected:
+        ~View() = default;
+    };
+    void setView(View* view) { m_view = view; }
+
+    LogStore() = default;
+    ~LogStore();
+    LogStore(const LogStore&) = delete;
+    LogStore& operator=(const LogStore&) = delete;
+
+private:
+    std::vector<Entry> m_entries;
+    qsizetype m_length = 0;
+    quint64 m_clears = 0;
+    View* m_view = nullptr;
+};

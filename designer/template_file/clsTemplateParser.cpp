@@ -217,7 +217,7 @@ bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement,
     const pugi::xpath_node_set controls = voElement.select_nodes("controls/control");
     if (controls.empty())
         return false;
-    auto expression = moTemplatePage->getExpressions()->item(vsExpressionId);
+    auto expression = required(moTemplatePage->getExpressions()->item(vsExpressionId), expressionsSource);
     for (const pugi::xpath_node& selected : controls) {
         const pugi::xml_node element = selected.node();
         if (!hasAttributes(element))
@@ -237,7 +237,7 @@ bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement,
 bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElement, const QString& vsExpressionId)
 {
     try {
-        auto expression = moTemplatePage->getExpressions()->item(vsExpressionId);
+        auto expression = required(moTemplatePage->getExpressions()->item(vsExpressionId), expressionDataFieldsSource);
         for (const pugi::xpath_node& selected : voElement.select_nodes("dataFields/dataField")) {
             const pugi::xml_node element = selected.node();
             if (!hasAttributes(element))

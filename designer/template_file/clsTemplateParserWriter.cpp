@@ -297,5 +297,6 @@ void clsTemplateParser::saveToFile(const QString& vsTemplateFilePath)
     const QByteArray bytes = documentBytes(*moDocument);
     QSaveFile file(vsTemplateFilePath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw RaisedError(NotSaved, saveTemplateSource);
+        // The user learns what stopped the save: a missing folder, a full or read-only disk.
+        throw RaisedError(NotSaved, saveTemplateSource, vsTemplateFilePath + QStringLiteral(": ") + file.errorString());
 }

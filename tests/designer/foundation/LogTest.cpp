@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QColor black(0, 0, 0), brown(128, 64, 0), teal(0, 128, 128);
+const QColor brown(128, 64, 0), teal(0, 128, 128);
 
 class LogTest : public ::testing::Test {
 protected:

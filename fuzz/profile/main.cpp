@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FuzzSupport::fail("a written value does not read back", read + QStringLiteral(" <> ") + readForm(value));
 
     // The lines before and after the touched ones are the same bytes: one line at most is
-    // replaced or loses its missing break, and at most three are new.
+    // replaced or gets the break it lacked, and at most a header, a key line and the empty
+    // rest after the new final break are new.
     const QList<QByteArray> old = before.split('\n');
     const QList<QByteArray> now = fileBytes(path).split('\n');
     qsizetype head = 0;
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qsizetype tail = 0;
     while (tail < old.size() - head && tail < now.size() - head && old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
         ++tail;
-    if (old.size() - head - tail > 1 || now.size() - head - tail > 3)
+    if (old.size() - head - tail > 1 || now.size() - head - tail > 4)
         FuzzSupport::fail("a write changed lines it does not touch", QString::fromUtf8(before));
     return 0;
 }

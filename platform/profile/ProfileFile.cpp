@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <vector>
 
@@ -26,7 +27,10 @@ struct Lines {
 
 Line makeLine(QByteArray bytes, QByteArray eol)
 {
-    QString text = QString::fromUtf8(bytes);
+    // A line may start with U+FEFF as a name's first character: only the file's own mark,
+    // taken off before, is no text.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decode(bytes);
     return Line{std::move(bytes), std::move(eol), std::move(text)};
 }
 

@@ -118,6 +118,10 @@ TEST_F(ProfileFileTest, NamesWithBlanksAroundThemAreTheSameNames)
     EXPECT_EQ(stored(), "[Dev]\nMode=2\n");
     EXPECT_EQ(ini.readString(" Dev ", "\tMode ", "x"), "2");
     EXPECT_EQ(ini.readString("Dev", "Mode", "x"), "2");
+    // A name may start with U+FEFF, which is no blank.
+    ASSERT_TRUE(ini.writeString("Dev", QString(QChar(0xFEFF)) + "K", "3"));
+    EXPECT_EQ(ini.readString("Dev", QString(QChar(0xFEFF)) + "K", "x"), "3");
+    EXPECT_EQ(ini.readString("Dev", "K", "x"), "x");
 }
 
 TEST_F(ProfileFileTest, RefusesTextsThatWouldChangeTheFilesStructure)

@@ -72,3 +72,15 @@ function(suite_install_program target)
     install(FILES ${ARGN} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   endif()
 endfunction()
+
+# suite_fuzz(<name> [DEPS <targets...>])
+# One libFuzzer program fuzz_<name> from the .cpp files of fuzz/<name>; its seeds are in
+# fuzz/<name>/seeds and its dictionary is fuzz/<name>/<name>.dict.
+function(suite_fuzz name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  add_executable(fuzz_${name} ${sources})
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS} suite_fuzz_support)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(suite_fuzzers fuzz_${name})
+endfunction()

@@ -115,7 +115,7 @@ void frmMessageQueue::fillQueue(const QString& queue)
     setWindowTitle(modMain::getLocalizer().GS(20018));
     pugi::xml_document doc;
     const QByteArray bytes = queue.toUtf8();
-    doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+    doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), CommMessage::XmlParseFlags);
     const pugi::xml_node element = doc.document_element();
     QList<pugi::xml_node> children;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())

@@ -21,7 +21,8 @@ class clsEventParser : public detail::ParserEventBase {
 public:
     void init(qint32 veEventType, std::shared_ptr<IObject> voSource, const QString& vsMessage);
     QString getMessage() const { return msMessage; }
-    // The stored sender; IEvent::getSource answers none.
+    // The stored sender, through a const record; IEvent::getSource answers none.
+    using detail::ParserEventBase::getSource;
     std::shared_ptr<IObject> getSource() const { return moSource; }
     qint32 getEventType() override { return meEventType; }
 

@@ -2,15 +2,18 @@
 
 #include "ErrorHandling.h"
 #include "LogCategories.h"
+#include "TrimSpaces.h"
 
 std::shared_ptr<clsExpression> clsExpressions::add(const QString& vsId, const QString& vsValue)
 {
     auto expression = std::make_shared<clsExpression>();
     if (!expression->init(vsId, vsValue))
         return nullptr;
+    // Keyed under the record's own id, so a lookup by that id finds it.
+    const QString id = expression->getId();
     try {
-        m_expressions.remove(vsId);
-        if (!m_expressions.add(vsId, expression))
+        m_expressions.remove(id);
+        if (!m_expressions.add(id, expression))
             return nullptr;
         return expression;
     } catch (...) {
@@ -27,7 +30,7 @@ std::shared_ptr<clsExpression> clsExpressions::item(qint32 vlPosition) const
 
 std::shared_ptr<clsExpression> clsExpressions::item(const QString& vsId) const
 {
-    return m_expressions.value(vsId);
+    return m_expressions.value(trimSpaces(vsId));
 }
 
 bool clsExpressions::remove(qint32 vlPosition)
@@ -37,7 +40,7 @@ bool clsExpressions::remove(qint32 vlPosition)
 
 bool clsExpressions::remove(const QString& vsId)
 {
-    return m_expressions.remove(vsId);
+    return m_expressions.remove(trimSpaces(vsId));
 }
 
 bool clsExpressions::setStateForAll(qint32 vValue)

@@ -8,8 +8,9 @@
 
 #include <memory>
 
-// A template's expressions, keyed by the id as it was passed to add (letter case
-// ignored), 1-based in insertion order. An absent entry is nullptr or false.
+// A template's expressions, keyed by the record's id: the id passed to add without its
+// surrounding spaces, as the record keeps it. Lookups trim the same way and ignore letter
+// case; positions are 1-based in insertion order. An absent entry is nullptr or false.
 class clsExpressions {
 public:
     static constexpr qint32 StateOutOfRange = interfaceError(5200);

@@ -243,7 +243,7 @@ bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement,
     const pugi::xpath_node_set controls = voElement.select_nodes(controlsQuery);
     if (controls.empty())
         return false;
-    auto expression = moTemplatePage->getExpressions()->item(vsExpressionId);
+    auto expression = required(moTemplatePage->getExpressions()->item(vsExpressionId), expressionsSource);
     for (const pugi::xpath_node& selected : controls) {
         const pugi::xml_node element = selected.node();
         if (!hasAttributes(element))
@@ -263,7 +263,7 @@ bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement,
 bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElement, const QString& vsExpressionId)
 {
     try {
-        auto expression = moTemplatePage->getExpressions()->item(vsExpressionId);
+        auto expression = required(moTemplatePage->getExpressions()->item(vsExpressionId), expressionDataFieldsSource);
         static const pugi::xpath_query dataFieldsQuery("dataFields/dataField");
         for (const pugi::xpath_node& selected : voElement.select_nodes(dataFieldsQuery)) {
             const pugi::xml_node element = selected.node();

@@ -59,7 +59,8 @@ public:
     // Writes the page to the file, replacing it atomically. False, with nothing written,
     // for a blank path or no page. Raises 5513 (mandatory data fields missing, unless the
     // page previews), 5502 (no controls), 5505, 5506, 5508, 5510, 5512 for a page that
-    // cannot be written and 5504 when the file cannot be replaced; no file is changed then.
+    // cannot be written and 5504, described by the path and the cause, when the file cannot
+    // be replaced; no file is changed then.
     bool saveTemplate(const QString& vsTemplateFilePath, const std::shared_ptr<clsTemplatePage>& voTemplatePage,
                       qint32 vlOptions);
 

@@ -4,6 +4,7 @@
 #include "AggregationDataTextBox.h"
 #include "ControlValues.h"
 #include "TemplateValues.h"
+#include "TrimSpaces.h"
 #include "clsArrayDouble.h"
 #include "clsArrayInteger.h"
 #include "clsContainer.h"
@@ -263,8 +264,8 @@ void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const s
             const pugi::xml_node element = selected.node();
             const QString id = requiredAttribute(element, "id", classSource);
             const QString value = requiredAttribute(element, "value", classSource);
-            const QString expressionId = requiredAttribute(element, "expressionId", classSource);
-            if (!expressionId.trimmed().isEmpty() && !expressions->item(expressionId))
+            const QString expressionId = trimSpaces(requiredAttribute(element, "expressionId", classSource));
+            if (!expressionId.isEmpty() && !expressions->item(expressionId))
                 throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_expressionIdUnknown"));
             if (!voControl->setProperty(id, id, Variant(value), expressionId, vbIsRoot))
                 throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_settingProperties"));

@@ -340,5 +340,6 @@ void clsTemplateParser::saveToFile(const QString& vsTemplateFilePath)
         written = !writer.failed();
     }
     if (!written || !file.commit())
-        throw RaisedError(NotSaved, saveTemplateSource);
+        // The user learns what stopped the save: a missing folder, a full or read-only disk.
+        throw RaisedError(NotSaved, saveTemplateSource, vsTemplateFilePath + QStringLiteral(": ") + file.errorString());
 }

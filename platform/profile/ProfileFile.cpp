@@ -2,29 +2,69 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringList>
+#include <QStringDecoder>
+
+#include <vector>
 
 namespace {
 
-struct Lines {
-    QStringList lines;
-    bool crlf = false;
+const QByteArray byteOrderMark("\xEF\xBB\xBF");
+
+// One line as the file holds it. A write replaces or adds lines and copies every other
+// line's bytes, its own line break included, so bytes that are not UTF-8, a byte-order
+// mark and mixed line breaks survive it.
+struct Line {
+    QByteArray bytes; // without its line break
+    QByteArray eol;   // "\r\n", "\n", or empty for a last line without one
+    QString text;     // decoded, for finding names
 };
+
+struct Lines {
+    QByteArray prefix; // the byte-order mark, when the file starts with one
+    std::vector<Line> lines;
+    bool crlf = false; // the break that added lines get
+};
+
+Line makeLine(QByteArray bytes, QByteArray eol)
+{
+    // A line may start with U+FEFF as a name's first character: only the file's own mark,
+    // taken off before, is no text.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decode(bytes);
+    return Line{std::move(bytes), std::move(eol), std::move(text)};
+}
 
 bool readLines(const QString& path, Lines& out)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    out.crlf = text.contains(QLatin1String("\r\n"));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    out.lines = text.split(QLatin1Char('\n'));
-    if (!out.lines.isEmpty() && out.lines.last().isEmpty())
-        out.lines.removeLast(); // the final line break
+    QByteArray content = file.readAll();
+    if (content.startsWith(byteOrderMark)) {
+        out.prefix = byteOrderMark;
+        content.remove(0, byteOrderMark.size());
+    }
+    out.crlf = content.contains("\r\n");
+    qsizetype from = 0;
+    while (from < content.size()) {
+        const qsizetype newline = content.indexOf('\n', from);
+        if (newline < 0) {
+            out.lines.push_back(makeLine(content.mid(from), QByteArray()));
+            break;
+        }
+        const bool cr = newline > from && content[newline - 1] == '\r';
+        const qsizetype end = cr ? newline - 1 : newline;
+        out.lines.push_back(makeLine(content.mid(from, end - from), cr ? QByteArray("\r\n") : QByteArray("\n")));
+        from = newline + 1;
+    }
     return true;
+}
+
+// Section and key names lose their surrounding blanks wherever they are compared or
+// written, as the lines of the file do: a name written is a name found.
+QString nameOf(const QString& name)
+{
+    return name.trimmed();
 }
 
 // The name of a section header line, or a null string for any other line.
@@ -36,7 +76,7 @@ QString sectionName(const QString& line)
     const qsizetype close = t.lastIndexOf(QLatin1Char(']'));
     if (close <= 0)
         return {};
-    const QString name = t.mid(1, close - 1).trimmed();
+    const QString name = nameOf(t.mid(1, close - 1));
     return name.isNull() ? QString(QLatin1String("")) : name;
 }
 
@@ -53,7 +93,7 @@ bool keyLine(const QString& line, QString& key, QString& value)
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)
         return false;
-    key = line.left(eq).trimmed();
+    key = nameOf(line.left(eq));
     value = line.mid(eq + 1).trimmed();
     return true;
 }
@@ -79,12 +119,12 @@ bool hasLineBreak(const QString& text)
 }
 
 // The index of the first header line of the section, or -1.
-qsizetype findSection(const QStringList& lines, const QString& section)
+qsizetype findSection(const std::vector<Line>& lines, const QString& section)
 {
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString name = sectionName(lines[i]);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QString name = sectionName(lines[i].text);
         if (!name.isNull() && sameName(name, section))
-            return i;
+            return static_cast<qsizetype>(i);
     }
     return -1;
 }
@@ -103,13 +143,14 @@ QString ProfileFile::readString(const QString& section, const QString& key, cons
 
     Lines file;
     if (readLines(m_path, file)) {
-        const qsizetype start = findSection(file.lines, section);
+        const auto& lines = file.lines;
+        const qsizetype start = findSection(lines, nameOf(section));
         if (start >= 0) {
-            for (qsizetype i = start + 1; i < file.lines.size(); ++i) {
-                if (!sectionName(file.lines[i]).isNull())
+            for (size_t i = static_cast<size_t>(start) + 1; i < lines.size(); ++i) {
+                if (!sectionName(lines[i].text).isNull())
                     break;
                 QString k, v;
-                if (keyLine(file.lines[i], k, v) && sameName(k, key)) {
+                if (keyLine(lines[i].text, k, v) && sameName(k, nameOf(key))) {
                     result = unquoted(v);
                     break;
                 }
@@ -119,46 +160,58 @@ QString ProfileFile::readString(const QString& section, const QString& key, cons
     return result.left(room);
 }
 
-bool ProfileFile::writeString(const QString& section, const QString& key, const QString& value) const
+bool ProfileFile::writeString(const QString& rawSection, const QString& rawKey, const QString& value) const
 {
+    const QString section = nameOf(rawSection);
+    const QString key = nameOf(rawKey);
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value) || section.contains(QLatin1Char(']')) ||
-        key.contains(QLatin1Char('=')) || key.trimmed().isEmpty() || key.trimmed().startsWith(QLatin1Char(';')) ||
-        key.trimmed().startsWith(QLatin1Char('[')))
+        key.contains(QLatin1Char('=')) || key.isEmpty() || key.startsWith(QLatin1Char(';')) ||
+        key.startsWith(QLatin1Char('[')))
         return false;
 
     Lines file;
     if (QFile::exists(m_path) && !readLines(m_path, file))
         return false;
 
-    QStringList& lines = file.lines;
+    auto& lines = file.lines;
+    const QByteArray eol(file.crlf ? "\r\n" : "\n");
+    // A line added after the last one gives that line the break it lacked.
+    const auto insertAt = [&](size_t position, const QString& text) {
+        if (position == lines.size() && !lines.empty() && lines.back().eol.isEmpty())
+            lines.back().eol = eol;
+        lines.insert(lines.begin() + static_cast<qsizetype>(position), makeLine(text.toUtf8(), eol));
+    };
     const qsizetype start = findSection(lines, section);
     if (start < 0) {
-        lines.append(QLatin1Char('[') + section.trimmed() + QLatin1Char(']'));
-        lines.append(key.trimmed() + QLatin1Char('=') + value);
+        insertAt(lines.size(), QLatin1Char('[') + section + QLatin1Char(']'));
+        insertAt(lines.size(), key + QLatin1Char('=') + value);
     } else {
-        qsizetype lastFilled = start; // a new key goes after the section's last non-blank line
+        size_t lastFilled = static_cast<size_t>(start); // a new key goes after the section's last non-blank line
         bool replaced = false;
-        for (qsizetype i = start + 1; i < lines.size(); ++i) {
-            if (!sectionName(lines[i]).isNull())
+        for (size_t i = lastFilled + 1; i < lines.size(); ++i) {
+            if (!sectionName(lines[i].text).isNull())
                 break;
             QString k, v;
-            if (keyLine(lines[i], k, v) && sameName(k, key)) {
-                lines[i] = k + QLatin1Char('=') + value;
+            if (keyLine(lines[i].text, k, v) && sameName(k, key)) {
+                // The key keeps its spelling, its bytes and the line its break.
+                Line& line = lines[i];
+                line.bytes = line.bytes.left(line.bytes.indexOf('=') + 1) + value.toUtf8();
                 replaced = true;
                 break;
             }
-            if (!lines[i].trimmed().isEmpty())
+            if (!lines[i].text.trimmed().isEmpty())
                 lastFilled = i;
         }
         if (!replaced)
-            lines.insert(lastFilled + 1, key.trimmed() + QLatin1Char('=') + value);
+            insertAt(lastFilled + 1, key + QLatin1Char('=') + value);
     }
 
-    const QLatin1String eol(file.crlf ? "\r\n" : "\n");
+    QByteArray bytes = file.prefix;
+    for (const Line& line : lines)
+        bytes += line.bytes + line.eol;
     QSaveFile out(m_path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = (lines.join(eol) + eol).toUtf8();
     if (out.write(bytes) != bytes.size()) {
         out.cancelWriting();
         return false;

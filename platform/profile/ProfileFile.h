@@ -3,9 +3,11 @@
 #include <QString>
 
 // Profile-string reading and writing over one INI file, with the semantics of the Win32
-// private-profile functions: sections and keys compare without letter case, values are
-// trimmed and lose one pair of enclosing quotes, a read fills a buffer of a given size.
-// A write keeps every other line and replaces the file atomically. Files are UTF-8.
+// private-profile functions: sections and keys compare without letter case and without
+// their surrounding blanks (as given and as in the file), values are trimmed and lose one
+// pair of enclosing quotes, a read fills a buffer of a given size. A write keeps the bytes
+// of every line it does not touch (a byte-order mark too) and replaces the file
+// atomically. Files are UTF-8.
 class ProfileFile {
 public:
     static constexpr int defaultBufferSize = 512;

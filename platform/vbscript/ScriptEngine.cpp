@@ -136,10 +136,12 @@ Variant ScriptEngine::evalChain(const ScriptNode& n)
 {
     Variant left = eval(*n.operand);
     bool leftLiteral = n.operand->isLiteral();
-    for (const auto& [op, rightNode] : n.chain) {
-        const Variant right = eval(*rightNode);
+    for (const auto& link : n.chain) {
+        const ScriptNode::Op op = link.first;
+        const ScriptNode& rightNode = *link.second;
+        const Variant right = eval(rightNode);
         left = checked(stamped(
-            [&] { return ScriptOperators::binary(op, left, right, leftLiteral, rightNode->isLiteral()); }));
+            [&] { return ScriptOperators::binary(op, left, right, leftLiteral, rightNode.isLiteral()); }));
         leftLiteral = false;
     }
     return left;

@@ -272,6 +272,25 @@ TEST_F(ServerFixture, LogAndQueueGridsShowRowsFromOne)
     EXPECT_FALSE(grid->item(0, 1)->icon().isNull()) << "a failed message shows the failure picture";
 }
 
+TEST_F(ServerFixture, AQueuedMessageLeavesTheQueueGridUnchanged)
+{
+    frmMessageQueue window;
+    CommSMSManager manager;
+    auto m = stamped(QStringLiteral("Dear\r\nJo") + QChar(0) + QStringLiteral("\r\n"));
+    m->Phone = QStringLiteral("91234") + QChar(0) + QStringLiteral("5678");
+    m->Origin = QStringLiteral("Till\t1\r\n");
+    CommGlobal::stampMessage(*m, CommGlobal::acceptedGuardCode());
+    ASSERT_TRUE(manager.sendMessage(m));
+    window.fillQueue(manager.getQueue(0));
+    const auto row = window.rowMessage(0);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->Text, m->Text);
+    EXPECT_EQ(row->Phone, m->Phone);
+    EXPECT_EQ(row->Origin, m->Origin);
+    EXPECT_EQ(window.findChild<QTableWidget*>("vsfMessageList")->item(0, 5)->text(), m->Text);
+    EXPECT_TRUE(manager.updateMessage(row)) << "the unedited copy keeps its stamp";
+}
+
 TEST_F(ServerFixture, MessageDialogQueuesOnlyAConfirmedCompleteMessage)
 {
     ScopedRecordingNotifier notifier;

@@ -187,7 +187,7 @@ TEST_F(TickTest, StopDuringATickEndsTheLoopAndStartClearsTheRequest)
     EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 2", "Sent A a 2", "Status 0"}));
     EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Close"}));
 
-    atYield = {[this] {}, [this] {}, [this] { engine->StopEngine(); }, [this] { engine->StartEngine(); }};
+    atYield = {[] {}, [] {}, [this] { engine->StopEngine(); }, [this] { engine->StartEngine(); }};
     yields = 0;
     tick();
     EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send B", "Send C", "Close"}));

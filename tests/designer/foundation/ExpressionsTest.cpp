@@ -28,6 +28,20 @@ TEST(Expressions, ReplacedIdsMoveToTheEnd)
     EXPECT_EQ(all.getCount(), 0);
 }
 
+TEST(Expressions, AnIdIsFoundAsTheRecordKeepsIt)
+{
+    clsExpressions all;
+    const auto e = all.add(QStringLiteral(" D1  "), QStringLiteral("1"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->getId(), QStringLiteral("D1"));
+    EXPECT_EQ(all.item(QStringLiteral("D1")), e);
+    EXPECT_EQ(all.item(QStringLiteral("d1 ")), e);
+    EXPECT_EQ(all.add(QStringLiteral("D1"), QStringLiteral("2"))->getValue(), QStringLiteral("2"));
+    EXPECT_EQ(all.getCount(), 1) << "the same id replaces the entry";
+    EXPECT_TRUE(all.remove(QStringLiteral(" D1")));
+    EXPECT_EQ(all.getCount(), 0);
+}
+
 TEST(Expressions, ResultIsCachedByState)
 {
     clsExpressions all;

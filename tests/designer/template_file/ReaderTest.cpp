@@ -218,6 +218,43 @@ TEST_F(ReaderTest, ALoadedPageEditsItsExpressionsWithTheRealEvaluator)
     EXPECT_EQ(loaded->getExpressions()->item(nameId)->getValue(), valueOf);
 }
 
+TEST_F(ReaderTest, AnExpressionIdWithBlanksAroundItIsTheSameId)
+{
+    buildPage();
+    ASSERT_TRUE(save());
+    const QByteArray good = bytes();
+    const std::string id = label->getVisible()->getExpressionId().toStdString();
+    const std::string expressionPath = "/template/expressions/expression[@id='" + id + "']";
+    const std::string propertyPath =
+        "/template/controls//control[@id='" + label->getId().toStdString() + "']/properties/property[@id='visible']";
+    // A tab in an attribute reads as a blank; one written as a character reference stays
+    // a tab and part of the id.
+    for (const std::string& written : {id + " ", " " + id, id + "\t", "\t" + id + "  "}) {
+        for (const bool inProperty : {false, true}) {
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_buffer(good.constData(), size_t(good.size())));
+            auto attribute = inProperty ? doc.select_node(propertyPath.c_str()).node().attribute("expressionId")
+                                        : doc.select_node(expressionPath.c_str()).node().attribute("id");
+            ASSERT_TRUE(attribute);
+            attribute.set_value(QString::fromStdString(written).replace('\t', "@tab@").toUtf8().constData());
+            write(text(doc).replace("@tab@", "\t"));
+            const auto loaded = load();
+            ASSERT_TRUE(loaded) << written;
+            auto expression = loaded->getExpressions()->item(QString::fromStdString(id));
+            ASSERT_TRUE(expression) << written;
+            EXPECT_EQ(expression->getId().toStdString(), id);
+            EXPECT_EQ(expression->getControlsProperties()->item(0), label->getId() + ".visible");
+            auto loadedLabel = control(loaded->getControls()->item(label->getId())->getData());
+            EXPECT_EQ(loadedLabel->getVisible()->getExpressionId().toStdString(), id) << written;
+        }
+    }
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(good.constData(), size_t(good.size())));
+    doc.select_node(expressionPath.c_str()).node().attribute("id").set_value((id + "\t").c_str());
+    write(text(doc));
+    EXPECT_EQ(loadError().description, "parseProperties_expressionIdUnknown");
+}
+
 TEST_F(ReaderTest, IdsReadRaiseTheCounterPastThemEvenWhenTheLoadFails)
 {
     buildPage();

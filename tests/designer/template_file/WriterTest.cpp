@@ -6,6 +6,7 @@
 #include "TemplateValues.h"
 #include "clsExpressionsEvaluator.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <sstream>
@@ -383,18 +384,25 @@ TEST_F(WriterTest, APropertyWithoutValueFailsTheSave)
     }
 }
 
-TEST_F(WriterTest, AFolderThatDoesNotExistFailsWith5504)
+TEST_F(WriterTest, AFileThatCannotBeReplacedFailsWith5504SayingWhy)
 {
     root();
-    clsTemplateParser writer;
-    try {
-        writer.saveTemplate(dir.filePath(QStringLiteral("missing/t.tpl")), page, 0);
-        FAIL() << "no error";
-    } catch (const RaisedError& e) {
-        EXPECT_EQ(e.number, interfaceError(5504));
-        EXPECT_EQ(e.source, "Designer.clsTemplateParser.saveTemplate()");
-        EXPECT_EQ(e.description, QString());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.tpl")));
+    for (const QString& name : {QStringLiteral("missing/t.tpl"), QStringLiteral("folder.tpl")}) {
+        clsTemplateParser writer;
+        const QString target = dir.filePath(name);
+        try {
+            writer.saveTemplate(target, page, 0);
+            ADD_FAILURE() << "no error for " << name.toStdString();
+        } catch (const RaisedError& e) {
+            EXPECT_EQ(e.number, interfaceError(5504));
+            EXPECT_EQ(e.source, "Designer.clsTemplateParser.saveTemplate()");
+            EXPECT_TRUE(e.description.startsWith(target + ": ")) << e.description.toStdString();
+            EXPECT_GT(e.description.size(), target.size() + 2) << "the cause follows the path";
+        }
     }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("folder.tpl"))).isDir());
 }
 
 TEST_F(WriterTest, MarkupCharactersAreEscaped)

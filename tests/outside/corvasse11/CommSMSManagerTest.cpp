@@ -85,6 +85,29 @@ TEST_F(Fixture, QueueXmlListsMessagesInDeliveryOrderAndReadsBack)
     EXPECT_FALSE(back.loadFromXml(QStringLiteral("<other/>")));
 }
 
+TEST_F(Fixture, EveryFieldSurvivesTheXmlForm)
+{
+    const QString nul(QChar(0));
+    const QString lone(QChar(0xD800));
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    const QStringList texts = {
+        "line 1\r\nline 2\rthree\n", "\ttab and  blanks ", "a" + nul + "b", nul, "x" + lone, lone + "y", pair,
+        "<&>\"'", QString(QChar(1)) + QChar(0x1B) + QChar(0xFFFF),
+    };
+    for (const QString& t : texts) {
+        auto m = stamped("9" + t, "text " + t, past);
+        m->Origin = "origin " + t;
+        CommGlobal::stampMessage(*m, CommGlobal::acceptedGuardCode());
+        CommMessage back;
+        ASSERT_TRUE(back.loadFromXml(m->toXml())) << m->toXml().toStdString();
+        EXPECT_EQ(back.Phone, m->Phone) << m->toXml().toStdString();
+        EXPECT_EQ(back.Text, m->Text) << m->toXml().toStdString();
+        EXPECT_EQ(back.Origin, m->Origin) << m->toXml().toStdString();
+        EXPECT_TRUE(CommGlobal::stampIsValid(back)) << m->toXml().toStdString();
+    }
+    EXPECT_TRUE(stamped("1", "plain", past)->toXml().contains(">plain<")) << "a text XML holds stays readable";
+}
+
 TEST_F(Fixture, EnginePassSendsWhatIsDueAndLogsResults)
 {
     auto ok = stamped("1", "ok", past, true);

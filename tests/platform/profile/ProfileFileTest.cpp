@@ -98,6 +98,32 @@ TEST_F(ProfileFileTest, WritingKeepsOtherLinesAndTheKeysSpelling)
                         "[Last]\r\nC=3\r\n[Added]\r\nK=v\r\n");
 }
 
+TEST_F(ProfileFileTest, WritingOneKeyLeavesTheBytesOfEveryOtherLine)
+{
+    // A byte-order mark, bytes that are not UTF-8, mixed line breaks and a last line
+    // without a break.
+    const QByteArray before = "\xEF\xBB\xBF; caf\xE9\r\n[Dev]\nName=\xFF\xFEx\r\nMode=1\n  Odd = \xC3\n[Tail]\nT=\x80";
+    store(before);
+    ASSERT_TRUE(ProfileFile(path).writeString("Dev", "Mode", "2"));
+    EXPECT_EQ(stored(), QByteArray(before).replace("Mode=1", "Mode=2"));
+    ASSERT_TRUE(ProfileFile(path).writeString("Tail", "U", "3"));
+    EXPECT_EQ(stored(), QByteArray(before).replace("Mode=1", "Mode=2") + "\r\nU=3\r\n");
+}
+
+TEST_F(ProfileFileTest, NamesWithBlanksAroundThemAreTheSameNames)
+{
+    ProfileFile ini(path);
+    ASSERT_TRUE(ini.writeString(" Dev ", "\tMode ", "1"));
+    ASSERT_TRUE(ini.writeString(" Dev ", "\tMode ", "2"));
+    EXPECT_EQ(stored(), "[Dev]\nMode=2\n");
+    EXPECT_EQ(ini.readString(" Dev ", "\tMode ", "x"), "2");
+    EXPECT_EQ(ini.readString("Dev", "Mode", "x"), "2");
+    // A name may start with U+FEFF, which is no blank.
+    ASSERT_TRUE(ini.writeString("Dev", QString(QChar(0xFEFF)) + "K", "3"));
+    EXPECT_EQ(ini.readString("Dev", QString(QChar(0xFEFF)) + "K", "x"), "3");
+    EXPECT_EQ(ini.readString("Dev", "K", "x"), "x");
+}
+
 TEST_F(ProfileFileTest, RefusesTextsThatWouldChangeTheFilesStructure)
 {
     store("[Dev]\nA=1\n");

@@ -275,7 +275,7 @@ TEST_F(ServerFixture, LogAndQueueGridsShowRowsFromOne)
 TEST_F(ServerFixture, AQueuedMessageLeavesTheQueueGridUnchanged)
 {
     frmMessageQueue window;
-    CommSMSManager manager;
+    CommSMSManager manager(home.filePath("queue.dat"));
     auto m = stamped(QStringLiteral("Dear\r\nJo") + QChar(0) + QStringLiteral("\r\n"));
     m->Phone = QStringLiteral("91234") + QChar(0) + QStringLiteral("5678");
     m->Origin = QStringLiteral("Till\t1\r\n");

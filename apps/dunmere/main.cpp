@@ -2,7 +2,7 @@
 #include "PosFramework.h"
 #include "ProcessEnd.h"
 #include "modDunmereSpecifications.h"
-#include "modMain.h"
+#include "modDunmereMain.h"
 
 #include <QApplication>
 #include <QStringList>

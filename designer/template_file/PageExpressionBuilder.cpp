@@ -3,8 +3,12 @@
 #include "PageExpressionEvaluator.h"
 #include "RaisedError.h"
 #include "clsExpressionBuilder.h"
+#include "frmExpressionBuilder.h"
 
-PageExpressionBuilder::PageExpressionBuilder() : moBuilder(std::make_unique<clsExpressionBuilder>()) {}
+PageExpressionBuilder::PageExpressionBuilder()
+    : moBuilder(std::make_unique<clsExpressionBuilder>(std::make_unique<frmExpressionBuilder>()))
+{
+}
 
 PageExpressionBuilder::~PageExpressionBuilder() = default;
 

@@ -16,6 +16,8 @@ TEST(TrimSpaces, RemovesOnlyOuterSpaces)
         {u" id\n", u"id\n"},
         {u"\u00a0id", u"\u00a0id"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(trimSpaces(QString::fromUtf16(c.text)), QString::fromUtf16(c.trimmed)) << QString::fromUtf16(c.text).toStdString();
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(trimSpaces(text), QString::fromUtf16(c.trimmed)) << text.toStdString();
+    }
 }

@@ -149,12 +149,7 @@ bool clsDesignJob::defineDataField(const QString& vsId, const Variant& vvntValue
     } catch (...) {
         clsErrorHolder held;
         held.save(RaisedError::current());
-        if (held.getNumber() == ErrInvalidState) {
-            showErrorBox(held.getNumber(), held.getSource(), held.getDescription());
-            throw toHost(held.getNumber(), keptText(held));
-        }
-        showErrorBox(ErrDefineDataFieldFailed, held.getSource(), held.getDescription());
-        throw toHost(ErrDefineDataFieldFailed, source);
+        raiseToHost(held, ErrDefineDataFieldFailed, source, BoxNumber::Host);
     }
 }
 
@@ -170,12 +165,7 @@ bool clsDesignJob::defineMandatoryDataField(const QString& vsId)
     } catch (...) {
         clsErrorHolder held;
         held.save(RaisedError::current());
-        if (held.getNumber() == ErrInvalidState) {
-            showErrorBox(held.getNumber(), held.getSource(), held.getDescription());
-            throw toHost(held.getNumber(), keptText(held));
-        }
-        showErrorBox(ErrDefineMandatoryDataFieldFailed, held.getSource(), held.getDescription());
-        throw toHost(ErrDefineMandatoryDataFieldFailed, source);
+        raiseToHost(held, ErrDefineMandatoryDataFieldFailed, source, BoxNumber::Host);
     }
 }
 
@@ -201,10 +191,7 @@ bool clsDesignJob::design()
         held.save(RaisedError::current());
         if (windowMade)
             abandonMainWindow();
-        showErrorBox(held.getNumber(), held.getSource(), held.getDescription());
-        if (held.getNumber() == ErrInvalidState)
-            throw toHost(held.getNumber(), keptText(held));
-        throw toHost(ErrNotAbleToOpenDocumentDesigner, source);
+        raiseToHost(held, ErrNotAbleToOpenDocumentDesigner, source, BoxNumber::Held);
     }
 }
 
@@ -325,6 +312,17 @@ void clsDesignJob::shutdown()
         Notifier::current().beep();
     } catch (...) {
     }
+}
+
+void clsDesignJob::raiseToHost(const clsErrorHolder& held, qint32 vlHostNumber, const QString& vsSource,
+                               BoxNumber veBox)
+{
+    const bool wrongState = held.getNumber() == ErrInvalidState;
+    showErrorBox(wrongState || veBox == BoxNumber::Held ? held.getNumber() : vlHostNumber, held.getSource(),
+                 held.getDescription());
+    if (wrongState)
+        throw toHost(held.getNumber(), keptText(held));
+    throw toHost(vlHostNumber, vsSource);
 }
 
 void clsDesignJob::showErrorBox(qint32 vlNumber, const QString& vsSource, const QString& vsDescription)

@@ -1,4 +1,5 @@
 #include "Notifier.h"
+#include "NumberedLanguage.h"
 #include "RaisedError.h"
 #include "clsEventParser.h"
 #include "clsExpressionBuilder.h"
@@ -64,12 +65,7 @@ class BuilderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto texts = std::make_shared<clsKeyValueList>();
-        for (int i = 0; i < 130; ++i)
-            texts->add(QString(), QStringLiteral("t%1").arg(i));
-        auto language = std::make_shared<clsMultiLanguageSupport>();
-        language->setLanguageStringsForLanguageId(QStringLiteral("pt"), texts);
-        clsMultiLanguageSupport::installProcessWide(language);
+        installNumberedLanguage();
 
         builder.emplace(std::make_unique<frmExpressionBuilder>());
         fields->add(QStringLiteral("total"), 5, Variant(1.0), 0);

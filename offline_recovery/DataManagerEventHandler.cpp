@@ -12,7 +12,7 @@
 #include "StatusWindow.h"
 #include "WaitWindow.h"
 #include "modDunmereSpecifications.h"
-#include "modMain.h"
+#include "modDunmereMain.h"
 
 namespace {
 

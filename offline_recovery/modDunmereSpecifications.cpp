@@ -8,7 +8,7 @@
 #include "PosFramework.h"
 #include "WaitWindow.h"
 #include "frmOfflineDataRecover.h"
-#include "modMain.h"
+#include "modDunmereMain.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "ProgramLog.h"
 #include "WidgetNotifier.h"
 #include "modDunmereSpecifications.h"
-#include "modMain.h"
+#include "modDunmereMain.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -2,8 +2,8 @@
 
 #include "IGeneralControl.h"
 #include "IListenerProperty.h"
-#include "IObject.h"
 #include "IProperty.h"
+#include "NoBehaviourObject.h"
 #include "RaisedError.h"
 #include "Variant.h"
 
@@ -45,7 +45,7 @@ inline constexpr int PropertyKeyCount = 18;
 // Controls hand themselves to event objects, so they are meant to live in a shared_ptr.
 class ControlBase : public IGeneralControl,
                     public IListenerProperty,
-                    public IObject,
+                    public NoBehaviourObject,
                     public std::enable_shared_from_this<ControlBase> {
 public:
     enum class ValueKind { Boolean, String, Long, Single, Variant };
@@ -98,11 +98,8 @@ public:
     void valueBeforeChange(const std::shared_ptr<clsEventProperty>& voEvent) override;
     void editExpressionValue(const std::shared_ptr<clsEventProperty>& voEvent) override;
 
-    // IObject
-    QString getClassIdAsString() override { return {}; }
-    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
-    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
-    Variant getParameterValue(const QString&) override { return {}; }
+    // IObject: every control makes its own copy.
+    std::shared_ptr<IObject> generateCopy(qint32 vlCopyWhat) override = 0;
 
 protected:
     // Builds the table in its order, then sets the locks on every property and listens to

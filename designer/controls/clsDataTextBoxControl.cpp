@@ -1,5 +1,7 @@
 #include "clsDataTextBoxControl.h"
 
+#include "TextBoxSteps.h"
+
 clsDataTextBoxControl::clsDataTextBoxControl()
     : DataBoxControl(QStringLiteral("clsDataTextBoxControl"))
 {
@@ -8,22 +10,11 @@ clsDataTextBoxControl::clsDataTextBoxControl()
 std::span<const ControlBase::ListStep> clsDataTextBoxControl::listSteps() const
 {
     using K = PropertyKey;
-    static const ListStep steps[] = {
+    static constexpr auto steps = textBoxSteps({
         {K::lineBreak, false, {}},
         {K::textJustification, false, {}},
         {K::value, true, false},
-        {K::fontColor, {}, false},
-        {K::fontName, {}, {}},
-        {K::fontSize, {}, true},
-        {K::height, true, true},
-        {K::mayGrowHorizontally, true, {}},
-        {K::mayGrowVertically, true, {}},
-        {K::name, {}, {}},
-        {K::posLeft, {}, {}},
-        {K::posTop, {}, {}},
-        {K::visible, true, false},
-        {K::width, {}, {}},
-    };
+    });
     return steps;
 }
 

@@ -1,6 +1,7 @@
 #include "clsLabelControl.h"
 
 #include "ErrorHandling.h"
+#include "TextBoxSteps.h"
 
 clsLabelControl::clsLabelControl()
     : LeafControl(QStringLiteral("clsLabelControl"), textTable(), false, false)
@@ -10,22 +11,11 @@ clsLabelControl::clsLabelControl()
 std::span<const ControlBase::ListStep> clsLabelControl::listSteps() const
 {
     using K = PropertyKey;
-    static const ListStep steps[] = {
+    static constexpr auto steps = textBoxSteps({
         {K::textJustification, false, {}},
         {K::value, {}, {}},
         {K::lineBreak, {}, {}},
-        {K::fontColor, {}, false},
-        {K::fontName, {}, {}},
-        {K::fontSize, {}, true},
-        {K::height, true, true},
-        {K::mayGrowHorizontally, true, {}},
-        {K::mayGrowVertically, true, {}},
-        {K::name, {}, {}},
-        {K::posLeft, {}, {}},
-        {K::posTop, {}, {}},
-        {K::visible, true, false},
-        {K::width, {}, {}},
-    };
+    });
     return steps;
 }
 

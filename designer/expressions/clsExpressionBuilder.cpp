@@ -1,6 +1,7 @@
 #include "clsExpressionBuilder.h"
 
 #include "ErrorHandling.h"
+#include "LogBox.h"
 #include "LogCategories.h"
 #include "clsEventParser.h"
 #include "clsMultiLanguageSupport.h"
@@ -34,7 +35,7 @@ std::shared_ptr<clsKeyValueList> captionsOf(std::initializer_list<TextPair> pair
     return list;
 }
 
-const char* const symbolTexts[frmExpressionBuilder::symbolCount] = {
+const char* const symbolTexts[IExpressionBuilderView::symbolCount] = {
     "+", "-", "*", "/", "=", ">", "<", "<>", " AND ", " OR ", " NOT ", "(", ")", " MOD "};
 
 // Function item number -> signature shown in the information box.
@@ -108,11 +109,13 @@ constexpr qint32 rowCountItem = 37;
 constexpr qint16 lateFunctionText = 113;
 }
 
-clsExpressionBuilder::clsExpressionBuilder()
-    : mfrmExpressionBuilder(std::make_unique<frmExpressionBuilder>()),
+clsExpressionBuilder::clsExpressionBuilder(std::unique_ptr<IExpressionBuilderView> voView)
+    : mfrmExpressionBuilder(std::move(voView)),
       moFunctionDescriptions(std::make_shared<Descriptions>()),
       moSyntaxHighlighter(std::make_unique<clsSyntaxHighlighter>())
 {
+    if (!mfrmExpressionBuilder)
+        throw RaisedError::vb(VbError::ObjectVariableNotSet, QStringLiteral("Designer.clsExpressionBuilder"));
     mfrmExpressionBuilder->setExpressionBuilder(this);
     createParserHighlighter();
 }
@@ -121,7 +124,7 @@ clsExpressionBuilder::~clsExpressionBuilder()
 {
     moSyntaxHighlighter.reset();
     mfrmExpressionBuilder->setExpressionBuilder(nullptr);
-    mfrmExpressionBuilder->close();
+    mfrmExpressionBuilder->closeView();
 }
 
 void clsExpressionBuilder::createParserHighlighter()
@@ -148,7 +151,7 @@ void clsExpressionBuilder::init(std::shared_ptr<IExpressionEvaluator> voExpressi
     moSyntaxHighlighter->init(mfrmExpressionBuilder->rtbEditor(), moParserHighlighter);
     if (vbShowExpression) {
         evaluateExpressionValue(vsExpressionValue);
-        mfrmExpressionBuilder->exec();
+        mfrmExpressionBuilder->showModal();
     }
 }
 
@@ -209,7 +212,7 @@ void clsExpressionBuilder::itemSelected(qint32 vlSourceIndex, qint32 vlGroupInde
 
 void clsExpressionBuilder::symbolSelected(qint32 veSymbol)
 {
-    if (veSymbol >= 0 && veSymbol < frmExpressionBuilder::symbolCount)
+    if (veSymbol >= 0 && veSymbol < IExpressionBuilderView::symbolCount)
         mfrmExpressionBuilder->insertText(QLatin1String(symbolTexts[veSymbol]));
 }
 

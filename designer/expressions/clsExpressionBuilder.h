@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IExpressionBuilderView.h"
 #include "IExpressionEvaluator.h"
 #include "IListenerParser.h"
 #include "clsDataFields.h"
@@ -9,14 +10,13 @@
 #include "clsParserHighlighter.h"
 #include "clsStringLongItem.h"
 #include "clsSyntaxHighlighter.h"
-#include "frmExpressionBuilder.h"
 
 #include <QString>
 
 #include <memory>
 #include <vector>
 
-// The model behind the expression editor: it owns the dialog, the catalogue the dialog
+// The model behind the expression editor: it owns the view (the dialog), the catalogue the dialog
 // browses (4 sources, 17 groups and their items, a description per function item), the
 // two highlighters and the output log, and holds the text last accepted. Sources, groups
 // and items are named by number; a group number is also its item list's position.
@@ -25,7 +25,8 @@ public:
     static constexpr qint32 sourceCount = 4;
     static constexpr qint32 groupCount = 17;
 
-    clsExpressionBuilder();
+    // The view is bound to this model until the model goes.
+    explicit clsExpressionBuilder(std::unique_ptr<IExpressionBuilderView> voView);
     ~clsExpressionBuilder() override;
     clsExpressionBuilder(const clsExpressionBuilder&) = delete;
     clsExpressionBuilder& operator=(const clsExpressionBuilder&) = delete;
@@ -65,7 +66,7 @@ private:
     void createParserHighlighter();
 
     // Declared first, so it goes last: the highlighter lets go of its box before.
-    std::unique_ptr<frmExpressionBuilder> mfrmExpressionBuilder;
+    std::unique_ptr<IExpressionBuilderView> mfrmExpressionBuilder;
     std::shared_ptr<clsDataFields> moDataFields;
     std::shared_ptr<IExpressionEvaluator> moExpressionEvaluator;
     std::vector<std::shared_ptr<clsKeyValueList>> moSourceGroups;

@@ -5,8 +5,8 @@
 #include "IExpressionEvaluator.h"
 #include "IExpressionPage.h"
 #include "IGeneralControl.h"
-#include "IObject.h"
 #include "IProperty.h"
+#include "NoBehaviourObject.h"
 #include "RaisedError.h"
 #include "ScriptEngine.h"
 #include "clsArrayDouble.h"
@@ -24,7 +24,7 @@
 // slot number as first argument and every data-field name becomes a look-up through oDf.
 // At design time a text is valid when it runs and uses only the functions the edited
 // property permits.
-class clsExpressionsEvaluator : public IExpressionEvaluator, public IObject {
+class clsExpressionsEvaluator : public IExpressionEvaluator, public NoBehaviourObject {
 public:
     static constexpr qint32 FunctionNotAllowed = interfaceError(6400);
     static constexpr qint32 ExpressionNotFound = interfaceError(5300);
@@ -82,11 +82,6 @@ public:
     void addListenerParser(IListenerParser*) override {}
     std::shared_ptr<clsKeyValueList> getConstants() override { return moConstants->getConstantsList(); }
 
-    QString getClassIdAsString() override { return {}; }
-    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
-    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
-    std::shared_ptr<IObject> generateCopy(qint32) override { return nullptr; }
-    Variant getParameterValue(const QString&) override { return {}; }
 
     // The data-field look-up that an evaluation-ready text holds for a field name.
     static QString dataFieldLookup(const QString& vsSuppliedName);

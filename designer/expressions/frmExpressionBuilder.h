@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IExpressionBuilderView.h"
 #include "LogBox.h"
 #include "clsKeyValueList.h"
 
@@ -17,22 +18,21 @@ class clsExpressionBuilder;
 // The modal expression editor: the editor box, fourteen symbol buttons, the three lists that
 // browse the catalogue, the information box, the output box, OK and Cancel. Every user
 // action goes to the builder that owns the dialog.
-class frmExpressionBuilder : public QDialog {
+class frmExpressionBuilder : public QDialog, public IExpressionBuilderView {
 public:
-    static constexpr int symbolCount = 14;
-
     frmExpressionBuilder();
 
     clsExpressionBuilder* getExpressionBuilder() const { return moExpressionBuilder; }
     // Not owned: the builder owns the dialog.
-    void setExpressionBuilder(clsExpressionBuilder* voValue) { moExpressionBuilder = voValue; }
-    void setItemInfo(const QString& vsValue);
-    // Replaces the editor's selection, or goes in at the caret; the caret ends after it.
-    void insertText(const QString& vsValue);
-    void loadSources();
+    void setExpressionBuilder(clsExpressionBuilder* voValue) override { moExpressionBuilder = voValue; }
+    void setItemInfo(const QString& vsValue) override;
+    void insertText(const QString& vsValue) override;
+    void loadSources() override;
 
-    QTextEdit* rtbEditor() const { return m_editor; }
-    LogBox* rtbOutput() const { return m_output; }
+    QTextEdit* rtbEditor() const override { return m_editor; }
+    LogBox* rtbOutput() const override { return m_output; }
+    void showModal() override { exec(); }
+    void closeView() override { close(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

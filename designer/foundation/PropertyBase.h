@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IObject.h"
 #include "IProperty.h"
+#include "NoBehaviourObject.h"
 #include "RaisedError.h"
 
 #include <QString>
@@ -15,8 +15,9 @@
 // setValue: Empty or Null is refused; otherwise the converted value is offered through
 // a clsEventProperty to dispatchEvent and taken unless the event comes back refused.
 // A refusal or a failed conversion answers false and, when vbMayChangeValueState is
-// set, leaves the property without a value (state 2); it never raises.
-class PropertyBase : public IProperty, public IObject, public std::enable_shared_from_this<PropertyBase> {
+// set, leaves the property without a value (state 2); it never raises. Properties are
+// copied member by member by their controls, never through IObject.
+class PropertyBase : public IProperty, public NoBehaviourObject, public std::enable_shared_from_this<PropertyBase> {
 public:
     static constexpr qint32 StateHasValue = 0;
     static constexpr qint32 StateNoValue = 2;
@@ -47,13 +48,6 @@ public:
     // Listeners are accepted and not kept: no property notifies one.
     void addListenerProperty(IListenerProperty*) override {}
     void dispatchEvent(const std::shared_ptr<IEvent>&) override {}
-
-    QString getClassIdAsString() override { return {}; }
-    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
-    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
-    // Properties are copied member by member by their controls, never through IObject.
-    std::shared_ptr<IObject> generateCopy(qint32) override { return nullptr; }
-    Variant getParameterValue(const QString&) override { return {}; }
 
 protected:
     PropertyBase(VarType valueType, qint32 editorType, Variant zero);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "IObject.h"
 #include "ITreeIterator.h"
 #include "KeyedStore.h"
+#include "NoBehaviourObject.h"
 #include "clsTreeNode.h"
 
 #include <QString>
@@ -15,7 +15,7 @@ class clsTreeNode;
 // What the three tree iterators share: the tree, the root and current keys, and per node the
 // child last handed out. Keeping that position per node lets a walk climb back to any
 // ancestor and carry on there without a stack, and lets several iterators walk one tree.
-class TreeIteratorBase : public IObject, public ITreeIterator {
+class TreeIteratorBase : public NoBehaviourObject, public ITreeIterator {
 public:
     bool init(const std::shared_ptr<clsTree>& voTree) override;
 
@@ -23,11 +23,6 @@ public:
     qint32 getCount() const { return mlCount; }
     QString getRootNodeKey() const { return msRootNodeKey; }
 
-    QString getClassIdAsString() override { return {}; }
-    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
-    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
-    std::shared_ptr<IObject> generateCopy(qint32) override { return nullptr; }
-    Variant getParameterValue(const QString&) override { return {}; }
 
 protected:
     // The forward iterator repeats the source of init's error as its description.

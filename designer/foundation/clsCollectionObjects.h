@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IObject.h"
 #include "KeyedStore.h"
+#include "NoBehaviourObject.h"
 
 #include <QString>
 
@@ -10,7 +10,7 @@
 // Object references under text keys (letter case ignored, kept as given), reachable by
 // 1-based position in insertion order. Nothing here raises: an absent entry is nullptr
 // or false.
-class clsCollectionObjects : public IObject {
+class clsCollectionObjects : public NoBehaviourObject {
 public:
     // A present key: vbIgnoreErrorIfAlreadyExists keeps the present item (true, and wins
     // over vbOverride); vbOverride removes it and adds the new item at the end (true);
@@ -29,10 +29,6 @@ public:
     void removeAll() { m_items.clear(); }
 
     QString getClassIdAsString() override { return QStringLiteral("21"); }
-    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
-    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
-    std::shared_ptr<IObject> generateCopy(qint32) override { return nullptr; }
-    Variant getParameterValue(const QString&) override { return {}; }
 
 private:
     KeyedStore<std::shared_ptr<IObject>> m_items;

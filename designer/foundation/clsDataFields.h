@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IObject.h"
 #include "KeyedStore.h"
+#include "NoBehaviourObject.h"
 #include "RaisedError.h"
 #include "clsDataField.h"
 
@@ -11,7 +11,7 @@
 
 // A template's data fields, keyed by the name as it was passed to add (not trimmed,
 // letter case ignored), 1-based in insertion order. An absent field is nullptr or false.
-class clsDataFields : public IObject {
+class clsDataFields : public NoBehaviourObject {
 public:
     static constexpr qint32 StateOutOfRange = interfaceError(5100);
     static constexpr qint32 CopyFailed = interfaceError(5101);
@@ -30,13 +30,9 @@ public:
     // Sets the value state (0, 1 or 2) of every field; another value raises 5100.
     bool setStateForAll(qint32 vValue);
 
-    QString getClassIdAsString() override { return {}; }
-    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
-    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
     // A new collection with copies of all fields, keyed by their supplied names, each
     // with its value state. Raises 5101 when a field cannot be copied.
     std::shared_ptr<IObject> generateCopy(qint32 vlCopyWhat) override;
-    Variant getParameterValue(const QString&) override { return {}; }
 
 private:
     KeyedStore<std::shared_ptr<clsDataField>> m_fields;

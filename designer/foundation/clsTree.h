@@ -1,8 +1,8 @@
 #pragma once
 
 #include "IListenerTreeNode.h"
-#include "IObject.h"
 #include "KeyedStore.h"
+#include "NoBehaviourObject.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ class IListenerTree;
 // The ordered, keyed tree of a template's controls. Nodes are linked by key and every step
 // between nodes is a lookup in the store. A tree is always held by a shared_ptr: its
 // iterators keep it alive while they walk.
-class clsTree : public IObject, public IListenerTreeNode, public std::enable_shared_from_this<clsTree> {
+class clsTree : public NoBehaviourObject, public IListenerTreeNode, public std::enable_shared_from_this<clsTree> {
 public:
     clsTree() = default;
     ~clsTree() override;
@@ -84,10 +84,6 @@ public:
     void deletingMySelf(const std::shared_ptr<clsEventTree>& voEvent) override;
 
     QString getClassIdAsString() override { return QStringLiteral("23"); }
-    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
-    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
-    std::shared_ptr<IObject> generateCopy(qint32) override { return nullptr; }
-    Variant getParameterValue(const QString&) override { return {}; }
 
     // Leading and trailing spaces removed, nothing else.
     static QString trimBlanks(const QString& vsValue);

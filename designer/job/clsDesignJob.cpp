@@ -151,12 +151,7 @@ bool clsDesignJob::defineDataField(const QString& vsId, const Variant& vvntValue
     } catch (...) {
         clsErrorHolder held;
         held.save(RaisedError::current());
-        if (held.getNumber() == ErrInvalidState) {
-            showErrorBox(held.getNumber(), held.getSource(), held.getDescription());
-            throw toHost(held.getNumber(), keptText(held));
-        }
-        showErrorBox(ErrDefineDataFieldFailed, held.getSource(), held.getDescription());
-        throw toHost(ErrDefineDataFieldFailed, source);
+        raiseToHost(held, ErrDefineDataFieldFailed, source, BoxNumber::Host);
     }
 }
 
@@ -172,12 +167,7 @@ bool clsDesignJob::defineMandatoryDataField(const QString& vsId)
     } catch (...) {
         clsErrorHolder held;
         held.save(RaisedError::current());
-        if (held.getNumber() == ErrInvalidState) {
-            showErrorBox(held.getNumber(), held.getSource(), held.getDescription());
-            throw toHost(held.getNumber(), keptText(held));
-        }
-        showErrorBox(ErrDefineMandatoryDataFieldFailed, held.getSource(), held.getDescription());
-        throw toHost(ErrDefineMandatoryDataFieldFailed, source);
+        raiseToHost(held, ErrDefineMandatoryDataFieldFailed, source, BoxNumber::Host);
     }
 }
 
@@ -203,10 +193,7 @@ bool clsDesignJob::design()
         held.save(RaisedError::current());
         if (windowMade)
             abandonMainWindow();
-        showErrorBox(held.getNumber(), held.getSource(), held.getDescription());
-        if (held.getNumber() == ErrInvalidState)
-            throw toHost(held.getNumber(), keptText(held));
-        throw toHost(ErrNotAbleToOpenDocumentDesigner, source);
+        raiseToHost(held, ErrNotAbleToOpenDocumentDesigner, source, BoxNumber::Held);
     }
 }
 
@@ -332,6 +319,17 @@ void clsDesignJob::shutdown()
     } catch (...) {
         ErrorHandling::cleared(lcDesigner(), "clsDesignJob.shutdown");
     }
+}
+
+void clsDesignJob::raiseToHost(const clsErrorHolder& held, qint32 vlHostNumber, const QString& vsSource,
+                               BoxNumber veBox)
+{
+    const bool wrongState = held.getNumber() == ErrInvalidState;
+    showErrorBox(wrongState || veBox == BoxNumber::Held ? held.getNumber() : vlHostNumber, held.getSource(),
+                 held.getDescription());
+    if (wrongState)
+        throw toHost(held.getNumber(), keptText(held));
+    throw toHost(vlHostNumber, vsSource);
 }
 
 void clsDesignJob::showErrorBox(qint32 vlNumber, const QString& vsSource, const QString& vsDescription)

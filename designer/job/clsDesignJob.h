@@ -10,6 +10,7 @@
 #include <memory>
 
 class IDesignerMainWindow;
+class clsErrorHolder;
 class clsIPage;
 class clsKeyValueList;
 class clsTemplatePage;
@@ -105,6 +106,12 @@ private:
     // Takes the window's owner link back and unloads it, errors ignored.
     void abandonMainWindow();
     static void showErrorBox(qint32 vlNumber, const QString& vsSource, const QString& vsDescription);
+    enum class BoxNumber { Held, Host };
+    // How a member the host calls ends its catch block: the user sees the held error, under the
+    // host's number when asked, and the host gets vlHostNumber from vsSource; a call in the wrong
+    // state reaches the host as it is.
+    [[noreturn]] static void raiseToHost(const clsErrorHolder& held, qint32 vlHostNumber, const QString& vsSource,
+                                         BoxNumber veBox);
 
     qint32 mlState = 0;
     std::shared_ptr<clsTemplatePage> moTemplatePage;

@@ -4,8 +4,12 @@
 #include "PageExpressionEvaluator.h"
 #include "RaisedError.h"
 #include "clsExpressionBuilder.h"
+#include "frmExpressionBuilder.h"
 
-ExpressionEditor::ExpressionEditor() : moBuilder(std::make_unique<clsExpressionBuilder>()) {}
+ExpressionEditor::ExpressionEditor()
+    : moBuilder(std::make_unique<clsExpressionBuilder>(std::make_unique<frmExpressionBuilder>()))
+{
+}
 
 ExpressionEditor::~ExpressionEditor() = default;
 

@@ -2,6 +2,7 @@
 
 #include "LogCategories.h"
 #include "RaisedError.h"
+#include "SecretBox.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -27,8 +28,7 @@ const QLatin1String marker("$sb1$");
 
 void initSodium()
 {
-    static const bool ready = sodium_init() >= 0;
-    if (!ready)
+    if (!SecretBox::start())
         throw RaisedError::vb(VbError::InvalidProcedureCall, source);
 }
 
@@ -94,11 +94,7 @@ QString SecretProtector::protect(const QString& secret) const
             keyFileError();
     }
     QByteArray plain = secret.toUtf8();
-    QByteArray box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
-    auto* nonce = reinterpret_cast<unsigned char*>(box.data());
-    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(plain.constData()),
-                          static_cast<unsigned long long>(plain.size()), nonce, key.bytes);
+    const QByteArray box = SecretBox::seal(plain, key.bytes);
     sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
     return marker + QString::fromLatin1(box.toBase64());
 }
@@ -118,17 +114,13 @@ QString SecretProtector::unprotect(const QString& stored) const
     }
     const QByteArray box = QByteArray::fromBase64(stored.mid(marker.size()).toLatin1(),
                                                   QByteArray::AbortOnBase64DecodingErrors);
-    const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
     Key key;
-    if (box.size() < overhead || !readKey(m_keyFile, key))
+    if (!readKey(m_keyFile, key))
         return unreadable();
-    QByteArray plain(box.size() - overhead, Qt::Uninitialized);
-    const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
-                                   static_cast<unsigned long long>(box.size() - crypto_secretbox_NONCEBYTES), nonce,
-                                   key.bytes) != 0)
+    std::optional<QByteArray> plain = SecretBox::open(box, key.bytes);
+    if (!plain)
         return unreadable();
-    const QString secret = QString::fromUtf8(plain);
-    sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
+    const QString secret = QString::fromUtf8(*plain);
+    sodium_memzero(plain->data(), static_cast<size_t>(plain->size()));
     return secret;
 }

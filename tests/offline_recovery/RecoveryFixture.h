@@ -8,7 +8,7 @@
 #include "ScopedEnv.h"
 #include "ToolSettings.h"
 #include "modDunmereSpecifications.h"
-#include "modMain.h"
+#include "modDunmereMain.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

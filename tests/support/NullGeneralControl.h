@@ -1,20 +1,14 @@
 #pragma once
 
 #include "IGeneralControl.h"
-#include "IObject.h"
+#include "NoBehaviourObject.h"
 
 #include <memory>
 
 // A control that answers nothing: no properties, no id, no copy, every setter refused or
 // ignored. Fakes derive from it and override only what their tests look at.
-class NullGeneralControl : public IObject, public IGeneralControl {
+class NullGeneralControl : public NoBehaviourObject, public IGeneralControl {
 public:
-    QString getClassIdAsString() override { return {}; }
-    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
-    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
-    std::shared_ptr<IObject> generateCopy(qint32) override { return nullptr; }
-    Variant getParameterValue(const QString&) override { return {}; }
-
     qint32 getControlFamilyType() override { return FamilySection; }
     QString getControlFullTypeAsString() override { return {}; }
     QString getContainerId() override { return {}; }

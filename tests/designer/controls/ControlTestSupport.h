@@ -2,9 +2,8 @@
 
 #include "IListenerNonContainer.h"
 #include "IProperty.h"
+#include "NumberedLanguage.h"
 #include "clsEventNonContainer.h"
-#include "clsKeyValueList.h"
-#include "clsMultiLanguageSupport.h"
 #include "clsObjectList.h"
 
 #include <QStringList>
@@ -14,19 +13,7 @@
 #include <memory>
 
 // Every test gets a language object whose text of id n is "t<n>", so captions show their ids.
-class ControlTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        auto texts = std::make_shared<clsKeyValueList>();
-        for (int i = 0; i < 130; ++i)
-            texts->add(QString(), QStringLiteral("t%1").arg(i));
-        auto language = std::make_shared<clsMultiLanguageSupport>();
-        language->setLanguageStringsForLanguageId(QStringLiteral("pt"), texts);
-        clsMultiLanguageSupport::installProcessWide(language);
-    }
-    void TearDown() override { clsMultiLanguageSupport::releaseProcessWide(); }
-};
+class ControlTest : public NumberedLanguageTest {};
 
 inline std::shared_ptr<IProperty> entryAt(const std::shared_ptr<clsObjectList>& list, qint32 index)
 {

@@ -1,7 +1,10 @@
 #include "Notifier.h"
+#include "NumberedLanguage.h"
+#include "RaisedError.h"
 #include "clsEventParser.h"
 #include "clsExpressionBuilder.h"
 #include "clsMultiLanguageSupport.h"
+#include "frmExpressionBuilder.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -62,14 +65,9 @@ class BuilderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto texts = std::make_shared<clsKeyValueList>();
-        for (int i = 0; i < 130; ++i)
-            texts->add(QString(), QStringLiteral("t%1").arg(i));
-        auto language = std::make_shared<clsMultiLanguageSupport>();
-        language->setLanguageStringsForLanguageId(QStringLiteral("pt"), texts);
-        clsMultiLanguageSupport::installProcessWide(language);
+        installNumberedLanguage();
 
-        builder.emplace();
+        builder.emplace(std::make_unique<frmExpressionBuilder>());
         fields->add(QStringLiteral("total"), 5, Variant(1.0), 0);
         fields->add(QStringLiteral("name"), 8, Variant(QStringLiteral("n")), 0);
         fields->add(QStringLiteral("amount"), 5, Variant(2.0), 0);
@@ -126,10 +124,20 @@ TEST_F(BuilderTest, DataFieldsByTypeUnderTheirPositions)
     EXPECT_EQ(entries(builder->getItemsForGroup(16)), (QStringList{"4=paid"}));
     EXPECT_TRUE(entries(builder->getItemsForGroup(4)).isEmpty());
 
-    clsExpressionBuilder bare;
+    clsExpressionBuilder bare(std::make_unique<frmExpressionBuilder>());
     bare.init(evaluator, nullptr, QString(), false);
     for (qint32 g : {4, 5, 6, 16})
         EXPECT_EQ(bare.getItemsForGroup(g)->getCount(), 0);
+}
+
+TEST_F(BuilderTest, NoViewIsObjectNotSet)
+{
+    try {
+        clsExpressionBuilder viewless(nullptr);
+        FAIL() << "a model without a view";
+    } catch (const RaisedError& e) {
+        EXPECT_EQ(e.number, 91);
+    }
 }
 
 TEST_F(BuilderTest, ItemsInsertTheirTextAndFunctionsDescribeThemselves)

@@ -3,14 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-class Item : public IObject {
-public:
-    QString getClassIdAsString() override { return {}; }
-    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
-    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
-    std::shared_ptr<IObject> generateCopy(qint32) override { return nullptr; }
-    Variant getParameterValue(const QString&) override { return {}; }
-};
+class Item : public NoBehaviourObject {};
 }
 
 TEST(CollectionObjects, DuplicateKeyFlags)

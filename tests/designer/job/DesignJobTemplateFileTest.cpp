@@ -2,13 +2,12 @@
 
 #include "ErrorOf.h"
 
+#include "FixedCellMeasurer.h"
 #include "IGeneralControl.h"
-#include "IListenerTemplatePage.h"
 #include "INonContainer.h"
 #include "IProperty.h"
 #include "clsDataField.h"
 #include "clsDataFields.h"
-#include "clsEventTemplate.h"
 #include "clsTemplatePage.h"
 #include "clsTemplateParser.h"
 
@@ -20,24 +19,6 @@ namespace {
 using namespace jobtest;
 
 const QString crlf = QStringLiteral("\r\n");
-
-// A measurer of fixed cells, so that the tests can place controls on a job's page.
-class FixedCellListener : public IListenerTemplatePage {
-public:
-    void controlCreated(const std::shared_ptr<IEvent>&) override {}
-    void controlResizedMoved(const std::shared_ptr<IEvent>&) override {}
-    void controlSnapToGrid(const std::shared_ptr<clsEventControlPosition>&) override {}
-    void makeValueRelativeToPage(const std::shared_ptr<clsEventTemplate>&) override {}
-    void requestingTextDimensions(const std::shared_ptr<clsEventTemplate>& voEvent) override
-    {
-        voEvent->setX(static_cast<float>(voEvent->getText().size()));
-        voEvent->setY(1);
-        voEvent->setCharacterWidth(1);
-        voEvent->setCharacterHeight(1);
-    }
-    qint32 getEventsHandled() override { return 2; }
-    void setUnit(qint32) override {}
-};
 
 QByteArray contentOf(const QString& path)
 {
@@ -79,7 +60,7 @@ protected:
         notifier->shown.clear();
     }
 
-    FixedCellListener listener;
+    FixedCellMeasurer listener;
     std::shared_ptr<clsTemplatePage> page;
     std::shared_ptr<IGeneralControl> rootSection;
 };

@@ -2,9 +2,9 @@
 
 #include "IDesignerMainWindow.h"
 #include "Notifier.h"
+#include "NumberedLanguage.h"
 #include "RaisedError.h"
 #include "clsDesignJob.h"
-#include "clsKeyValueList.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -64,15 +64,6 @@ std::optional<RaisedError> raised(F&& f)
         return e;
     }
     return std::nullopt;
-}
-
-// Language text n reads "t<n>".
-inline std::shared_ptr<clsKeyValueList> numberedTexts()
-{
-    auto texts = std::make_shared<clsKeyValueList>();
-    for (int i = 0; i < 130; ++i)
-        texts->add(QString(), QStringLiteral("t%1").arg(i));
-    return texts;
 }
 
 // A recording notifier, a main-window factory whose windows the test can reach, and a

@@ -1,8 +1,8 @@
 #include "ErrorOf.h"
 #include "LabelBox.h"
+#include "NumberedLanguage.h"
 #include "PageCanvas.h"
 #include "PictureBox.h"
-#include "clsKeyValueList.h"
 #include "clsMultiLanguageSupport.h"
 #include "clsUtilities.h"
 #include "frmPageViewerPreview.h"
@@ -178,12 +178,7 @@ TEST_F(PreviewWindowTest, BarsHugTheRightAndBottomEdgesAroundTheViewport)
 
 TEST_F(PreviewWindowTest, CaptionIsTheWordPreviewAndInitDocNamesTheTemplate)
 {
-    auto texts = std::make_shared<clsKeyValueList>();
-    for (int i = 0; i < 30; ++i)
-        texts->add(QString(), QStringLiteral("t%1").arg(i));
-    auto language = std::make_shared<clsMultiLanguageSupport>();
-    language->setLanguageStringsForLanguageId(QStringLiteral("pt"), texts);
-    clsMultiLanguageSupport::installProcessWide(language);
+    installNumberedLanguage(30);
     auto fresh = frmPageViewerPreview::create();
     EXPECT_EQ(fresh->windowTitle(), QStringLiteral("t29"));
     fresh->setDocumentName(QStringLiteral("kitchen.tpl"));

@@ -201,13 +201,13 @@ TEST_F(PageTest, LeafControlsNeedAStaticSectionOrALoopRow)
 
 namespace {
 // Measures as the fixed cells do, but cannot measure one text.
-class RefusingListener : public FixedCellListener {
+class RefusingListener : public FixedCellMeasurer {
 public:
     void requestingTextDimensions(const std::shared_ptr<clsEventTemplate>& voEvent) override
     {
         if (voEvent->getText() == refused)
             throw RaisedError(5, QStringLiteral("measurer"));
-        FixedCellListener::requestingTextDimensions(voEvent);
+        FixedCellMeasurer::requestingTextDimensions(voEvent);
     }
     QString refused;
 };

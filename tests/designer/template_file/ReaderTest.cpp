@@ -333,7 +333,7 @@ TEST_F(ReaderTest, TheListenerMeasuresInThePageUnit)
     buildPage();
     page->setUnit(5);
     ASSERT_TRUE(save());
-    FixedCellListener measurer;
+    FixedCellMeasurer measurer;
     load(0, false, &measurer);
     EXPECT_EQ(measurer.unit, 5);
 }

@@ -2,11 +2,10 @@
 
 #include "ControlValues.h"
 #include "ErrorOf.h"
-#include "IListenerTemplatePage.h"
+#include "PageFixture.h"
 #include "clsDataFields.h"
 #include "clsExpressions.h"
 #include "clsKeyValueList.h"
-#include "clsMultiLanguageSupport.h"
 #include "clsStringList.h"
 #include "clsTemplatePage.h"
 #include "clsTemplateParser.h"
@@ -26,57 +25,15 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
-// A measurer of fixed cells: an "X" is 1 by 1 at font size 0 and 2 by 2 above; a text is
-// as wide as its characters.
-class FixedCellListener : public IListenerTemplatePage {
-public:
-    void controlCreated(const std::shared_ptr<IEvent>&) override {}
-    void controlResizedMoved(const std::shared_ptr<IEvent>&) override {}
-    void controlSnapToGrid(const std::shared_ptr<clsEventControlPosition>&) override {}
-    void makeValueRelativeToPage(const std::shared_ptr<clsEventTemplate>&) override {}
-    void requestingTextDimensions(const std::shared_ptr<clsEventTemplate>& voEvent) override
-    {
-        const float cell = voEvent->getFontSize() == 0 ? 1.0f : 2.0f;
-        voEvent->setX(cell * static_cast<float>(voEvent->getText().size()));
-        voEvent->setY(cell);
-        voEvent->setCharacterWidth(cell);
-        voEvent->setCharacterHeight(cell);
-    }
-    qint32 getEventsHandled() override { return 2; }
-    void setUnit(qint32 vlUnit) override { unit = vlUnit; }
-
-    qint32 unit = 0;
-};
-
-// Fresh process-wide utilities and language for every test, a page measured in fixed
-// cells, and a temporary folder for the files.
-class TemplateTest : public ::testing::Test {
+// The page fixture and a temporary folder for the files.
+class TemplateTest : public PageFixture {
 protected:
     void SetUp() override
     {
-        clsUtilities::release();
-        auto texts = std::make_shared<clsKeyValueList>();
-        for (int i = 0; i < 130; ++i)
-            texts->add(QString(), QStringLiteral("t%1").arg(i));
-        auto language = std::make_shared<clsMultiLanguageSupport>();
-        language->setLanguageStringsForLanguageId(QStringLiteral("pt"), texts);
-        clsMultiLanguageSupport::installProcessWide(language);
-        page = std::make_shared<clsTemplatePage>();
-        page->addListenerTemplate(&listener);
+        PageFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
     }
-    void TearDown() override
-    {
-        page.reset();
-        clsMultiLanguageSupport::releaseProcessWide();
-        clsUtilities::release();
-    }
 
-    std::shared_ptr<IGeneralControl> root() { return page->CreateContainer(0, 0, 0, QString()); }
-    std::shared_ptr<IGeneralControl> section(float top, qint32 type = 0)
-    {
-        return page->CreateContainer(0, top, type, QString());
-    }
     std::shared_ptr<IGeneralControl> leaf(float left, float top, qint32 type = 1, const QString& field = QString())
     {
         bool raise = false;
@@ -108,8 +65,6 @@ protected:
         file.write(content);
     }
 
-    FixedCellListener listener;
-    std::shared_ptr<clsTemplatePage> page;
     QTemporaryDir dir;
 };
 

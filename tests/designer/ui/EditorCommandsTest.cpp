@@ -2,12 +2,12 @@
 #include "DataFieldsForm.h"
 #include "IPageSetupDialog.h"
 #include "Notifier.h"
+#include "NumberedLanguage.h"
 #include "ObjectsBrowserForm.h"
 #include "PlacedWidget.h"
 #include "PropertiesForm.h"
 #include "clsCollectionObjects.h"
 #include "clsDesignJob.h"
-#include "clsKeyValueList.h"
 #include "clsPageViewer.h"
 #include "clsTemplatePage.h"
 #include "clsTree.h"
@@ -60,10 +60,7 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         job = std::make_shared<clsDesignJob>();
-        auto texts = std::make_shared<clsKeyValueList>();
-        for (int i = 0; i < 130; ++i)
-            texts->add(QString(), QStringLiteral("t%1").arg(i));
-        job->setApplicationDisplayLanguageId(QStringLiteral("pt"), texts);
+        job->setApplicationDisplayLanguageId(QStringLiteral("pt"), numberedTexts());
         job->init(true, path());
         window = std::make_unique<frmMDI>(DesignerForms{
             [] { return new DataFieldsForm; },

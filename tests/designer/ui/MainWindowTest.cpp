@@ -1,10 +1,10 @@
 #include "CommandBars.h"
 #include "FakeForms.h"
 #include "Notifier.h"
+#include "NumberedLanguage.h"
 #include "ObjectsBrowserForm.h"
 #include "PaneTestSupport.h"
 #include "clsEventVisualObject.h"
-#include "clsKeyValueList.h"
 #include "clsMultiLanguageSupport.h"
 #include "frmLog.h"
 #include "frmMDI.h"
@@ -28,12 +28,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto texts = std::make_shared<clsKeyValueList>();
-        for (int i = 0; i < 130; ++i)
-            texts->add(QString(), QStringLiteral("t%1").arg(i));
-        auto language = std::make_shared<clsMultiLanguageSupport>();
-        language->setLanguageStringsForLanguageId(QStringLiteral("pt"), texts);
-        clsMultiLanguageSupport::installProcessWide(language);
+        installNumberedLanguage();
         window = std::make_unique<frmMDI>(forms.make());
         window->load();
     }

@@ -7,11 +7,11 @@
 #include "IListenerVisualObject.h"
 #include "LabelBox.h"
 #include "Notifier.h"
+#include "NumberedLanguage.h"
 #include "PageCanvas.h"
 #include "PictureBox.h"
 #include "SectionFrame.h"
 #include "SizingHandle.h"
-#include "clsKeyValueList.h"
 #include "clsMultiLanguageSupport.h"
 #include "clsPageViewer.h"
 #include "clsTemplatePage.h"
@@ -82,12 +82,7 @@ protected:
     void SetUp() override
     {
         clsUtilities::release();
-        auto texts = std::make_shared<clsKeyValueList>();
-        for (int i = 0; i < 130; ++i)
-            texts->add(QString(), QStringLiteral("t%1").arg(i));
-        auto language = std::make_shared<clsMultiLanguageSupport>();
-        language->setLanguageStringsForLanguageId(QStringLiteral("pt"), texts);
-        clsMultiLanguageSupport::installProcessWide(language);
+        installNumberedLanguage();
 
         editor = std::make_unique<frmPageViewer>();
         editor->resize(1000, 800);

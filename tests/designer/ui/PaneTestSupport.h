@@ -1,10 +1,9 @@
 #pragma once
 
 #include "IGeneralControl.h"
+#include "NumberedLanguage.h"
 #include "clsContainer.h"
-#include "clsKeyValueList.h"
 #include "clsLabelControl.h"
-#include "clsMultiLanguageSupport.h"
 #include "clsTree.h"
 
 #include <QStringList>
@@ -15,19 +14,7 @@
 
 // Every pane test gets a language object whose text of id n is "t<n>", so captions and
 // questions show their ids.
-class PaneTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        auto texts = std::make_shared<clsKeyValueList>();
-        for (int i = 0; i < 130; ++i)
-            texts->add(QString(), QStringLiteral("t%1").arg(i));
-        auto language = std::make_shared<clsMultiLanguageSupport>();
-        language->setLanguageStringsForLanguageId(QStringLiteral("pt"), texts);
-        clsMultiLanguageSupport::installProcessWide(language);
-    }
-    void TearDown() override { clsMultiLanguageSupport::releaseProcessWide(); }
-};
+class PaneTest : public NumberedLanguageTest {};
 
 // A section or a label with an id and a name.
 inline std::shared_ptr<IGeneralControl> makeControl(const QString& id, bool section, const QString& name)

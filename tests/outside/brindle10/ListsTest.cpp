@@ -1,4 +1,5 @@
 #include "ErrorOf.h"
+#include "NoBehaviourObject.h"
 #include "clsArrayBoolean.h"
 #include "clsArrayDouble.h"
 #include "clsArrayInteger.h"
@@ -13,13 +14,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-class Thing : public IObject {
+class Thing : public NoBehaviourObject {
 public:
     QString getClassIdAsString() override { return QStringLiteral("thing"); }
-    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
-    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
-    std::shared_ptr<IObject> generateCopy(qint32) override { return nullptr; }
-    Variant getParameterValue(const QString&) override { return {}; }
 };
 }
 

@@ -1,6 +1,6 @@
 #include "CommGlobal.h"
 #include "CommSMSManager.h"
-#include "FakeDevice.h"
+#include "FakeCommSMSDevice.h"
 
 #include <QFile>
 #include <QTemporaryDir>

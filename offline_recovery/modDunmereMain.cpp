@@ -1,4 +1,4 @@
-#include "modMain.h"
+#include "modDunmereMain.h"
 
 #include "DataManager.h"
 #include "Encrypter.h"

@@ -189,7 +189,9 @@ TEST_F(GsmModemTest, AModemThatNeverAnswersTimesOut)
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(m->connect(), GsmError::NoRespond);
-    EXPECT_LT(clock.elapsed(), 2000);
+    // The re-synchronising tries and the first command each wait one command time-out; a
+    // wait for ever would pass none. Head-room for the sanitizers on a loaded machine.
+    EXPECT_LT(clock.elapsed(), 10 * quick.commandMs + 5000);
     EXPECT_FALSE(m->isConnected());
     EXPECT_EQ(m->lastError(), GsmError::NoRespond);
 }
@@ -202,7 +204,7 @@ TEST_F(GsmModemTest, ASendWithoutTheNetworksAnswerTimesOut)
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(m->sendText("123", "x"), GsmError::NoRespond);
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), quick.commandMs + quick.sendMs + 5000);
 }
 
 TEST_F(GsmModemTest, StateErrors)

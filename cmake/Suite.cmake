@@ -43,8 +43,10 @@ function(suite_test target)
       target_link_libraries(${target} PRIVATE suite_test_main)
     endif()
   endif()
-  # Each case is a test of its own: CTest spreads them over the cores and a failure names its case.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  # One CTest test per program: a process per case would start the sanitizers and Qt some
+  # 1,500 times, minutes of CI on two cores; GoogleTest's own output names a failing case.
+  add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES TIMEOUT 600)
 endfunction()
 
 # suite_bench(<target> [DEPS <targets...>])

@@ -4,6 +4,8 @@
 #include "RaisedError.h"
 #include "UtilityGlobal.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSaveFile>
 
 namespace {
@@ -86,7 +88,18 @@ bool clsLog::saveLog()
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit())
+        return false;
+    dropOldSavedLogs(folder);
+    return true;
+}
+
+void clsLog::dropOldSavedLogs(const QString& folder)
+{
+    const QFileInfoList saved =
+        QDir(folder).entryInfoList({QStringLiteral("Log??_??_??.log")}, QDir::Files, QDir::Time);
+    for (qsizetype i = keptSavedLogs; i < saved.size(); ++i)
+        QFile::remove(saved[i].filePath());
 }
 
 void clsLog::startEntryBlock(const QString& text)

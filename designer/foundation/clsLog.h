@@ -36,8 +36,10 @@ public:
     void clearLog();
     // Writes the store's text to <log folder>/Log<time with "_" for ":">.log, replacing a
     // file of that name. False when that fails, the folder missing among it; never raises
-    // and never makes a folder.
+    // and never makes a folder. Only the newest keptSavedLogs such files stay: a designer
+    // left running would otherwise fill the disk, one full store after another.
     bool saveLog();
+    static constexpr int keptSavedLogs = 8;
     void startEntryBlock(const QString& text);
     // With an empty text only the indentation and the colour change. Does nothing while
     // no block is open.
@@ -49,6 +51,7 @@ public:
 
 private:
     QTime now() const;
+    static void dropOldSavedLogs(const QString& folder);
     // raises 91 without a store, 7 when the store is full
     void write(LogStore::Entry entry);
     void advanceColour() { m_colourIndex = static_cast<qint16>((m_colourIndex + 1) % 3); }

@@ -4,6 +4,7 @@
 
 #include "LocalClock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -96,6 +97,32 @@ TEST_F(LogTest, SaveWritesTheTimeNamedFileInTheLogFolder)
     QFile file(state.path() + QStringLiteral("/Verno/Log09_05_07.log"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("saved::>09:05:07\n"));
+}
+
+TEST_F(LogTest, SavesKeepOnlyTheNewestSavedLogs)
+{
+    QTemporaryDir state;
+    ScopedEnv env("XDG_STATE_HOME", state.path().toUtf8());
+    const QString folder = state.path() + QStringLiteral("/Verno/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Older saves, one an hour, and a file of the user's own that only looks alike.
+    const QDateTime start = QDateTime::currentDateTime().addDays(-1);
+    for (int hour = 0; hour < 12; ++hour) {
+        QFile old(folder + QStringLiteral("Log%1_00_00.log").arg(hour, 2, 10, QLatin1Char('0')));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.setFileTime(start.addSecs(3600 * hour), QFileDevice::FileModificationTime);
+    }
+    QFile notes(folder + QStringLiteral("Log notes.log"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    log.addEntry(QStringLiteral("saved"));
+    ASSERT_TRUE(log.saveLog());
+    QStringList kept = QDir(folder).entryList({QStringLiteral("Log??_??_??.log")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(kept.size(), clsLog::keptSavedLogs);
+    EXPECT_TRUE(kept.contains(QStringLiteral("Log09_05_07.log"))) << "the new save stays";
+    EXPECT_TRUE(kept.contains(QStringLiteral("Log11_00_00.log")));
+    EXPECT_FALSE(kept.contains(QStringLiteral("Log00_00_00.log"))) << "the oldest go";
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("Log notes.log")));
 }
 
 TEST_F(LogTest, SaveIntoAnUnusableFolderAnswersFalseAndKeepsTheText)

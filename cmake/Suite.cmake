@@ -1,8 +1,10 @@
-# suite_library(<target> [DEPS <targets...>] [ONLY <names...>] [EXCLUDE <names...>])
+# suite_library(<target> [DEPS <targets...>] [PUBLIC_DEPS <targets...>] [ONLY <names...>] [EXCLUDE <names...>])
 # One static library from the .cpp and .h files of the calling folder; ONLY and EXCLUDE
 # name files without extension, for a folder that makes a model library and its widget part.
+# DEPS are what the folder's sources include; PUBLIC_DEPS what its headers include, so its
+# users get them too. A folder builds only with what it names (scripts/check-deps compares).
 function(suite_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;ONLY;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_DEPS;ONLY;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(ARG_ONLY)
     set(sources)
@@ -19,7 +21,7 @@ function(suite_library target)
   endforeach()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
 endfunction()
 
 # suite_test(<target> [DEPS <targets...>] [MAIN core|gui|widgets])

@@ -16,13 +16,15 @@ public:
     {
         if (!voObject)
             return nullptr;
-        const std::type_info& type = typeid(*voObject);
+        // The same type_info object is the same class; a class known under another object
+        // only takes the walk.
+        const std::type_info* type = &typeid(*voObject);
         for (qsizetype i = 0; i < m_count; ++i)
-            if (*m_known[i] == type)
+            if (m_known[i] == type)
                 return static_cast<PropertyBase*>(voObject);
         auto* property = dynamic_cast<PropertyBase*>(voObject);
         if (property && m_count < qsizetype(m_known.size()))
-            m_known[m_count++] = &type;
+            m_known[m_count++] = type;
         return property;
     }
 

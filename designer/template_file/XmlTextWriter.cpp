@@ -9,6 +9,24 @@ constexpr qsizetype widestUnit = 6;
 // One ASCII character, escaped where pugixml escapes it: an attribute value escapes every
 // control character and the double quote, element text keeps tab, line feed and carriage
 // return and escapes ">". Returns the end of what was written.
+// The ASCII characters that putAscii changes, and NUL, by context.
+struct SpecialCharacters {
+    bool table[2][128] = {};
+    constexpr SpecialCharacters()
+    {
+        for (int context = 0; context < 2; ++context) {
+            for (int c = 0; c < 32; ++c)
+                table[context][c] = true;
+            table[context]['&'] = table[context]['<'] = true;
+        }
+        table[0]['"'] = true;
+        table[1]['>'] = true;
+        table[1]['\t'] = table[1]['\n'] = table[1]['\r'] = false;
+    }
+    constexpr const bool* operator[](int context) const { return table[context]; }
+};
+constexpr SpecialCharacters special;
+
 template <bool inAttribute>
 char* putAscii(char* vOut, unsigned char c)
 {
@@ -67,49 +85,42 @@ void XmlTextWriter::closeStartTag()
     m_startTagOpen = false;
 }
 
-void XmlTextWriter::startElement(const char* vsName)
+void XmlTextWriter::startElement(Name vName)
 {
     closeStartTag();
-    const qsizetype length = qsizetype(std::strlen(vsName));
-    char* out = room(length + 1);
+    char* out = room(vName.length + 1);
     *out = '<';
-    std::memcpy(out + 1, vsName, size_t(length));
-    m_used += length + 1;
-    m_open.push_back(vsName);
+    std::memcpy(out + 1, vName.text, size_t(vName.length));
+    m_used += vName.length + 1;
+    m_open.push_back(vName);
     m_startTagOpen = true;
 }
 
-void XmlTextWriter::attribute(const char* vsName, const QString& vsValue)
+void XmlTextWriter::attributeStart(Name vName)
 {
-    const qsizetype length = qsizetype(std::strlen(vsName));
-    char* out = room(length + 3);
+    char* out = room(vName.length + 3);
     *out++ = ' ';
-    std::memcpy(out, vsName, size_t(length));
-    out += length;
+    std::memcpy(out, vName.text, size_t(vName.length));
+    out += vName.length;
     *out++ = '=';
     *out = '"';
-    m_used += length + 3;
+    m_used += vName.length + 3;
+}
+
+void XmlTextWriter::attribute(Name vName, const QString& vsValue)
+{
+    attributeStart(vName);
     escaped(vsValue, AttributeValue);
     put("\"", 1);
 }
 
-void XmlTextWriter::plainAttribute(const char* vsName, QByteArrayView vsAscii)
+void XmlTextWriter::plainAttribute(Name vName, QByteArrayView vsAscii)
 {
-    const qsizetype length = qsizetype(std::strlen(vsName));
-    char* out = room(length + vsAscii.size() + 4);
-    *out++ = ' ';
-    std::memcpy(out, vsName, size_t(length));
-    out += length;
-    *out++ = '=';
-    *out++ = '"';
+    attributeStart(vName);
+    char* out = room(vsAscii.size() + 1);
     std::memcpy(out, vsAscii.data(), size_t(vsAscii.size()));
     out[vsAscii.size()] = '"';
-    m_used += length + vsAscii.size() + 4;
-}
-
-void XmlTextWriter::attribute(const char* vsName, qint64 vlValue)
-{
-    attribute(vsName, QString::number(vlValue));
+    m_used += vsAscii.size() + 1;
 }
 
 void XmlTextWriter::text(const QString& vsValue)
@@ -120,20 +131,19 @@ void XmlTextWriter::text(const QString& vsValue)
 
 void XmlTextWriter::endElement()
 {
-    const char* name = m_open.back();
+    const Name name = m_open.back();
     m_open.pop_back();
     if (m_startTagOpen) {
         put("/>", 2);
         m_startTagOpen = false;
         return;
     }
-    const qsizetype length = qsizetype(std::strlen(name));
-    char* out = room(length + 3);
+    char* out = room(name.length + 3);
     *out++ = '<';
     *out++ = '/';
-    std::memcpy(out, name, size_t(length));
-    out[length] = '>';
-    m_used += length + 3;
+    std::memcpy(out, name.text, size_t(name.length));
+    out[name.length] = '>';
+    m_used += name.length + 3;
 }
 
 void XmlTextWriter::escaped(const QString& vsValue, Context vContext)
@@ -153,6 +163,10 @@ void XmlTextWriter::escaped(const QString& vsValue, Context vContext)
             const QByteArray rest = QStringView(units + i, n - i).toUtf8();
             escapedUtf8(rest.constData(), rest.constData() + rest.size(), vContext);
             return;
+        }
+        if (!special[vContext][c]) {
+            *out++ = char(c);
+            continue;
         }
         if (c == 0)
             break;

@@ -3,13 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <charconv>
 #include <cstring>
 #include <vector>
 
 // Writes XML text in one pass into one buffer, byte for byte as pugixml saves a document in
 // raw form and UTF-8: the same escapes, an element without content closed as "<name/>", and
 // a value ending at its first NUL, as pugixml stores it. Element and attribute names are
-// literals and are written as given.
+// literals, written as given.
 class XmlTextWriter {
 public:
     // vReserve: the expected size, so that the buffer seldom grows.
@@ -17,13 +18,31 @@ public:
 
     // <?xml version="1.0"?>
     void declaration();
-    void startElement(const char* vsName);
+    template <qsizetype N>
+    void startElement(const char (&vsName)[N])
+    {
+        startElement(Name{vsName, N - 1});
+    }
     // Only between startElement and the element's first child or text.
-    void attribute(const char* vsName, const QString& vsValue);
-    void attribute(const char* vsName, qint64 vlValue);
+    template <qsizetype N>
+    void attribute(const char (&vsName)[N], const QString& vsValue)
+    {
+        attribute(Name{vsName, N - 1}, vsValue);
+    }
+    template <qsizetype N>
+    void attribute(const char (&vsName)[N], qint64 vlValue)
+    {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, vlValue).ptr;
+        plainAttribute(Name{vsName, N - 1}, QByteArrayView(digits, end - digits));
+    }
     // For ASCII text without markup or control characters (numbers, True and False):
     // written as it is.
-    void plainAttribute(const char* vsName, QByteArrayView vsAscii);
+    template <qsizetype N>
+    void plainAttribute(const char (&vsName)[N], QByteArrayView vsAscii)
+    {
+        plainAttribute(Name{vsName, N - 1}, vsAscii);
+    }
     void text(const QString& vsValue);
     void endElement();
 
@@ -35,7 +54,16 @@ public:
     QByteArrayView bytes() const { return QByteArrayView(m_buffer.constData(), m_used); }
 
 private:
+    struct Name {
+        const char* text;
+        qsizetype length;
+    };
     enum Context { AttributeValue, ElementText };
+    void startElement(Name vName);
+    void attribute(Name vName, const QString& vsValue);
+    void plainAttribute(Name vName, QByteArrayView vsAscii);
+    // ' name="': the value follows.
+    void attributeStart(Name vName);
     // Where the next vBytes go, growing the buffer when they do not fit.
     char* room(qsizetype vBytes)
     {
@@ -57,7 +85,7 @@ private:
     QByteArray m_buffer;
     char* m_data = nullptr;
     qsizetype m_used = 0;
-    std::vector<const char*> m_open;
+    std::vector<Name> m_open;
     // The innermost element has neither children nor text yet: its start tag is not closed.
     bool m_startTagOpen = false;
 };

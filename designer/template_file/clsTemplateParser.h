@@ -140,6 +140,8 @@ private:
     bool mbLoadingTemplateForPrintJob = false;
     // Case-folded ids of the expressions written by the current save.
     QSet<QString> moWrittenExpressions;
+    // The same ids as written: properties name them so, and find them without folding.
+    QSet<QString> moWrittenExpressionIds;
     PropertyCast moPropertyCast;
     std::shared_ptr<clsKeyValueList> moPendingReplacementContainers;
     std::shared_ptr<clsStringList> moPendingReplacementExpressions;

@@ -95,6 +95,7 @@ bool clsTemplateParser::saveTemplate(const QString& vsTemplateFilePath, const st
         {
             parser.moTemplatePage.reset();
             parser.moWrittenExpressions.clear();
+            parser.moWrittenExpressionIds.clear();
         }
     } release{*this};
 
@@ -168,6 +169,7 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
             }
             voOut.endElement();
             moWrittenExpressions.insert(expression->getId().toCaseFolded());
+            moWrittenExpressionIds.insert(expression->getId());
 
             const auto fields = expression->getDataFieldsUsed();
             if (fields && fields->getCount() > 0) {
@@ -346,9 +348,12 @@ void clsTemplateParser::saveReplaces(XmlTextWriter& voOut, const Replacement& vo
 
 QString clsTemplateParser::writtenExpressionId(const QString& vsExpressionId) const
 {
-    // Most properties have none: no folded copy for them.
+    // Most properties have none, and nearly all others name a written expression exactly:
+    // no folded copy for them.
     if (vsExpressionId.isEmpty())
         return QString();
+    if (moWrittenExpressionIds.contains(vsExpressionId))
+        return vsExpressionId;
     return moWrittenExpressions.contains(vsExpressionId.toCaseFolded()) ? vsExpressionId : QString();
 }
 

@@ -4,6 +4,7 @@
 #include "RaisedError.h"
 #include "clsKeyedCollection.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -88,6 +89,9 @@ private:
                                 qint32 viDepth);
     void parseNonContainers(const pugi::xpath_node_set& voElements, const QString& vsParentId);
     std::shared_ptr<IGeneralControl> parseNonContainer(const pugi::xml_node& voElement);
+    // The property id of the element, one shared text per distinct id of the file: every
+    // control holds the same few ids, so they take no memory of their own.
+    QString propertyId(const pugi::xml_node& voElement);
     void parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                          bool vbIsRoot);
     // Checks a replacing section's one record and hands it to linkContainerReplacement,
@@ -142,6 +146,8 @@ private:
     QSet<QString> moWrittenExpressions;
     // The same ids as written: properties name them so, and find them without folding.
     QSet<QString> moWrittenExpressionIds;
+    // Reading: the property ids met so far, by their text in the file.
+    QHash<QByteArray, QString> moPropertyIds;
     PropertyCast moPropertyCast;
     std::shared_ptr<clsKeyValueList> moPendingReplacementContainers;
     std::shared_ptr<clsStringList> moPendingReplacementExpressions;

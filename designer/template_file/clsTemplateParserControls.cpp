@@ -19,6 +19,8 @@
 #include "clsTreeNode.h"
 #include "clsUtilities.h"
 
+#include <cstring>
+
 using namespace ControlValues;
 using TemplateValues::hasAttributes;
 using TemplateValues::requiredAttribute;
@@ -249,6 +251,21 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const pugi
     }
 }
 
+QString clsTemplateParser::propertyId(const pugi::xml_node& voElement)
+{
+    const pugi::xml_attribute attribute = voElement.attribute("id");
+    if (!attribute)
+        return requiredAttribute(voElement, "id", classSource);
+    const char* text = attribute.value();
+    const QByteArray key = QByteArray::fromRawData(text, qsizetype(std::strlen(text)));
+    const auto known = moPropertyIds.constFind(key);
+    if (known != moPropertyIds.cend())
+        return *known;
+    const QString id = QString::fromUtf8(key);
+    moPropertyIds.insert(QByteArray(key.constData(), key.size()), id);
+    return id;
+}
+
 void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                                         bool vbIsRoot)
 {
@@ -261,7 +278,7 @@ void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const s
         auto expressions = moTemplatePage->getExpressions();
         for (const pugi::xpath_node& selected : properties) {
             const pugi::xml_node element = selected.node();
-            const QString id = requiredAttribute(element, "id", classSource);
+            const QString id = propertyId(element);
             const QString value = requiredAttribute(element, "value", classSource);
             const QString expressionId = requiredAttribute(element, "expressionId", classSource);
             if (!expressionId.trimmed().isEmpty() && !expressions->item(expressionId))

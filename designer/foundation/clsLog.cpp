@@ -5,6 +5,7 @@
 #include "UtilityGlobal.h"
 
 #include <QSaveFile>
+#include <QStringBuilder>
 
 namespace {
 constexpr qint32 indentStep = 3;
@@ -92,7 +93,8 @@ bool clsLog::saveLog()
 void clsLog::startEntryBlock(const QString& text)
 {
     advanceColour();
-    addEntry(text + QLatin1Char(':'));
+    // Built at its exact size: the store keeps every entry's text as it is made.
+    addEntry(text % QLatin1Char(':'));
     m_indentation += indentStep;
 }
 
@@ -102,6 +104,6 @@ void clsLog::endEntryBlock(const QString& text)
         return;
     m_indentation -= indentStep;
     if (!text.isEmpty())
-        addEntry(text + QStringLiteral(":::END"));
+        addEntry(text % QLatin1String(":::END"));
     advanceColour();
 }

@@ -11,6 +11,8 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <string_view>
+#include <utility>
 
 class IGeneralControl;
 class IListenerTemplatePage;
@@ -89,9 +91,16 @@ private:
                                 qint32 viDepth);
     void parseNonContainers(const pugi::xpath_node_set& voElements, const QString& vsParentId);
     std::shared_ptr<IGeneralControl> parseNonContainer(const pugi::xml_node& voElement);
-    // The property id of the element, one shared text per distinct id of the file: every
-    // control holds the same few ids, so they take no memory of their own.
-    QString propertyId(const pugi::xml_node& voElement);
+    // The texts of one property id of the file: every control holds the same few ids, and
+    // siblings mostly the same values (parent, font, flags), so these share one text each.
+    struct PropertyTexts {
+        QString id;
+        // The last value read for the id, as it stands in the document, and its text.
+        std::string_view lastValue;
+        QString lastValueText;
+    };
+    // The property id and value of the element; raises as requiredAttribute does.
+    std::pair<QString, QString> propertyIdAndValue(const pugi::xml_node& voElement);
     void parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                          bool vbIsRoot);
     // Checks a replacing section's one record and hands it to linkContainerReplacement,
@@ -147,7 +156,7 @@ private:
     // The same ids as written: properties name them so, and find them without folding.
     QSet<QString> moWrittenExpressionIds;
     // Reading: the property ids met so far, by their text in the file.
-    QHash<QByteArray, QString> moPropertyIds;
+    QHash<QByteArray, PropertyTexts> moPropertyIds;
     PropertyCast moPropertyCast;
     std::shared_ptr<clsKeyValueList> moPendingReplacementContainers;
     std::shared_ptr<clsStringList> moPendingReplacementExpressions;

@@ -251,19 +251,27 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const pugi
     }
 }
 
-QString clsTemplateParser::propertyId(const pugi::xml_node& voElement)
+std::pair<QString, QString> clsTemplateParser::propertyIdAndValue(const pugi::xml_node& voElement)
 {
-    const pugi::xml_attribute attribute = voElement.attribute("id");
-    if (!attribute)
-        return requiredAttribute(voElement, "id", classSource);
-    const char* text = attribute.value();
-    const QByteArray key = QByteArray::fromRawData(text, qsizetype(std::strlen(text)));
-    const auto known = moPropertyIds.constFind(key);
-    if (known != moPropertyIds.cend())
-        return *known;
-    const QString id = QString::fromUtf8(key);
-    moPropertyIds.insert(QByteArray(key.constData(), key.size()), id);
-    return id;
+    const pugi::xml_attribute idAttribute = voElement.attribute("id");
+    if (!idAttribute)
+        requiredAttribute(voElement, "id", classSource);
+    const std::string_view id = idAttribute.value();
+    const QByteArray key = QByteArray::fromRawData(id.data(), qsizetype(id.size()));
+    auto texts = moPropertyIds.find(key);
+    if (texts == moPropertyIds.end())
+        texts = moPropertyIds.insert(QByteArray(key.constData(), key.size()),
+                                     PropertyTexts{QString::fromUtf8(key), {}, QString()});
+    const pugi::xml_attribute valueAttribute = voElement.attribute("value");
+    if (!valueAttribute)
+        requiredAttribute(voElement, "value", classSource);
+    // The document lives through the whole read: the view of the last value stays valid.
+    const std::string_view value = valueAttribute.value();
+    if (value != texts->lastValue || texts->lastValueText.isNull()) {
+        texts->lastValue = value;
+        texts->lastValueText = QString::fromUtf8(value.data(), qsizetype(value.size()));
+    }
+    return {texts->id, texts->lastValueText};
 }
 
 void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
@@ -278,8 +286,7 @@ void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const s
         auto expressions = moTemplatePage->getExpressions();
         for (const pugi::xpath_node& selected : properties) {
             const pugi::xml_node element = selected.node();
-            const QString id = propertyId(element);
-            const QString value = requiredAttribute(element, "value", classSource);
+            const auto [id, value] = propertyIdAndValue(element);
             const QString expressionId = requiredAttribute(element, "expressionId", classSource);
             if (!expressionId.trimmed().isEmpty() && !expressions->item(expressionId))
                 throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_expressionIdUnknown"));

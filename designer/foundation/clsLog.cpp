@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringBuilder>
 
 namespace {
 constexpr qint32 indentStep = 3;
@@ -105,7 +106,8 @@ void clsLog::dropOldSavedLogs(const QString& folder)
 void clsLog::startEntryBlock(const QString& text)
 {
     advanceColour();
-    addEntry(text + QLatin1Char(':'));
+    // Built at its exact size: the store keeps every entry's text as it is made.
+    addEntry(text % QLatin1Char(':'));
     m_indentation += indentStep;
 }
 
@@ -115,6 +117,6 @@ void clsLog::endEntryBlock(const QString& text)
         return;
     m_indentation -= indentStep;
     if (!text.isEmpty())
-        addEntry(text + QStringLiteral(":::END"));
+        addEntry(text % QLatin1String(":::END"));
     advanceColour();
 }

@@ -7,6 +7,8 @@
 #include "clsUtilities.h"
 #include "frmLog.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 #include <cmath>
 
@@ -189,8 +191,8 @@ std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTo
     }
     if (auto line = findLineWhichControlsPosition(vsngPosTop)) {
         vbReturnNewLine = false;
-        log.addEntry(QStringLiteral("Already Exists:Line Id=") + traceNumber(line->getLinePosTop()) +
-                     QStringLiteral("Height=") + traceNumber(line->getLineHeight()));
+        log.addEntry(QLatin1String("Already Exists:Line Id=") % traceNumber(line->getLinePosTop()) %
+                     QLatin1String("Height=") % traceNumber(line->getLineHeight()));
         log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
         return line;
     }
@@ -205,7 +207,8 @@ std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTo
         return nullptr;
     }
     UndoJournal::backupLineData(line, store, undoLineAdded, moLines);
-    log.addEntry(QStringLiteral("New Line: Id=") + traceNumber(line->getLinePosTop()) + QStringLiteral("Height=") +
+    // Built at their exact size (QStringBuilder): the log keeps every text it is given.
+    log.addEntry(QLatin1String("New Line: Id=") % traceNumber(line->getLinePosTop()) % QLatin1String("Height=") %
                  traceNumber(line->getLineHeight()));
     log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
     return line;
@@ -231,7 +234,7 @@ void clsLines::removeLine(const std::shared_ptr<clsLine>& voLine)
     detach(voLine);
     frmLog& log = frmLog::instance();
     log.startEntryBlock(QStringLiteral("clsLines.removeLine()"));
-    log.addEntry(QStringLiteral("Line Id=") + traceNumber(voLine->getLinePosTop()) + QStringLiteral("Height=") +
+    log.addEntry(QLatin1String("Line Id=") % traceNumber(voLine->getLinePosTop()) % QLatin1String("Height=") %
                  traceNumber(voLine->getLineHeight()));
     log.endEntryBlock(QStringLiteral("clsLines.removeLine()"));
 }

@@ -4,37 +4,52 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace TemplateValues {
 
 namespace {
 template <class T>
-QString shortestFixed(T value)
+qsizetype shortestFixed(T value, char* buffer)
 {
-    if (value == 0 || !std::isfinite(value))
-        return QStringLiteral("0");
-    char buffer[512];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
+    if (value == 0 || !std::isfinite(value)) {
+        buffer[0] = '0';
+        return 1;
+    }
+    return std::to_chars(buffer, buffer + PlainTextSize, value, std::chars_format::fixed).ptr - buffer;
+}
+
+qsizetype copied(const char* text, qsizetype length, char* buffer)
+{
+    std::memcpy(buffer, text, size_t(length));
+    return length;
 }
 }
 
 QString singleText(float vsngValue)
 {
-    return shortestFixed(vsngValue);
+    char buffer[PlainTextSize];
+    return QString::fromLatin1(buffer, shortestFixed(vsngValue, buffer));
+}
+
+qsizetype plainValueText(const Variant& vvntValue, char* vBuffer)
+{
+    switch (vvntValue.type()) {
+    case VarType::Boolean: return vvntValue.toBool() ? copied("True", 4, vBuffer) : copied("False", 5, vBuffer);
+    case VarType::Integer:
+    case VarType::Long: return std::to_chars(vBuffer, vBuffer + PlainTextSize, vvntValue.toLong()).ptr - vBuffer;
+    case VarType::Single: return shortestFixed(vvntValue.toSingle(), vBuffer);
+    case VarType::Double: return shortestFixed(vvntValue.toDouble(), vBuffer);
+    default: return -1;
+    }
 }
 
 QString valueText(const Variant& vvntValue)
 {
-    switch (vvntValue.type()) {
-    case VarType::Boolean: return vvntValue.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case VarType::Integer:
-    case VarType::Long: return QString::number(vvntValue.toLong());
-    case VarType::Single: return shortestFixed(vvntValue.toSingle());
-    case VarType::Double: return shortestFixed(vvntValue.toDouble());
-    default: return vvntValue.toString();
-    }
+    char buffer[PlainTextSize];
+    const qsizetype length = plainValueText(vvntValue, buffer);
+    return length < 0 ? vvntValue.toString() : QString::fromLatin1(buffer, length);
 }
 
 void setAttribute(pugi::xml_node voNode, const char* vsName, const QString& vsValue)

@@ -16,6 +16,10 @@ QString singleText(float vsngValue);
 // Integers in decimal, Single and Double as above, Booleans "True" and "False", texts
 // unchanged; other kinds in their variant text form.
 QString valueText(const Variant& vvntValue);
+// The ASCII text valueText gives a Boolean or a number, written into vBuffer (PlainTextSize
+// bytes); -1 for any other kind.
+inline constexpr qsizetype PlainTextSize = 512;
+qsizetype plainValueText(const Variant& vvntValue, char* vBuffer);
 
 void setAttribute(pugi::xml_node voNode, const char* vsName, const QString& vsValue);
 // The attribute's value; raises 91 when the node does not carry it.

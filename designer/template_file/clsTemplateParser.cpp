@@ -117,6 +117,7 @@ std::shared_ptr<clsTemplatePage> clsTemplateParser::parse(const QString& vsTempl
         auto page = std::move(moTemplatePage);
         moRootElement = pugi::xml_node();
         moDocument.reset();
+        moPropertyIds.clear();
         return page;
     } catch (...) {
         clsErrorHolder error;
@@ -128,6 +129,7 @@ std::shared_ptr<clsTemplatePage> clsTemplateParser::parse(const QString& vsTempl
         moTemplatePage.reset();
         moRootElement = pugi::xml_node();
         moDocument.reset();
+        moPropertyIds.clear();
         if (error.getNumber() == NotLoadable || error.getNumber() == OptionsRequired)
             throw error.toError();
         throw RaisedError(Generic, parseSource, error.getDescription());

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "PropertyCast.h"
 #include "RaisedError.h"
 #include "clsKeyedCollection.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
 #include <pugixml.hpp>
 
 #include <memory>
+#include <string_view>
+#include <utility>
 
 class IGeneralControl;
 class IListenerTemplatePage;
@@ -17,6 +21,7 @@ class clsKeyValueList;
 class clsStringList;
 class clsTemplatePage;
 class clsTreeNode;
+class XmlTextWriter;
 
 // Reads a template file into a new template page and writes a page to a template file.
 // One object serves one parse or one saveTemplate; the XML is held in memory and the file
@@ -87,6 +92,16 @@ private:
                                 qint32 viDepth);
     void parseNonContainers(const pugi::xpath_node_set& voElements, const QString& vsParentId);
     std::shared_ptr<IGeneralControl> parseNonContainer(const pugi::xml_node& voElement);
+    // The texts of one property id of the file: every control holds the same few ids, and
+    // siblings mostly the same values (parent, font, flags), so these share one text each.
+    struct PropertyTexts {
+        QString id;
+        // The last value read for the id, as it stands in the document, and its text.
+        std::string_view lastValue;
+        QString lastValueText;
+    };
+    // The property id and value of the element; raises as requiredAttribute does.
+    std::pair<QString, QString> propertyIdAndValue(const pugi::xml_node& voElement);
     void parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                          bool vbIsRoot);
     // Checks a replacing section's one record and hands it to linkContainerReplacement,
@@ -106,20 +121,28 @@ private:
     std::shared_ptr<clsKeyValueList> getPendingReplacementContainers();
     std::shared_ptr<clsStringList> getPendingReplacementExpressions();
 
-    // Writing.
-    void writeDocument(qint32 vlOptions);
+    // Writing: in one pass into the text of the file.
+    void writeDocument(XmlTextWriter& voOut, qint32 vlOptions);
     // The ids of the data fields that the written expressions use, in order of first use.
-    std::shared_ptr<clsKeyedCollection<QString>> saveExpressions(pugi::xml_node& voRoot);
-    void saveDataFields(pugi::xml_node& voRoot, const std::shared_ptr<clsKeyedCollection<QString>>& voUsedIds);
+    std::shared_ptr<clsKeyedCollection<QString>> saveExpressions(XmlTextWriter& voOut);
+    void saveDataFields(XmlTextWriter& voOut, const std::shared_ptr<clsKeyedCollection<QString>>& voUsedIds);
     // Every declared data field in the same form. Nothing calls it: a file holds only the
     // fields that its expressions use.
-    void saveAllDataFields(pugi::xml_node& voRoot);
-    void saveControls(pugi::xml_node& voRoot);
-    void saveControl(pugi::xml_node& voTarget, const std::shared_ptr<IGeneralControl>& voControl,
+    void saveAllDataFields(XmlTextWriter& voOut);
+    void saveControls(XmlTextWriter& voOut);
+    void saveControl(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl,
                      const std::shared_ptr<clsTreeNode>& voNode);
-    void saveProperties(pugi::xml_node& voProperties, const std::shared_ptr<IGeneralControl>& voControl);
-    void saveReplaces(pugi::xml_node& voControlElement, const std::shared_ptr<IGeneralControl>& voSection);
-    void saveToFile(const QString& vsTemplateFilePath);
+    void saveProperties(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl);
+    // A replacing section's record: the replaced section's id and the expression, both
+    // empty for a section that replaces none.
+    struct Replacement {
+        QString replacedId;
+        QString expressionId;
+    };
+    // Raises 5506 for a replacing section whose expression is not in the file.
+    Replacement replacementOf(const std::shared_ptr<IGeneralControl>& voSection) const;
+    void saveReplaces(XmlTextWriter& voOut, const Replacement& voReplacement);
+    void saveToFile(const QString& vsTemplateFilePath, QByteArrayView vsBytes);
     // The id when that expression is in the file, else "": a property never names an
     // expression that the reader would not find.
     QString writtenExpressionId(const QString& vsExpressionId) const;
@@ -131,6 +154,11 @@ private:
     bool mbLoadingTemplateForPrintJob = false;
     // Case-folded ids of the expressions written by the current save.
     QSet<QString> moWrittenExpressions;
+    // The same ids as written: properties name them so, and find them without folding.
+    QSet<QString> moWrittenExpressionIds;
+    // Reading: the property ids met so far, by their text in the file.
+    QHash<QByteArray, PropertyTexts> moPropertyIds;
+    PropertyCast moPropertyCast;
     std::shared_ptr<clsKeyValueList> moPendingReplacementContainers;
     std::shared_ptr<clsStringList> moPendingReplacementExpressions;
 

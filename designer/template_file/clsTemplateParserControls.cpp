@@ -20,6 +20,8 @@
 #include "clsTreeNode.h"
 #include "clsUtilities.h"
 
+#include <cstring>
+
 using namespace ControlValues;
 using TemplateValues::hasAttributes;
 using TemplateValues::requiredAttribute;
@@ -250,6 +252,29 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const pugi
     }
 }
 
+std::pair<QString, QString> clsTemplateParser::propertyIdAndValue(const pugi::xml_node& voElement)
+{
+    const pugi::xml_attribute idAttribute = voElement.attribute("id");
+    if (!idAttribute)
+        requiredAttribute(voElement, "id", classSource);
+    const std::string_view id = idAttribute.value();
+    const QByteArray key = QByteArray::fromRawData(id.data(), qsizetype(id.size()));
+    auto texts = moPropertyIds.find(key);
+    if (texts == moPropertyIds.end())
+        texts = moPropertyIds.insert(QByteArray(key.constData(), key.size()),
+                                     PropertyTexts{QString::fromUtf8(key), {}, QString()});
+    const pugi::xml_attribute valueAttribute = voElement.attribute("value");
+    if (!valueAttribute)
+        requiredAttribute(voElement, "value", classSource);
+    // The document lives through the whole read: the view of the last value stays valid.
+    const std::string_view value = valueAttribute.value();
+    if (value != texts->lastValue || texts->lastValueText.isNull()) {
+        texts->lastValue = value;
+        texts->lastValueText = QString::fromUtf8(value.data(), qsizetype(value.size()));
+    }
+    return {texts->id, texts->lastValueText};
+}
+
 void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                                         bool vbIsRoot)
 {
@@ -262,8 +287,7 @@ void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const s
         auto expressions = moTemplatePage->getExpressions();
         for (const pugi::xpath_node& selected : properties) {
             const pugi::xml_node element = selected.node();
-            const QString id = requiredAttribute(element, "id", classSource);
-            const QString value = requiredAttribute(element, "value", classSource);
+            const auto [id, value] = propertyIdAndValue(element);
             const QString expressionId = trimSpaces(requiredAttribute(element, "expressionId", classSource));
             if (!expressionId.isEmpty() && !expressions->item(expressionId))
                 throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_expressionIdUnknown"));

@@ -10,13 +10,12 @@
 #include "clsTemplatePage.h"
 #include "clsTree.h"
 #include "clsTreeNode.h"
+#include "XmlTextWriter.h"
 
 #include <QSaveFile>
 
-#include <string_view>
 
 using namespace ControlValues;
-using TemplateValues::setAttribute;
 
 namespace {
 const QString saveTemplateSource = QStringLiteral("Designer.clsTemplateParser.saveTemplate()");
@@ -38,13 +37,14 @@ qint32 leafFileType(qint32 vType)
     }
 }
 
-void saveDataField(pugi::xml_node& voList, clsDataField& voField)
+void saveDataField(XmlTextWriter& voOut, clsDataField& voField)
 {
-    pugi::xml_node element = voList.append_child("dataField");
-    setAttribute(element, "id", voField.getId());
-    setAttribute(element, "suppliedName", voField.getSuppliedName());
-    setAttribute(element, "type", QString::number(voField.getType()));
-    setAttribute(element, "size", QString::number(voField.getSize()));
+    voOut.startElement("dataField");
+    voOut.attribute("id", voField.getId());
+    voOut.attribute("suppliedName", voField.getSuppliedName());
+    voOut.attribute("type", voField.getType());
+    voOut.attribute("size", voField.getSize());
+    voOut.endElement();
 }
 
 bool isTemplateFileError(qint32 number)
@@ -52,46 +52,33 @@ bool isTemplateFileError(qint32 number)
     return number >= interfaceError(5501) && number <= interfaceError(5598);
 }
 
-void serialize(const pugi::xml_document& document, pugi::xml_writer& writer)
+// The bindings of the expression to controls that are still on the page, last first, as
+// control id and property id.
+std::vector<std::pair<QString, QString>> liveBindings(const clsExpression& voExpression, const clsTree& voTree)
 {
-    document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    std::vector<std::pair<QString, QString>> live;
+    const auto bindings = voExpression.getControlsProperties();
+    for (qint32 b = bindings ? bindings->getCount() - 1 : -1; b >= 0; --b) {
+        const QString binding = bindings->item(b);
+        const qsizetype dot = binding.indexOf(QLatin1Char('.'));
+        QString controlId = dot < 0 ? binding : binding.left(dot);
+        if (voTree.item(controlId))
+            live.emplace_back(std::move(controlId), dot < 0 ? QString() : binding.mid(dot + 1));
+    }
+    return live;
 }
 
-// FNV-1a over the document written with the provisional value, taken as pugixml writes it
-// out: no copy of the text is kept.
-class IntegrityHash : public pugi::xml_writer {
-public:
-    void write(const void* data, size_t size) override
-    {
-        for (const char c : std::string_view(static_cast<const char*>(data), size))
-            hash = (hash ^ static_cast<quint8>(c)) * 16777619u;
-    }
-    quint32 hash = 2166136261u;
-};
+// The bytes a control takes in the file, about: the text is written into one buffer of
+// that size, seldom grown.
+constexpr qsizetype bytesPerControl = 1024;
 
-// Straight into the file; QSaveFile buffers, so pugixml's chunks cost no copy of the whole.
-class FileWriter : public pugi::xml_writer {
-public:
-    explicit FileWriter(QSaveFile& file) : m_file(file) {}
-    void write(const void* data, size_t size) override
-    {
-        if (m_failed)
-            return;
-        m_failed = m_file.write(static_cast<const char*>(data), qint64(size)) != qint64(size);
-    }
-    bool failed() const { return m_failed; }
-
-private:
-    QSaveFile& m_file;
-    bool m_failed = false;
-};
-
-// The hash mixed with the control count: the value changes with any edit of the content.
-qint32 integrityValue(const pugi::xml_document& document, qint32 controlCount)
+// FNV-1a over the file as written with the provisional value, mixed with the control
+// count: the value changes with any edit of the content.
+qint32 integrityValue(QByteArrayView vsFile, qint32 controlCount)
 {
-    IntegrityHash content;
-    serialize(document, content);
-    quint32 hash = content.hash;
+    quint32 hash = 2166136261u;
+    for (const char c : vsFile)
+        hash = (hash ^ static_cast<quint8>(c)) * 16777619u;
     hash ^= static_cast<quint32>(controlCount) * 2654435761u;
     return static_cast<qint32>(hash);
 }
@@ -106,45 +93,48 @@ bool clsTemplateParser::saveTemplate(const QString& vsTemplateFilePath, const st
         clsTemplateParser& parser;
         ~Release()
         {
-            parser.moRootElement = pugi::xml_node();
-            parser.moDocument.reset();
             parser.moTemplatePage.reset();
             parser.moWrittenExpressions.clear();
+            parser.moWrittenExpressionIds.clear();
         }
     } release{*this};
 
     moTemplatePage = voTemplatePage;
     if (!moTemplatePage->getPreviewMode() && !moTemplatePage->validatePresenceOfMandatoryDataFields())
         throw RaisedError(MandatoryFieldsMissing, saveTemplateSource);
-    writeDocument(vlOptions);
-    saveToFile(vsTemplateFilePath);
+    const auto tree = moTemplatePage->getControls();
+    XmlTextWriter out(bytesPerControl * (tree ? tree->getCount() + 1 : 1));
+    writeDocument(out, vlOptions);
+    saveToFile(vsTemplateFilePath, out.bytes());
     return true;
 }
 
-void clsTemplateParser::writeDocument(qint32 vlOptions)
+void clsTemplateParser::writeDocument(XmlTextWriter& voOut, qint32 vlOptions)
 {
-    moDocument = std::make_unique<pugi::xml_document>();
-    pugi::xml_node declaration = moDocument->append_child(pugi::node_declaration);
-    declaration.append_attribute("version").set_value("1.0");
-
-    moRootElement = moDocument->append_child("template");
-    setAttribute(moRootElement, "units", QString::number(moTemplatePage->getUnit()));
-    setAttribute(moRootElement, "documentType", QString::number(moTemplatePage->getDocumentType()));
+    voOut.declaration();
+    voOut.startElement("template");
+    voOut.attribute("units", moTemplatePage->getUnit());
+    voOut.attribute("documentType", moTemplatePage->getDocumentType());
     const bool withIntegrity = vlOptions == TemporaryOptionsWord;
-    if (withIntegrity)
-        setAttribute(moRootElement, "temporaryOptions", QStringLiteral("0"));
+    // Where the provisional "0" of the integrity value stands.
+    qsizetype integrityAt = -1;
+    if (withIntegrity) {
+        voOut.attribute("temporaryOptions", QStringLiteral("0"));
+        integrityAt = voOut.position() - 2;
+    }
 
-    const auto used = saveExpressions(moRootElement);
-    saveDataFields(moRootElement, used);
-    saveControls(moRootElement);
+    const auto used = saveExpressions(voOut);
+    saveDataFields(voOut, used);
+    saveControls(voOut);
+    voOut.endElement();
 
     if (withIntegrity) {
-        const qint32 value = integrityValue(*moDocument, moTemplatePage->getControls()->getCount());
-        moRootElement.attribute("temporaryOptions").set_value(QString::number(value).toUtf8().constData());
+        const qint32 value = integrityValue(voOut.bytes(), moTemplatePage->getControls()->getCount());
+        voOut.replace(integrityAt, 1, QByteArray::number(value));
     }
 }
 
-std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(pugi::xml_node& voRoot)
+std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(XmlTextWriter& voOut)
 {
     auto used = std::make_shared<clsKeyedCollection<QString>>();
     auto expressions = moTemplatePage->getExpressions();
@@ -152,68 +142,72 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
         return used;
     try {
         auto tree = moTemplatePage->getControls();
-        pugi::xml_node list = voRoot.append_child("expressions");
+        bool listOpen = false;
         for (qint32 i = 1; i <= expressions->getCount(); ++i) {
             auto expression = required(expressions->item(i), saveExpressionsSource);
-            pugi::xml_node element = list.append_child("expression");
-            setAttribute(element, "id", expression->getId());
-            setAttribute(element, "name", expression->getName());
-            const QByteArray text = expression->getValue().toUtf8();
-            element.append_child("value").text().set(text.constData());
-
             // A binding to a control that is gone is left out; the reader needs at least one
             // binding, so an expression without a live one is left out whole.
-            pugi::xml_node controls = element.append_child("controls");
-            const auto bindings = expression->getControlsProperties();
-            for (qint32 b = bindings ? bindings->getCount() - 1 : -1; b >= 0; --b) {
-                const QString binding = bindings->item(b);
-                const qsizetype dot = binding.indexOf(QLatin1Char('.'));
-                const QString controlId = dot < 0 ? binding : binding.left(dot);
-                const QString propertyId = dot < 0 ? QString() : binding.mid(dot + 1);
-                if (!tree->item(controlId))
-                    continue;
-                pugi::xml_node control = controls.append_child("control");
-                setAttribute(control, "id", controlId);
-                setAttribute(control, "propertyId", propertyId);
-            }
-            if (!controls.first_child()) {
-                list.remove_child(element);
+            const auto bindings = liveBindings(*expression, *tree);
+            if (bindings.empty())
                 continue;
+            if (!listOpen) {
+                voOut.startElement("expressions");
+                listOpen = true;
             }
+            voOut.startElement("expression");
+            voOut.attribute("id", expression->getId());
+            voOut.attribute("name", expression->getName());
+            voOut.startElement("value");
+            voOut.text(expression->getValue());
+            voOut.endElement();
+            voOut.startElement("controls");
+            for (const auto& [controlId, propertyId] : bindings) {
+                voOut.startElement("control");
+                voOut.attribute("id", controlId);
+                voOut.attribute("propertyId", propertyId);
+                voOut.endElement();
+            }
+            voOut.endElement();
             moWrittenExpressions.insert(expression->getId().toCaseFolded());
+            moWrittenExpressionIds.insert(expression->getId());
 
             const auto fields = expression->getDataFieldsUsed();
             if (fields && fields->getCount() > 0) {
-                pugi::xml_node fieldList = element.append_child("dataFields");
+                voOut.startElement("dataFields");
                 for (qint32 f = fields->getCount() - 1; f >= 0; --f) {
                     const QString id = fields->item(f);
-                    setAttribute(fieldList.append_child("dataField"), "id", id);
+                    voOut.startElement("dataField");
+                    voOut.attribute("id", id);
+                    voOut.endElement();
                     used->add(id, id, false, true);
                 }
+                voOut.endElement();
             }
+            voOut.endElement();
         }
-        if (!list.first_child())
-            voRoot.remove_child(list);
+        if (listOpen)
+            voOut.endElement();
     } catch (...) {
         throw RaisedError(WritingFailed, saveExpressionsSource);
     }
     return used;
 }
 
-void clsTemplateParser::saveDataFields(pugi::xml_node& voRoot, const std::shared_ptr<clsKeyedCollection<QString>>& voUsedIds)
+void clsTemplateParser::saveDataFields(XmlTextWriter& voOut, const std::shared_ptr<clsKeyedCollection<QString>>& voUsedIds)
 {
     if (!voUsedIds || voUsedIds->getCount() == 0)
         return;
     try {
         auto fields = moTemplatePage->getDataFields();
-        pugi::xml_node list = voRoot.append_child("dataFields");
+        voOut.startElement("dataFields");
         for (qint32 i = 1; i <= voUsedIds->getCount(); ++i) {
             const QString id = voUsedIds->item(i);
             auto field = fields ? fields->item(id) : nullptr;
             if (!field)
                 throw RaisedError(DataFieldUnknown, id, saveDataFieldsSource);
-            saveDataField(list, *field);
+            saveDataField(voOut, *field);
         }
+        voOut.endElement();
     } catch (const RaisedError& e) {
         if (e.number == DataFieldUnknown)
             throw;
@@ -223,27 +217,29 @@ void clsTemplateParser::saveDataFields(pugi::xml_node& voRoot, const std::shared
     }
 }
 
-void clsTemplateParser::saveAllDataFields(pugi::xml_node& voRoot)
+void clsTemplateParser::saveAllDataFields(XmlTextWriter& voOut)
 {
     try {
         auto fields = required(moTemplatePage->getDataFields(), saveDataFieldsSource);
-        pugi::xml_node list = voRoot.append_child("dataFields");
+        voOut.startElement("dataFields");
         for (qint32 i = 1; i <= fields->getCount(); ++i)
-            saveDataField(list, *required(fields->item(i), saveDataFieldsSource));
+            saveDataField(voOut, *required(fields->item(i), saveDataFieldsSource));
+        voOut.endElement();
     } catch (...) {
         throw RaisedError(WritingFailed, saveDataFieldsSource);
     }
 }
 
-void clsTemplateParser::saveControls(pugi::xml_node& voRoot)
+void clsTemplateParser::saveControls(XmlTextWriter& voOut)
 {
     auto tree = moTemplatePage->getControls();
     auto rootNode = tree ? tree->getRootNode() : nullptr;
     if (!rootNode)
         throw RaisedError(InvalidStructure, saveControlsSource);
     try {
-        pugi::xml_node top = voRoot.append_child("controls");
-        saveControl(top, required(control(rootNode->getData()), saveControlsSource), rootNode);
+        voOut.startElement("controls");
+        saveControl(voOut, required(control(rootNode->getData()), saveControlsSource), rootNode);
+        voOut.endElement();
     } catch (...) {
         const RaisedError caught = RaisedError::current(saveControlsSource);
         if (isTemplateFileError(caught.number))
@@ -252,32 +248,37 @@ void clsTemplateParser::saveControls(pugi::xml_node& voRoot)
     }
 }
 
-void clsTemplateParser::saveControl(pugi::xml_node& voTarget, const std::shared_ptr<IGeneralControl>& voControl,
+void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl,
                                     const std::shared_ptr<clsTreeNode>& voNode)
 {
-    pugi::xml_node element = voTarget.append_child("control");
-    setAttribute(element, "id", voControl->getId());
-    setAttribute(element, "name", name(voControl));
+    voOut.startElement("control");
+    voOut.attribute("id", voControl->getId());
+    voOut.attribute("name", name(voControl));
     const bool isSectionControl = isSection(voControl);
     if (isSectionControl) {
-        setAttribute(element, "subType", QString::number(required(section(voControl), saveControlsSource)->getType()));
-        setAttribute(element, "type", QStringLiteral("0"));
+        voOut.attribute("subType", required(section(voControl), saveControlsSource)->getType());
+        voOut.attribute("type", 0);
     } else {
-        setAttribute(element, "type",
-                     QString::number(leafFileType(required(leaf(voControl), saveControlsSource)->getType())));
+        voOut.attribute("type", leafFileType(required(leaf(voControl), saveControlsSource)->getType()));
     }
-    pugi::xml_node properties = element.append_child("properties");
-    saveProperties(properties, voControl);
+    voOut.startElement("properties");
+    saveProperties(voOut, voControl);
+    voOut.endElement();
 
     if (isSectionControl) {
-        pugi::xml_node children = element.append_child("controls");
-        saveReplaces(element, voControl);
+        // The record is checked before the children, written after them.
+        const Replacement replaces = replacementOf(voControl);
+        voOut.startElement("controls");
         for (const auto& child : childrenOf(*moTemplatePage->getControls(), voNode->getKey())) {
             auto childNode = moTemplatePage->getControls()->item(child->getId());
-            saveControl(children, child, required(childNode, saveControlsSource));
+            saveControl(voOut, child, required(childNode, saveControlsSource));
         }
+        voOut.endElement();
+        saveReplaces(voOut, replaces);
+        voOut.endElement();
         return;
     }
+    voOut.endElement();
 
     auto asLeaf = leaf(voControl);
     auto value = asLeaf->getValue();
@@ -289,56 +290,77 @@ void clsTemplateParser::saveControl(pugi::xml_node& voTarget, const std::shared_
         throw RaisedError(AggregationNotAllowed, name(voControl), value->getIdToDisplay());
 }
 
-void clsTemplateParser::saveProperties(pugi::xml_node& voProperties, const std::shared_ptr<IGeneralControl>& voControl)
+void clsTemplateParser::saveProperties(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl)
 {
     try {
         const auto list = voControl->getProperties(IGeneralControl::ListSave);
         if (!list)
             return;
         for (qint32 i = list->getCount() - 1; i >= 0; --i) {
-            auto property = required(as<IProperty>(list->item(i)), savePropertiesSource);
-            pugi::xml_node element = voProperties.append_child("property");
-            setAttribute(element, "id", property->getId());
-            setAttribute(element, "value", TemplateValues::valueText(property->getValue()));
-            setAttribute(element, "expressionId", writtenExpressionId(property->getExpressionId()));
+            auto* property = moPropertyCast(list->item(i).get());
+            if (!property)
+                throw RaisedError::vb(VbError::ObjectVariableNotSet, savePropertiesSource);
+            voOut.startElement("property");
+            voOut.attribute("id", property->getId());
+            const Variant value = property->getValue();
+            char plain[TemplateValues::PlainTextSize];
+            const qsizetype length = TemplateValues::plainValueText(value, plain);
+            if (length < 0)
+                voOut.attribute("value", value.toString());
+            else
+                voOut.plainAttribute("value", QByteArrayView(plain, length));
+            voOut.attribute("expressionId", writtenExpressionId(property->getExpressionId()));
+            voOut.endElement();
         }
     } catch (...) {
         throw RaisedError(WritingFailed, savePropertiesSource);
     }
 }
 
-void clsTemplateParser::saveReplaces(pugi::xml_node& voControlElement, const std::shared_ptr<IGeneralControl>& voSection)
+clsTemplateParser::Replacement clsTemplateParser::replacementOf(const std::shared_ptr<IGeneralControl>& voSection) const
 {
-    const QString replaced = required(section(voSection), saveControlsSource)->getReplacesContainerId();
-    if (replaced.isEmpty())
-        return;
-    pugi::xml_node containers = voControlElement.append_child("replaces").append_child("containers");
+    Replacement replacement;
+    replacement.replacedId = required(section(voSection), saveControlsSource)->getReplacesContainerId();
+    if (replacement.replacedId.isEmpty())
+        return replacement;
     auto runtimeUse = voSection->getRuntimeUse();
-    const QString expressionId = writtenExpressionId(runtimeUse->getExpressionId());
-    if (expressionId.isEmpty())
+    replacement.expressionId = writtenExpressionId(runtimeUse->getExpressionId());
+    if (replacement.expressionId.isEmpty())
         throw RaisedError(ReplacementWithoutExpression, name(voSection), runtimeUse->getIdToDisplay());
-    pugi::xml_node expression = containers.append_child("expression");
-    setAttribute(expression, "id", expressionId);
-    setAttribute(expression.append_child("container"), "id", replaced);
+    return replacement;
+}
+
+void clsTemplateParser::saveReplaces(XmlTextWriter& voOut, const Replacement& voReplacement)
+{
+    if (voReplacement.replacedId.isEmpty())
+        return;
+    voOut.startElement("replaces");
+    voOut.startElement("containers");
+    voOut.startElement("expression");
+    voOut.attribute("id", voReplacement.expressionId);
+    voOut.startElement("container");
+    voOut.attribute("id", voReplacement.replacedId);
+    voOut.endElement();
+    voOut.endElement();
+    voOut.endElement();
+    voOut.endElement();
 }
 
 QString clsTemplateParser::writtenExpressionId(const QString& vsExpressionId) const
 {
-    // Most properties have none: no folded copy for them.
+    // Most properties have none, and nearly all others name a written expression exactly:
+    // no folded copy for them.
     if (vsExpressionId.isEmpty())
         return QString();
+    if (moWrittenExpressionIds.contains(vsExpressionId))
+        return vsExpressionId;
     return moWrittenExpressions.contains(vsExpressionId.toCaseFolded()) ? vsExpressionId : QString();
 }
 
-void clsTemplateParser::saveToFile(const QString& vsTemplateFilePath)
+void clsTemplateParser::saveToFile(const QString& vsTemplateFilePath, QByteArrayView vsBytes)
 {
     QSaveFile file(vsTemplateFilePath);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        FileWriter writer(file);
-        serialize(*moDocument, writer);
-        written = !writer.failed();
-    }
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(vsBytes.data(), vsBytes.size()) == vsBytes.size();
     if (!written || !file.commit())
         // The user learns what stopped the save: a missing folder, a full or read-only disk.
         throw RaisedError(NotSaved, saveTemplateSource, vsTemplateFilePath + QStringLiteral(": ") + file.errorString());

@@ -539,6 +539,7 @@ TEST_F(ReaderTest, EveryRuleOfTheFormatIsEnforced)
         {"property unknown to the control", setAttr(property(labelPath, "fontColor"), "id", "colour"),
          "parseProperties_settingProperties"},
         {"property without expressionId", drop(property(labelPath, "fontColor"), "expressionId"), "parseProperties"},
+        {"property without id", drop(property(labelPath, "fontColor"), "id"), "parseProperties"},
         {"data box showing an aggregation",
          [&](pugi::xml_node t) {
              at(t, property(boxPath, "value")).attribute("expressionId").set_value(

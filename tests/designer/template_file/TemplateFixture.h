@@ -10,6 +10,7 @@
 #include "clsTemplatePage.h"
 #include "clsTemplateParser.h"
 #include "clsTree.h"
+#include "XmlTextWriter.h"
 #include "clsUtilities.h"
 
 #include <QFile>
@@ -96,7 +97,14 @@ public:
     {
         return parser.getPendingReplacementExpressions();
     }
-    static void saveAllDataFields(clsTemplateParser& parser, pugi::xml_node& root) { parser.saveAllDataFields(root); }
+    // Written as text and read back below root.
+    static void saveAllDataFields(clsTemplateParser& parser, pugi::xml_node& root)
+    {
+        XmlTextWriter out;
+        parser.saveAllDataFields(out);
+        const QByteArrayView text = out.bytes();
+        root.append_buffer(text.data(), size_t(text.size()));
+    }
 };
 
 inline QString attr(const pugi::xml_node& node, const char* name)

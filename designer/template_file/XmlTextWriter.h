@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+// Writes XML text in one pass into one buffer, byte for byte as pugixml saves a document in
+// raw form and UTF-8: the same escapes, an element without content closed as "<name/>", and
+// a value ending at its first NUL, as pugixml stores it. Element and attribute names are
+// literals, written as given.
+class XmlTextWriter {
+public:
+    // vReserve: the expected size, so that the buffer seldom grows.
+    explicit XmlTextWriter(qsizetype vReserve = 0);
+
+    // <?xml version="1.0"?>
+    void declaration();
+    template <qsizetype N>
+    void startElement(const char (&vsName)[N])
+    {
+        startElement(Name{vsName, N - 1});
+    }
+    // Only between startElement and the element's first child or text.
+    template <qsizetype N>
+    void attribute(const char (&vsName)[N], const QString& vsValue)
+    {
+        attribute(Name{vsName, N - 1}, vsValue);
+    }
+    template <qsizetype N>
+    void attribute(const char (&vsName)[N], qint64 vlValue)
+    {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, vlValue).ptr;
+        plainAttribute(Name{vsName, N - 1}, QByteArrayView(digits, end - digits));
+    }
+    // For ASCII text without markup or control characters (numbers, True and False):
+    // written as it is.
+    template <qsizetype N>
+    void plainAttribute(const char (&vsName)[N], QByteArrayView vsAscii)
+    {
+        plainAttribute(Name{vsName, N - 1}, vsAscii);
+    }
+    void text(const QString& vsValue);
+    void endElement();
+
+    // Where the next byte goes: a position to patch later with replace.
+    qsizetype position() const { return m_used; }
+    // Replaces vLength bytes at vPosition with vsBytes.
+    void replace(qsizetype vPosition, qsizetype vLength, const QByteArray& vsBytes);
+    // The text written so far.
+    QByteArrayView bytes() const { return QByteArrayView(m_buffer.constData(), m_used); }
+
+private:
+    struct Name {
+        const char* text;
+        qsizetype length;
+    };
+    enum Context { AttributeValue, ElementText };
+    void startElement(Name vName);
+    void attribute(Name vName, const QString& vsValue);
+    void plainAttribute(Name vName, QByteArrayView vsAscii);
+    // ' name="': the value follows.
+    void attributeStart(Name vName);
+    // Where the next vBytes go, growing the buffer when they do not fit.
+    char* room(qsizetype vBytes)
+    {
+        if (m_used + vBytes > m_buffer.size())
+            grow(vBytes);
+        return m_data + m_used;
+    }
+    void grow(qsizetype vBytes);
+    void put(const char* vsText, qsizetype vLength)
+    {
+        std::memcpy(room(vLength), vsText, size_t(vLength));
+        m_used += vLength;
+    }
+    void closeStartTag();
+    void escaped(const QString& vsValue, Context vContext);
+    void escapedUtf8(const char* vsBegin, const char* vsEnd, Context vContext);
+
+    // Its size is the capacity; m_used bytes of it are written.
+    QByteArray m_buffer;
+    char* m_data = nullptr;
+    qsizetype m_used = 0;
+    std::vector<Name> m_open;
+    // The innermost element has neither children nor text yet: its start tag is not closed.
+    bool m_startTagOpen = false;
+};

@@ -1,0 +1,79 @@
+#include "XmlTextWriter.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <sstream>
+
+namespace {
+// What pugixml writes for the same document in the form the template files use.
+std::string pugixmlText(const pugi::xml_document& document)
+{
+    std::ostringstream text;
+    document.save(text, "", pugi::format_raw, pugi::encoding_utf8);
+    return text.str();
+}
+}
+
+TEST(XmlTextWriter, WritesWhatPugixmlWritesForEveryCharacter)
+{
+    // Every ASCII character, markup, NUL cutting the value, UTF-8 of two to four bytes, and
+    // a value long enough to leave the short path.
+    QStringList values = {QString(), QStringLiteral("a&b<c>d\"e'f"), QStringLiteral("cut") + QChar(0) + QStringLiteral("off"),
+                          QStringLiteral("Preço € ✓ \U0001F600 <&>\"\t"), QString(300, QLatin1Char('x'))};
+    QString ascii;
+    for (char16_t c = 1; c < 0x80; ++c)
+        ascii += QChar(c);
+    values << ascii;
+
+    for (const QString& value : values) {
+        XmlTextWriter ours;
+        ours.declaration();
+        ours.startElement("template");
+        ours.attribute("v", value);
+        ours.attribute("n", -42);
+        ours.startElement("value");
+        ours.text(value);
+        ours.endElement();
+        ours.startElement("empty");
+        ours.endElement();
+        ours.startElement("blank");
+        ours.text(QString());
+        ours.endElement();
+        ours.endElement();
+
+        pugi::xml_document theirs;
+        theirs.append_child(pugi::node_declaration).append_attribute("version").set_value("1.0");
+        pugi::xml_node root = theirs.append_child("template");
+        const QByteArray utf8 = value.toUtf8();
+        root.append_attribute("v").set_value(utf8.constData());
+        root.append_attribute("n").set_value("-42");
+        root.append_child("value").text().set(utf8.constData());
+        root.append_child("empty");
+        root.append_child("blank").text().set("");
+
+        EXPECT_EQ(ours.bytes().toByteArray().toStdString(), pugixmlText(theirs)) << value.toStdString();
+    }
+}
+
+TEST(XmlTextWriter, APatchMovesWhatFollows)
+{
+    // The integrity value is patched in after the whole text is written; the buffer grows
+    // past its first size on the way.
+    XmlTextWriter out(16);
+    out.startElement("t");
+    out.attribute("a", QStringLiteral("0"));
+    const qsizetype at = out.position() - 2;
+    for (int i = 0; i < 1000; ++i) {
+        out.startElement("c");
+        out.endElement();
+    }
+    out.endElement();
+    out.replace(at, 1, "-123456");
+    const QByteArray text = out.bytes().toByteArray();
+    EXPECT_TRUE(text.startsWith("<t a=\"-123456\"><c/><c/>"));
+    EXPECT_TRUE(text.endsWith("<c/></t>"));
+    EXPECT_EQ(text.size(), qsizetype(std::strlen("<t a=\"-123456\">") + 4 * 1000 + 4));
+}

@@ -1,17 +1,7 @@
 #include "modINIFiles.h"
 
 #include "ProfileFile.h"
-
-QString modINIFiles::trimmedOfBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == QLatin1Char(' '))
-        ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(start, end - start);
-}
+#include "TrimSpaces.h"
 
 QString modINIFiles::readINIString(const QString& section, const QString& key, const QString& defaultValue,
                                    const QString& file)
@@ -21,5 +11,5 @@ QString modINIFiles::readINIString(const QString& section, const QString& key, c
 
 bool modINIFiles::writeINIString(const QString& section, const QString& key, const QString& value, const QString& file)
 {
-    return ProfileFile(file).writeString(section, key, trimmedOfBlanks(value));
+    return ProfileFile(file).writeString(section, key, trimSpaces(value));
 }

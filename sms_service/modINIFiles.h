@@ -8,9 +8,7 @@ namespace modINIFiles {
 // The key's value, or the default when the key or the file is missing; a key present
 // with an empty value gives an empty text. At most 511 characters.
 QString readINIString(const QString& section, const QString& key, const QString& defaultValue, const QString& file);
-// Writes the value trimmed of leading and trailing blanks; True when it was written.
+// Writes the value trimmed of leading and trailing spaces; True when it was written.
 bool writeINIString(const QString& section, const QString& key, const QString& value, const QString& file);
-// The text without leading and trailing blanks (spaces).
-QString trimmedOfBlanks(const QString& text);
 
 } // namespace modINIFiles

@@ -5,6 +5,7 @@
 #include "LogCategories.h"
 #include "SMSSender.h"
 #include "SecretProtector.h"
+#include "TrimSpaces.h"
 #include "UtilityGlobal.h"
 #include "Variant.h"
 #include "modINIFiles.h"
@@ -90,7 +91,7 @@ bool modSender::saveDeviceSettings(const DeviceSettingsType& settings, const QSt
     bool pinWritten = false;
     try {
         // Blanks are trimmed before protecting, as they would be from a plain value.
-        pinWritten = write("PINCode", SecretProtector().protect(modINIFiles::trimmedOfBlanks(settings.PINCode)));
+        pinWritten = write("PINCode", SecretProtector().protect(trimSpaces(settings.PINCode)));
     } catch (const RaisedError& e) {
         qCWarning(lcSmsService, "the PIN could not be protected (%d %s)", e.number, qPrintable(e.description));
     }

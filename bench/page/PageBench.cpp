@@ -5,6 +5,7 @@
 // at most 1.2 x the move on 500. The page is what templates hold: sections of four text
 // rows of five labels under one root section.
 #include "BenchSupport.h"
+#include "NumberedLanguage.h"
 #include "ControlValues.h"
 #include "UndoJournal.h"
 #include "clsCollectionObjects.h"
@@ -168,7 +169,7 @@ std::map<std::string, double> measure(int controls)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    installBenchLanguage();
+    installNumberedLanguage();
 
     const std::vector<int> sizes{500, 2000, 8000};
     std::map<int, std::map<std::string, double>> results;

@@ -2,23 +2,11 @@
 
 #include "IListenerTemplatePage.h"
 #include "clsEventTemplate.h"
-#include "clsKeyValueList.h"
-#include "clsMultiLanguageSupport.h"
 
 #include <memory>
 
-// What the designer benchmarks share: a language whose text n is "t<n>", and a measurer of
+// What the designer benchmarks share beside the tests' numbered language: a measurer of
 // fixed cells (an "X" is 1 by 1; a text is as wide as its characters).
-inline void installBenchLanguage()
-{
-    auto texts = std::make_shared<clsKeyValueList>();
-    for (int i = 0; i < 130; ++i)
-        texts->add(QString(), QStringLiteral("t%1").arg(i));
-    auto language = std::make_shared<clsMultiLanguageSupport>();
-    language->setLanguageStringsForLanguageId(QStringLiteral("pt"), texts);
-    clsMultiLanguageSupport::installProcessWide(language);
-}
-
 class FixedCells : public IListenerTemplatePage {
 public:
     void controlCreated(const std::shared_ptr<IEvent>&) override {}

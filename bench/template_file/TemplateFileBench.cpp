@@ -7,6 +7,7 @@
 // Each is the median of several runs. Peak memory is measured in a fresh process per side
 // (the program runs itself with --peak), so neither side sees the other's heap.
 #include "BenchSupport.h"
+#include "NumberedLanguage.h"
 #include "ControlValues.h"
 #include "RaisedError.h"
 #include "clsDataFields.h"
@@ -269,7 +270,7 @@ bool report(const char* what, double ours, double theirs, double bound, const ch
 int main(int argc, char** argv)
 try {
     QGuiApplication app(argc, argv);
-    installBenchLanguage();
+    installNumberedLanguage();
     const QStringList args = app.arguments();
     // One side again and again, to profile it: --repeat open|save <file> [times].
     if (args.size() >= 4 && args[1] == QStringLiteral("--repeat")) {

@@ -1,11 +1,11 @@
 #include "frmMessageQueue.h"
 
+#include "Variant.h"
 #include "modMain.h"
 
 #include <pugixml.hpp>
 
 #include <QHeaderView>
-#include <QLocale>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -42,7 +42,8 @@ frmMessageQueue::frmMessageQueue(QWidget* parent)
 
 QString frmMessageQueue::dateText(const QDateTime& value)
 {
-    return value.isValid() ? QLocale().toString(value, QLocale::ShortFormat) : QString();
+    // A date's own text form under the regional settings: the full year and the seconds.
+    return value.isValid() ? Variant::fromDateTime(value).toString() : QString();
 }
 
 void frmMessageQueue::prepare(int rows, const QList<int>& headers)

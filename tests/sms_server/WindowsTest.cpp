@@ -1,5 +1,6 @@
 #include "CommGlobal.h"
 #include "Notifier.h"
+#include "RegionalSettings.h"
 #include "ServerFixture.h"
 #include "frmKylixConfig.h"
 #include "frmMessage.h"
@@ -270,6 +271,26 @@ TEST_F(ServerFixture, LogAndQueueGridsShowRowsFromOne)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Message queue"));
     window.fillQueue(QStringLiteral("<queue><message key=\"M9\" failed=\"1\">given up</message></queue>"));
     EXPECT_FALSE(grid->item(0, 1)->icon().isNull()) << "a failed message shows the failure picture";
+}
+
+TEST_F(ServerFixture, LogAndQueueDatesShowTheFullYearAndTheSeconds)
+{
+    const ScopedRegionalSettings english(RegionalSettings::english());
+    frmMessageQueue window;
+    auto* grid = window.findChild<QTableWidget*>("vsfMessageList");
+    auto m = stamped("hi");
+    m->DeliveryDate = QDateTime(QDate(2026, 3, 6), QTime(8, 0, 30));
+    CommGlobal::stampMessage(*m, CommGlobal::acceptedGuardCode());
+    const QDateTime logged(QDate(2026, 3, 5), QTime(14, 7, 9));
+    window.fillLog({ nullptr, std::make_shared<CommLogEntry>(CommLogEntry { logged, m, 0, 0 }) });
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("3/5/2026 2:07:09 PM"));
+    EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("3/6/2026 8:00:30 AM"));
+
+    CommSMSManager manager(home.filePath("queue.dat"));
+    ASSERT_TRUE(manager.sendMessage(m));
+    window.fillQueue(manager.getQueue(0));
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("3/6/2026 8:00:30 AM"));
 }
 
 TEST_F(ServerFixture, AQueuedMessageLeavesTheQueueGridUnchanged)

@@ -1,5 +1,6 @@
 #include "frmService.h"
 
+#include "CaptionButton.h"
 #include "Notifier.h"
 #include "ServerSettings.h"
 #include "frmKylixConfig.h"
@@ -11,6 +12,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
@@ -25,6 +27,22 @@ QString text(int id)
 }
 
 std::optional<bool> g_assumedTray;
+
+constexpr QSize pictureSize(24, 24);
+
+// The queue's folder with a dot at its corner: messages are waiting. Drawn at the size of
+// the other pictures, so the caption under it stays where the others are.
+QIcon waitingQueuePicture(const QIcon& folder)
+{
+    QPixmap pixmap = folder.pixmap(pictureSize).scaled(pictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xd0, 0x30, 0x30));
+    const int dot = pictureSize.width() * 5 / 12;
+    painter.drawEllipse(pictureSize.width() - dot, 0, dot, dot);
+    return QIcon(pixmap);
+}
 
 // The busy pointer for one scope, put back however the scope ends.
 class BusyPointer {
@@ -47,7 +65,7 @@ frmService::frmService(QWidget* parent)
     imgEngineStatus[0] = s->standardIcon(QStyle::SP_MediaPlay);
     imgEngineStatus[1] = s->standardIcon(QStyle::SP_MediaStop);
     imgQueue[0] = s->standardIcon(QStyle::SP_DirIcon);
-    imgQueue[1] = s->standardIcon(QStyle::SP_DirOpenIcon);
+    imgQueue[1] = waitingQueuePicture(imgQueue[0]);
     setWindowIcon(s->standardIcon(QStyle::SP_ComputerIcon));
 
     cmdKylixConfig = addButton("cmdKylixConfig", 120, 960, 1425);
@@ -93,11 +111,11 @@ frmService::~frmService()
 
 QToolButton* frmService::addButton(const char* name, int left, int top, int width)
 {
-    auto* button = new QToolButton(this);
+    auto* button = new CaptionButton(this);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(px(left), px(top) - 8, px(width), px(1065) - 8);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIconSize(QSize(24, 24));
+    button->setIconSize(pictureSize);
     button->setAutoRaise(true);
     return button;
 }

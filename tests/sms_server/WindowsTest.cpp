@@ -1,3 +1,4 @@
+#include "CaptionButton.h"
 #include "CommGlobal.h"
 #include "Notifier.h"
 #include "RegionalSettings.h"
@@ -118,6 +119,50 @@ TEST_F(TrayFixture, ShowsFromTheTrayHidesOnCloseAndEscAndExitStopsTheServers)
     window->exitProgram();
     EXPECT_TRUE(ended);
     EXPECT_TRUE(portIsFree(port)) << "exit stops the TCP server";
+}
+
+TEST_F(TrayFixture, StatePicturesAllHaveTheButtonsPictureSize)
+{
+    auto* queue = window->findChild<QToolButton*>("cmdShowQueue");
+    auto* engine = window->findChild<QToolButton*>("btnEngineStatus");
+    window->SMSQueueChanged(0);
+    const qint64 empty = queue->icon().cacheKey();
+    for (int count : { 0, 1, 3 }) {
+        window->SMSQueueChanged(count);
+        EXPECT_EQ(queue->icon().actualSize(queue->iconSize()), queue->iconSize()) << count;
+        EXPECT_EQ(queue->icon().cacheKey() == empty, count == 0) << count;
+    }
+    for (int status : { 0, 1 }) {
+        window->EngineStatus(status);
+        EXPECT_EQ(engine->icon().actualSize(engine->iconSize()), engine->iconSize()) << status;
+    }
+}
+
+TEST_F(ServerFixture, TrayCaptionsAreShownWholeInEveryLanguage)
+{
+    frmService::assumeTray(true);
+    for (const QLocale& locale : { QLocale(QLocale::English, QLocale::UnitedStates),
+                                   QLocale(QLocale::Portuguese, QLocale::Portugal),
+                                   QLocale(QLocale::Spanish, QLocale::Spain) }) {
+        QLocale::setDefault(locale);
+        settings.setText("TcpServer", "Port", QString::number(freePort()));
+        ASSERT_TRUE(modMain::startUp(false));
+        frmService* window = modMain::serviceWindow();
+        for (int status : { 0, 1 }) {
+            window->EngineStatus(status);
+            for (const char* name : { "cmdKylixConfig", "TestDevice", "btnEngineStatus", "cmdShowQueue", "cmdLog" }) {
+                const auto* button = window->findChild<CaptionButton*>(name);
+                ASSERT_NE(button, nullptr) << name;
+                const QString shown = button->shownText();
+                EXPECT_EQ(QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' ')), button->text()) << name;
+                for (const QString& line : shown.split(QLatin1Char('\n')))
+                    EXPECT_LE(button->fontMetrics().horizontalAdvance(line), button->captionWidth())
+                        << locale.name().toStdString() << " " << name << ": " << line.toStdString();
+            }
+        }
+        window->exitProgram();
+    }
+    frmService::assumeTray(std::nullopt);
 }
 
 TEST_F(TrayFixture, DeviceTestReportsThroughTheTwoMessages)

@@ -125,11 +125,8 @@ Outcome Main(const StartInfo& start)
         const RaisedError e = RaisedError::current();
         closeWaitWindow();
         Notifier::current().setBusy(false);
-        Notifier::current().message(QStringLiteral("%1-%2\r\nLine number:%3\r\n<modMain:Main>")
-                                        .arg(e.number)
-                                        .arg(e.description)
-                                        .arg(step),
-                                    Notifier::Icon::Exclamation, productName);
+        Notifier::current().message(errorReport(e.number, e.description, step), Notifier::Icon::Exclamation,
+                                    productName);
         try {
             shutdownFramework();
         } catch (...) {
@@ -140,6 +137,13 @@ Outcome Main(const StartInfo& start)
     }
     const frmOfflineDataRecover* window = modDunmereSpecifications::transferWindow();
     return window && window->isVisible() ? Outcome::Run : Outcome::End;
+}
+
+QString errorReport(qint32 number, const QString& description, int step)
+{
+    // One pass: a description may hold a "%1" of its own.
+    return QStringLiteral("%1-%2\r\nLine number:%3\r\n<modMain:Main>")
+        .arg(QString::number(number), description, QString::number(step));
 }
 
 void shutdownFramework()

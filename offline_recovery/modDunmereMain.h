@@ -20,6 +20,10 @@ struct StartInfo {
 
 Outcome Main(const StartInfo& start);
 
+// The text of the box that an error caught after the start's trap is armed shows: the
+// number, the description, and the step of Main that failed.
+QString errorReport(qint32 number, const QString& description, int step);
+
 // Tears the framework down in its fixed order; a failure stops it and passes on.
 void shutdownFramework();
 // Whether offline work may go on; tells the user when not.

@@ -89,6 +89,23 @@ TEST_F(Main, ErrorAfterTheTrapIsArmedIsReportedWithItsStepAndShutsDown)
     EXPECT_EQ(notifier->busyStates.last(), false);
 }
 
+TEST(MainErrorReport, ShowsNumberDescriptionAndStepAsTheyAre)
+{
+    struct Case {
+        qint32 number;
+        QString description;
+        int step;
+        QString report;
+    };
+    const Case cases[] = {
+        {5, "Invalid procedure call", 46, "5-Invalid procedure call\r\nLine number:46\r\n<modMain:Main>"},
+        {-2147221504, "", 88, "-2147221504-\r\nLine number:88\r\n<modMain:Main>"},
+        {91, "Store %1 at 50%2 full", 88, "91-Store %1 at 50%2 full\r\nLine number:88\r\n<modMain:Main>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(modMain::errorReport(c.number, c.description, c.step), c.report) << c.description.toStdString();
+}
+
 TEST_F(Main, ABadEncrypterKeyRefusesTheStartWithAClearMessage)
 {
     writeStore(offlinePath(), {movement("1")});

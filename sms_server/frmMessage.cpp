@@ -3,6 +3,7 @@
 #include "CommGlobal.h"
 #include "CommSMSManager.h"
 #include "Notifier.h"
+#include "RegionalSettings.h"
 #include "ServerSettings.h"
 #include "TrimSpaces.h"
 
@@ -35,6 +36,11 @@ frmMessage::frmMessage(QWidget* parent)
     dtDeliveryDate->setCalendarPopup(true);
     dtDeliveryTime = new QTimeEdit;
     dtDeliveryTime->setObjectName(QStringLiteral("dtDeliveryTime"));
+    // The short date with its whole year, and the time with its seconds, as the user's
+    // regional settings write them everywhere else in the program.
+    const RegionalSettings& regional = RegionalSettings::current();
+    dtDeliveryDate->setDisplayFormat(regional.shortDatePattern);
+    dtDeliveryTime->setDisplayFormat(regional.longTimePattern);
     chkLogIfSuccessfull = new QCheckBox(QStringLiteral("Gravar no log se enviada com sucesso"));
     chkLogIfSuccessfull->setObjectName(QStringLiteral("chkLogIfSuccessfull"));
     cmdOk = new QPushButton(QStringLiteral("&OK"));

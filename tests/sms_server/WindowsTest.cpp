@@ -9,11 +9,13 @@
 #include "frmService.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -393,6 +395,27 @@ TEST_F(ServerFixture, MessageDialogQueuesOnlyAConfirmedCompleteMessage)
     whenModal([](QWidget* dialog) { static_cast<frmMessage*>(dialog)->cmdCancelClick(); });
     frmMessage(nullptr).NewMessage(manager);
     EXPECT_EQ(manager.getQueueCount({}), 2);
+}
+
+TEST_F(ServerFixture, MessageDialogShowsTheDeliveryDateAndTimeAsTheRegionalSettingsWriteThem)
+{
+    const ScopedRegionalSettings english(RegionalSettings::english());
+    CommSMSManager manager(home.filePath("queue.dat"));
+    QString date;
+    QString time;
+    QDateTime shown;
+    whenModal([&](QWidget* dialog) {
+        const auto* day = dialog->findChild<QDateEdit*>("dtDeliveryDate");
+        const auto* clock = dialog->findChild<QTimeEdit*>("dtDeliveryTime");
+        date = day->text();
+        time = clock->text();
+        shown = QDateTime(day->date(), clock->time());
+    });
+    const QDateTime opened = QDateTime::currentDateTime();
+    frmMessage(nullptr).NewMessage(manager);
+    EXPECT_LE(qAbs(shown.secsTo(opened)), 2) << "today's date and the current time";
+    EXPECT_EQ(date, QLocale::c().toString(shown.date(), QStringLiteral("M/d/yyyy")));
+    EXPECT_EQ(time, QLocale::c().toString(shown.time(), QStringLiteral("h:mm:ss AP")));
 }
 
 TEST_F(ServerFixture, MessageDialogShowsARefusalAndStaysOpen)

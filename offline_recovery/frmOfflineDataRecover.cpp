@@ -182,8 +182,11 @@ void frmOfflineDataRecover::appendTask(qint32 ResID, const QStringList& TaskExtr
 {
     ignoringFailure([&] {
         const QString line = ResID != 0 ? ui().textFromList(ResID, TaskExtraInfo) : elementZero(TaskExtraInfo);
-        if (ResID != 0 || !line.isEmpty())
+        if (ResID != 0 || !line.isEmpty()) {
             lstTasks->addItem(line);
+            // The frame shows the current task: the newest line stays in sight.
+            lstTasks->scrollToBottom();
+        }
     });
 }
 

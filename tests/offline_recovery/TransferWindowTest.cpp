@@ -86,6 +86,18 @@ TEST_F(TransferWindow, TaskUpdatesAppendLines)
     EXPECT_EQ(lines(w), QStringList({"texto", "Movimento 1 de 2"}));
 }
 
+TEST_F(TransferWindow, TheNewestTaskStaysInSight)
+{
+    frmOfflineDataRecover& w = open({movement("1")});
+    w.show();
+    for (int i = 1; i <= 40; ++i) {
+        w.DoubleStatusDetailTaskUpdate(0, {QString::number(i)});
+        QCoreApplication::processEvents();
+        const QRect line = w.lstTasks->visualItemRect(w.lstTasks->item(w.lstTasks->count() - 1));
+        ASSERT_TRUE(w.lstTasks->viewport()->rect().contains(line)) << i;
+    }
+}
+
 TEST_F(TransferWindow, WarningErrorShowsSourceThenNumberAndDescription)
 {
     frmOfflineDataRecover& w = open({movement("1")});

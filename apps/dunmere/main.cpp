@@ -27,7 +27,6 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     Notifier::install(std::make_shared<WidgetNotifier>());
-    QApplication::setApplicationDisplayName(modDunmereSpecifications::programTitle());
 
     const InstanceLock instance(QStringLiteral("Dunmere"));
     modMain::StartInfo start;

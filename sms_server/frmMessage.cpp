@@ -72,9 +72,11 @@ void frmMessage::limitText()
     const QString text = txtMessage->toPlainText();
     if (text.size() <= maxTextLength)
         return;
+    // A character of two UTF-16 units that does not fit whole is left out, not cut in half.
+    const int kept = text[maxTextLength - 1].isHighSurrogate() ? maxTextLength - 1 : maxTextLength;
     QTextCursor cursor = txtMessage->textCursor();
-    const int position = qMin(cursor.position(), maxTextLength);
-    txtMessage->setPlainText(text.left(maxTextLength));
+    const int position = qMin(cursor.position(), kept);
+    txtMessage->setPlainText(text.left(kept));
     cursor = txtMessage->textCursor();
     cursor.setPosition(position);
     txtMessage->setTextCursor(cursor);

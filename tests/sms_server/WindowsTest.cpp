@@ -418,6 +418,31 @@ TEST_F(ServerFixture, MessageDialogShowsTheDeliveryDateAndTimeAsTheRegionalSetti
     EXPECT_EQ(time, QLocale::c().toString(shown.time(), QStringLiteral("h:mm:ss AP")));
 }
 
+TEST_F(ServerFixture, MessageTextLimitNeverSplitsACharacter)
+{
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    struct Case {
+        QString typed;
+        QString kept;
+    };
+    const Case cases[] = {
+        { QString(159, 'x') + face, QString(159, 'x') },
+        { QString(158, 'x') + face + "y", QString(158, 'x') + face },
+        { QString(160, 'x') + face, QString(160, 'x') },
+    };
+    for (const Case& c : cases) {
+        QString shown;
+        whenModal([&](QWidget* dialog) {
+            auto* box = dialog->findChild<QPlainTextEdit*>("txtMessage");
+            box->setPlainText(c.typed);
+            shown = box->toPlainText();
+        });
+        CommSMSManager manager(home.filePath("queue.dat"));
+        frmMessage(nullptr).NewMessage(manager);
+        EXPECT_EQ(shown, c.kept) << c.typed.size();
+    }
+}
+
 TEST_F(ServerFixture, MessageDialogShowsARefusalAndStaysOpen)
 {
     ScopedRecordingNotifier notifier;

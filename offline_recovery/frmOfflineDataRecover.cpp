@@ -145,13 +145,17 @@ void frmOfflineDataRecover::cmdExport_Click()
 void frmOfflineDataRecover::cmdClose_Click()
 {
     close();
-    modDunmereSpecifications::endApplication();
 }
 
 void frmOfflineDataRecover::closeEvent(QCloseEvent* event)
 {
+    // The close box ends the work as the close button does: this is the tool's only
+    // window, and nothing else would shut the framework down.
+    const bool wasLoaded = m_loaded;
     unload();
     event->accept();
+    if (wasLoaded)
+        modDunmereSpecifications::endApplication();
 }
 
 void frmOfflineDataRecover::unload()

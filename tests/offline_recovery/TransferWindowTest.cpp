@@ -158,6 +158,24 @@ TEST_F(TransferWindow, CloseButtonUnloadsAndEndsTheWork)
     EXPECT_EQ(storeSize(offlinePath()), 1);
 }
 
+TEST_F(TransferWindow, TheCloseBoxEndsTheWorkOnceAsTheCloseButtonDoes)
+{
+    for (bool button : {true, false}) {
+        PosFramework::reset();
+        modDunmereSpecifications::releaseProcessState();
+        frmOfflineDataRecover& w = open({movement("1")});
+        if (button)
+            w.cmdClose->click();
+        else
+            w.close();
+        EXPECT_FALSE(w.isVisible()) << button;
+        EXPECT_FALSE(w.isLoaded()) << button;
+        EXPECT_EQ(logCount("session closed"), 1) << button;
+        w.close();
+        EXPECT_EQ(logCount("session closed"), 1) << "a closed window ends nothing more";
+    }
+}
+
 TEST_F(TransferWindow, FailingTransferEndsTheToolWithItsError)
 {
     writeStore(offlinePath(), {movement("1")});

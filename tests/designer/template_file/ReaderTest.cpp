@@ -392,6 +392,54 @@ TEST_F(ReaderTest, ALaterDataFieldOfTheSameNameReplacesTheEarlier)
     EXPECT_EQ(ControlValues::left(rootSection), 0.0f);
 }
 
+TEST_F(ReaderTest, OpeningAndSavingKeepsTheOrderOfTheDataFields)
+{
+    const QStringList order = {"Alpha", "Beta", "Gamma"};
+    for (const QString& name : order)
+        page->getDataFields()->add(name, 5, Variant::null(), 4);
+    root();
+    auto first = leaf(1, 1);
+    auto second = leaf(8, 1);
+    ASSERT_TRUE(first && second);
+    // One expression reads all three fields, a later one one of them again.
+    auto all = page->createExpression(first, first->getVisible(), QStringLiteral("Alpha > 0 AND Beta > 0 AND Gamma > 0"), 1);
+    for (const QString& name : order)
+        all->getDataFieldsUsed()->add(name);
+    page->createExpression(second, second->getVisible(), QStringLiteral("Beta > 1"), 1)
+        ->getDataFieldsUsed()
+        ->add(QStringLiteral("Beta"));
+    ASSERT_TRUE(save());
+    // The file declares them in this order, whatever order the first save chose.
+    {
+        auto doc = saved();
+        auto fields = doc.document_element().child("dataFields");
+        ASSERT_TRUE(fields);
+        for (const QString& name : order) {
+            const std::string path = "dataField[@suppliedName='" + name.toStdString() + "']";
+            fields.append_move(fields.select_node(path.c_str()).node());
+        }
+        write(text(doc));
+    }
+    const auto declared = [&] {
+        QStringList names;
+        auto doc = saved();
+        for (const auto& field : doc.document_element().select_nodes("dataFields/dataField"))
+            names << attr(field.node(), "suppliedName");
+        return names;
+    };
+    ASSERT_EQ(declared(), order);
+    for (int round = 1; round <= 2; ++round) {
+        page = load();
+        ASSERT_TRUE(page);
+        QStringList loaded;
+        for (qint32 i = 1; i <= page->getDataFields()->getCount(); ++i)
+            loaded << page->getDataFields()->item(i)->getSuppliedName();
+        EXPECT_EQ(loaded, order) << "opened " << round << " times";
+        ASSERT_TRUE(save());
+        EXPECT_EQ(declared(), order) << "saved " << round << " times";
+    }
+}
+
 TEST_F(ReaderTest, SectionsSpanTheirParentAndStartAtItsLeft)
 {
     buildPage();

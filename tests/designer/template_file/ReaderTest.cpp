@@ -174,7 +174,8 @@ TEST_F(ReaderTest, AFileWithEveryPropertySetReadsBackAndSavesTheSameBytes)
     page->setUnit(7);
     page->setDocumentType(0);
     // Every value a property takes from the designer away from its default.
-    for (const auto& s : {first, second}) {
+    const auto top = control(page->getControls()->item(1)->getData());
+    for (const auto& s : {top, first, second}) {
         put(s->getFontColor(), 255);
         put(s->getFontSize(), 2);
         put(s->getMayGrowVertically(), true);
@@ -232,7 +233,7 @@ TEST_F(ReaderTest, AFileWithEveryPropertySetReadsBackAndSavesTheSameBytes)
     EXPECT_EQ(loaded->getDocumentType(), 0);
     EXPECT_EQ(describe(loaded), controls);
     EXPECT_EQ(describeExpressions(loaded), expressions);
-    for (const auto& s : {first, second})
+    for (const auto& s : {top, first, second})
         EXPECT_TRUE(boolean(control(loaded->getControls()->item(s->getId())->getData())->getMayGrowVertically()))
             << "a section's own growth is kept";
     page = loaded;

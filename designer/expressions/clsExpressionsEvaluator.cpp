@@ -202,7 +202,9 @@ std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFieldsFromExp
     if (!fields)
         throw notSet("extractDataFieldsFromExpressionValue");
 
-    for (qint32 f = fields->getCount(); f >= 1; --f) {
+    // In the page's order: an expression's record takes the list last first and the writer
+    // writes the record last first, so a saved file keeps the order it was read in.
+    for (qint32 f = 1; f <= fields->getCount(); ++f) {
         const auto field = fields->item(f);
         const QString name = field->getSuppliedName();
         if (name.isEmpty())

@@ -1,6 +1,7 @@
 #include "PageFeed.h"
 
 #include "IRealPrinter.h"
+#include "RaisedError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,15 +23,27 @@ qint32 PageFeed::pageOf(float vFlowLine, float vSpan) const
         return mlPage;
     const float line = pageLine(vFlowLine);
     if (line > 0.0f && line + vSpan > msngPageLines) {
-        // Whole pages the line passes beyond the current one.
+        // Whole pages the line passes beyond the current one; a line further away is never
+        // printed (nextPage raises).
         const float beyond = std::max(0.0f, line - msngPageLines);
-        return mlPage + 1 + static_cast<qint32>(std::floor(beyond / msngPageLines));
+        const float pages = std::min(std::floor(beyond / msngPageLines), static_cast<float>(maximumSkippedPages));
+        return mlPage + 1 + static_cast<qint32>(pages);
     }
     return mlPage;
 }
 
 void PageFeed::nextPage()
 {
+    mlSkipped = mbLanded ? 0 : mlSkipped + 1;
+    if (mlSkipped > maximumSkippedPages) {
+        if (moPrinter) {
+            moPrinter->endPage(msngPageLines - msngExtra + 1.0f);
+            moPrinter->closePrinter();
+        }
+        throw RaisedError(VbError::Overflow, QStringLiteral("Tarrow10.clsPrintJob.printDocument()"),
+                          QStringLiteral("The template's lines lie more than %1 pages below the last line printed.")
+                              .arg(maximumSkippedPages));
+    }
     if (moPrinter) {
         if (mbPending)
             moPrinter->printLine();
@@ -39,6 +52,7 @@ void PageFeed::nextPage()
         moPrinter->newPage();
     }
     mbPending = false;
+    mbLanded = false;
     msngPageStart += msngPageLines;
     msngExtra = 0.0f;
     msngDeviceLine = 0.0f;
@@ -61,6 +75,7 @@ void PageFeed::print(float vFlowLine, float vSpan, qint32 vFontSize, qint32 vFon
             nextPage();
         }
     }
+    mbLanded = true;
     const float line = std::max(pageLine(vFlowLine), msngBottom);
     const float deviceLine = line - msngExtra;
     msngBottom = line + span;

@@ -23,6 +23,11 @@ public:
         float pictureLines = 1.0f;
     };
 
+    // Pages in a row on which no line lands. A template that leaves more has lines far below
+    // its page (a section many pages tall): printing on would make pages without end, so the
+    // feed closes the printer and raises an overflow instead.
+    static constexpr qint32 maximumSkippedPages = 100;
+
     // vPageLines 0 or less: one page that grows with its lines.
     PageFeed(IRealPrinter* voPrinter, float vPageLines);
 
@@ -51,4 +56,6 @@ private:
     float msngDeviceLine = 0.0f; // the printer's next line on this page
     float msngBottom = 0.0f; // page line below the last line printed on this page
     bool mbPending = false;
+    bool mbLanded = false; // a line, with fields or without, lies on this page
+    qint32 mlSkipped = 0; // pages in a row closed without a line
 };

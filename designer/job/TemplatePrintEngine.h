@@ -54,7 +54,9 @@ class clsTemplatePage;
 //   prints in its place.
 // - Pages. Lines past the page's height go on a new page (endPage, newPage); a line that
 //   spans several page lines (a larger font, a picture) is not split across pages. Rows in
-//   a larger font print in their own wider cells.
+//   a larger font print in their own wider cells. More pages in a row without a line than
+//   PageFeed::maximumSkippedPages (a section many pages tall) fail the print with an overflow
+//   instead of paging without end.
 // - Pictures go to the printer flagged as pictures, with their left column, width and height
 //   (the printer shows a line that holds a picture as the picture alone).
 // - Copies: printDocument prints max(1, copies) copies, each from a new page; its other

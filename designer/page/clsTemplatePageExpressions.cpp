@@ -55,6 +55,10 @@ QString clsTemplatePage::editExpression(const std::shared_ptr<IGeneralControl>& 
         if (vbShowExpressionDesigner) {
             builder->init(evaluator, moDataFields, initial, true);
             text = builder->getExpressionValue();
+            // Cancelled, or confirmed unchanged: the evaluator's findings may be those of a
+            // text the user tried and dropped, so the binding stays as it was.
+            if (bound && text == initial)
+                return bound->getId();
         } else {
             builder->init(evaluator, moDataFields, initial, false);
             // A refused text changes nothing: a bound expression stays as it was.

@@ -138,7 +138,9 @@ void clsPageViewer::valueBeforeChange(const std::shared_ptr<clsEventProperty>& v
         }
     } catch (...) {
         ErrorHandling::cleared(lcDesigner(), "clsPageViewer.valueBeforeChange");
-        // The verdict stays as it was when the error came.
+        // A value that could not be converted or carried out is not stored: the canvas and
+        // the rows would not follow it.
+        voEvent->setAcceptNewValue(false);
     }
 }
 

@@ -72,7 +72,7 @@ TEST_F(EvaluatorTest, RewritesWholeDataFieldNamesOnly)
     QString ready;
     auto used = evaluator.extractDataFieldsFromExpressionValue(QStringLiteral("ab+A+a.b+\"a\"+ab"), ready);
     EXPECT_EQ(ready, QStringLiteral("oDf.item(\"ab\").getValue+oDf.item(\"a\").getValue+a.b+\"a\"+oDf.item(\"ab\").getValue"));
-    EXPECT_EQ(listOf(used), (QStringList{"ab", "ab", "a"}));
+    EXPECT_EQ(listOf(used), (QStringList{"a", "ab", "ab"})) << "field by field, in the page's order";
 }
 
 TEST_F(EvaluatorTest, NamesInsideLiteralsStayText)
@@ -80,7 +80,7 @@ TEST_F(EvaluatorTest, NamesInsideLiteralsStayText)
     QString ready;
     auto used = evaluator.extractDataFieldsFromExpressionValue(QStringLiteral("\"x a y\" & a & \"b \"\" a\" & ab"), ready);
     EXPECT_EQ(ready, QStringLiteral("\"x a y\" & oDf.item(\"a\").getValue & \"b \"\" a\" & oDf.item(\"ab\").getValue"));
-    EXPECT_EQ(listOf(used), (QStringList{"ab", "a"}));
+    EXPECT_EQ(listOf(used), (QStringList{"a", "ab"}));
     EXPECT_TRUE(evaluator.evaluateAtDesignTime(QStringLiteral("\"x a y\" & a")));
 }
 
@@ -140,7 +140,7 @@ TEST_F(EvaluatorTest, AggregationBoxMayAggregate)
     evaluator.setMayUseAggregationFunctions(true);
     EXPECT_TRUE(evaluator.evaluateAtDesignTime(QStringLiteral("sum(price) + avg(a)")));
     EXPECT_EQ(evaluator.getNumOfAggregationFunctions(), 2);
-    EXPECT_EQ(listOf(evaluator.getDataFieldsUsed()), (QStringList{"a", "price"}));
+    EXPECT_EQ(listOf(evaluator.getDataFieldsUsed()), (QStringList{"price", "a"}));
 }
 
 TEST_F(EvaluatorTest, MissingPageOrControlIsInvalid)

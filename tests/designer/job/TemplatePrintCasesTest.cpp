@@ -266,3 +266,39 @@ TEST(TemplatePrintCasesTest, ARowPrintsInTheColourItsFirstFieldsExpressionGives)
     EXPECT_EQ(t.surface->fontColors.value(0), 255) << "red for a price over 10";
     EXPECT_EQ(t.surface->fontColors.value(1), 0);
 }
+
+TEST(TemplatePrintCasesTest, LinesFarBelowThePageFailThePrintInsteadOfPagingWithoutEnd)
+{
+    struct Case {
+        float height; // of the first section, on a page of 30 lines
+        qint32 pages; // printed; 0 when the print fails
+    } cases[] = {{150.0f, 6}, {3030.0f, 102}, {3060.0f, 0}, {1.0e9f, 0}, {3.0e38f, 0}};
+    for (const Case& c : cases) {
+        TicketBuilder t;
+        auto tall = t.section(0, 0, 1);
+        t.label(0, 0, 4, QStringLiteral("SHOP"));
+        t.section(1, 0, 1);
+        t.label(0, 1, 3, QStringLiteral("END"));
+        ControlValues::put(tall->getHeight(), c.height);
+        TemplatePrintEngine engine;
+        t.load(engine);
+        engine.beginData();
+        auto printer = std::make_shared<clsPrinterPreviewDesignTime>(t.surface);
+        printer->init(t.page->getUnit(), t.page->getWidth(), t.page->getHeight());
+        try {
+            engine.printDocument(0, QString(), QString(), 3, printer);
+            EXPECT_GT(c.pages, 0) << c.height << ": printed";
+            EXPECT_EQ(t.surface->lines.value(30 * (c.pages - 1)), QStringLiteral("END")) << c.height;
+        } catch (const RaisedError& e) {
+            EXPECT_EQ(c.pages, 0) << c.height << ": " << e.what();
+            EXPECT_EQ(e.number, VbError::Overflow);
+            EXPECT_EQ(e.source, QStringLiteral("Tarrow10.clsPrintJob.printDocument()"));
+        }
+        const qsizetype pages = t.surface->calls.filter(QStringLiteral("page ")).size();
+        if (c.pages > 0)
+            EXPECT_EQ(pages, c.pages) << c.height;
+        else
+            EXPECT_LE(pages, PageFeed::maximumSkippedPages + 2) << c.height;
+        EXPECT_EQ(printer->getDeviceState(), clsPrinterPreviewDesignTime::DeviceReady) << c.height;
+    }
+}

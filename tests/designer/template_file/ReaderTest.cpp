@@ -1,6 +1,7 @@
 #include "TemplateFixture.h"
 
 #include "AggregationDataTextBox.h"
+#include "ExpressionPageView.h"
 #include "IContainer.h"
 #include "Notifier.h"
 #include "TemplateValues.h"
@@ -165,6 +166,79 @@ TEST_F(ReaderTest, AWrittenPageReadsBackAsItWas)
     ASSERT_TRUE(loadedAggregation);
     EXPECT_EQ(loadedAggregation->getNumberOfValues()->getSize(), 2) << "three slots";
     EXPECT_EQ(loadedAggregation->getResultsPrevious()->getSize(), 2);
+}
+
+TEST_F(ReaderTest, AFileWithEveryPropertySetReadsBackAndSavesTheSameBytes)
+{
+    buildPage();
+    page->setUnit(7);
+    page->setDocumentType(0);
+    // Every value a property takes from the designer away from its default.
+    const auto top = control(page->getControls()->item(1)->getData());
+    for (const auto& s : {top, first, second}) {
+        put(s->getFontColor(), 255);
+        put(s->getFontSize(), 2);
+        put(s->getMayGrowVertically(), true);
+        put(ControlValues::section(s)->getDoublePrint(), true);
+        put(ControlValues::section(s)->getMayShift(), false);
+        put(s->getName(), QStringLiteral("Section \"") + s->getId() + QStringLiteral("\" & <co>"));
+    }
+    for (const auto& l : {label, box, aggregation}) {
+        put(l->getFontColor(), 255);
+        put(l->getFontSize(), 1);
+        put(ControlValues::leaf(l)->getLineBreak(), true);
+        put(ControlValues::leaf(l)->getTextJustification(), 2);
+        put(l->getVisible(), false);
+        put(l->getName(), l->getId() + QStringLiteral(" 'named'"));
+    }
+    put(box->getProperty("value"), QStringLiteral("12,5"));
+    // Expressions on the properties that take them, one of them without data fields.
+    page->createExpression(first, ControlValues::section(first)->getDoublePrint(), QStringLiteral("1 = 1"), 1);
+    page->createExpression(second, second->getVisible(), QStringLiteral("rowNumber() > 0"), 1);
+    page->createExpression(box, box->getFontColor(), QStringLiteral("IIf_(Total > 0, 255, 0)"), 1)
+        ->getDataFieldsUsed()
+        ->add(QStringLiteral("Total"));
+    page->createExpression(label, ControlValues::leaf(label)->getTextJustification(), QStringLiteral("1"), 1);
+    // A loop section whose row holds a picture, and a section that replaces the second one.
+    auto loop = section(21, IContainer::TypeLoop);
+    ASSERT_TRUE(loop);
+    put(loop->getHeight(), 4.0f);
+    auto row = section(22, IContainer::TypeLoopRow);
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->getContainerId(), loop->getId());
+    auto picture = leaf(2, 22, INonContainer::TypePicture);
+    ASSERT_TRUE(picture);
+    put(ControlValues::leaf(picture)->getValue(), QStringLiteral("/logos/shop & co.png"));
+    auto replacing = section(26);
+    ASSERT_TRUE(replacing);
+    ControlValues::section(replacing)->setReplacesContainerId(second->getId());
+    ControlValues::section(second)->setReplacingContainerId(replacing->getId());
+    page->createExpression(replacing, replacing->getRuntimeUse(), QStringLiteral("Total > 100"), 1);
+    // The data fields each text reads, as the expression editor records them.
+    clsExpressionsEvaluator evaluator;
+    evaluator.setTemplatePage(std::make_shared<ExpressionPageView>(page));
+    for (qint32 i = 1; i <= page->getExpressions()->getCount(); ++i) {
+        auto expression = page->getExpressions()->item(i);
+        QString ready;
+        expression->updateDataFieldsUsed(evaluator.extractDataFieldsFromExpressionValue(expression->getValue(), ready));
+    }
+    ASSERT_TRUE(save());
+    const QByteArray written = bytes();
+    const QStringList controls = describe(page);
+    const QStringList expressions = describeExpressions(page);
+
+    auto loaded = load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->getUnit(), 7);
+    EXPECT_EQ(loaded->getDocumentType(), 0);
+    EXPECT_EQ(describe(loaded), controls);
+    EXPECT_EQ(describeExpressions(loaded), expressions);
+    for (const auto& s : {top, first, second})
+        EXPECT_TRUE(boolean(control(loaded->getControls()->item(s->getId())->getData())->getMayGrowVertically()))
+            << "a section's own growth is kept";
+    page = loaded;
+    ASSERT_TRUE(save(0, QStringLiteral("again.tpl")));
+    EXPECT_EQ(bytes(QStringLiteral("again.tpl")).toStdString(), written.toStdString());
 }
 
 TEST_F(ReaderTest, DeletingOneControlOfASharedExpressionKeepsItForTheOthers)
@@ -390,6 +464,54 @@ TEST_F(ReaderTest, ALaterDataFieldOfTheSameNameReplacesTheEarlier)
     EXPECT_TRUE(boolean(rootSection->getRuntimeUse()));
     EXPECT_TRUE(boolean(rootSection->getVisible()));
     EXPECT_EQ(ControlValues::left(rootSection), 0.0f);
+}
+
+TEST_F(ReaderTest, OpeningAndSavingKeepsTheOrderOfTheDataFields)
+{
+    const QStringList order = {"Alpha", "Beta", "Gamma"};
+    for (const QString& name : order)
+        page->getDataFields()->add(name, 5, Variant::null(), 4);
+    root();
+    auto first = leaf(1, 1);
+    auto second = leaf(8, 1);
+    ASSERT_TRUE(first && second);
+    // One expression reads all three fields, a later one one of them again.
+    auto all = page->createExpression(first, first->getVisible(), QStringLiteral("Alpha > 0 AND Beta > 0 AND Gamma > 0"), 1);
+    for (const QString& name : order)
+        all->getDataFieldsUsed()->add(name);
+    page->createExpression(second, second->getVisible(), QStringLiteral("Beta > 1"), 1)
+        ->getDataFieldsUsed()
+        ->add(QStringLiteral("Beta"));
+    ASSERT_TRUE(save());
+    // The file declares them in this order, whatever order the first save chose.
+    {
+        auto doc = saved();
+        auto fields = doc.document_element().child("dataFields");
+        ASSERT_TRUE(fields);
+        for (const QString& name : order) {
+            const std::string path = "dataField[@suppliedName='" + name.toStdString() + "']";
+            fields.append_move(fields.select_node(path.c_str()).node());
+        }
+        write(text(doc));
+    }
+    const auto declared = [&] {
+        QStringList names;
+        auto doc = saved();
+        for (const auto& field : doc.document_element().select_nodes("dataFields/dataField"))
+            names << attr(field.node(), "suppliedName");
+        return names;
+    };
+    ASSERT_EQ(declared(), order);
+    for (int round = 1; round <= 2; ++round) {
+        page = load();
+        ASSERT_TRUE(page);
+        QStringList loaded;
+        for (qint32 i = 1; i <= page->getDataFields()->getCount(); ++i)
+            loaded << page->getDataFields()->item(i)->getSuppliedName();
+        EXPECT_EQ(loaded, order) << "opened " << round << " times";
+        ASSERT_TRUE(save());
+        EXPECT_EQ(declared(), order) << "saved " << round << " times";
+    }
 }
 
 TEST_F(ReaderTest, SectionsSpanTheirParentAndStartAtItsLeft)

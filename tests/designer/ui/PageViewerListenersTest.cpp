@@ -114,6 +114,19 @@ TEST_F(ListenersTest, AChangeForAControlWithoutVisualObjectIsRefused)
     EXPECT_FALSE(sourceless->getAcceptNewValue());
 }
 
+TEST_F(ListenersTest, AValueThatDoesNotConvertIsRefusedAndChangesNothing)
+{
+    const QRectF before = visual(label)->getTwipsRect();
+    const qint32 colour = qobject_cast<LabelBox*>(visual(neighbour))->getForeColor();
+    for (const char* property : {"posLeft", "posTop", "height", "width", "fontColor", "fontSize"}) {
+        const auto event = propose(label, QString::fromLatin1(property), Variant(QStringLiteral("abc")));
+        EXPECT_FALSE(event->getAcceptNewValue()) << property;
+    }
+    EXPECT_EQ(visual(label)->getTwipsRect(), before);
+    EXPECT_EQ(qobject_cast<LabelBox*>(visual(neighbour))->getForeColor(), colour);
+    EXPECT_FLOAT_EQ(widthOf(control(label)), 10.0f);
+}
+
 TEST_F(ListenersTest, DeletingFromTheBrowserHidesTheSubtreeAndRefusesTheRoot)
 {
     auto root = std::make_shared<clsEventObjectBrowser>();

@@ -235,6 +235,7 @@ void frmService::cmdLogClick()
 void frmService::cmdShowQueueClick()
 {
     frmMessageQueue window(this);
+    window.allowRemoving(*m_manager);
     window.ShowMessageQueue(m_manager->getQueue(0));
 }
 

@@ -1,10 +1,13 @@
 #include "frmMessageQueue.h"
 
+#include "CommSMSManager.h"
+#include "Notifier.h"
 #include "Variant.h"
 #include "modMain.h"
 
 #include <pugixml.hpp>
 
+#include <QAction>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableWidget>
@@ -34,6 +37,19 @@ frmMessageQueue::frmMessageQueue(QWidget* parent)
     vsfMessageList->setSelectionMode(QAbstractItemView::SingleSelection);
     vsfMessageList->verticalHeader()->hide();
     vsfMessageList->horizontalHeader()->setStretchLastSection(true);
+    removeFailed = new QAction(this);
+    removeFailed->setObjectName(QStringLiteral("removeFailed"));
+    removeFailed->setShortcut(QKeySequence::Delete);
+    removeFailed->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    removeFailed->setEnabled(false);
+    connect(removeFailed, &QAction::triggered, this, &frmMessageQueue::removeSelectedFailed);
+    vsfMessageList->addAction(removeFailed);
+    vsfMessageList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Offered on a failed row of the queue only.
+    connect(vsfMessageList, &QTableWidget::currentCellChanged, this, [this](int row) {
+        const auto message = rowMessage(row);
+        removeFailed->setEnabled(m_manager && message && message->Failed());
+    });
     // The grid fills the window's inner area.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -114,6 +130,7 @@ void frmMessageQueue::fillQueueRow(int row, const std::shared_ptr<CommMessage>& 
 void frmMessageQueue::fillQueue(const QString& queue)
 {
     setWindowTitle(modMain::getLocalizer().GS(20018));
+    removeFailed->setText(modMain::getLocalizer().GS(20038));
     pugi::xml_document doc;
     const QByteArray bytes = queue.toUtf8();
     doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), CommMessage::XmlParseFlags);
@@ -132,6 +149,21 @@ void frmMessageQueue::fillQueue(const QString& queue)
         fillQueueRow(p, message);
     }
     finish();
+}
+
+bool frmMessageQueue::removeSelectedFailed()
+{
+    const int row = vsfMessageList->currentRow();
+    const auto message = rowMessage(row);
+    if (!m_manager || !message || !message->Failed())
+        return false;
+    if (!m_manager->removeMessage(message->Key())) {
+        Notifier::current().message(m_manager->lastError(), Notifier::Icon::Exclamation, modMain::getLocalizer().GS(20026));
+        return false;
+    }
+    m_messages.erase(m_messages.begin() + row);
+    vsfMessageList->removeRow(row);
+    return true;
 }
 
 void frmMessageQueue::ShowMessageLog(const std::vector<std::shared_ptr<CommLogEntry>>& entries)

@@ -9,10 +9,14 @@
 #include <memory>
 #include <vector>
 
+class CommSMSManager;
+class QAction;
 class QTableWidget;
 
 // Shows, in one grid, either the library's log or the messages waiting in its queue.
-// The grid's header holds the column titles; each row keeps its entry or message.
+// The grid's header holds the column titles; each row keeps its entry or message. Given
+// the manager, the queue grid lets the user remove a message the library gave up on (its
+// row's context menu, or the Delete key), so failed ones do not stay for ever.
 class frmMessageQueue : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +30,12 @@ public:
     // The filling alone, without the modal show.
     void fillLog(const std::vector<std::shared_ptr<CommLogEntry>>& entries);
     void fillQueue(const QString& queue);
+
+    // The manager the queue's failed messages are removed through.
+    void allowRemoving(CommSMSManager& manager) { m_manager = &manager; }
+    // Removes the failed message of the selected queue row; false when there is none or the
+    // manager refused (the refusal is shown).
+    bool removeSelectedFailed();
 
     // What a row keeps: its log entry or its message.
     std::shared_ptr<CommLogEntry> rowEntry(int row) const;
@@ -42,4 +52,6 @@ private:
     QIcon imgStatus[2];
     std::vector<std::shared_ptr<CommLogEntry>> m_entries;
     std::vector<std::shared_ptr<CommMessage>> m_messages;
+    CommSMSManager* m_manager = nullptr;
+    QAction* removeFailed;
 };

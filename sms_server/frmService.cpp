@@ -146,6 +146,8 @@ void frmService::load()
     connect(SMSManagerEventHandler.get(), &CommEventHandler::EngineStatus, this, &frmService::EngineStatus);
     connect(SMSManagerEventHandler.get(), &CommEventHandler::SMSQueueChanged, this, &frmService::SMSQueueChanged);
     m_manager->addEventHandler(SMSManagerEventHandler);
+    // Queued: the pass has returned by then, and nothing of the service is on the stack.
+    connect(m_manager.get(), &CommSMSManager::passEnded, this, &frmService::finishClosing, Qt::QueuedConnection);
 
     EngineStatus(m_manager->getEngineStatus());
     SMSQueueChanged(m_manager->getQueueCount({}));
@@ -207,7 +209,14 @@ void frmService::TestDeviceClick()
     int result;
     {
         BusyPointer busy;
+        ++m_deviceCalls;
         result = m_manager->testDevice();
+        --m_deviceCalls;
+    }
+    if (m_closing) {
+        // The program ended while the device was asked: its answer is nobody's.
+        finishClosing();
+        return;
     }
     if (result == 1)
         Notifier::current().message(text(21005), Notifier::Icon::Information, text(20026));
@@ -244,6 +253,7 @@ void frmService::cmdLogClick()
 void frmService::cmdShowQueueClick()
 {
     frmMessageQueue window(this);
+    window.allowRemoving(*m_manager);
     window.ShowMessageQueue(m_manager->getQueue(0));
 }
 
@@ -279,6 +289,24 @@ void frmService::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_tray.hide();
+    if (m_manager && (m_deviceCalls > 0 || m_manager->isSending())) {
+        // A call below on the stack waits on the device and uses the service: its wait is cut
+        // short (the message in flight stays queued), and the program ends once it returns.
+        m_manager->endPass();
+        m_service->DeviceSender->abort();
+        return;
+    }
+    finishClosing();
+}
+
+void frmService::finishClosing()
+{
+    if (!m_closing || m_deviceCalls > 0 || (m_manager && m_manager->isSending()) || m_unloaded)
+        return;
     unload();
     emit programEnded();
     modMain::releaseGlobals();

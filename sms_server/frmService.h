@@ -18,7 +18,8 @@ class QToolButton;
 // queue state, and holds the buttons for the engine, the device test, the configuration,
 // the log and the queue. Closing it hides it in the tray; the tray menu's exit ends it.
 // On a desktop without a system tray it is shown at load instead, and closing it ends
-// the program.
+// the program. An exit while a call waits on the device (a send, a device test) cuts that
+// wait short and ends the program once the call has returned.
 class frmService : public QWidget {
     Q_OBJECT
 public:
@@ -63,6 +64,8 @@ private:
     QToolButton* addButton(const char* name, int left, int top, int width);
     QString statusText() const;
     void showBalloon();
+    // The end of the exit, once no call below on the stack waits on the device.
+    void finishClosing();
     void unload();
 
     std::shared_ptr<SMSService> m_service;
@@ -80,5 +83,7 @@ private:
     QIcon imgQueue[2];
     bool m_shown = false;
     bool m_exiting = false;
+    bool m_closing = false;
+    int m_deviceCalls = 0; // the window's own calls that wait on the device
     bool m_unloaded = false;
 };

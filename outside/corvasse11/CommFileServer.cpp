@@ -73,8 +73,8 @@ void CommFileServer::scan()
         // kept from being removed is recognised and removed now, not queued twice.
         const QString intake = info.fileName() + QLatin1Char(':')
             + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-        if (manager->holdsIntake(intake)) {
-            QFile::remove(info.absoluteFilePath());
+        if (m_stuck.contains(intake) || manager->holdsIntake(intake)) {
+            removeTaken(info.absoluteFilePath(), intake);
             continue;
         }
         QString error;
@@ -91,7 +91,25 @@ void CommFileServer::scan()
                 reject(info.absoluteFilePath(), manager->lastError());
             continue;
         }
-        QFile::remove(info.absoluteFilePath());
+        removeTaken(info.absoluteFilePath(), intake);
+    }
+}
+
+bool CommFileServer::removeFile(const QString& path)
+{
+    return QFile::remove(path);
+}
+
+void CommFileServer::removeTaken(const QString& path, const QString& intake)
+{
+    if (removeFile(path) || !QFileInfo::exists(path)) {
+        m_stuck.remove(intake);
+        return;
+    }
+    // Once sent its message leaves the queue: only this keeps the file from being taken again.
+    if (!m_stuck.contains(intake)) {
+        qWarning("Corvasse11: the taken message file %s cannot be removed", qUtf8Printable(path));
+        m_stuck.insert(intake);
     }
 }
 

@@ -4,13 +4,16 @@
 
 #include <QFileSystemWatcher>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
 // Takes messages from files dropped in a folder: each "*.json" file holds one
 // InboundMessage object (at most maxFileSize bytes). A file is deleted once its message
 // is committed to the queue; one that cannot be taken is renamed to ".bad" with the
-// reason in a ".bad.txt" beside it, so it is not read again. Write a file under another
-// name and rename it to ".json" when it is complete.
+// reason in a ".bad.txt" beside it, so it is not read again. A file whose message was
+// taken but that cannot be removed is never taken again while the server runs (its removal
+// is tried at every scan). Write a file under another name and rename it to ".json" when
+// it is complete.
 class CommFileServer : public QObject, public CommServer {
     Q_OBJECT
 public:
@@ -29,12 +32,20 @@ public:
 
     static constexpr qint64 maxFileSize = 16 * 1024;
 
+protected:
+    // Removes a taken file; false when it stays.
+    virtual bool removeFile(const QString& path);
+
 private:
     void reject(const QString& path, const QString& reason);
+    // Removes a file whose message is queued or was; remembers it while it stays.
+    void removeTaken(const QString& path, const QString& intake);
 
     QString m_folder;
     QFileSystemWatcher m_watcher;
     // The watcher can miss changes (network folders): a slow sweep as well.
     QTimer m_sweep;
     std::weak_ptr<CommSMSManager> m_manager;
+    // Taken files that could not be removed, by intake.
+    QSet<QString> m_stuck;
 };

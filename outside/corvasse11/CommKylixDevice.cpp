@@ -39,6 +39,7 @@ int sendError(qint32 code)
     case GsmError::InvalidCharacters:
     case GsmError::NumberTooLong: return CommDeviceError::BadNumber;
     case GsmError::TextTooLong: return CommDeviceError::BadText;
+    case GsmError::NoRespond: return CommDeviceError::SendTimedOut;
     default: return deviceLost(code) ? CommDeviceError::NoAnswer : CommDeviceError::SendRefused;
     }
 }
@@ -106,6 +107,9 @@ int CommKylixDevice::connectDevice()
     modem->setConnectionParameter(path + QStringLiteral(", ") + QString::number(baud));
     modem->setPin(m_pin);
     const qint32 connected = modem->connect();
+    // Read once per connection, so a device test while a send holds the line has them.
+    if (connected == GsmError::Succeed)
+        modem->information();
     const int result = modem->cancelled() ? CommDeviceError::NoAnswer : connectError(connected);
     if (result != CommDeviceError::Ok)
         m_disconnectPending = true;
@@ -121,6 +125,14 @@ void CommKylixDevice::disconnectDevice()
         return;
     }
     m_modem.reset();
+}
+
+void CommKylixDevice::abort()
+{
+    if (m_modem && m_modem->busy())
+        m_modem->abort(); // the waiting call answers, and drops the connection
+    else
+        m_modem.reset();
 }
 
 void CommKylixDevice::settle()

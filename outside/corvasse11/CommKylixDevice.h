@@ -13,8 +13,9 @@
 // devices here; only the AT-command protocol is spoken. A changed setting applies from
 // the next connection: the open one is closed, once a call waiting on it has its answer.
 // The modem's waits run the event loop (see GsmModem): a test while a send waits answers
-// from the send's connection, and a send or connect while another call waits answers
-// NoAnswer without touching the line.
+// from the send's connection (its device values are read once per connection), and a send
+// or connect while another call waits answers NoAnswer without touching the line. A send
+// the connected modem does not answer in time is SendTimedOut.
 class CommKylixDevice : public CommSMSDevice {
 public:
     QString PINCode() const { return m_pin; }
@@ -33,6 +34,7 @@ public:
     bool isConnected() const override { return m_modem && m_modem->isConnected(); }
     bool isBusy() const override { return m_modem && m_modem->busy(); }
     int sendText(const QString& phone, const QString& text) override;
+    void abort() override;
     int testDevice(QStringList& info) override;
 
     // The port path and speed that a connection parameter names; false when it names none.

@@ -17,6 +17,8 @@ public:
     virtual bool isBusy() const { return false; }
     // Connects when needed and sends one text.
     virtual int sendText(const QString& phone, const QString& text) = 0;
+    // Ends a call that waits on the device: it answers NoAnswer and the connection is dropped.
+    virtual void abort() {}
     // Connects, reads the ten device values into info, disconnects.
     virtual int testDevice(QStringList& info) = 0;
 };
@@ -31,4 +33,5 @@ constexpr int PinRefused = -5;       // the SIM wants a PIN that is missing or w
 constexpr int SendRefused = -6;      // the device refused the message
 constexpr int BadNumber = -7;        // a phone number with other than digits and a leading +
 constexpr int BadText = -8;          // an empty text, one with control characters or a too long one
+constexpr int SendTimedOut = -9;     // the device, connected, did not answer the send in time
 }

@@ -25,11 +25,12 @@ qint64 idOfKey(const QString& key)
     return ok ? id : 0;
 }
 
-// A failure of the message itself, not of the device: trying again counts against it.
+// A failure of the message itself, not of the device: trying again counts against it. A
+// send that the connected device does not answer counts too, or it is tried for ever.
 bool messageFault(int code)
 {
     return code == CommDeviceError::BadNumber || code == CommDeviceError::BadText
-        || code == CommDeviceError::SendRefused;
+        || code == CommDeviceError::SendRefused || code == CommDeviceError::SendTimedOut;
 }
 }
 
@@ -169,6 +170,8 @@ void CommSMSManager::place(qint64 id, Queued queued)
     const Place at { queued.message->DeliveryDate.toMSecsSinceEpoch(), id };
     if (!queued.intake.isEmpty())
         m_intakes.insert(queued.intake);
+    if (queued.message->m_failed)
+        ++m_failedCount;
     m_places[id] = at;
     m_queue.emplace(at, std::move(queued));
 }
@@ -176,6 +179,8 @@ void CommSMSManager::place(qint64 id, Queued queued)
 void CommSMSManager::erase(std::map<Place, Queued>::iterator at)
 {
     m_intakes.remove(at->second.intake);
+    if (at->second.message->m_failed)
+        --m_failedCount;
     m_places.erase(at->first.second);
     m_queue.erase(at);
 }
@@ -204,7 +209,7 @@ bool CommSMSManager::sendMessage(std::shared_ptr<CommMessage>& message, const QS
 {
     if (!acceptable(message))
         return false;
-    if (static_cast<qint64>(m_queue.size()) >= maxQueued)
+    if (static_cast<qint64>(m_queue.size()) - m_failedCount >= maxQueued)
         return refuse(QStringLiteral("the queue is full (%1 messages)").arg(maxQueued), true);
     Queued queued { std::make_shared<CommMessage>(*message), intake, {}, 0 };
     queued.message->m_attempts = 0;
@@ -235,6 +240,48 @@ bool CommSMSManager::updateMessage(const std::shared_ptr<CommMessage>& message)
     place(id, std::move(queued));
     queueChanged();
     return true;
+}
+
+bool CommSMSManager::removeStored(std::map<Place, Queued>::iterator at)
+{
+    try {
+        m_store->remove(at->first.second);
+    } catch (const RaisedError& e) {
+        return refuse(QStringLiteral("the queue file cannot be written: %1").arg(e.description), true);
+    }
+    erase(at);
+    return true;
+}
+
+bool CommSMSManager::removeMessage(const QString& key)
+{
+    if (!m_store)
+        return refuse(m_storeError, true);
+    const auto found = m_places.find(idOfKey(key));
+    if (found == m_places.end())
+        return refuse(QStringLiteral("no queued message has this key"));
+    if (!removeStored(m_queue.find(found->second)))
+        return false;
+    queueChanged();
+    return true;
+}
+
+bool CommSMSManager::giveUp(std::map<Place, Queued>::iterator at)
+{
+    at->second.message->m_failed = true;
+    ++m_failedCount;
+    if (m_failedCount <= maxQueued)
+        return false;
+    // Failed ones are kept for the window, not without bound: the earliest makes room.
+    for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
+        if (it != at && it->second.message->m_failed) {
+            if (removeStored(it))
+                return true;
+            qWarning("Corvasse11: %s", qUtf8Printable(m_lastError));
+            return false;
+        }
+    }
+    return false;
 }
 
 int CommSMSManager::getQueueCount(const QString& filter) const
@@ -273,16 +320,28 @@ void CommSMSManager::queueChanged()
     raise([count](CommEventHandler& h) { emit h.SMSQueueChanged(count); });
 }
 
+void CommSMSManager::endPass()
+{
+    if (!m_sending)
+        return;
+    m_endRequested = true;
+    if (m_device)
+        m_device->abort();
+}
+
 void CommSMSManager::sendDue()
 {
     // A device that waits (a test) serves the event loop meanwhile; the next tick sends.
     if (m_sending || !m_device || !m_store || m_device->isBusy())
         return;
-    m_sending = true;
-    // The device waits on the event loop: held here, and this manager watched, since a
-    // window may stop the engine, change the queue or end the program meanwhile.
+    // The device waits on the event loop, where a window may stop the engine, change the
+    // queue or let go of this manager: it and the device are held until the pass has ended.
+    // A manager that no shared_ptr owns is watched instead.
+    const std::shared_ptr<CommSMSManager> keep = weak_from_this().lock();
     const std::shared_ptr<CommSMSDevice> device = m_device;
     const QPointer<CommSMSManager> self(this);
+    m_sending = true;
+    m_endRequested = false;
     const bool running = m_timer.isActive();
     const QDateTime now = QDateTime::currentDateTime();
     bool changed = false;
@@ -302,7 +361,7 @@ void CommSMSManager::sendDue()
         // The queue may have changed meanwhile: find the message again by its id.
         const auto placed = m_places.find(id);
         it = placed == m_places.end() ? m_queue.end() : m_queue.find(placed->second);
-        const bool stopped = running && !m_timer.isActive();
+        const bool stopped = (running && !m_timer.isActive()) || m_endRequested;
         CommLogEntry entry { QDateTime::currentDateTime(), message, result == CommDeviceError::Ok ? 0 : 1,
                              result == CommDeviceError::Ok ? 0 : result };
         if (result == CommDeviceError::Ok) {
@@ -323,9 +382,12 @@ void CommSMSManager::sendDue()
             it = m_queue.upper_bound(sentFrom);
             continue;
         }
+        // Cut short by endPass: no answer of the device's, so the attempt does not count.
+        if (m_endRequested)
+            break;
         if (it == m_queue.end()) {
             // Deleted while it went out.
-            if (stopped || !m_store || !messageFault(result))
+            if (stopped || !m_store || !messageFault(result) || result == CommDeviceError::SendTimedOut)
                 break;
             it = m_queue.upper_bound(sentFrom);
             continue;
@@ -333,7 +395,7 @@ void CommSMSManager::sendDue()
         Queued& q = it->second;
         q.nextAttempt = now.addMSecs(retryDelayMs);
         if (!messageFault(result)) {
-            // A device that does not answer fails every other message too; said once per
+            // A device that cannot be reached fails every other message too; said once per
             // message and code, not at every tick.
             if (q.lastLoggedCode != result)
                 m_logger->write(entry);
@@ -341,16 +403,19 @@ void CommSMSManager::sendDue()
             break;
         }
         if (++q.message->m_attempts >= maxAttempts) {
-            q.message->m_failed = true;
             m_logger->write(entry);
+            changed = giveUp(it) || changed;
         }
         if (m_store && !store(q, id))
             qWarning("Corvasse11: %s", qUtf8Printable(m_lastError));
-        if (stopped)
+        // A time-out dropped the connection: the next message waits for the next tick.
+        if (stopped || result == CommDeviceError::SendTimedOut)
             break;
         ++it;
     }
     m_sending = false;
+    m_endRequested = false;
     if (changed)
         queueChanged();
+    emit passEnded();
 }

@@ -20,15 +20,14 @@ class QueueStore;
 // The SMS manager: a queue of messages kept in a queue file, and an engine that, while
 // running, sends the due ones through the device every tick. A message is answered as
 // queued only once it is committed to the file, so a crash loses none. A message the
-// device refuses is tried again after retryDelayMs, at most maxAttempts times; then it is
-// logged once and stays in the queue marked as failed, not sent again until it is edited.
-// A device that does not answer fails no message: the pass ends and the message waits.
-// A sent one leaves the queue and is logged when it asks to be.
-class CommSMSManager : public QObject {
+// device refuses, or does not answer once connected, is tried again after retryDelayMs, at
+// most maxAttempts times; then it is logged once and stays in the queue marked as failed,
+// not sent again until it is edited. A device that cannot be reached fails no
+// message: the pass ends and the message waits. A sent one leaves the queue and is logged
+// when it asks to be.
+class CommSMSManager : public QObject, public std::enable_shared_from_this<CommSMSManager> {
     Q_OBJECT
 public:
-    // Opens (or makes) the queue file and takes the messages it holds. A file that cannot
-    // be opened leaves the manager refusing every message, the reason in lastError().
     explicit CommSMSManager(const QString& queueFile);
     ~CommSMSManager() override;
 
@@ -53,7 +52,10 @@ public:
     // Replaces the queued message of the same key with the stamped fields of message; an
     // edited failed message is tried again.
     bool updateMessage(const std::shared_ptr<CommMessage>& message);
-    // Why the last sendMessage or updateMessage refused its message.
+    // Takes the queued message of this key out of the queue and its file; false (lastError()
+    // says why) when none has it or the file cannot be written.
+    bool removeMessage(const QString& key);
+    // Why the last sendMessage, updateMessage or removeMessage refused its message.
     const QString& lastError() const { return m_lastError; }
     // Whether that refusal lies with the queue (full, its file failing), not the message.
     bool lastErrorIsTemporary() const { return m_temporary; }
@@ -71,13 +73,24 @@ public:
     // One engine pass now: sends what is due. Also what each tick does. The device's waits
     // serve the event loop, so the queue may change and the engine stop during a pass: a
     // stop ends it after the message in flight. No pass starts while the device is busy.
+    // A manager owned by a shared_ptr outlives its owners' release until its pass ends.
     void sendDue();
+    // Whether a pass runs (somewhere below on the stack, waiting on the device).
+    bool isSending() const { return m_sending; }
+    // Ends the running pass at once: the device's wait is cut short, and the message in
+    // flight stays queued as it was unless the device had confirmed it. passEnded follows.
+    void endPass();
 
     int tickMs = 3000;
     int retryDelayMs = 60000;
     int maxAttempts = 5;
-    // Messages beyond this many are refused.
+    // Messages waiting to be sent beyond this many are refused. Failed ones do not count;
+    // beyond as many of those, the one given up first leaves the queue (it is in the log).
     int maxQueued = 10000;
+
+signals:
+    // A pass has ended (emitted as its last step).
+    void passEnded();
 
 private:
     // Delivery time in ms since the epoch, then the store's id: the queue order.
@@ -94,6 +107,9 @@ private:
     bool store(const Queued& queued, qint64 id);
     void place(qint64 id, Queued queued);
     void erase(std::map<Place, Queued>::iterator at);
+    bool removeStored(std::map<Place, Queued>::iterator at);
+    // Marks it failed; true when an earlier failed one left the queue to make room.
+    bool giveUp(std::map<Place, Queued>::iterator at);
     void load();
     template <class F>
     void raise(F&& f);
@@ -109,6 +125,8 @@ private:
     QTimer m_timer;
     QString m_lastError;
     QString m_storeError;
+    int m_failedCount = 0;
     bool m_temporary = false;
     bool m_sending = false;
+    bool m_endRequested = false;
 };

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QProcess>
 
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -65,7 +66,8 @@ QString TicketHost::exitCodesHelp()
                           "  7   the designer refused the template (init)\n"
                           "  8   the designer refused a mandatory data field\n"
                           "  9   the designer refused a data field\n"
-                          "  10  the designer could not open its window (design)\n");
+                          "  10  the designer could not open its window (design)\n"
+                          "  11  the designer ended abnormally (it crashed or failed) instead of being closed\n");
 }
 
 int TicketHost::failed(int exitCode, const QString& what, const RaisedError& error)
@@ -172,6 +174,8 @@ bool TicketHost::ensureRegistered()
 
 int TicketHost::design(const Request& request)
 {
+    // The designer runs detached from its starter; as its reaper this process learns how it ends.
+    ProcessWatch::becomeReaper();
     std::shared_ptr<RemoteObject> job;
     try {
         job = AutomationClient::create(progId);
@@ -239,7 +243,7 @@ int TicketHost::design(const Request& request)
     job->release();
     m_out << "The designer is open on " << request.templatePath << "; waiting until it is closed.\n";
     m_out.flush();
-    designer.waitForEnd();
+    const ProcessWatch::End end = designer.waitForEnd();
 
     const FileStamp after = FileStamp::of(request.templatePath);
     if (after.exists && !(after == before)) {
@@ -252,5 +256,13 @@ int TicketHost::design(const Request& request)
         m_out << "Nothing was saved.\n";
     }
     m_out.flush();
+    if (!end.normal()) {
+        m_err << "ticket-host: the designer ended abnormally ("
+              << (end.signal ? QStringLiteral("signal %1, %2").arg(end.signal).arg(QString::fromLocal8Bit(::strsignal(end.signal)))
+                             : QStringLiteral("exit code %1").arg(end.exitCode))
+              << ") instead of being closed\n";
+        m_err.flush();
+        return DesignerEnded;
+    }
     return Done;
 }

@@ -32,6 +32,7 @@ public:
         MandatoryFieldRefused = 8,
         DataFieldRefused = 9,
         DesignRefused = 10,
+        DesignerEnded = 11,     // the designer process crashed, or ended with a failure
     };
 
     TicketHost(TicketHostPaths paths, QTextStream& out, QTextStream& err);

@@ -100,7 +100,7 @@ TEST(NorvikLocalizer, ShippedLanguageFilesHoldEveryTextTheWindowsUse)
     for (const char* code : { "ENG", "PTG", "ESN" }) {
         NorvikLocalizer l;
         ASSERT_TRUE(l.Init(modMain::languageFilePath(QString::fromLatin1(code)), QString::fromLatin1(code))) << code;
-        for (int id = 20001; id <= 20037; ++id) {
+        for (int id = 20001; id <= 20038; ++id) {
             if (id != 20024) {
                 EXPECT_FALSE(l.GS(id).isEmpty()) << code << " " << id;
             }

@@ -1,5 +1,6 @@
 #include "CommEventHandler.h"
 #include "CommGlobal.h"
+#include "CommSMSManager.h"
 #include "ModemSimulator.h"
 #include "Notifier.h"
 #include "ServerFixture.h"
@@ -18,6 +19,10 @@ namespace {
 struct SendingFixture : ServerFixture {
     void SetUp() override
     {
+        // What an earlier test's program left posted (its quit, its window's last calls) is
+        // done with before this program starts.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         settings.setText("TcpServer", "Port", QString::number(freePort()));
         modem.setSendDelay(10000);
         ASSERT_TRUE(modMain::startUp(false));
@@ -121,6 +126,67 @@ TEST_F(SendingFixture, EndingTheProgramDuringASendEndsIt)
     EXPECT_LT(clock.elapsed(), 9000) << "the program waited for the modem's answer";
     EXPECT_EQ(modMain::serviceWindow(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Exits the program while a call waits on the modem, then runs the program's loop until
+// the service is gone; the program's end does not wait for the modem's answer.
+struct ExitFixture : SendingFixture {
+    void exitDuringTheWait(const std::function<bool()>& waiting)
+    {
+        // As the program: the window's close does not end the event loop.
+        qApp->setQuitOnLastWindowClosed(false);
+        std::weak_ptr<CommSMSManager> manager = service->SMSManager;
+        std::weak_ptr<CommKylixDevice> device = service->DeviceKylx;
+        service.reset();
+        bool ended = false;
+        QObject::connect(window, &frmService::programEnded, [&] { ended = true; });
+        whenever([&] {
+            if (!waiting())
+                return false;
+            exitedAt.start();
+            window->exitProgram();
+            return true;
+        });
+        whenever([&] {
+            if (!manager.expired() || !device.expired())
+                return false;
+            releasedMs = exitedAt.elapsed();
+            QCoreApplication::quit();
+            return true;
+        });
+        runProgram(9000); // the modem answers after ten seconds
+        qApp->setQuitOnLastWindowClosed(true);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(modMain::serviceWindow(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QElapsedTimer exitedAt;
+    qint64 releasedMs = -1;
+};
+
+TEST_F(ExitFixture, ExitingDuringASendCutsItShortAndKeepsTheMessage)
+{
+    window->btnEngineStatusClick();
+    exitDuringTheWait([&] { return textIsIn(); });
+    EXPECT_GE(releasedMs, 0) << "the service was released";
+    EXPECT_LT(releasedMs, 5000) << "the send waited for the modem's answer";
+    EXPECT_EQ(CommSMSManager(CommSMSManager::defaultQueueFile()).getQueueCount({}), 1) << "unconfirmed, it stays queued";
+}
+
+TEST_F(ExitFixture, ExitingDuringADeviceTestEndsTheTestQuietly)
+{
+    modem.setSilent(true);
+    service->DeviceKylx->commandTimeoutMs = 3000;
+    bool testing = false;
+    whenever([&] {
+        testing = true;
+        window->TestDeviceClick();
+        return true;
+    });
+    exitDuringTheWait([&] { return testing; });
+    EXPECT_GE(releasedMs, 0) << "the service was released";
+    EXPECT_LT(releasedMs, 2500) << "the test waited for the modem";
+    EXPECT_TRUE(notifier->shown.isEmpty()) << "no answer is shown after the exit";
 }
 
 } // namespace

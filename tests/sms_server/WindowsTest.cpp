@@ -1,5 +1,6 @@
 #include "CaptionButton.h"
 #include "CommGlobal.h"
+#include "ModemSimulator.h"
 #include "Notifier.h"
 #include "RegionalSettings.h"
 #include "ServerFixture.h"
@@ -8,6 +9,7 @@
 #include "frmMessageQueue.h"
 #include "frmService.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -462,4 +464,39 @@ TEST_F(ServerFixture, MessageDialogShowsARefusalAndStaysOpen)
               QStringLiteral("A mensagem não foi aceite: the message is not stamped with the accepted guard code"));
     EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Exclamation);
     EXPECT_EQ(manager.getQueueCount({}), 0);
+}
+
+TEST_F(ServerFixture, TheQueueWindowRemovesAFailedMessageOnly)
+{
+    CommSMSManager manager(home.filePath("queue.dat"));
+    ModemSimulator modem;
+    modem.setSendAnswer({ "+CMS ERROR: 500" });
+    auto device = std::make_shared<CommKylixDevice>();
+    device->setConnectionParameter(modem.connectionParameter());
+    manager.setDevice(device);
+    manager.maxAttempts = 1;
+    auto failed = stamped("given up");
+    failed->DeliveryDate = QDateTime::currentDateTime().addSecs(-60);
+    CommGlobal::stampMessage(*failed, CommGlobal::acceptedGuardCode());
+    auto waiting = stamped("waits");
+    ASSERT_TRUE(manager.sendMessage(failed));
+    ASSERT_TRUE(manager.sendMessage(waiting));
+    manager.sendDue();
+
+    frmMessageQueue window;
+    window.allowRemoving(manager);
+    window.fillQueue(manager.getQueue(0));
+    auto* grid = window.findChild<QTableWidget*>("vsfMessageList");
+    auto* remove = window.findChild<QAction*>("removeFailed");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(remove->text(), QStringLiteral("Remove the failed message"));
+    grid->setCurrentCell(1, 1);
+    EXPECT_FALSE(remove->isEnabled()) << "a message still to be sent is not the window's to remove";
+    EXPECT_FALSE(window.removeSelectedFailed());
+    grid->setCurrentCell(0, 1);
+    EXPECT_TRUE(remove->isEnabled());
+    remove->trigger();
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(window.rowMessage(0)->Key(), waiting->Key());
+    EXPECT_EQ(CommSMSManager(home.filePath("queue.dat")).getQueueCount({}), 1);
 }

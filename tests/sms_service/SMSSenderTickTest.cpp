@@ -245,11 +245,18 @@ TEST_F(TickTest, ErrorInsideATickIsReportedAndTheEngineGoesOn)
     EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Close"}));
     EXPECT_FALSE(engine->Processing());
     EXPECT_FALSE(engine->idleFormLoaded());
-    EXPECT_EQ(engine->queueCount(), 2);
+    EXPECT_EQ(engine->queueCount(), 1) << "a sent message leaves the queue, though the file keeps it";
+    EXPECT_EQ(queuedPhones(), QStringList({"B"}));
+
+    tick(); // the file still refuses: A is not sent again
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send B", "Close"}));
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Warning -1 ''"}));
+    EXPECT_EQ(engine->queueCount(), 0);
 
     lock.reset();
-    tick();
-    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 1", "Sent A a 1", "Queue 0", "Sent B b 0"}));
+    engine->Send("C", "c", at(9));
+    EXPECT_EQ(client.take(), Events({"Queue 1"}));
+    EXPECT_EQ(QueueStore(queueFile()).count(), 1) << "the next change took the sent ones from the file";
 }
 
 TEST_F(TickTest, FailedClearAtTheTicksEndIsReported)

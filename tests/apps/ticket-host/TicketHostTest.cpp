@@ -33,7 +33,8 @@ protected:
             ::kill(pid_t(pid), SIGKILL);
     }
 
-    HostRun run(const QStringList& arguments, const QStringList& clicks = {}, const QString& locale = QStringLiteral("C"))
+    HostRun run(const QStringList& arguments, const QStringList& clicks = {}, const QString& locale = QStringLiteral("C"),
+                const QString& fakeDesigner = {})
     {
         const QString log = home.filePath("user.log");
         QFile::remove(log);
@@ -45,6 +46,7 @@ protected:
         environment.remove("LC_ALL");
         environment.remove("LC_MESSAGES");
         environment.insert("LANG", locale);
+        environment.insert("FAKE_DESIGNER", fakeDesigner);
         QProcess host;
         host.setProcessEnvironment(environment);
         host.start(hostProgram, arguments);
@@ -183,6 +185,40 @@ TEST_F(TicketHostTest, HelpVersionAndABadCommandLineStartNothing)
     }
     EXPECT_FALSE(ClassRecord::find("Lumbard10.clsDesignJobExternal")) << "nothing was registered";
     EXPECT_FALSE(QFileInfo::exists(home.filePath("data/Verno")));
+}
+
+// The host's steps against a designer that fails where the real one cannot be made to.
+class FakeDesignerTest : public TicketHostTest {
+protected:
+    void SetUp() override
+    {
+        TicketHostTest::SetUp();
+        const ClassRecord fake{QStringLiteral("Lumbard10.clsDesignJobExternal"), QStringLiteral("{BBC34B3F-31F2-4907-8094-6F398949372E}"),
+                               QStringLiteral(FAKE_DESIGNER_PROGRAM), Instancing::SingleUse};
+        ASSERT_TRUE(fake.write());
+    }
+};
+
+TEST_F(FakeDesignerTest, ARefusedMandatoryFieldAndADesignerThatDiesEachHaveTheirCode)
+{
+    const QString fields = write("fields.json", goodFields);
+    const struct {
+        const char* mode;
+        int exitCode;
+        const char* told;
+    } cases[] = {
+        {"refuse-mandatory", 8, "the designer refused the mandatory data field \"Sale.Number\""},
+        {"crash", 11, "the designer ended abnormally (signal 9"},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const HostRun r = run({"--new", home.filePath("a.tpl"), "--fields", fields, "--language", "en"}, {}, "C",
+                              QString::fromLatin1(c.mode));
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.mode << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.told))) << c.mode << "\n" << r.err.toStdString();
+    }
+    const HostRun help = run({"--help"});
+    EXPECT_TRUE(help.out.contains("11  the designer ended abnormally")) << help.out.toStdString();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "CommKylixDevice.h"
 #include "ModemSimulator.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,4 +122,23 @@ TEST(CommKylixDevice, ConnectionParameters)
             EXPECT_EQ(baud, c.baud);
         }
     }
+}
+
+TEST(CommKylixDevice, ATestWhileASendWaitsAnswersTheDevicesValues)
+{
+    ModemSimulator modem;
+    modem.setSendDelay(800);
+    modem.setAnswer("AT+CGMI", {"Simulated", "OK"});
+    auto device = deviceOn(modem);
+    int tested = 0;
+    QStringList info;
+    QTimer::singleShot(300, [&] {
+        EXPECT_TRUE(device->isBusy()) << "the send still waits";
+        tested = device->testDevice(info);
+    });
+    EXPECT_EQ(device->sendText(QStringLiteral("912345678"), QStringLiteral("slow")), CommDeviceError::Ok);
+    EXPECT_EQ(tested, CommDeviceError::Ok);
+    ASSERT_EQ(info.size(), 10);
+    EXPECT_EQ(info[0], QStringLiteral("Simulated"));
+    EXPECT_TRUE(device->isConnected()) << "the send's connection stays the send's";
 }

@@ -1,6 +1,8 @@
 #include "CommGlobal.h"
 #include "CommSMSManager.h"
+#include "CommKylixDevice.h"
 #include "FakeCommSMSDevice.h"
+#include "ModemSimulator.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -340,4 +342,84 @@ TEST_F(Fixture, APassOutlivesWhatHappensWhileTheDeviceWaits)
     running->sendDue();
     EXPECT_EQ(manager, nullptr);
     EXPECT_EQ(device->sent.size(), 2);
+}
+
+TEST_F(Fixture, AManagerLetGoOfDuringASendFinishesThePass)
+{
+    auto m = stamped("911111111", "goes out", past);
+    ASSERT_TRUE(manager->sendMessage(m));
+    std::weak_ptr<CommSMSManager> watched = manager;
+    device->duringSend = [&](const QString&) { manager.reset(); };
+    watched.lock()->sendDue();
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(CommSMSManager(queueFile).getQueueCount({}), 0) << "the sent message is not offered again";
+}
+
+TEST_F(Fixture, AnEndedPassLeavesTheMessageAsItWas)
+{
+    manager->maxAttempts = 1;
+    auto m = stamped("911111111", "in flight", past);
+    ASSERT_TRUE(manager->sendMessage(m));
+    int ended = 0;
+    QObject::connect(manager.get(), &CommSMSManager::passEnded, [&] { ++ended; });
+    device->results = { CommDeviceError::NoAnswer, CommDeviceError::SendRefused };
+    device->duringSend = [&](const QString&) {
+        EXPECT_TRUE(manager->isSending());
+        manager->endPass();
+    };
+    manager->sendDue();
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(manager->isSending());
+    EXPECT_EQ(manager->Logger()->getEntries({}, {}, {}).size(), 1u) << "nothing logged";
+    manager->sendDue();
+    EXPECT_EQ(device->sent.size(), 2) << "tried again at once: the cut attempt set no delay";
+    EXPECT_TRUE(manager->getQueue(0).contains(QStringLiteral("failed=\"1\""))) << "the cut attempt counted none";
+}
+
+TEST_F(Fixture, FailedMessagesNeitherFillTheQueueNorStayForEver)
+{
+    manager->maxQueued = 2;
+    manager->maxAttempts = 1;
+    device->results = QList<int>(10, CommDeviceError::SendRefused);
+    std::vector<std::shared_ptr<CommMessage>> failed;
+    for (int i = 0; i < 3; ++i) {
+        failed.push_back(stamped("1", QStringLiteral("refused %1").arg(i), past.addSecs(i)));
+        ASSERT_TRUE(manager->sendMessage(failed.back())) << i << ": " << manager->lastError().toStdString();
+        manager->sendDue();
+    }
+    EXPECT_EQ(manager->getQueueCount({}), 2) << "beyond the cap of failed ones, the earliest left";
+    EXPECT_FALSE(manager->getQueue(0).contains(failed[0]->Key()));
+    auto waiting = stamped("1", "waits", past.addDays(1));
+    EXPECT_TRUE(manager->sendMessage(waiting)) << "failed ones leave room";
+
+    counts.clear();
+    EXPECT_TRUE(manager->removeMessage(failed[1]->Key()));
+    EXPECT_EQ(counts, QList<int> { 2 });
+    EXPECT_FALSE(manager->removeMessage(failed[1]->Key()));
+    EXPECT_EQ(manager->lastError(), QStringLiteral("no queued message has this key"));
+    CommSMSManager reread(queueFile);
+    EXPECT_EQ(reread.getQueueCount({}), 2);
+    EXPECT_FALSE(reread.getQueue(0).contains(failed[1]->Key()));
+}
+
+TEST_F(Fixture, AMessageTheConnectedModemNeverAnswersIsGivenUp)
+{
+    ModemSimulator modem;
+    modem.setSendAnswer({}); // takes the text, answers nothing
+    auto gsm = std::make_shared<CommKylixDevice>();
+    gsm->setConnectionParameter(modem.connectionParameter());
+    gsm->commandTimeoutMs = 500;
+    gsm->sendTimeoutMs = 300;
+    manager->setDevice(gsm);
+    manager->maxAttempts = 2;
+    manager->retryDelayMs = 0;
+    auto m = stamped("912345678", "never confirmed", past);
+    ASSERT_TRUE(manager->sendMessage(m));
+    for (int pass = 0; pass < 4; ++pass)
+        manager->sendDue();
+    EXPECT_EQ(modem.messages().size(), 2) << "two attempts, then no more";
+    EXPECT_TRUE(manager->getQueue(0).contains(QStringLiteral("failed=\"1\"")));
+    const auto entries = manager->Logger()->getEntries({}, {}, {});
+    ASSERT_EQ(entries.size(), 2u) << "one log line";
+    EXPECT_EQ(entries[1]->Code, CommDeviceError::SendTimedOut);
 }

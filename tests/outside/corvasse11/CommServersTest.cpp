@@ -2,6 +2,7 @@
 #include "CommGlobal.h"
 #include "CommSMSManager.h"
 #include "CommTcpServer.h"
+#include "FakeCommSMSDevice.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -330,4 +331,33 @@ TEST(CommFileServer, AFileLeftAfterItsCommitIsNotQueuedTwice)
     EXPECT_EQ(reread.getQueueCount({}), 2) << "the left file is removed, another name with the same text is queued";
     EXPECT_FALSE(QFile::exists(dir.filePath("m.json")));
     EXPECT_FALSE(QFile::exists(dir.filePath("other.json")));
+}
+
+namespace {
+// A folder whose files cannot be removed (a share that holds them open, say).
+class StuckFileServer : public CommFileServer {
+protected:
+    bool removeFile(const QString&) override { return false; }
+};
+}
+
+TEST(CommFileServer, AFileThatCannotBeRemovedIsTakenOnceEvenAfterItsMessageWent)
+{
+    QTemporaryDir dir;
+    auto manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+    auto device = std::make_shared<FakeDevice>();
+    manager->setDevice(device);
+    const QString intake = dir.filePath("in");
+    QDir().mkpath(intake);
+    writeFile(intake + "/m.json", messageLine("once"));
+    StuckFileServer server;
+    ASSERT_TRUE(server.start(intake));
+    server.setManager(manager);
+    ASSERT_EQ(manager->getQueueCount({}), 1);
+    manager->sendDue();
+    ASSERT_EQ(device->sent.size(), 1);
+    ASSERT_EQ(manager->getQueueCount({}), 0);
+    server.scan();
+    EXPECT_EQ(manager->getQueueCount({}), 0) << "the file left behind is not a new message";
+    EXPECT_TRUE(QFile::exists(intake + "/m.json"));
 }

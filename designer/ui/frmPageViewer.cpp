@@ -292,7 +292,10 @@ SectionFrame* frmPageViewer::loadSectionFrame()
 
 SectionFrame* frmPageViewer::justCreateContainer()
 {
-    return loadSectionFrame();
+    // A section read from the template is selected and dragged by its edge as a new one is.
+    SectionFrame* frame = loadSectionFrame();
+    frame->setMouseEvents(true);
+    return frame;
 }
 
 PlacedWidget* frmPageViewer::justCreateNonContainer(qint32 vType)

@@ -169,3 +169,20 @@ TEST_F(EditorMouseTest, ARefusedResizePutsTheHandleBack)
     EXPECT_EQ(editorListener.ids.size(), 1);
     EXPECT_EQ(viewerListener.ids, QStringList{a});
 }
+
+TEST_F(EditorMouseTest, ASectionOfALoadedTemplateTakesTheMouseAlongItsEdge)
+{
+    frmPageViewer opened;
+    opened.resize(1000, 800);
+    opened.getPageViewer()->setTemplatePage(page);
+    opened.getPageViewer()->loadTemplate(false, false);
+    opened.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&opened));
+    PlacedWidget* frame = opened.getPageViewer()->getReferencesToDisplayControls().item(upper);
+    ASSERT_NE(frame, nullptr);
+    const QPoint edge(1, frame->height() / 2);
+    EXPECT_EQ(opened.getCanvas()->childAt(frame->geometry().topLeft() + edge), frame);
+    QTest::mouseClick(frame, Qt::LeftButton, {}, edge);
+    EXPECT_EQ(opened.getSelectedVisualObject(), frame);
+    EXPECT_EQ(qobject_cast<SectionFrame*>(frame)->getBorderStyle(), 1);
+}

@@ -98,6 +98,7 @@ void clsPageViewer::setContainerSize(float vsngHeight, float vsngWidth)
     form.getCanvas()->setHeight(vsngHeight);
     form.getCanvas()->setWidth(vsngWidth);
     form.getViewport()->resizedContainer();
+    drawGrid();
 }
 
 void clsPageViewer::setTemplatePage(const std::shared_ptr<clsTemplatePage>& voPage)

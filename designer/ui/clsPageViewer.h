@@ -64,7 +64,10 @@ public:
     float getPageWidth() const { return m_pageWidth; }
     // The page at the margin, the canvas the page plus twice the margin.
     void setPageSize(float vsngHeight, float vsngWidth);
+    // The canvas's size; the grid is drawn again after it.
     void setContainerSize(float vsngHeight, float vsngWidth);
+    // Nothing to draw: the page control draws its own grid.
+    void drawGrid() {}
     std::shared_ptr<clsGrid> getGrid() const { return m_grid; }
     qint32 getToolCurrent() const { return m_tool; }
     void setToolCurrent(qint32 vlTool) { m_tool = vlTool; }

@@ -146,6 +146,7 @@ void frmPageViewer::setUp()
     m_shpPage->setGridCellHeight(characterHeight);
 
     m_pageViewer->setPageSize(400, 400);
+    m_pageViewer->drawGrid();
     layoutControls();
 }
 

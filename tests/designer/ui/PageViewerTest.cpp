@@ -39,6 +39,9 @@ TEST(PageViewerSetUp, ANewEditorShowsA400TwipsPageAtTheMargin)
     EXPECT_TRUE(viewer->getShowValueOrExpression());
     EXPECT_FALSE(viewer->getShowExpressionsAsToolTip());
     EXPECT_EQ(viewer->getToolCurrent(), 1);
+    // The page control draws its grid itself: drawing it again changes nothing.
+    viewer->drawGrid();
+    EXPECT_EQ(editor.getPage()->getTwipsRect(), QRectF(480, 480, 400, 400));
     clsUtilities::release();
 }
 

@@ -507,8 +507,9 @@ void frmPageViewer::refreshToolButtons()
 
 float frmPageViewer::toPageUnits(float vsngTwips, bool vbHorizontal) const
 {
-    return clsUtilities::instance()->convertValue(vsngTwips, clsUtilities::UnitTwips,
-                                                  m_pageViewer->getMeasurementsUnit(), vbHorizontal, false);
+    // In the canvas's own scale, so the point is the one under the mouse: a character row
+    // of the canvas is 240 twips whatever height the font measures.
+    return static_cast<float>(ScaleUnits::fromTwips(vsngTwips, m_picbContainer->getScaleMode(), vbHorizontal));
 }
 
 void frmPageViewer::pressOnObject(PlacedWidget*, int viButton, float vsngX, float vsngY)

@@ -158,6 +158,8 @@ private:
     void traceCreatedObject(const PlacedWidget* voVisualObject,
                             const std::shared_ptr<IGeneralControl>& voControl) const;
     float convert(float vsngValue, qint32 vlFrom, qint32 vlTo, bool vbHorizontal, bool vbRound) const;
+    // A grid step in another unit, whole characters when that unit is characters.
+    static float gridStep(float vsngValue, qint32 vlFrom, qint32 vlTo, bool vbHorizontal);
     void handleLoadedControl(const std::shared_ptr<IGeneralControl>& voControl, bool vbJustRefresh,
                              bool vbCreateOnlyNew, float vsngOffsetLeft, float vsngOffsetTop);
     // Pre-order over parents, each parent's children in sibling order, with the offset

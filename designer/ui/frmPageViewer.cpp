@@ -142,8 +142,10 @@ void frmPageViewer::setUp()
     const float characterWidth = static_cast<float>(TextMeasure::widthTwips(QStringLiteral("Courier New"), 10, "X"));
     utilities->setCharacterHeight(characterHeight);
     utilities->setCharacterWidth(characterWidth);
-    m_shpPage->setGridCellWidth(characterWidth);
-    m_shpPage->setGridCellHeight(characterHeight);
+    // The dots show the rows and columns controls snap to: the canvas's character cell, which
+    // a font whose "X" measures shorter does not change.
+    m_shpPage->setGridCellWidth(static_cast<float>(ScaleUnits::twipsPerUnit(ScaleUnits::Characters, true)));
+    m_shpPage->setGridCellHeight(static_cast<float>(ScaleUnits::twipsPerUnit(ScaleUnits::Characters, false)));
 
     m_pageViewer->setPageSize(400, 400);
     m_pageViewer->drawGrid();

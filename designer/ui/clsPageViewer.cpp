@@ -5,6 +5,7 @@
 #include "LabelBox.h"
 #include "PictureBox.h"
 #include "RaisedError.h"
+#include "ScaleUnits.h"
 #include "TraceText.h"
 #include "TreeChildren.h"
 #include "clsGrid.h"
@@ -15,6 +16,7 @@
 #include "frmLog.h"
 #include "frmPageViewer.h"
 
+#include <cmath>
 #include <functional>
 
 using namespace ControlValues;
@@ -57,6 +59,15 @@ float clsPageViewer::convert(float vsngValue, qint32 vlFrom, qint32 vlTo, bool v
     return clsUtilities::instance()->convertValue(vsngValue, vlFrom, vlTo, vbHorizontal, vbRound);
 }
 
+float clsPageViewer::gridStep(float vsngValue, qint32 vlFrom, qint32 vlTo, bool vbHorizontal)
+{
+    // The grid is laid on the canvas: its step converts in the canvas's own scale, whose
+    // character row is 240 twips whatever height the font measures, so that one row of
+    // 240 twips stays one row and a control can stand on every row.
+    const double step = ScaleUnits::fromTwips(ScaleUnits::toTwips(vsngValue, vlFrom, vbHorizontal), vlTo, vbHorizontal);
+    return static_cast<float>(vlTo == ScaleUnits::Characters ? std::ceil(step) : step);
+}
+
 void clsPageViewer::setMeasurementsUnit(qint32 vlUnit)
 {
     frmPageViewer& form = window();
@@ -67,8 +78,8 @@ void clsPageViewer::setMeasurementsUnit(qint32 vlUnit)
     clsViewport* viewport = form.getViewport();
     viewport->setHRealIncrement(convert(viewport->getHRealIncrement(), m_unit, vlUnit, true, true));
     viewport->setVRealIncrement(convert(viewport->getVRealIncrement(), m_unit, vlUnit, false, true));
-    m_grid->setHorizontalSpacing(convert(m_grid->getHorizontalSpacing(), m_unit, vlUnit, true, true));
-    m_grid->setVerticalSpacing(convert(m_grid->getVerticalSpacing(), m_unit, vlUnit, false, true));
+    m_grid->setHorizontalSpacing(gridStep(m_grid->getHorizontalSpacing(), m_unit, vlUnit, true));
+    m_grid->setVerticalSpacing(gridStep(m_grid->getVerticalSpacing(), m_unit, vlUnit, false));
     m_margin = convert(m_margin, m_unit, vlUnit, false, true);
     setPageSize(convert(m_pageHeight, m_unit, vlUnit, false, true), convert(m_pageWidth, m_unit, vlUnit, true, true));
     m_unit = vlUnit;
@@ -98,6 +109,7 @@ void clsPageViewer::setContainerSize(float vsngHeight, float vsngWidth)
     form.getCanvas()->setHeight(vsngHeight);
     form.getCanvas()->setWidth(vsngWidth);
     form.getViewport()->resizedContainer();
+    drawGrid();
 }
 
 void clsPageViewer::setTemplatePage(const std::shared_ptr<clsTemplatePage>& voPage)

@@ -64,7 +64,10 @@ public:
     float getPageWidth() const { return m_pageWidth; }
     // The page at the margin, the canvas the page plus twice the margin.
     void setPageSize(float vsngHeight, float vsngWidth);
+    // The canvas's size; the grid is drawn again after it.
     void setContainerSize(float vsngHeight, float vsngWidth);
+    // Nothing to draw: the page control draws its own grid.
+    void drawGrid() {}
     std::shared_ptr<clsGrid> getGrid() const { return m_grid; }
     qint32 getToolCurrent() const { return m_tool; }
     void setToolCurrent(qint32 vlTool) { m_tool = vlTool; }
@@ -155,6 +158,8 @@ private:
     void traceCreatedObject(const PlacedWidget* voVisualObject,
                             const std::shared_ptr<IGeneralControl>& voControl) const;
     float convert(float vsngValue, qint32 vlFrom, qint32 vlTo, bool vbHorizontal, bool vbRound) const;
+    // A grid step in another unit, whole characters when that unit is characters.
+    static float gridStep(float vsngValue, qint32 vlFrom, qint32 vlTo, bool vbHorizontal);
     void handleLoadedControl(const std::shared_ptr<IGeneralControl>& voControl, bool vbJustRefresh,
                              bool vbCreateOnlyNew, float vsngOffsetLeft, float vsngOffsetTop);
     // Pre-order over parents, each parent's children in sibling order, with the offset

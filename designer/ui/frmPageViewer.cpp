@@ -142,10 +142,13 @@ void frmPageViewer::setUp()
     const float characterWidth = static_cast<float>(TextMeasure::widthTwips(QStringLiteral("Courier New"), 10, "X"));
     utilities->setCharacterHeight(characterHeight);
     utilities->setCharacterWidth(characterWidth);
-    m_shpPage->setGridCellWidth(characterWidth);
-    m_shpPage->setGridCellHeight(characterHeight);
+    // The dots show the rows and columns controls snap to: the canvas's character cell, which
+    // a font whose "X" measures shorter does not change.
+    m_shpPage->setGridCellWidth(static_cast<float>(ScaleUnits::twipsPerUnit(ScaleUnits::Characters, true)));
+    m_shpPage->setGridCellHeight(static_cast<float>(ScaleUnits::twipsPerUnit(ScaleUnits::Characters, false)));
 
     m_pageViewer->setPageSize(400, 400);
+    m_pageViewer->drawGrid();
     layoutControls();
 }
 
@@ -292,7 +295,10 @@ SectionFrame* frmPageViewer::loadSectionFrame()
 
 SectionFrame* frmPageViewer::justCreateContainer()
 {
-    return loadSectionFrame();
+    // A section read from the template is selected and dragged by its edge as a new one is.
+    SectionFrame* frame = loadSectionFrame();
+    frame->setMouseEvents(true);
+    return frame;
 }
 
 PlacedWidget* frmPageViewer::justCreateNonContainer(qint32 vType)
@@ -503,8 +509,9 @@ void frmPageViewer::refreshToolButtons()
 
 float frmPageViewer::toPageUnits(float vsngTwips, bool vbHorizontal) const
 {
-    return clsUtilities::instance()->convertValue(vsngTwips, clsUtilities::UnitTwips,
-                                                  m_pageViewer->getMeasurementsUnit(), vbHorizontal, false);
+    // In the canvas's own scale, so the point is the one under the mouse: a character row
+    // of the canvas is 240 twips whatever height the font measures.
+    return static_cast<float>(ScaleUnits::fromTwips(vsngTwips, m_picbContainer->getScaleMode(), vbHorizontal));
 }
 
 void frmPageViewer::pressOnObject(PlacedWidget*, int viButton, float vsngX, float vsngY)

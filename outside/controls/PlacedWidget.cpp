@@ -4,8 +4,37 @@
 #include "ScaleUnits.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// The dotted rectangle that stands for the dragged control; the mouse passes through it.
+class DragOutline : public QWidget {
+public:
+    explicit DragOutline(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        setAttribute(Qt::WA_NoSystemBackground, true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(QColor(64, 64, 64), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+};
+
+} // namespace
 
 PlacedWidget::PlacedWidget(QWidget* parent) : QWidget(parent) {}
+
+PlacedWidget::~PlacedWidget()
+{
+    removeDragOutline();
+}
 
 qint32 PlacedWidget::getContainerScaleMode() const
 {
@@ -88,6 +117,18 @@ void PlacedWidget::applyPixels()
 void PlacedWidget::beginDrag()
 {
     m_dragging = true;
+    removeDragOutline();
+    if (QWidget* container = parentWidget()) {
+        m_dragOutline = new DragOutline(container);
+        m_dragOutline->setGeometry(geometry());
+        m_dragOutline->show();
+        m_dragOutline->raise();
+    }
+}
+
+void PlacedWidget::removeDragOutline()
+{
+    delete m_dragOutline.data();
 }
 
 QPointF PlacedWidget::twipsOf(const QPointF& localPixels)
@@ -123,8 +164,13 @@ bool PlacedWidget::event(QEvent* event)
 {
     // While a manual drag runs, the source sees no mouse of its own: the release ends it.
     if (m_dragging) {
-        if (event->type() == QEvent::MouseMove)
+        if (event->type() == QEvent::MouseMove) {
+            if (m_dragOutline) {
+                const QPointF at = static_cast<QMouseEvent*>(event)->position();
+                m_dragOutline->move((mapToParent(at) - m_pressPixels).toPoint());
+            }
             return true;
+        }
         if (event->type() == QEvent::MouseButtonRelease) {
             endDrag(static_cast<QMouseEvent*>(event)->globalPosition());
             return true;
@@ -136,6 +182,7 @@ bool PlacedWidget::event(QEvent* event)
 void PlacedWidget::endDrag(const QPointF& globalPos)
 {
     m_dragging = false;
+    removeDragOutline();
     QWidget* top = window();
     QWidget* hit = top->childAt(top->mapFromGlobal(globalPos.toPoint()));
     if (!hit && top->rect().contains(top->mapFromGlobal(globalPos.toPoint())))
@@ -149,6 +196,7 @@ void PlacedWidget::endDrag(const QPointF& globalPos)
 
 void PlacedWidget::mousePressEvent(QMouseEvent* event)
 {
+    m_pressPixels = event->position();
     const QPointF at = twipsOf(event->position());
     emit mouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), static_cast<float>(at.x()),
                    static_cast<float>(at.y()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -9,7 +10,8 @@
 // ZOrder, Visible, Tag, the mouse events with VB button and shift codes, and the manual
 // drag: beginDrag lets the pressed control follow no further mouse events until the
 // button comes up, and the control under the mouse then receives dragDropped when it
-// is a drop target.
+// is a drop target. While the drag runs, an outline of the control's size follows the
+// mouse, keeping the point that was pressed under it.
 class PlacedWidget : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +24,7 @@ public:
     static constexpr int AltMask = 4;
 
     explicit PlacedWidget(QWidget* parent = nullptr);
+    ~PlacedWidget() override;
 
     // The scale mode of the parent (IScaleContainer), twips for any other parent.
     qint32 getContainerScaleMode() const;
@@ -55,6 +58,8 @@ public:
 
     void beginDrag();
     bool isDragging() const { return m_dragging; }
+    // The outline shown while a drag runs; nullptr otherwise.
+    QWidget* getDragOutline() const { return m_dragOutline; }
 
     // Twips relative to this widget of a point in its own pixels.
     static QPointF twipsOf(const QPointF& localPixels);
@@ -82,9 +87,12 @@ protected:
 private:
     void applyPixels();
     void endDrag(const QPointF& globalPos);
+    void removeDragOutline();
 
     QRectF m_twips;
     QString m_tag;
     bool m_dragDropTarget = false;
     bool m_dragging = false;
+    QPointF m_pressPixels;
+    QPointer<QWidget> m_dragOutline;
 };

@@ -103,6 +103,9 @@ TEST_F(TicketHostTest, TheSampleOpensInPortugueseAndASaveWritesWhereTheHostSays)
     const QByteArray written = read(saved);
     EXPECT_TRUE(written.startsWith("<?xml")) << written.left(80).toStdString();
     EXPECT_TRUE(written.contains("Item.Amount"));
+    // The objects browser lists the controls by these names.
+    EXPECT_TRUE(written.contains("name=\"Label D6\""));
+    EXPECT_FALSE(written.contains("name=\" ")) << "a name that starts with a blank";
     EXPECT_EQ(read(copy), written);
     EXPECT_TRUE(designers().isEmpty()) << "the host waits until the designer has ended";
 }

@@ -109,6 +109,23 @@ TEST_F(EditorMouseTest, TheLabelToolCreatesAtThePressPointOnce)
     EXPECT_EQ(host.added.size(), before + 1);
 }
 
+// The canvas lays characters 8 by 16 pixels whatever height the font measures, so every
+// point the mouse gives is the page point under it, in the lowest rows too (the paste
+// position here; creations and drops take their points the same way).
+TEST_F(EditorMouseTest, APressGivesThePagePointUnderTheMouseAllDownThePage)
+{
+    struct Case {
+        QPoint pixels;
+        float x, y;
+    };
+    for (const Case& c : {Case{{8, 32}, 1.0f, 2.0f}, Case{{84, 232}, 10.5f, 14.5f}, Case{{316, 472}, 39.5f, 29.5f}}) {
+        QTest::mousePress(editor->getPage(), Qt::RightButton, {}, c.pixels);
+        EXPECT_FLOAT_EQ(editor->getPopupPointX(), c.x) << c.pixels.y();
+        EXPECT_FLOAT_EQ(editor->getPopupPointY(), c.y) << c.pixels.y();
+        QTest::mouseRelease(editor->getPage(), Qt::RightButton, {}, c.pixels);
+    }
+}
+
 TEST_F(EditorMouseTest, ARightPressOnThePageOpensThePopupAndDisarmsACreation)
 {
     editor->selectTool(2);
@@ -117,7 +134,8 @@ TEST_F(EditorMouseTest, ARightPressOnThePageOpensThePopupAndDisarmsACreation)
     QTest::mousePress(pageControl, Qt::RightButton, {}, QPoint(80, 32));
     EXPECT_EQ(bars[1001].popups, 1);
     EXPECT_FLOAT_EQ(editor->getPopupPointX(), 10.0f);
-    EXPECT_FLOAT_EQ(editor->getPopupPointY(), 480.0f / clsUtilities::instance()->getCharacterHeight());
+    // Two rows of 16 pixels down the page.
+    EXPECT_FLOAT_EQ(editor->getPopupPointY(), 2.0f);
     const qsizetype before = host.added.size();
     emit pageControl->clicked();
     EXPECT_EQ(host.added.size(), before);
@@ -168,4 +186,21 @@ TEST_F(EditorMouseTest, ARefusedResizePutsTheHandleBack)
     EXPECT_FLOAT_EQ(widget(a)->getWidth(), 12.0f);
     EXPECT_EQ(editorListener.ids.size(), 1);
     EXPECT_EQ(viewerListener.ids, QStringList{a});
+}
+
+TEST_F(EditorMouseTest, ASectionOfALoadedTemplateTakesTheMouseAlongItsEdge)
+{
+    frmPageViewer opened;
+    opened.resize(1000, 800);
+    opened.getPageViewer()->setTemplatePage(page);
+    opened.getPageViewer()->loadTemplate(false, false);
+    opened.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&opened));
+    PlacedWidget* frame = opened.getPageViewer()->getReferencesToDisplayControls().item(upper);
+    ASSERT_NE(frame, nullptr);
+    const QPoint edge(1, frame->height() / 2);
+    EXPECT_EQ(opened.getCanvas()->childAt(frame->geometry().topLeft() + edge), frame);
+    QTest::mouseClick(frame, Qt::LeftButton, {}, edge);
+    EXPECT_EQ(opened.getSelectedVisualObject(), frame);
+    EXPECT_EQ(qobject_cast<SectionFrame*>(frame)->getBorderStyle(), 1);
 }

@@ -1,6 +1,7 @@
 #include "PageViewerTestSupport.h"
 
 #include "UndoJournal.h"
+#include "clsGrid.h"
 #include "clsCollectionObjects.h"
 #include "clsObjectList.h"
 
@@ -121,4 +122,21 @@ TEST_F(MovesTest, AResizedVisualObjectFollowsAndTheListenerIsTold)
     EXPECT_FALSE(viewer()->visualObjectResized(object, left, top, width, height, true));
     EXPECT_FLOAT_EQ(object->getWidth(), 9.0f);
     EXPECT_EQ(viewerListener.ids.size(), 1);
+}
+
+// The grid steps one character row of the canvas, so a control can stand on any row, odd
+// ones included, whatever height the font measures.
+TEST_F(MovesTest, ALeafMovesToAnyRowOfItsSection)
+{
+    EXPECT_FLOAT_EQ(viewer()->getGrid()->getVerticalSpacing(), 1.0f);
+    for (float row : {3.0f, 1.0f, 5.0f}) {
+        PlacedWidget* object = visual(label);
+        float x = object->getLeft();
+        float y = visual(upper)->getTop() + row + 0.4f;
+        float h = object->getHeight();
+        float w = object->getWidth();
+        ASSERT_TRUE(move(label, x, y, h, w)) << row << " " << messages().join(",").toStdString();
+        EXPECT_FLOAT_EQ(topOf(control(label)), row);
+        EXPECT_FLOAT_EQ(y, visual(upper)->getTop() + row);
+    }
 }

@@ -22,8 +22,10 @@ TEST_F(EditorTest, SetUpMeasuresTheCharacterCellInCourierNew)
     auto utilities = clsUtilities::instance();
     EXPECT_FLOAT_EQ(utilities->getCharacterWidth(), 120.0f);
     EXPECT_FLOAT_EQ(utilities->getCharacterHeight(), 225.0f);
+    // The page's dots stand where controls snap: one character of the canvas, 120 by 240
+    // twips, even though "X" measures 225 twips high.
     EXPECT_FLOAT_EQ(editor->getPage()->getGridCellWidth(), 120.0f);
-    EXPECT_FLOAT_EQ(editor->getPage()->getGridCellHeight(), 225.0f);
+    EXPECT_FLOAT_EQ(editor->getPage()->getGridCellHeight(), 240.0f);
 }
 
 TEST(PageViewerSetUp, ANewEditorShowsA400TwipsPageAtTheMargin)
@@ -39,6 +41,9 @@ TEST(PageViewerSetUp, ANewEditorShowsA400TwipsPageAtTheMargin)
     EXPECT_TRUE(viewer->getShowValueOrExpression());
     EXPECT_FALSE(viewer->getShowExpressionsAsToolTip());
     EXPECT_EQ(viewer->getToolCurrent(), 1);
+    // The page control draws its grid itself: drawing it again changes nothing.
+    viewer->drawGrid();
+    EXPECT_EQ(editor.getPage()->getTwipsRect(), QRectF(480, 480, 400, 400));
     clsUtilities::release();
 }
 
@@ -55,9 +60,9 @@ TEST_F(EditorTest, APageInCharactersLiesAWholeNumberOfCharactersInsideTheCanvas)
     EXPECT_FLOAT_EQ(pageControl->getLeft(), m);
     EXPECT_FLOAT_EQ(pageControl->getWidth(), 40.0f);
     EXPECT_FLOAT_EQ(pageControl->getHeight(), 30.0f);
-    // The grid's steps, in characters, rounded up to whole characters.
+    // The grid's steps of 120 by 240 twips are one character of the canvas each way.
     EXPECT_FLOAT_EQ(viewer()->getGrid()->getHorizontalSpacing(), 1.0f);
-    EXPECT_FLOAT_EQ(viewer()->getGrid()->getVerticalSpacing(), std::ceil(240.0f / cellHeight()));
+    EXPECT_FLOAT_EQ(viewer()->getGrid()->getVerticalSpacing(), 1.0f);
 }
 
 TEST_F(EditorTest, SwitchingUnitsConvertsEveryLengthAndMovesNothingOnThePage)

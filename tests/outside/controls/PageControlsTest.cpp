@@ -91,6 +91,28 @@ TEST(PlacedWidget, ManualDragDropsOnTheTargetUnderTheMouseOnly)
     EXPECT_FALSE(source->isDragging());
 }
 
+TEST(PlacedWidget, ADragShowsAnOutlineThatKeepsThePressedPointUnderTheMouse)
+{
+    Surface s;
+    auto* source = new LabelBox(s.canvas);
+    source->moveTo(150, 150, 1500, 300);
+    source->show();
+    QObject::connect(source, &PlacedWidget::mouseMoved, source, [source](int button, int, float, float) {
+        if (button == PlacedWidget::LeftButton && !source->isDragging())
+            source->beginDrag();
+    });
+    EXPECT_EQ(source->getDragOutline(), nullptr);
+    QTest::mousePress(source, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(source, QPoint(5, 5));
+    ASSERT_NE(source->getDragOutline(), nullptr);
+    EXPECT_TRUE(source->getDragOutline()->isVisible());
+    QTest::mouseMove(source, QPoint(40, 30));
+    EXPECT_EQ(source->getDragOutline()->geometry(), QRect(source->pos() + QPoint(38, 28), source->size()));
+    EXPECT_EQ(source->geometry(), QRect(10, 10, 100, 20)) << "the control itself stays until the drop";
+    QTest::mouseRelease(source, Qt::LeftButton, {}, QPoint(40, 30));
+    EXPECT_EQ(source->getDragOutline(), nullptr);
+}
+
 TEST(SectionFrame, TakesTheMouseOnlyAlongItsEdgeOnceMouseEventsAreOn)
 {
     Surface s;

@@ -4,6 +4,7 @@
 #include "ErrorHandling.h"
 #include "IListenerTemplatePage.h"
 #include "LogCategories.h"
+#include "SectionIndex.h"
 #include "TraceText.h"
 #include "TreeChildren.h"
 #include "clsDataFields.h"
@@ -77,7 +78,7 @@ clsTemplatePage::clsTemplatePage()
       moControlsPropertiesExpressions(std::make_shared<PropertyIndex>()),
       moControlsExpressions(std::make_shared<clsKeyValueList>()), moDataFields(std::make_shared<clsDataFields>()),
       moDataFieldExpressions(std::make_shared<clsKeyValueList>()), moExpressions(std::make_shared<clsExpressions>()),
-      moIPage(std::make_shared<clsIPage>())
+      moIPage(std::make_shared<clsIPage>()), moSections(std::make_unique<SectionIndex>(*moControls))
 {
     moControls->addListenerTree2(this);
     setDocumentType(1);
@@ -279,49 +280,7 @@ void clsTemplatePage::raiseControlsChanged(bool vbRaiseEvent)
 std::shared_ptr<IContainer> clsTemplatePage::findContainerForPosition(float& vsngLeft, float& vsngTop)
 {
     try {
-        if (moControls->getCount() == 0)
-            return nullptr;
-        // The rows a section spans are tested first: most sections fail there, unread across.
-        auto inside = [](const std::shared_ptr<IGeneralControl>& s, float x, float y) {
-            const float sTop = top(s);
-            if (y < sTop || y >= sTop + height(s))
-                return false;
-            const float sLeft = left(s);
-            return !(x < sLeft || x >= sLeft + width(s));
-        };
-        auto current = controlInTree(moControls->getRootNodeKey());
-        if (!current || !isSection(current) || !inside(current, vsngLeft, vsngTop))
-            return nullptr;
-        float x = vsngLeft - left(current);
-        float y = vsngTop - top(current);
-        for (bool descended = true; descended;) {
-            descended = false;
-            // Along the sibling links, up to the first section that holds the point; bounded
-            // by the node count, so a broken chain cannot loop.
-            auto parent = moControls->item(current->getId());
-            QString key = parent ? parent->getFirstChildKey() : QString();
-            for (qint32 steps = 0; !key.isEmpty() && steps < moControls->getCount(); ++steps) {
-                auto node = moControls->item(key);
-                if (!node)
-                    break;
-                key = node->getNextSiblingKey();
-                auto child = control(node->getData());
-                if (!child)
-                    continue;
-                if (!isSection(child))
-                    break;
-                if (inside(child, x, y)) {
-                    x -= left(child);
-                    y -= top(child);
-                    current = child;
-                    descended = true;
-                    break;
-                }
-            }
-        }
-        vsngLeft = x;
-        vsngTop = y;
-        return section(current);
+        return moSections->sectionAt(vsngLeft, vsngTop);
     } catch (...) {
         RaisedError caught = RaisedError::current(source);
         throw RaisedError(caught.number, caught.source + QStringLiteral(".fincContainerAndAvailableSpaceForPosition()"),

@@ -15,6 +15,7 @@ class IGeneralControl;
 class IListenerTemplatePage;
 class IPageExpressionServices;
 class IProperty;
+class SectionIndex;
 class clsCollectionObjects;
 class clsExpression;
 class clsDataFields;
@@ -225,6 +226,8 @@ private:
     std::shared_ptr<clsExpressions> moExpressions;
     std::shared_ptr<clsGrid> moGrid;
     std::shared_ptr<clsIPage> moIPage;
+    // Over moControls, which outlives it.
+    std::unique_ptr<SectionIndex> moSections;
     float msngHeight = 30.0f;
     std::shared_ptr<MandatoryFields> moMandatoryDataFields;
     bool mbMayGrowVertically = true;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "IListenerTree.h"
-#include "IObject.h"
-#include "clsKeyedCollection.h"
+#include "NoBehaviourObject.h"
+#include "PageExpressionBinder.h"
+#include "PageRowLayout.h"
 
 #include <QObject>
 #include <QString>
@@ -15,7 +16,7 @@ class IGeneralControl;
 class IListenerTemplatePage;
 class IPageExpressionServices;
 class IProperty;
-class SectionIndex;
+class PageClipboard;
 class clsCollectionObjects;
 class clsExpression;
 class clsDataFields;
@@ -32,16 +33,20 @@ class clsTree;
 // The in-memory template: the tree of its controls (the first node is the root section),
 // the printed text rows, data fields, expressions and the indexes that bind expressions to
 // control properties, the page settings, and the one listener that measures text and
-// converts coordinates for it. Layout operations answer by result and roll back through
-// the undo journal; they never overlap. Always held by a shared_ptr.
+// converts coordinates for it. The page creates and deletes controls; its layout
+// (PageRowLayout), expression binding (PageExpressionBinder) and copy and paste
+// (PageClipboard) are done by its collaborators, under the page's own members. Layout
+// operations answer by result and roll back through the undo journal; they never overlap.
+// Always held by a shared_ptr.
 class clsTemplatePage : public QObject,
                         public IListenerTree,
-                        public IObject,
-                        public std::enable_shared_from_this<clsTemplatePage> {
+                        public NoBehaviourObject,
+                        public std::enable_shared_from_this<clsTemplatePage>,
+                        private PageRowLayout::Host {
     Q_OBJECT
 
 public:
-    using PropertyIndex = clsKeyedCollection<QString>;
+    using PropertyIndex = PageExpressionBinder::PropertyIndex;
     using MandatoryFields = clsKeyedCollection<QString>;
 
     clsTemplatePage();
@@ -87,10 +92,6 @@ public:
 
     // IObject: a page is never copied.
     QString getClassIdAsString() override { return QStringLiteral("18"); }
-    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
-    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
-    std::shared_ptr<IObject> generateCopy(qint32) override { return nullptr; }
-    Variant getParameterValue(const QString&) override { return {}; }
 
     // Creation and placement. A section or a leaf control at a page point, or nullptr when
     // the placement rules refuse it; errors are raised again after the undo stores are emptied.
@@ -135,8 +136,8 @@ public:
 
     // Expression binding. The evaluator and editor come from the services; without them
     // every edit fails with the user's message.
-    void setExpressionServices(std::shared_ptr<IPageExpressionServices> voServices) { moExpressionServices = std::move(voServices); }
-    std::shared_ptr<IPageExpressionServices> getExpressionServices() const { return moExpressionServices; }
+    void setExpressionServices(std::shared_ptr<IPageExpressionServices> voServices);
+    std::shared_ptr<IPageExpressionServices> getExpressionServices() const;
     // The id of the expression that drives the property afterwards; "" when none or on any
     // failure, which the user is shown. Never raises.
     QString editExpression(const std::shared_ptr<IGeneralControl>& voControl, const std::shared_ptr<IProperty>& voProperty,
@@ -158,62 +159,27 @@ public:
     std::shared_ptr<clsObjectList> pasteControls(const std::shared_ptr<clsCollectionObjects>& voCopyPasteData,
                                                  float vsngPopupMenuMouseX, float vsngPopupMenuMouseY);
 
-    qint16 getFittingDepth() const { return miFittingDepth; }
+    qint16 getFittingDepth() const { return moLayout->getFittingDepth(); }
 
 signals:
     void controlsChanged();
 
 private:
-    bool isEventHandledByListener(qint32 vlEventType) const;
-    void dispatchEventToListener(const std::shared_ptr<IEvent>& voEvent);
-    void removeControlDependencies(const std::shared_ptr<IGeneralControl>& voControl);
-    // True when the expression also drives a control still in the tree: the removed control's
-    // bindings are then taken off it, and it stays.
-    bool keepForOtherControls(const QString& vsRemovedId, const QString& vsExpressionId);
-    void raiseControlsChanged(bool vbRaiseEvent);
+    // PageRowLayout::Host
+    std::shared_ptr<clsEventTemplate> newRequest(qint32 vlEventType) override;
+    bool isRequestHandled(qint32 vlEventType) const override;
+    void deliver(const std::shared_ptr<IEvent>& voEvent) override;
+    void pageResized(float vsngHeight, float vsngWidth) override;
+    void raiseControlsChanged(bool vbRaiseEvent) override;
 
     void calculateAvailableSpaceWithinContainer(const std::shared_ptr<IGeneralControl>& voParent, float vsngLeft,
                                                 float vsngTop, float& vsngHeight, float& vsngWidth);
     std::shared_ptr<IGeneralControl> createRootSection();
     std::shared_ptr<IGeneralControl> newLeafControl(qint32 vType);
-    // The value binding of a new data text box; false when any step fails.
-    bool bindDataTextBoxValue(const std::shared_ptr<IGeneralControl>& voControl, const QString& vsSuppliedName);
     // Takes back a new leaf control whose fit failed: its rows and positions from the undo
     // stores, its node and its value binding.
     void discardUnfittedLeaf(const std::shared_ptr<IGeneralControl>& voControl);
     void traceCreatedSection(const std::shared_ptr<IGeneralControl>& voSection);
-
-    void setWidthOfAllContainers(float vsngWidth);
-    void updateLinesOfContainer(const std::shared_ptr<IGeneralControl>& voControl);
-    static void sortLinesByPosTop(clsObjectList& voLines);
-    void setPosTopOfLineControls(const std::shared_ptr<clsLine>& voLine, float vsngTop);
-
-    bool fitNonContainerToLine(const std::shared_ptr<IGeneralControl>& voControl, const std::shared_ptr<clsLine>& voLine,
-                               float& vsngX, float& vsngY, float& vsngWidth, float& vsngHeight, float vsngContainerTop,
-                               bool& vbRaiseEvent);
-    bool moveOtherControlsOfLine(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop,
-                                 const QString& vsSkipId, float vsngExtra, bool& vbRaiseEvent);
-    void getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY);
-    bool changeLineFontSize(const std::shared_ptr<IGeneralControl>& voControl, qint32 veFontSize, bool& vbRaiseEvent);
-    bool changeLineFontColor(const std::shared_ptr<IGeneralControl>& voControl, qint32 vlFontColor, bool& vbRaiseEvent);
-    // A text-dimensions request answered by the listener, or holding the start values.
-    std::shared_ptr<clsEventTemplate> requestTextDimensions(const std::shared_ptr<IGeneralControl>& voControl,
-                                                                  qint32 vlFontSize, const QString& vsText, float vsngX,
-                                                                  float vsngY, bool vbRoundValuesForCharacter);
-
-    bool copyControl(const QString& vsId, const std::shared_ptr<clsCollectionObjects>& voCopyPasteData, bool vbCopies);
-    void pasteTreeOfControls(clsObjectList& voList, const std::shared_ptr<clsTree>& voStoredTree, float vsngY);
-    std::shared_ptr<IGeneralControl> pasteContainer(const std::shared_ptr<IGeneralControl>& voStored, float vsngY);
-    std::shared_ptr<IGeneralControl> pasteNonContainer(const std::shared_ptr<IGeneralControl>& voStored, float vsngX,
-                                                       float vsngY);
-    void copyPropertiesExpressions(const std::shared_ptr<IGeneralControl>& voNew,
-                                   const std::shared_ptr<IGeneralControl>& voStored, bool vbLeaf);
-    void copyPropertyExpression(const std::shared_ptr<IGeneralControl>& voNew, const std::shared_ptr<IProperty>& voNewProperty,
-                                const std::shared_ptr<IProperty>& voStoredProperty);
-
-    // Relinks the parent's children in the order of the ids.
-    void relinkChildren(const QString& vsParentId, const QStringList& vaIds, const QString& vsClosing);
-
     std::shared_ptr<IGeneralControl> controlInTree(const QString& vsId) const;
 
     std::shared_ptr<clsTree> moControls;
@@ -226,8 +192,6 @@ private:
     std::shared_ptr<clsExpressions> moExpressions;
     std::shared_ptr<clsGrid> moGrid;
     std::shared_ptr<clsIPage> moIPage;
-    // Over moControls, which outlives it.
-    std::unique_ptr<SectionIndex> moSections;
     float msngHeight = 30.0f;
     std::shared_ptr<MandatoryFields> moMandatoryDataFields;
     bool mbMayGrowVertically = true;
@@ -235,6 +199,8 @@ private:
     float msngWidth = 40.0f;
     IListenerTemplatePage* moListener = nullptr;
     bool mbPreviewMode = false;
-    qint16 miFittingDepth = 0;
-    std::shared_ptr<IPageExpressionServices> moExpressionServices;
+    // Over the objects above, which outlive them.
+    std::unique_ptr<PageRowLayout> moLayout;
+    std::unique_ptr<PageExpressionBinder> moBinder;
+    std::unique_ptr<PageClipboard> moClipboard;
 };

@@ -1,11 +1,10 @@
 // Creation, placement and deletion of controls, and the row-wide font hooks.
 #include "clsTemplatePage.h"
-#include "ErrorHandling.h"
-#include "LogCategories.h"
-
 
 #include "AggregationDataTextBox.h"
 #include "ControlValues.h"
+#include "ErrorHandling.h"
+#include "LogCategories.h"
 #include "TraceText.h"
 #include "TreeChildren.h"
 #include "UndoJournal.h"
@@ -226,28 +225,6 @@ std::shared_ptr<IGeneralControl> clsTemplatePage::newLeafControl(qint32 vType)
     }
 }
 
-bool clsTemplatePage::bindDataTextBoxValue(const std::shared_ptr<IGeneralControl>& voControl,
-                                           const QString& vsSuppliedName)
-{
-    auto expression = moExpressions->add(clsUtilities::instance()->generateUniqueId(1), vsSuppliedName);
-    if (!expression)
-        return false;
-    const QString expressionId = expression->getId();
-    const QString key = voControl->getId() + QStringLiteral(".value");
-    bool keyAdded = false;
-    bool bound = expression->getControlsProperties()->add(key) && expression->getDataFieldsUsed()->add(vsSuppliedName);
-    if (bound) {
-        bound = keyAdded = moControlsPropertiesExpressions->add(expressionId, key, false, false);
-    }
-    bound = bound && leaf(voControl)->getValue()->setExpressionId(expressionId);
-    if (!bound) {
-        moExpressions->remove(expressionId);
-        if (keyAdded)
-            moControlsPropertiesExpressions->remove(key);
-    }
-    return bound;
-}
-
 void clsTemplatePage::discardUnfittedLeaf(const std::shared_ptr<IGeneralControl>& voControl)
 {
     UndoJournal::restoreOldLineData(moLines, UndoJournal::rowStore());
@@ -258,11 +235,7 @@ void clsTemplatePage::discardUnfittedLeaf(const std::shared_ptr<IGeneralControl>
     moControls->setDispatchEvents(false);
     moControls->removeNode(voControl->getId());
     moControls->setDispatchEvents(dispatch);
-    const QString expressionId = leaf(voControl)->getValue()->getExpressionId();
-    if (!expressionId.isEmpty()) {
-        moExpressions->remove(expressionId);
-        moControlsPropertiesExpressions->remove(voControl->getId() + QStringLiteral(".value"));
-    }
+    moBinder->unbindNewValue(voControl);
 }
 
 std::shared_ptr<IGeneralControl> clsTemplatePage::createNonContainer(float vsngLeft, float vsngTop, float vsngHeight,
@@ -298,7 +271,7 @@ std::shared_ptr<IGeneralControl> clsTemplatePage::createNonContainer(float vsngL
             if (field) {
                 put(asLeaf->getValue(), field->getValue());
                 controlWidth = static_cast<float>(field->getSize());
-                if (!bindDataTextBoxValue(created, field->getSuppliedName())) {
+                if (!moBinder->bindDataTextBoxValue(created, field->getSuppliedName())) {
                     UndoJournal::emptyStores();
                     log.endEntryBlock(block);
                     return nullptr;
@@ -340,8 +313,8 @@ std::shared_ptr<IGeneralControl> clsTemplatePage::createNonContainer(float vsngL
         float sectionTop = 0.0f;
         // The stores then hold only what this fit changes, which a failed fit replays.
         UndoJournal::emptyStores();
-        auto row = updateLinesInformation2(created, fitLeft, fitTop, sectionTop);
-        if (!fitNonContainerToLine(created, row, fitLeft, fitTop, fitWidth, fitHeight, sectionTop, vbRaiseEvent)) {
+        auto row = moLayout->updateLinesInformation2(created, fitLeft, fitTop, sectionTop);
+        if (!moLayout->fitNonContainerToLine(created, row, fitLeft, fitTop, fitWidth, fitHeight, sectionTop, vbRaiseEvent)) {
             discardUnfittedLeaf(created);
             log.endEntryBlock(block);
             return nullptr;
@@ -381,12 +354,12 @@ bool clsTemplatePage::fontColorBeforeChange(const QString& vsControlId, qint32 v
 {
     auto found = required(controlInTree(vsControlId), source + QStringLiteral(".fontColorBeforeChange()"));
     bool raise = true;
-    return changeLineFontColor(found, veNewFontColor, raise);
+    return moLayout->changeLineFontColor(found, veNewFontColor, raise);
 }
 
 bool clsTemplatePage::fontSizeBeforeChange(const QString& vsControlId, qint32 veNewFontSize)
 {
     auto found = required(controlInTree(vsControlId), source + QStringLiteral(".fontSizeBeforeChange()"));
     bool raise = true;
-    return changeLineFontSize(found, veNewFontSize, raise);
+    return moLayout->changeLineFontSize(found, veNewFontSize, raise);
 }

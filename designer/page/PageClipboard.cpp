@@ -21,12 +21,15 @@ using namespace ControlValues;
 namespace {
 const QString source = QStringLiteral("Designer.clsTemplatePage");
 
-const char* const sectionValues[] = {"fontColor", "fontName",  "fontSize",    "mayGrowHorizontally", "mayGrowVertically",
-                                     "runtimeUse", "visible", "doublePrint", "mayShift"};
-const char* const leafValues[] = {"visible", "mayGrowHorizontally", "mayGrowVertically", "lineBreak", "textJustification", "value"};
+const char* const sectionValues[] = {"fontColor",         "fontName",   "fontSize", "mayGrowHorizontally",
+                                     "mayGrowVertically", "runtimeUse", "visible",  "doublePrint",
+                                     "mayShift"};
+const char* const leafValues[] = {"visible",   "mayGrowHorizontally", "mayGrowVertically",
+                                  "lineBreak", "textJustification",   "value"};
 const char* const sectionExpressions[] = {"fontColor",         "fontName", "fontSize",    "mayGrowHorizontally",
                                           "mayGrowVertically", "visible",  "doublePrint", "mayShift"};
-const char* const leafExpressions[] = {"mayGrowHorizontally", "mayGrowVertically", "visible", "lineBreak", "textJustification", "value"};
+const char* const leafExpressions[] = {"mayGrowHorizontally", "mayGrowVertically", "visible",
+                                       "lineBreak",           "textJustification", "value"};
 
 std::shared_ptr<IProperty> propertyOf(const std::shared_ptr<IGeneralControl>& c, const char* id)
 {
@@ -46,10 +49,10 @@ RaisedError withSuffix(const char* suffix)
     RaisedError caught = RaisedError::current(source);
     return RaisedError(caught.number, caught.source + QLatin1String(suffix), caught.description);
 }
-}
+} // namespace
 
 bool PageClipboard::copyControl(const QString& vsId, const std::shared_ptr<clsCollectionObjects>& voCopyPasteData,
-                                  bool vbCopies)
+                                bool vbCopies)
 {
     try {
         auto copied = required(inTree(*moPage.getControls(), vsId), source);
@@ -70,8 +73,9 @@ bool PageClipboard::copyControl(const QString& vsId, const std::shared_ptr<clsCo
     }
 }
 
-std::shared_ptr<clsObjectList> PageClipboard::pasteControls(const std::shared_ptr<clsCollectionObjects>& voCopyPasteData,
-                                                              float vsngPopupMenuMouseX, float vsngPopupMenuMouseY)
+std::shared_ptr<clsObjectList>
+PageClipboard::pasteControls(const std::shared_ptr<clsCollectionObjects>& voCopyPasteData, float vsngPopupMenuMouseX,
+                             float vsngPopupMenuMouseY)
 {
     auto pasted = std::make_shared<clsObjectList>();
     if (!voCopyPasteData)
@@ -83,8 +87,8 @@ std::shared_ptr<clsObjectList> PageClipboard::pasteControls(const std::shared_pt
             if (auto subtree = as<clsTree>(item))
                 pasteTreeOfControls(*pasted, subtree, vsngPopupMenuMouseY);
             else
-                pasted->add(object(pasteNonContainer(required(control(item), source), vsngPopupMenuMouseX,
-                                                     vsngPopupMenuMouseY)));
+                pasted->add(object(
+                    pasteNonContainer(required(control(item), source), vsngPopupMenuMouseX, vsngPopupMenuMouseY)));
         }
     } catch (...) {
         const RaisedError failure = withSuffix(".pasteControls()");
@@ -95,7 +99,8 @@ std::shared_ptr<clsObjectList> PageClipboard::pasteControls(const std::shared_pt
     return pasted;
 }
 
-void PageClipboard::pasteTreeOfControls(clsObjectList& voList, const std::shared_ptr<clsTree>& voStoredTree, float vsngY)
+void PageClipboard::pasteTreeOfControls(clsObjectList& voList, const std::shared_ptr<clsTree>& voStoredTree,
+                                        float vsngY)
 {
     try {
         auto rootNode = voStoredTree->getRootNode();
@@ -139,7 +144,7 @@ void PageClipboard::pasteTreeOfControls(clsObjectList& voList, const std::shared
 }
 
 std::shared_ptr<IGeneralControl> PageClipboard::pasteContainer(const std::shared_ptr<IGeneralControl>& voStored,
-                                                                 float vsngY)
+                                                               float vsngY)
 {
     auto created = moPage.CreateContainer(0.0f, vsngY, required(section(voStored), source)->getType(), QString());
     if (!created)
@@ -156,11 +161,11 @@ std::shared_ptr<IGeneralControl> PageClipboard::pasteContainer(const std::shared
 }
 
 std::shared_ptr<IGeneralControl> PageClipboard::pasteNonContainer(const std::shared_ptr<IGeneralControl>& voStored,
-                                                                    float vsngX, float vsngY)
+                                                                  float vsngX, float vsngY)
 {
     bool raise = false;
     auto created = moPage.createNonContainer(vsngX, vsngY, height(voStored), width(voStored),
-                                      required(leaf(voStored), source)->getType(), QString(), raise);
+                                             required(leaf(voStored), source)->getType(), QString(), raise);
     if (!created)
         return nullptr;
     copyValues(created, voStored, leafValues);
@@ -177,10 +182,12 @@ std::shared_ptr<IGeneralControl> PageClipboard::pasteNonContainer(const std::sha
 }
 
 void PageClipboard::copyPropertiesExpressions(const std::shared_ptr<IGeneralControl>& voNew,
-                                                const std::shared_ptr<IGeneralControl>& voStored, bool vbLeaf)
+                                              const std::shared_ptr<IGeneralControl>& voStored, bool vbLeaf)
 {
     try {
-        auto bind = [&](const char* id) { copyPropertyExpression(voNew, propertyOf(voNew, id), propertyOf(voStored, id)); };
+        auto bind = [&](const char* id) {
+            copyPropertyExpression(voNew, propertyOf(voNew, id), propertyOf(voStored, id));
+        };
         if (vbLeaf)
             std::for_each(std::begin(leafExpressions), std::end(leafExpressions), bind);
         else
@@ -191,8 +198,8 @@ void PageClipboard::copyPropertiesExpressions(const std::shared_ptr<IGeneralCont
 }
 
 void PageClipboard::copyPropertyExpression(const std::shared_ptr<IGeneralControl>& voNew,
-                                             const std::shared_ptr<IProperty>& voNewProperty,
-                                             const std::shared_ptr<IProperty>& voStoredProperty)
+                                           const std::shared_ptr<IProperty>& voNewProperty,
+                                           const std::shared_ptr<IProperty>& voStoredProperty)
 {
     auto expression = moPage.getExpressions()->item(voStoredProperty->getExpressionId());
     if (expression && !expression->getValue().isEmpty())

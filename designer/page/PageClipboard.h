@@ -37,7 +37,8 @@ private:
                                                        float vsngY);
     void copyPropertiesExpressions(const std::shared_ptr<IGeneralControl>& voNew,
                                    const std::shared_ptr<IGeneralControl>& voStored, bool vbLeaf);
-    void copyPropertyExpression(const std::shared_ptr<IGeneralControl>& voNew, const std::shared_ptr<IProperty>& voNewProperty,
+    void copyPropertyExpression(const std::shared_ptr<IGeneralControl>& voNew,
+                                const std::shared_ptr<IProperty>& voNewProperty,
                                 const std::shared_ptr<IProperty>& voStoredProperty);
 
     clsTemplatePage& moPage;

@@ -39,8 +39,7 @@ PageExpressionBinder::PageExpressionBinder(clsTemplatePage& voPage, std::shared_
     : moPage(voPage), moControls(std::move(voControls)), moExpressions(std::move(voExpressions)),
       moControlsPropertiesExpressions(std::move(voPropertyIndex)),
       moControlsExpressions(std::move(voControlsExpressions)), moDataFields(std::move(voDataFields))
-{
-}
+{}
 
 std::shared_ptr<IGeneralControl> PageExpressionBinder::controlInTree(const QString& vsId) const
 {
@@ -48,8 +47,8 @@ std::shared_ptr<IGeneralControl> PageExpressionBinder::controlInTree(const QStri
 }
 
 QString PageExpressionBinder::editExpression(const std::shared_ptr<IGeneralControl>& voControl,
-                                        const std::shared_ptr<IProperty>& voProperty, bool vbShowExpressionDesigner,
-                                        const QString& vsExpressionValue)
+                                             const std::shared_ptr<IProperty>& voProperty,
+                                             bool vbShowExpressionDesigner, const QString& vsExpressionValue)
 {
     try {
         required(voControl, source);
@@ -106,8 +105,8 @@ QString PageExpressionBinder::editExpression(const std::shared_ptr<IGeneralContr
 }
 
 std::shared_ptr<clsExpression> PageExpressionBinder::createExpression(const std::shared_ptr<IGeneralControl>& voControl,
-                                                                 const std::shared_ptr<IProperty>& voProperty,
-                                                                 const QString& vsExpressionValue, qint32 vIdType)
+                                                                      const std::shared_ptr<IProperty>& voProperty,
+                                                                      const QString& vsExpressionValue, qint32 vIdType)
 {
     std::shared_ptr<clsExpression> expression;
     QString key;
@@ -158,7 +157,7 @@ bool PageExpressionBinder::removeExpression(const std::shared_ptr<clsExpression>
 }
 
 bool PageExpressionBinder::bindDataTextBoxValue(const std::shared_ptr<IGeneralControl>& voControl,
-                                           const QString& vsSuppliedName)
+                                                const QString& vsSuppliedName)
 {
     auto expression = moExpressions->add(clsUtilities::instance()->generateUniqueId(1), vsSuppliedName);
     if (!expression)

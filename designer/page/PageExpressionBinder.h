@@ -38,8 +38,9 @@ public:
 
     // The id of the expression that drives the property afterwards; "" when none or on any
     // failure, which the user is shown. Never raises.
-    QString editExpression(const std::shared_ptr<IGeneralControl>& voControl, const std::shared_ptr<IProperty>& voProperty,
-                           bool vbShowExpressionDesigner, const QString& vsExpressionValue);
+    QString editExpression(const std::shared_ptr<IGeneralControl>& voControl,
+                           const std::shared_ptr<IProperty>& voProperty, bool vbShowExpressionDesigner,
+                           const QString& vsExpressionValue);
     // A new expression bound to the property; nullptr, with nothing changed but the pairs
     // list, when it cannot be made or bound.
     std::shared_ptr<clsExpression> createExpression(const std::shared_ptr<IGeneralControl>& voControl,

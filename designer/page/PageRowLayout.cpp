@@ -87,8 +87,7 @@ PageRowLayout::PageRowLayout(Host& voHost, std::shared_ptr<clsTree> voControls, 
                              std::shared_ptr<clsGrid> voGrid, std::shared_ptr<clsIPage> voIPage)
     : moHost(voHost), moControls(std::move(voControls)), moLines(std::move(voLines)), moGrid(std::move(voGrid)),
       moIPage(std::move(voIPage)), moSections(std::make_unique<SectionIndex>(*moControls))
-{
-}
+{}
 
 PageRowLayout::~PageRowLayout() = default;
 
@@ -109,8 +108,8 @@ std::shared_ptr<IContainer> PageRowLayout::findContainerForPosition(float& vsngL
 }
 
 bool PageRowLayout::mayThisNonContainerBePlacedAt(float& vsngLeft, float& vsngTop, qint32 vType,
-                                                    std::shared_ptr<IGeneralControl>& voReturnParent,
-                                                    const QString& vsControlId)
+                                                  std::shared_ptr<IGeneralControl>& voReturnParent,
+                                                  const QString& vsControlId)
 {
     try {
         float x = vsngLeft;
@@ -145,7 +144,7 @@ bool PageRowLayout::mayThisNonContainerBePlacedAt(float& vsngLeft, float& vsngTo
 }
 
 void PageRowLayout::calculateAbsolutePosition(const std::shared_ptr<IGeneralControl>& voControl, float& vsngLeft,
-                                                float& vsngTop)
+                                              float& vsngTop)
 {
     if (moControls->getCount() == 0)
         return;
@@ -284,7 +283,7 @@ void PageRowLayout::orderChildrenWithInfractor(const std::shared_ptr<IGeneralCon
 }
 
 bool PageRowLayout::moveContainer(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
-                                    float& vsngHeight, float& vsngWidth, bool& vbRaiseEvent)
+                                  float& vsngHeight, float& vsngWidth, bool& vbRaiseEvent)
 {
     try {
         if (!(vsngHeight > 0.0f) || !(vsngWidth > 0.0f))
@@ -319,7 +318,8 @@ bool PageRowLayout::moveContainer(const std::shared_ptr<IGeneralControl>& voCont
             return false;
         if (!(vsngX == 0.0f && vsngX + vsngWidth == width(parent)))
             return false;
-        const qint32 result = moIPage->resizeControl2(moControls, voControl, true, vsngX, vsngY, vsngHeight, vsngWidth, true);
+        const qint32 result =
+            moIPage->resizeControl2(moControls, voControl, true, vsngX, vsngY, vsngHeight, vsngWidth, true);
         vsngX = left(voControl);
         vsngY = top(voControl);
         vsngHeight = height(voControl);
@@ -530,7 +530,7 @@ bool PageRowLayout::moveNonContainer2(const std::shared_ptr<IGeneralControl>& vo
 }
 
 void PageRowLayout::getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
-                                                   float& vsngY)
+                                                 float& vsngY)
 {
     auto request = moHost.newRequest(clsEventTemplate::MakeValueRelativeToPage);
     request->setControl(voControl);
@@ -549,10 +549,9 @@ void PageRowLayout::getAbsolutePositionOfControl(const std::shared_ptr<IGeneralC
     vsngY = request->getY();
 }
 
-std::shared_ptr<clsEventTemplate> PageRowLayout::requestTextDimensions(const std::shared_ptr<IGeneralControl>& voControl,
-                                                                         qint32 vlFontSize, const QString& vsText,
-                                                                         float vsngX, float vsngY,
-                                                                         bool vbRoundValuesForCharacter)
+std::shared_ptr<clsEventTemplate>
+PageRowLayout::requestTextDimensions(const std::shared_ptr<IGeneralControl>& voControl, qint32 vlFontSize,
+                                     const QString& vsText, float vsngX, float vsngY, bool vbRoundValuesForCharacter)
 {
     auto request = moHost.newRequest(clsEventTemplate::RequestingTextDimensions);
     request->setControl(voControl);
@@ -566,8 +565,8 @@ std::shared_ptr<clsEventTemplate> PageRowLayout::requestTextDimensions(const std
 }
 
 std::shared_ptr<clsLine> PageRowLayout::updateLinesInformation2(const std::shared_ptr<IGeneralControl>& voControl,
-                                                                  float& vsngX, float& vsngY,
-                                                                  float& vsngReturnAbsoluteParentTop)
+                                                                float& vsngX, float& vsngY,
+                                                                float& vsngReturnAbsoluteParentTop)
 {
     float pageX = vsngX;
     float pageY = vsngY;
@@ -587,8 +586,8 @@ std::shared_ptr<clsLine> PageRowLayout::updateLinesInformation2(const std::share
 }
 
 std::shared_ptr<clsLine> PageRowLayout::updateLinesInformation(const std::shared_ptr<IGeneralControl>& voControl,
-                                                                 float& vsngX, float& vsngY, float& vsngWidth,
-                                                                 float& vsngHeight)
+                                                               float& vsngX, float& vsngY, float& vsngWidth,
+                                                               float& vsngHeight)
 {
     float pageX = vsngX;
     float absoluteTop = vsngY;
@@ -610,9 +609,9 @@ std::shared_ptr<clsLine> PageRowLayout::updateLinesInformation(const std::shared
 }
 
 bool PageRowLayout::fitNonContainerToLine(const std::shared_ptr<IGeneralControl>& voControl,
-                                            const std::shared_ptr<clsLine>& voLine, float& vsngX, float& vsngY,
-                                            float& vsngWidth, float& vsngHeight, float vsngContainerTop,
-                                            bool& vbRaiseEvent)
+                                          const std::shared_ptr<clsLine>& voLine, float& vsngX, float& vsngY,
+                                          float& vsngWidth, float& vsngHeight, float vsngContainerTop,
+                                          bool& vbRaiseEvent)
 {
     ++miFittingDepth;
     try {
@@ -666,7 +665,7 @@ bool PageRowLayout::fitNonContainerToLine(const std::shared_ptr<IGeneralControl>
 }
 
 bool PageRowLayout::moveOtherControlsOfLine(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop,
-                                              const QString& vsSkipId, float vsngExtra, bool& vbRaiseEvent)
+                                            const QString& vsSkipId, float vsngExtra, bool& vbRaiseEvent)
 {
     bool result = false;
     for (qint32 i = voLine->getCount(); i >= 1; --i) {
@@ -686,7 +685,7 @@ bool PageRowLayout::moveOtherControlsOfLine(const std::shared_ptr<clsLine>& voLi
 }
 
 bool PageRowLayout::changeLineFontSize(const std::shared_ptr<IGeneralControl>& voControl, qint32 veFontSize,
-                                         bool& vbRaiseEvent)
+                                       bool& vbRaiseEvent)
 {
     const auto rowStore = UndoJournal::rowStore();
     const auto positions = UndoJournal::positioningStore();
@@ -702,7 +701,8 @@ bool PageRowLayout::changeLineFontSize(const std::shared_ptr<IGeneralControl>& v
         rowStore->removeAll();
         UndoJournal::backupLineData(row, rowStore, undoLineValues, nullptr);
         UndoJournal::backupLineData(object(voControl), rowStore, undoFontSize, nullptr);
-        auto request = requestTextDimensions(voControl, veFontSize, QStringLiteral("X"), 0.0f, height(voControl), false);
+        auto request =
+            requestTextDimensions(voControl, veFontSize, QStringLiteral("X"), 0.0f, height(voControl), false);
         row->setFontSize(veFontSize);
         row->setLineHeight(request->getY());
         positions->removeAll();
@@ -732,7 +732,7 @@ bool PageRowLayout::changeLineFontSize(const std::shared_ptr<IGeneralControl>& v
 }
 
 bool PageRowLayout::changeLineFontColor(const std::shared_ptr<IGeneralControl>& voControl, qint32 vlFontColor,
-                                          bool& vbRaiseEvent)
+                                        bool& vbRaiseEvent)
 {
     try {
         auto row = moLines->findLineWhichOwnsControl(voControl);

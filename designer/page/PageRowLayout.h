@@ -56,8 +56,8 @@ public:
     void calculateAbsolutePosition(const std::shared_ptr<IGeneralControl>& voControl, float& vsngLeft, float& vsngTop);
 
     // Moving and resizing a section (x and y relative to its parent); the root resizes the page.
-    bool moveContainer(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
-                       float& vsngHeight, float& vsngWidth, bool& vbRaiseEvent);
+    bool moveContainer(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY, float& vsngHeight,
+                       float& vsngWidth, bool& vbRaiseEvent);
     // Moving and resizing a leaf control (x and y page coordinates), fitted to its row.
     bool moveNonContainer2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
                            float& vsngHeight, float& vsngWidth, bool vbUpdateLineInformation, bool& vbRaiseEvent);
@@ -72,9 +72,9 @@ public:
     // Fits a leaf control to its row: its height to the row's cell, its left and width to the
     // character grid, the row's other controls to a new font, the rows below pushed. False
     // on any failure.
-    bool fitNonContainerToLine(const std::shared_ptr<IGeneralControl>& voControl, const std::shared_ptr<clsLine>& voLine,
-                               float& vsngX, float& vsngY, float& vsngWidth, float& vsngHeight, float vsngContainerTop,
-                               bool& vbRaiseEvent);
+    bool fitNonContainerToLine(const std::shared_ptr<IGeneralControl>& voControl,
+                               const std::shared_ptr<clsLine>& voLine, float& vsngX, float& vsngY, float& vsngWidth,
+                               float& vsngHeight, float vsngContainerTop, bool& vbRaiseEvent);
     // The font of the control's whole row; false for a control on no row and on any failure
     // (a failed size change is rolled back).
     bool changeLineFontSize(const std::shared_ptr<IGeneralControl>& voControl, qint32 veFontSize, bool& vbRaiseEvent);

@@ -43,6 +43,26 @@ bool watchGeometry(const std::shared_ptr<IGeneralControl>& s)
     return true;
 }
 
+// Calls visit with the leading child sections in sibling order, the walk's order, until it
+// answers true; along the sibling links, bounded by the node count, so a broken chain
+// cannot loop.
+template <class Visit>
+void forLeadingSections(const clsTree& tree, const clsTreeNode& parent, Visit visit)
+{
+    QString key = parent.getFirstChildKey();
+    for (qint32 steps = 0; !key.isEmpty() && steps < tree.getCount(); ++steps) {
+        auto node = tree.item(key);
+        if (!node)
+            return;
+        key = node->getNextSiblingKey();
+        auto child = control(node->getData());
+        if (!child)
+            continue;
+        if (!isSection(child) || visit(child))
+            return;
+    }
+}
+
 } // namespace
 
 std::shared_ptr<IContainer> SectionIndex::sectionAt(float& vsngLeft, float& vsngTop)
@@ -98,23 +118,13 @@ void SectionIndex::read(const clsTreeNode& voParent, Level& voLevel) const
     voLevel.byTop.clear();
     voLevel.anyTop.clear();
     voLevel.walk = false;
-    QString key = voParent.getFirstChildKey();
     qint32 order = 0;
-    for (qint32 steps = 0; !key.isEmpty() && steps < moTree.getCount(); ++steps) {
-        auto node = moTree.item(key);
-        if (!node)
-            break;
-        key = node->getNextSiblingKey();
-        auto child = control(node->getData());
-        if (!child)
-            continue;
-        if (!isSection(child))
-            break;
+    forLeadingSections(moTree, voParent, [&](const std::shared_ptr<IGeneralControl>& child) {
         Entry entry{};
         try {
             if (!watchGeometry(child)) {
                 voLevel.walk = true;
-                break;
+                return true;
             }
             entry.top = top(child);
             entry.bottom = entry.top + height(child);
@@ -123,12 +133,14 @@ void SectionIndex::read(const clsTreeNode& voParent, Level& voLevel) const
         } catch (...) {
             // A geometry without a value: the walk meets it, and raises, where it always has.
             voLevel.walk = true;
-            break;
+            return true;
         }
         entry.order = order++;
         entry.section = child;
-        (std::isnan(entry.top) || std::isnan(entry.bottom) ? voLevel.anyTop : voLevel.byTop).push_back(std::move(entry));
-    }
+        (std::isnan(entry.top) || std::isnan(entry.bottom) ? voLevel.anyTop : voLevel.byTop)
+            .push_back(std::move(entry));
+        return false;
+    });
     std::sort(voLevel.byTop.begin(), voLevel.byTop.end(), [](const Entry& a, const Entry& b) { return a.top < b.top; });
     float reach = -INFINITY;
     for (Entry& entry : voLevel.byTop)
@@ -140,7 +152,8 @@ void SectionIndex::read(const clsTreeNode& voParent, Level& voLevel) const
 std::shared_ptr<IGeneralControl> SectionIndex::childAt(const Level& voLevel, float x, float y) const
 {
     const auto& byTop = voLevel.byTop;
-    auto it = std::upper_bound(byTop.begin(), byTop.end(), y, [](float value, const Entry& e) { return value < e.top; });
+    auto it =
+        std::upper_bound(byTop.begin(), byTop.end(), y, [](float value, const Entry& e) { return value < e.top; });
     const Entry* found = nullptr;
     auto consider = [&](const Entry& e) {
         if (holds(e.top, e.bottom, e.left, e.right, x, y) && (!found || e.order < found->order))
@@ -159,21 +172,11 @@ std::shared_ptr<IGeneralControl> SectionIndex::childAt(const Level& voLevel, flo
 
 std::shared_ptr<IGeneralControl> SectionIndex::walkChildren(const clsTreeNode& voParent, float x, float y) const
 {
-    // Along the sibling links, up to the first section that holds the point; bounded by the
-    // node count, so a broken chain cannot loop.
-    QString key = voParent.getFirstChildKey();
-    for (qint32 steps = 0; !key.isEmpty() && steps < moTree.getCount(); ++steps) {
-        auto node = moTree.item(key);
-        if (!node)
-            break;
-        key = node->getNextSiblingKey();
-        auto child = control(node->getData());
-        if (!child)
-            continue;
-        if (!isSection(child))
-            return nullptr;
+    std::shared_ptr<IGeneralControl> found;
+    forLeadingSections(moTree, voParent, [&](const std::shared_ptr<IGeneralControl>& child) {
         if (holdsNow(child, x, y))
-            return child;
-    }
-    return nullptr;
+            found = child;
+        return found != nullptr;
+    });
+    return found;
 }

@@ -106,56 +106,38 @@ public:
     bool fontColorBeforeChange(const QString& vsControlId, qint32 veNewFontColor);
     bool fontSizeBeforeChange(const QString& vsControlId, qint32 veNewFontSize);
 
-    // Placement queries. The point comes in as page coordinates and goes out relative to
-    // the section found.
+    // Layout, as PageRowLayout gives it.
     bool mayThisNonContainerBePlacedAt(float& vsngLeft, float& vsngTop, qint32 vType,
                                        std::shared_ptr<IGeneralControl>& voReturnParent, const QString& vsControlId);
     std::shared_ptr<IContainer> findContainerForPosition(float& vsngLeft, float& vsngTop);
-    // A point relative to the control's parent becomes a page point.
     void calculateAbsolutePosition(const std::shared_ptr<IGeneralControl>& voControl, float& vsngLeft, float& vsngTop);
-
-    // Moving and resizing a section (x and y relative to its parent); the root resizes the page.
     bool moveContainer(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
                        float& vsngHeight, float& vsngWidth, bool& vbRaiseEvent);
-    // Moving and resizing a leaf control (x and y page coordinates), fitted to its row.
+    // The relative flag is not read: x and y are page coordinates.
     bool moveNonContainer2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
                            float& vsngHeight, float& vsngWidth, bool vbPositioningValuesRelativeToParent,
                            bool vbUpdateLineInformation, bool& vbRaiseEvent);
-    // Attaches the control to the row at its absolute top while designing.
     std::shared_ptr<clsLine> updateLinesInformation2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
                                                      float& vsngY, float& vsngReturnAbsoluteParentTop);
-    // Attaches the control to its row while a template is read: no snapshots, no snapping.
     std::shared_ptr<clsLine> updateLinesInformation(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
                                                     float& vsngY, float& vsngWidth, float& vsngHeight);
-    // Pushes the rows below a grown row down inside its section; false when there is no room.
     bool updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop);
-
-    // Sibling ordering by top, then left.
     void orderControls();
     void orderChildrenWithInfractor(const std::shared_ptr<IGeneralControl>& voControlInfractor);
 
-    // Expression binding. The evaluator and editor come from the services; without them
-    // every edit fails with the user's message.
+    // Expression binding, as PageExpressionBinder gives it.
     void setExpressionServices(std::shared_ptr<IPageExpressionServices> voServices);
     std::shared_ptr<IPageExpressionServices> getExpressionServices() const;
-    // The id of the expression that drives the property afterwards; "" when none or on any
-    // failure, which the user is shown. Never raises.
     QString editExpression(const std::shared_ptr<IGeneralControl>& voControl, const std::shared_ptr<IProperty>& voProperty,
                            bool vbShowExpressionDesigner, const QString& vsExpressionValue);
-    // A new expression bound to the property; nullptr, with nothing changed but the control
-    // index, when it cannot be made or bound.
     std::shared_ptr<clsExpression> createExpression(const std::shared_ptr<IGeneralControl>& voControl,
                                                     const std::shared_ptr<IProperty>& voProperty,
                                                     const QString& vsExpressionValue, qint32 vIdType);
-    // Unbinds the expression from every property it drives and deletes it; false on any failure.
     bool removeExpression(const std::shared_ptr<clsExpression>& voExpression);
 
-    // Copy and paste. The collection is keyed by the copied control's id; a section is
-    // stored as a tree of copies of its subtree.
+    // Copy and paste, as PageClipboard gives it: V3 stores copies, V2 the controls themselves.
     bool copyControlReferenceV3(const QString& vsId, const std::shared_ptr<clsCollectionObjects>& voCopyPasteData);
     bool copyControlReferenceV2(const QString& vsId, const std::shared_ptr<clsCollectionObjects>& voCopyPasteData);
-    // Re-creates every stored control at the page point and empties the collection; answers
-    // the new controls in the order made (an empty entry for a leaf control not made).
     std::shared_ptr<clsObjectList> pasteControls(const std::shared_ptr<clsCollectionObjects>& voCopyPasteData,
                                                  float vsngPopupMenuMouseX, float vsngPopupMenuMouseY);
 

@@ -1,7 +1,7 @@
 #include "PageTestSupport.h"
 
-#include "RaisedError.h"
 #include "PropertyBase.h"
+#include "RaisedError.h"
 #include "TreeChildren.h"
 #include "UndoJournal.h"
 #include "clsContainer.h"
@@ -138,7 +138,8 @@ TEST_F(SectionIndexTest, AGeometryWithoutAValueRaisesWhereTheWalkReachesIt)
         ADD_FAILURE() << "no error";
     } catch (const RaisedError& error) {
         EXPECT_EQ(error.number, PropertyBase::NoValueError);
-        EXPECT_TRUE(error.source.endsWith(QStringLiteral(".fincContainerAndAvailableSpaceForPosition()"))) << error.source.toStdString();
+        EXPECT_TRUE(error.source.endsWith(QStringLiteral(".fincContainerAndAvailableSpaceForPosition()")))
+            << error.source.toStdString();
     }
     put(b->getHeight(), 5.0f);
     expectAsWalked("b's height given again");

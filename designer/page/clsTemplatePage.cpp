@@ -5,7 +5,6 @@
 #include "IListenerTemplatePage.h"
 #include "LogCategories.h"
 #include "PageClipboard.h"
-#include "TraceText.h"
 #include "TreeChildren.h"
 #include "clsDataFields.h"
 #include "clsEventTemplate.h"
@@ -16,12 +15,8 @@
 #include "clsKeyValueList.h"
 #include "clsLines.h"
 #include "clsTree.h"
-#include "clsTreeNode.h"
-#include "frmLog.h"
 
-#include <cmath>
-
-#include <QStringList>
+#include <algorithm>
 
 using namespace ControlValues;
 

@@ -5,6 +5,7 @@
 #include "IListenerTemplatePage.h"
 #include "LogCategories.h"
 #include "PageClipboard.h"
+#include "PageControlFactory.h"
 #include "TreeChildren.h"
 #include "clsDataFields.h"
 #include "clsEventTemplate.h"
@@ -42,6 +43,7 @@ clsTemplatePage::clsTemplatePage()
     moLayout = std::make_unique<PageRowLayout>(host, moControls, moLines, moGrid, moIPage);
     moBinder = std::make_unique<PageExpressionBinder>(*this, moControls, moExpressions, moControlsPropertiesExpressions,
                                                       moControlsExpressions, moDataFields);
+    moFactory = std::make_unique<PageControlFactory>(*this, *moLayout, *moBinder);
     moClipboard = std::make_unique<PageClipboard>(*this, *moLayout);
 }
 
@@ -305,4 +307,44 @@ std::shared_ptr<clsObjectList> clsTemplatePage::pasteControls(const std::shared_
                                                               float vsngPopupMenuMouseX, float vsngPopupMenuMouseY)
 {
     return moClipboard->pasteControls(voCopyPasteData, vsngPopupMenuMouseX, vsngPopupMenuMouseY);
+}
+
+bool clsTemplatePage::deleteControl(const QString& vsId)
+{
+    try {
+        auto found = controlInTree(vsId);
+        if (!found || found->getContainerId().isEmpty())
+            return false;
+        return moControls->removeNode(vsId);
+    } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.deleteControl");
+        return false;
+    }
+}
+
+bool clsTemplatePage::fontColorBeforeChange(const QString& vsControlId, qint32 veNewFontColor)
+{
+    auto found = required(controlInTree(vsControlId), source + QStringLiteral(".fontColorBeforeChange()"));
+    bool raise = true;
+    return moLayout->changeLineFontColor(found, veNewFontColor, raise);
+}
+
+bool clsTemplatePage::fontSizeBeforeChange(const QString& vsControlId, qint32 veNewFontSize)
+{
+    auto found = required(controlInTree(vsControlId), source + QStringLiteral(".fontSizeBeforeChange()"));
+    bool raise = true;
+    return moLayout->changeLineFontSize(found, veNewFontSize, raise);
+}
+
+std::shared_ptr<IGeneralControl> clsTemplatePage::CreateContainer(float vsngLeft, float vsngTop, qint32 vType,
+                                                                  const QString& vsContainerToBeReplaced)
+{
+    return moFactory->CreateContainer(vsngLeft, vsngTop, vType, vsContainerToBeReplaced);
+}
+
+std::shared_ptr<IGeneralControl> clsTemplatePage::createNonContainer(float vsngLeft, float vsngTop, float vsngHeight,
+                                                                     float vsngWidth, qint32 vType,
+                                                                     const QString& vsDataFieldId, bool& vbRaiseEvent)
+{
+    return moFactory->createNonContainer(vsngLeft, vsngTop, vsngHeight, vsngWidth, vType, vsDataFieldId, vbRaiseEvent);
 }

@@ -17,6 +17,7 @@ class IListenerTemplatePage;
 class IPageExpressionServices;
 class IProperty;
 class PageClipboard;
+class PageControlFactory;
 class clsCollectionObjects;
 class clsExpression;
 class clsDataFields;
@@ -93,8 +94,7 @@ public:
     // IObject: a page is never copied.
     QString getClassIdAsString() override { return QStringLiteral("18"); }
 
-    // Creation and placement. A section or a leaf control at a page point, or nullptr when
-    // the placement rules refuse it; errors are raised again after the undo stores are emptied.
+    // Creation, as PageControlFactory gives it.
     std::shared_ptr<IGeneralControl> CreateContainer(float vsngLeft, float vsngTop, qint32 vType,
                                                      const QString& vsContainerToBeReplaced);
     std::shared_ptr<IGeneralControl> createNonContainer(float vsngLeft, float vsngTop, float vsngHeight,
@@ -154,14 +154,6 @@ private:
     void pageResized(float vsngHeight, float vsngWidth) override;
     void raiseControlsChanged(bool vbRaiseEvent) override;
 
-    void calculateAvailableSpaceWithinContainer(const std::shared_ptr<IGeneralControl>& voParent, float vsngLeft,
-                                                float vsngTop, float& vsngHeight, float& vsngWidth);
-    std::shared_ptr<IGeneralControl> createRootSection();
-    std::shared_ptr<IGeneralControl> newLeafControl(qint32 vType);
-    // Takes back a new leaf control whose fit failed: its rows and positions from the undo
-    // stores, its node and its value binding.
-    void discardUnfittedLeaf(const std::shared_ptr<IGeneralControl>& voControl);
-    void traceCreatedSection(const std::shared_ptr<IGeneralControl>& voSection);
     std::shared_ptr<IGeneralControl> controlInTree(const QString& vsId) const;
 
     std::shared_ptr<clsTree> moControls;
@@ -184,5 +176,6 @@ private:
     // Over the objects above, which outlive them.
     std::unique_ptr<PageRowLayout> moLayout;
     std::unique_ptr<PageExpressionBinder> moBinder;
+    std::unique_ptr<PageControlFactory> moFactory;
     std::unique_ptr<PageClipboard> moClipboard;
 };

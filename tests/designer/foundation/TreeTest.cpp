@@ -316,7 +316,7 @@ TEST(TreeRevision, EveryChangeOfTheChildrenAndNoOtherGivesANewRevision)
         {"child removed", [](clsTree& t) { return t.removeNode("B"); }, true},
         {"child moved away", [](clsTree& t) { return t.changeNodeParentTo("B", "Q"); }, true},
         {"child moved in", [](clsTree& t) { return t.changeNodeParentTo("X", "P"); }, true},
-        {"siblings relinked", [](clsTree& t) { return t.item("P")->setFirstChildKey("A"), true; }, true},
+        {"siblings relinked", [](clsTree& t) { t.item("P")->setFirstChildKey("A"); return true; }, true},
         {"grandchild added", [](clsTree& t) { return t.addNode(control("N"), "N", "A", 4); }, false},
         {"node moved elsewhere", [](clsTree& t) { return t.changeNodeParentTo("X", "R"); }, false},
     };

@@ -5,6 +5,23 @@
 #include "TrimSpaces.h"
 #include "clsEventProperty.h"
 
+#include <atomic>
+
+namespace {
+std::atomic<quint64> watchedSetCount{0};
+}
+
+quint64 PropertyBase::watchedSets()
+{
+    return watchedSetCount.load(std::memory_order_relaxed);
+}
+
+void PropertyBase::countSet() const
+{
+    if (m_watched)
+        watchedSetCount.fetch_add(1, std::memory_order_relaxed);
+}
+
 PropertyBase::PropertyBase(VarType valueType, qint32 editorType, Variant zero)
     : m_valueType(static_cast<qint32>(valueType)), m_value(std::move(zero))
 {
@@ -48,6 +65,14 @@ Variant PropertyBase::getValue()
 
 bool PropertyBase::setValue(const Variant& vvntValue, bool vbMayChangeValueState)
 {
+    // Counted once the value stands, so nothing read on the way is taken for current.
+    const bool taken = assign(vvntValue, vbMayChangeValueState);
+    countSet();
+    return taken;
+}
+
+bool PropertyBase::assign(const Variant& vvntValue, bool vbMayChangeValueState)
+{
     const Variant proposed = vvntValue;
     if (proposed.isEmpty() || proposed.isNull()) {
         if (vbMayChangeValueState)
@@ -75,5 +100,6 @@ bool PropertyBase::setValue(const Variant& vvntValue, bool vbMayChangeValueState
 bool PropertyBase::setValueState(qint32 vValue)
 {
     m_valueState = vValue;
+    countSet();
     return true;
 }

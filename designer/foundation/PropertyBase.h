@@ -45,6 +45,11 @@ public:
     bool setValue(const Variant& vvntValue, bool vbMayChangeValueState) override;
     qint32 getValueState() override { return m_valueState; }
     bool setValueState(qint32 vValue) override;
+    // A watched property counts every set of its value or value state, refused or not, in
+    // one counter of the process: what was read of watched properties holds while
+    // watchedSets() stands. A property stays watched.
+    void watch() { m_watched = true; }
+    static quint64 watchedSets();
     // Listeners are accepted and not kept: no property notifies one.
     void addListenerProperty(IListenerProperty*) override {}
     void dispatchEvent(const std::shared_ptr<IEvent>&) override {}
@@ -59,6 +64,9 @@ protected:
     virtual bool raisesWithoutValue() const { return true; }
 
 private:
+    bool assign(const Variant& vvntValue, bool vbMayChangeValueState);
+    void countSet() const;
+
     QString m_expressionId;
     QString m_id;
     QString m_idToDisplay;
@@ -68,4 +76,5 @@ private:
     qint32 m_valueType;
     Variant m_value;
     qint32 m_valueState = 0;
+    bool m_watched = false;
 };

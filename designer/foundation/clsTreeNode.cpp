@@ -5,11 +5,39 @@
 #include "clsEventTree.h"
 #include "clsTree.h"
 
+#include <atomic>
 #include <vector>
 
 namespace {
 const QString kSource = QStringLiteral("Designer.clsTreeNode");
 const QString kSetChildrenCountSource = QStringLiteral("Designer.clsTreeNode.setChildrenCount()");
+
+// One sequence for every node, so a node made where another was freed never answers its
+// revision.
+quint64 nextRevision()
+{
+    static std::atomic<quint64> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+}
+
+clsTreeNode::clsTreeNode() : mlChildrenRevision(nextRevision()) {}
+
+void clsTreeNode::childrenChanged()
+{
+    mlChildrenRevision = nextRevision();
+}
+
+void clsTreeNode::setFirstChildKey(const QString& vsValue)
+{
+    msFirstChildKey = vsValue;
+    childrenChanged();
+}
+
+void clsTreeNode::setLastChildKey(const QString& vsValue)
+{
+    msLastChildKey = vsValue;
+    childrenChanged();
 }
 
 bool clsTreeNode::sameKey(const QString& a, const QString& b)
@@ -34,6 +62,8 @@ void clsTreeNode::pointAt(Link vLink, clsTreeNode& voNode)
 {
     linkKey(vLink) = voNode.msKey;
     remember(vLink, voNode);
+    if (vLink == Link::FirstChild || vLink == Link::LastChild)
+        childrenChanged();
 }
 
 void clsTreeNode::remember(Link vLink, clsTreeNode& voNode) const
@@ -210,6 +240,7 @@ void clsTreeNode::setChildrenCount(qint32 vlValue)
     if (vlValue < 0)
         throw RaisedError(interfaceError(1000), kSetChildrenCountSource, kSetChildrenCountSource);
     mlChildrenCount = vlValue;
+    childrenChanged();
     if (vlValue == 0) {
         msCurrentChildKey.clear();
         msFirstChildKey.clear();

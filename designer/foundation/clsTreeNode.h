@@ -16,6 +16,8 @@ class IListenerTreeNode;
 // sibling chains directly and the iterators write useNode.
 class clsTreeNode : public std::enable_shared_from_this<clsTreeNode> {
 public:
+    clsTreeNode();
+
     // Keys compare as the tree's store compares them: letter case ignored, nothing trimmed.
     static bool sameKey(const QString& a, const QString& b);
 
@@ -49,10 +51,14 @@ public:
     std::shared_ptr<IObject> getData() const { return moData; }
     void setData(const std::shared_ptr<IObject>& vvntData) { moData = vvntData; }
     QString getFirstChildKey() const { return msFirstChildKey; }
-    void setFirstChildKey(const QString& vsValue) { msFirstChildKey = vsValue; }
+    void setFirstChildKey(const QString& vsValue);
     QString getKey() const { return msKey; }
     QString getLastChildKey() const { return msLastChildKey; }
-    void setLastChildKey(const QString& vsValue) { msLastChildKey = vsValue; }
+    void setLastChildKey(const QString& vsValue);
+    // Changes whenever a child is linked or unlinked, the children count is set or the first
+    // or last child is named anew (a re-ordering of the siblings names them), and is never
+    // the same for two nodes: what was read of the children holds while it stands.
+    quint64 getChildrenRevision() const { return mlChildrenRevision; }
     QString getNextSiblingKey() const { return msNextSiblingKey; }
     // Raises 1000 for the node's own key: a node never follows itself.
     void setNextSiblingKey(const QString& vsValue);
@@ -71,6 +77,7 @@ private:
     // Out of the store and reported, unless the store no longer holds the key.
     void leaveTree(clsTree& voTree);
     void refuseOwnKey(const QString& vsValue) const;
+    void childrenChanged();
     const QString& linkKey(Link vLink) const;
     QString& linkKey(Link vLink) { return const_cast<QString&>(std::as_const(*this).linkKey(vLink)); }
     // Points a link at a node: its key, and where it is, so the first step along the new link
@@ -89,6 +96,7 @@ private:
     QString msKey;
     std::shared_ptr<IObject> moData;
     qint32 mlChildrenCount = 0;
+    quint64 mlChildrenRevision;
     bool mbUseNode = true;
     QString msCurrentChildKey;
     QString msFirstChildKey;

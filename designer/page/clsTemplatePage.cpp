@@ -4,9 +4,11 @@
 #include "ErrorHandling.h"
 #include "IListenerTemplatePage.h"
 #include "LogCategories.h"
-#include "TraceText.h"
+#include "PageClipboard.h"
+#include "PageControlFactory.h"
 #include "TreeChildren.h"
 #include "clsDataFields.h"
+#include "clsEventTemplate.h"
 #include "clsEventTree.h"
 #include "clsExpressions.h"
 #include "clsGrid.h"
@@ -14,62 +16,13 @@
 #include "clsKeyValueList.h"
 #include "clsLines.h"
 #include "clsTree.h"
-#include "clsTreeNode.h"
-#include "frmLog.h"
 
-#include <cmath>
-
-#include <QStringList>
+#include <algorithm>
 
 using namespace ControlValues;
 
 namespace {
 const QString source = QStringLiteral("Designer.clsTemplatePage");
-
-// Reading order: by top, then by left; equal keys never change places.
-bool comesAfter(const std::shared_ptr<IGeneralControl>& a, const std::shared_ptr<IGeneralControl>& b)
-{
-    const float aTop = top(a);
-    const float bTop = top(b);
-    return aTop > bTop || (aTop == bTop && left(a) > left(b));
-}
-
-// Siblings by top, then left, through the exchange sort the page has always used (its order
-// of equal places is kept), on places read once. A list already in order, as every file
-// the designer wrote holds, is only checked: the sort would exchange nothing. True when
-// anything was exchanged.
-bool sortInReadingOrder(std::vector<std::shared_ptr<IGeneralControl>>& children)
-{
-    const size_t n = children.size();
-    if (n < 2)
-        return false;
-    struct Place {
-        float top;
-        float left;
-    };
-    std::vector<Place> places;
-    places.reserve(n);
-    for (const auto& child : children)
-        places.push_back({top(child), left(child)});
-    auto after = [&](size_t i, size_t j) {
-        return places[i].top > places[j].top || (places[i].top == places[j].top && places[i].left > places[j].left);
-    };
-    // The check holds only where the places order wholly: without a NaN.
-    bool ordered = true;
-    for (size_t i = 0; i < n && ordered; ++i)
-        ordered = !std::isnan(places[i].top) && !std::isnan(places[i].left) && (i + 1 == n || !after(i, i + 1));
-    if (ordered)
-        return false;
-    bool exchanged = false;
-    for (size_t i = 0; i + 1 < n; ++i)
-        for (size_t j = i + 1; j < n; ++j)
-            if (after(i, j)) {
-                std::swap(children[i], children[j]);
-                std::swap(places[i], places[j]);
-                exchanged = true;
-            }
-    return exchanged;
-}
 }
 
 clsTemplatePage::clsTemplatePage()
@@ -86,6 +39,12 @@ clsTemplatePage::clsTemplatePage()
     setUnit(4);
     setWidth(40.0f);
     moGrid = std::make_shared<clsGrid>();
+    PageRowLayout::Host& host = *this;
+    moLayout = std::make_unique<PageRowLayout>(host, moControls, moLines, moGrid, moIPage);
+    moBinder = std::make_unique<PageExpressionBinder>(*this, moControls, moExpressions, moControlsPropertiesExpressions,
+                                                      moControlsExpressions, moDataFields);
+    moFactory = std::make_unique<PageControlFactory>(*this, *moLayout, *moBinder);
+    moClipboard = std::make_unique<PageClipboard>(*this, *moLayout);
 }
 
 clsTemplatePage::~clsTemplatePage()
@@ -200,74 +159,40 @@ void clsTemplatePage::nodeDeleted(const std::shared_ptr<clsEventTree>& voEvent)
     required(removed, source);
     moLines->removeControlFromLine(removed);
     try {
-        removeControlDependencies(removed);
+        moBinder->controlRemoved(removed->getId());
+        if (auto asSection = section(removed)) {
+            if (auto replaced = section(controlInTree(asSection->getReplacesContainerId())))
+                replaced->setReplacingContainerId(QString());
+            if (auto replacing = section(controlInTree(asSection->getReplacingContainerId())))
+                replacing->setReplacesContainerId(QString());
+        }
     } catch (...) {
         ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.nodeDeleted");
     }
 }
 
-void clsTemplatePage::removeControlDependencies(const std::shared_ptr<IGeneralControl>& voControl)
+
+std::shared_ptr<clsEventTemplate> clsTemplatePage::newRequest(qint32 vlEventType)
 {
-    const QString id = voControl->getId();
-    moControlsExpressions->resetFind();
-    bool found = false;
-    // The walk starts over after its last match, so it is bounded by the pair count.
-    for (qint32 i = 0; i <= moControlsExpressions->getCount(); ++i) {
-        const QString expressionId = moControlsExpressions->findNext(id, found);
-        if (!found)
-            break;
-        if (!keepForOtherControls(id, expressionId))
-            moExpressions->remove(expressionId);
-    }
-    if (auto asSection = section(voControl)) {
-        if (auto replaced = section(controlInTree(asSection->getReplacesContainerId())))
-            replaced->setReplacingContainerId(QString());
-        if (auto replacing = section(controlInTree(asSection->getReplacingContainerId())))
-            replacing->setReplacesContainerId(QString());
-    }
+    auto request = std::make_shared<clsEventTemplate>();
+    request->init(vlEventType, shared_from_this());
+    return request;
 }
 
-bool clsTemplatePage::keepForOtherControls(const QString& vsRemovedId, const QString& vsExpressionId)
-{
-    auto expression = moExpressions->item(vsExpressionId);
-    auto bindings = expression ? expression->getControlsProperties() : nullptr;
-    if (!bindings)
-        return false;
-    const auto controlOf = [](const QString& binding) { return binding.left(binding.indexOf(QLatin1Char('.'))); };
-    QStringList live;
-    QStringList dead;
-    for (qint32 i = 0; i < bindings->getCount(); ++i) {
-        const QString binding = bindings->item(i);
-        const QString controlId = controlOf(binding);
-        if (clsTreeNode::sameKey(controlId, vsRemovedId))
-            dead << binding;
-        else if (controlInTree(controlId))
-            live << binding;
-    }
-    if (live.isEmpty())
-        return false;
-    // A file may bind one expression to several controls: the others keep it, and it keeps
-    // only their bindings.
-    for (const QString& binding : dead)
-        moControlsPropertiesExpressions->remove(binding);
-    QStringList kept;
-    for (qint32 i = 0; i < bindings->getCount(); ++i)
-        if (!dead.contains(bindings->item(i)))
-            kept << bindings->item(i);
-    bindings->clear();
-    for (const QString& binding : kept)
-        bindings->add(binding);
-    return true;
-}
-
-bool clsTemplatePage::isEventHandledByListener(qint32 vlEventType) const
+bool clsTemplatePage::isRequestHandled(qint32 vlEventType) const
 {
     return IListenerTemplatePage::wouldDeliver(moListener, vlEventType);
 }
 
-void clsTemplatePage::dispatchEventToListener(const std::shared_ptr<IEvent>& voEvent)
+void clsTemplatePage::deliver(const std::shared_ptr<IEvent>& voEvent)
 {
     IListenerTemplatePage::deliver(moListener, voEvent);
+}
+
+void clsTemplatePage::pageResized(float vsngHeight, float vsngWidth)
+{
+    setHeight(vsngHeight);
+    setWidth(vsngWidth);
 }
 
 void clsTemplatePage::raiseControlsChanged(bool vbRaiseEvent)
@@ -278,228 +203,148 @@ void clsTemplatePage::raiseControlsChanged(bool vbRaiseEvent)
 
 std::shared_ptr<IContainer> clsTemplatePage::findContainerForPosition(float& vsngLeft, float& vsngTop)
 {
-    try {
-        if (moControls->getCount() == 0)
-            return nullptr;
-        // The rows a section spans are tested first: most sections fail there, unread across.
-        auto inside = [](const std::shared_ptr<IGeneralControl>& s, float x, float y) {
-            const float sTop = top(s);
-            if (y < sTop || y >= sTop + height(s))
-                return false;
-            const float sLeft = left(s);
-            return !(x < sLeft || x >= sLeft + width(s));
-        };
-        auto current = controlInTree(moControls->getRootNodeKey());
-        if (!current || !isSection(current) || !inside(current, vsngLeft, vsngTop))
-            return nullptr;
-        float x = vsngLeft - left(current);
-        float y = vsngTop - top(current);
-        for (bool descended = true; descended;) {
-            descended = false;
-            // Along the sibling links, up to the first section that holds the point; bounded
-            // by the node count, so a broken chain cannot loop.
-            auto parent = moControls->item(current->getId());
-            QString key = parent ? parent->getFirstChildKey() : QString();
-            for (qint32 steps = 0; !key.isEmpty() && steps < moControls->getCount(); ++steps) {
-                auto node = moControls->item(key);
-                if (!node)
-                    break;
-                key = node->getNextSiblingKey();
-                auto child = control(node->getData());
-                if (!child)
-                    continue;
-                if (!isSection(child))
-                    break;
-                if (inside(child, x, y)) {
-                    x -= left(child);
-                    y -= top(child);
-                    current = child;
-                    descended = true;
-                    break;
-                }
-            }
-        }
-        vsngLeft = x;
-        vsngTop = y;
-        return section(current);
-    } catch (...) {
-        RaisedError caught = RaisedError::current(source);
-        throw RaisedError(caught.number, caught.source + QStringLiteral(".fincContainerAndAvailableSpaceForPosition()"),
-                          caught.description);
-    }
+    return moLayout->findContainerForPosition(vsngLeft, vsngTop);
 }
 
 bool clsTemplatePage::mayThisNonContainerBePlacedAt(float& vsngLeft, float& vsngTop, qint32 vType,
                                                     std::shared_ptr<IGeneralControl>& voReturnParent,
                                                     const QString& vsControlId)
 {
-    try {
-        float x = vsngLeft;
-        float y = vsngTop;
-        auto found = findContainerForPosition(x, y);
-        if (!found)
-            return false;
-        if (found->getType() == IContainer::TypeLoop)
-            return false;
-        if (found->getType() == IContainer::TypeLoopRow && vType == INonContainer::TypeAggregationDataTextBox)
-            return false;
-        auto parent = std::dynamic_pointer_cast<IGeneralControl>(found);
-        const auto children = childrenOf(*moControls, required(parent, source)->getId());
-        if (!children.empty()) {
-            const auto& first = children.front();
-            if (isSection(first))
-                return false;
-            const bool firstIsPicture = leaf(first)->getType() == INonContainer::TypePicture;
-            if (vType == INonContainer::TypePicture && first->getId() != vsControlId)
-                return false;
-            if (vType != INonContainer::TypePicture && firstIsPicture)
-                return false;
-        }
-        voReturnParent = parent;
-        vsngLeft = x;
-        vsngTop = y;
-        return true;
-    } catch (...) {
-        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.mayThisNonContainerBePlacedAt");
-        return false;
-    }
+    return moLayout->mayThisNonContainerBePlacedAt(vsngLeft, vsngTop, vType, voReturnParent, vsControlId);
 }
 
 void clsTemplatePage::calculateAbsolutePosition(const std::shared_ptr<IGeneralControl>& voControl, float& vsngLeft,
                                                 float& vsngTop)
 {
-    if (moControls->getCount() == 0)
-        return;
-    try {
-        float x = vsngLeft;
-        float y = vsngTop;
-        QString parentId = required(voControl, source)->getContainerId();
-        for (qint32 steps = 0; !parentId.isEmpty() && steps < moControls->getCount(); ++steps) {
-            auto parent = controlInTree(parentId);
-            if (!parent)
-                break;
-            x += left(parent);
-            y += top(parent);
-            parentId = parent->getContainerId();
-        }
-        vsngLeft = x;
-        vsngTop = y;
-    } catch (...) {
-        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.calculateAbsolutePosition");
-        try {
-            vsngLeft = left(voControl);
-            vsngTop = top(voControl);
-        } catch (...) {
-            ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.calculateAbsolutePosition");
-        }
-    }
+    moLayout->calculateAbsolutePosition(voControl, vsngLeft, vsngTop);
 }
 
-void clsTemplatePage::relinkChildren(const QString& vsParentId, const QStringList& vaIds, const QString& vsClosing)
+bool clsTemplatePage::moveContainer(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
+                                    float& vsngHeight, float& vsngWidth, bool& vbRaiseEvent)
 {
-    frmLog& log = frmLog::instance();
-    log.startEntryBlock(QStringLiteral("Some Child Was Moved"));
-    log.addEntry(QStringLiteral("CurrentControl=") + vsParentId);
-    auto parent = required(moControls->item(vsParentId), source);
-    auto node = [&](const QString& key) { return required(moControls->item(key), source); };
-    const qsizetype n = vaIds.size();
-    node(vaIds[0])->setPreviousSiblingKey(QString());
-    node(vaIds[0])->setNextSiblingKey(vaIds[1]);
-    parent->setFirstChildKey(vaIds[0]);
-    parent->setLastChildKey(vaIds[n - 1]);
-    node(vaIds[n - 1])->setPreviousSiblingKey(vaIds[n - 2]);
-    node(vaIds[n - 1])->setNextSiblingKey(QString());
-    log.addEntry(QStringLiteral("First Child=") + parent->getFirstChildKey() + QStringLiteral(" Last Child=") +
-                 parent->getLastChildKey() + QStringLiteral(" LastPos=") + QString::number(n - 1));
-    for (qsizetype j = 1; j <= n - 2; ++j) {
-        node(vaIds[j])->setPreviousSiblingKey(vaIds[j - 1]);
-        node(vaIds[j])->setNextSiblingKey(vaIds[j + 1]);
-        log.addEntry(QStringLiteral("Child=") + vaIds[j]);
-    }
-    log.endEntryBlock(vsClosing);
+    return moLayout->moveContainer(voControl, vsngX, vsngY, vsngHeight, vsngWidth, vbRaiseEvent);
+}
+
+bool clsTemplatePage::moveNonContainer2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
+                                        float& vsngHeight, float& vsngWidth, bool, bool vbUpdateLineInformation,
+                                        bool& vbRaiseEvent)
+{
+    return moLayout->moveNonContainer2(voControl, vsngX, vsngY, vsngHeight, vsngWidth, vbUpdateLineInformation,
+                                       vbRaiseEvent);
+}
+
+std::shared_ptr<clsLine> clsTemplatePage::updateLinesInformation2(const std::shared_ptr<IGeneralControl>& voControl,
+                                                                  float& vsngX, float& vsngY,
+                                                                  float& vsngReturnAbsoluteParentTop)
+{
+    return moLayout->updateLinesInformation2(voControl, vsngX, vsngY, vsngReturnAbsoluteParentTop);
+}
+
+std::shared_ptr<clsLine> clsTemplatePage::updateLinesInformation(const std::shared_ptr<IGeneralControl>& voControl,
+                                                                 float& vsngX, float& vsngY, float& vsngWidth,
+                                                                 float& vsngHeight)
+{
+    return moLayout->updateLinesInformation(voControl, vsngX, vsngY, vsngWidth, vsngHeight);
+}
+
+bool clsTemplatePage::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop)
+{
+    return moLayout->updateLinesBelow2(voLine, vsngContainerTop);
 }
 
 void clsTemplatePage::orderControls()
 {
-    frmLog& log = frmLog::instance();
-    log.startEntryBlock(QStringLiteral("clsTemplatePage.orderControls()"));
-    try {
-        std::vector<QString> pending;
-        if (moControls->getCount() > 0)
-            pending.push_back(moControls->getRootNodeKey());
-        while (!pending.empty()) {
-            const QString parentId = pending.back();
-            pending.pop_back();
-            auto children = childrenOf(*moControls, parentId);
-            const qsizetype n = static_cast<qsizetype>(children.size());
-            log.addEntry(QStringLiteral(" NumberOfChildren=") + QString::number(n));
-            if (n > 0)
-                log.addEntry(QStringLiteral(" CurrentControlByChild=") + children.front()->getContainerId() +
-                             QStringLiteral(" CurrentControlByControlParent=") + parentId);
-            const bool exchanged = sortInReadingOrder(children);
-            QStringList ids;
-            for (const auto& child : children)
-                ids << child->getId();
-            if (exchanged)
-                relinkChildren(parentId, ids, QStringLiteral("Some Child Was Moved:clsTemplatePage.orderControls()"));
-            for (qsizetype i = n - 1; i >= 0; --i)
-                pending.push_back(ids[i]);
-        }
-    } catch (...) {
-        RaisedError caught = RaisedError::current(source);
-        log.endEntryBlock(QStringLiteral("Error:clsTemplatePage.orderControls()"));
-        log.saveLog();
-        throw caught;
-    }
-    log.endEntryBlock(QStringLiteral("clsTemplatePage.orderControls()"));
+    moLayout->orderControls();
 }
 
 void clsTemplatePage::orderChildrenWithInfractor(const std::shared_ptr<IGeneralControl>& voControlInfractor)
 {
-    frmLog& log = frmLog::instance();
-    const QString block = QStringLiteral("clsTemplatePage.orderChildrenWithInfractor()");
-    log.startEntryBlock(block);
+    moLayout->orderChildrenWithInfractor(voControlInfractor);
+}
+
+void clsTemplatePage::setExpressionServices(std::shared_ptr<IPageExpressionServices> voServices)
+{
+    moBinder->setServices(std::move(voServices));
+}
+
+std::shared_ptr<IPageExpressionServices> clsTemplatePage::getExpressionServices() const
+{
+    return moBinder->getServices();
+}
+
+QString clsTemplatePage::editExpression(const std::shared_ptr<IGeneralControl>& voControl,
+                                        const std::shared_ptr<IProperty>& voProperty, bool vbShowExpressionDesigner,
+                                        const QString& vsExpressionValue)
+{
+    return moBinder->editExpression(voControl, voProperty, vbShowExpressionDesigner, vsExpressionValue);
+}
+
+std::shared_ptr<clsExpression> clsTemplatePage::createExpression(const std::shared_ptr<IGeneralControl>& voControl,
+                                                                 const std::shared_ptr<IProperty>& voProperty,
+                                                                 const QString& vsExpressionValue, qint32 vIdType)
+{
+    return moBinder->createExpression(voControl, voProperty, vsExpressionValue, vIdType);
+}
+
+bool clsTemplatePage::removeExpression(const std::shared_ptr<clsExpression>& voExpression)
+{
+    return moBinder->removeExpression(voExpression);
+}
+
+bool clsTemplatePage::copyControlReferenceV3(const QString& vsId,
+                                             const std::shared_ptr<clsCollectionObjects>& voCopyPasteData)
+{
+    return moClipboard->copyControl(vsId, voCopyPasteData, true);
+}
+
+bool clsTemplatePage::copyControlReferenceV2(const QString& vsId,
+                                             const std::shared_ptr<clsCollectionObjects>& voCopyPasteData)
+{
+    return moClipboard->copyControl(vsId, voCopyPasteData, false);
+}
+
+std::shared_ptr<clsObjectList> clsTemplatePage::pasteControls(const std::shared_ptr<clsCollectionObjects>& voCopyPasteData,
+                                                              float vsngPopupMenuMouseX, float vsngPopupMenuMouseY)
+{
+    return moClipboard->pasteControls(voCopyPasteData, vsngPopupMenuMouseX, vsngPopupMenuMouseY);
+}
+
+bool clsTemplatePage::deleteControl(const QString& vsId)
+{
     try {
-        auto end = [&](const char* entry) {
-            log.addEntry(QString::fromLatin1(entry));
-            log.endEntryBlock(block);
-        };
-        if (!moControls->newTreeIterator(2))
-            return end("Not able to create a tree iterator!");
-        required(voControlInfractor, source);
-        const QString id = voControlInfractor->getId();
-        auto self = moControls->item(id);
-        auto parent = self ? moControls->item(self->getParentKey()) : nullptr;
-        if (!parent)
-            return end("Not able to set child parent as current node!");
-        const auto children = childrenOf(*moControls, parent->getKey());
-        const qsizetype n = static_cast<qsizetype>(children.size());
-        if (n <= 1)
-            return end("Less than two children!");
-        std::vector<std::shared_ptr<IGeneralControl>> order{voControlInfractor};
-        for (const auto& child : children)
-            if (!clsTreeNode::sameKey(child->getId(), id))
-                order.push_back(child);
-        bool exchanged = false;
-        qsizetype p = 0;
-        for (qsizetype j = 1; j < static_cast<qsizetype>(order.size()); ++j) {
-            if (comesAfter(voControlInfractor, order[j])) {
-                std::swap(order[p], order[j]);
-                p = j;
-                exchanged = true;
-            }
-        }
-        if (exchanged || !clsTreeNode::sameKey(parent->getFirstChildKey(), id)) {
-            QStringList ids;
-            for (const auto& child : order)
-                ids << child->getId();
-            relinkChildren(parent->getKey(), ids, QStringLiteral("Child Moved!"));
-        }
+        auto found = controlInTree(vsId);
+        if (!found || found->getContainerId().isEmpty())
+            return false;
+        return moControls->removeNode(vsId);
     } catch (...) {
-        RaisedError caught = RaisedError::current(source);
-        log.addEntry(QStringLiteral("Error !!!"));
-        log.endEntryBlock(block);
-        throw caught;
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.deleteControl");
+        return false;
     }
-    log.endEntryBlock(block);
+}
+
+bool clsTemplatePage::fontColorBeforeChange(const QString& vsControlId, qint32 veNewFontColor)
+{
+    auto found = required(controlInTree(vsControlId), source + QStringLiteral(".fontColorBeforeChange()"));
+    bool raise = true;
+    return moLayout->changeLineFontColor(found, veNewFontColor, raise);
+}
+
+bool clsTemplatePage::fontSizeBeforeChange(const QString& vsControlId, qint32 veNewFontSize)
+{
+    auto found = required(controlInTree(vsControlId), source + QStringLiteral(".fontSizeBeforeChange()"));
+    bool raise = true;
+    return moLayout->changeLineFontSize(found, veNewFontSize, raise);
+}
+
+std::shared_ptr<IGeneralControl> clsTemplatePage::CreateContainer(float vsngLeft, float vsngTop, qint32 vType,
+                                                                  const QString& vsContainerToBeReplaced)
+{
+    return moFactory->CreateContainer(vsngLeft, vsngTop, vType, vsContainerToBeReplaced);
+}
+
+std::shared_ptr<IGeneralControl> clsTemplatePage::createNonContainer(float vsngLeft, float vsngTop, float vsngHeight,
+                                                                     float vsngWidth, qint32 vType,
+                                                                     const QString& vsDataFieldId, bool& vbRaiseEvent)
+{
+    return moFactory->createNonContainer(vsngLeft, vsngTop, vsngHeight, vsngWidth, vType, vsDataFieldId, vbRaiseEvent);
 }

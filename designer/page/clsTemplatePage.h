@@ -1,8 +1,9 @@
 #pragma once
 
 #include "IListenerTree.h"
-#include "IObject.h"
-#include "clsKeyedCollection.h"
+#include "NoBehaviourObject.h"
+#include "PageExpressionBinder.h"
+#include "PageRowLayout.h"
 
 #include <QObject>
 #include <QString>
@@ -15,6 +16,8 @@ class IGeneralControl;
 class IListenerTemplatePage;
 class IPageExpressionServices;
 class IProperty;
+class PageClipboard;
+class PageControlFactory;
 class clsCollectionObjects;
 class clsExpression;
 class clsDataFields;
@@ -31,16 +34,20 @@ class clsTree;
 // The in-memory template: the tree of its controls (the first node is the root section),
 // the printed text rows, data fields, expressions and the indexes that bind expressions to
 // control properties, the page settings, and the one listener that measures text and
-// converts coordinates for it. Layout operations answer by result and roll back through
-// the undo journal; they never overlap. Always held by a shared_ptr.
+// converts coordinates for it. The page creates and deletes controls; its layout
+// (PageRowLayout), expression binding (PageExpressionBinder) and copy and paste
+// (PageClipboard) are done by its collaborators, under the page's own members. Layout
+// operations answer by result and roll back through the undo journal; they never overlap.
+// Always held by a shared_ptr.
 class clsTemplatePage : public QObject,
                         public IListenerTree,
-                        public IObject,
-                        public std::enable_shared_from_this<clsTemplatePage> {
+                        public NoBehaviourObject,
+                        public std::enable_shared_from_this<clsTemplatePage>,
+                        private PageRowLayout::Host {
     Q_OBJECT
 
 public:
-    using PropertyIndex = clsKeyedCollection<QString>;
+    using PropertyIndex = PageExpressionBinder::PropertyIndex;
     using MandatoryFields = clsKeyedCollection<QString>;
 
     clsTemplatePage();
@@ -86,13 +93,8 @@ public:
 
     // IObject: a page is never copied.
     QString getClassIdAsString() override { return QStringLiteral("18"); }
-    void copyObject(const std::shared_ptr<IObject>&, qint32) override {}
-    void copyToObject(const std::shared_ptr<IObject>&, qint32) override {}
-    std::shared_ptr<IObject> generateCopy(qint32) override { return nullptr; }
-    Variant getParameterValue(const QString&) override { return {}; }
 
-    // Creation and placement. A section or a leaf control at a page point, or nullptr when
-    // the placement rules refuse it; errors are raised again after the undo stores are emptied.
+    // Creation, as PageControlFactory gives it.
     std::shared_ptr<IGeneralControl> CreateContainer(float vsngLeft, float vsngTop, qint32 vType,
                                                      const QString& vsContainerToBeReplaced);
     std::shared_ptr<IGeneralControl> createNonContainer(float vsngLeft, float vsngTop, float vsngHeight,
@@ -104,114 +106,53 @@ public:
     bool fontColorBeforeChange(const QString& vsControlId, qint32 veNewFontColor);
     bool fontSizeBeforeChange(const QString& vsControlId, qint32 veNewFontSize);
 
-    // Placement queries. The point comes in as page coordinates and goes out relative to
-    // the section found.
+    // Layout, as PageRowLayout gives it.
     bool mayThisNonContainerBePlacedAt(float& vsngLeft, float& vsngTop, qint32 vType,
                                        std::shared_ptr<IGeneralControl>& voReturnParent, const QString& vsControlId);
     std::shared_ptr<IContainer> findContainerForPosition(float& vsngLeft, float& vsngTop);
-    // A point relative to the control's parent becomes a page point.
     void calculateAbsolutePosition(const std::shared_ptr<IGeneralControl>& voControl, float& vsngLeft, float& vsngTop);
-
-    // Moving and resizing a section (x and y relative to its parent); the root resizes the page.
     bool moveContainer(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
                        float& vsngHeight, float& vsngWidth, bool& vbRaiseEvent);
-    // Moving and resizing a leaf control (x and y page coordinates), fitted to its row.
+    // The relative flag is not read: x and y are page coordinates.
     bool moveNonContainer2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
                            float& vsngHeight, float& vsngWidth, bool vbPositioningValuesRelativeToParent,
                            bool vbUpdateLineInformation, bool& vbRaiseEvent);
-    // Attaches the control to the row at its absolute top while designing.
     std::shared_ptr<clsLine> updateLinesInformation2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
                                                      float& vsngY, float& vsngReturnAbsoluteParentTop);
-    // Attaches the control to its row while a template is read: no snapshots, no snapping.
     std::shared_ptr<clsLine> updateLinesInformation(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
                                                     float& vsngY, float& vsngWidth, float& vsngHeight);
-    // Pushes the rows below a grown row down inside its section; false when there is no room.
     bool updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop);
-
-    // Sibling ordering by top, then left.
     void orderControls();
     void orderChildrenWithInfractor(const std::shared_ptr<IGeneralControl>& voControlInfractor);
 
-    // Expression binding. The evaluator and editor come from the services; without them
-    // every edit fails with the user's message.
-    void setExpressionServices(std::shared_ptr<IPageExpressionServices> voServices) { moExpressionServices = std::move(voServices); }
-    std::shared_ptr<IPageExpressionServices> getExpressionServices() const { return moExpressionServices; }
-    // The id of the expression that drives the property afterwards; "" when none or on any
-    // failure, which the user is shown. Never raises.
+    // Expression binding, as PageExpressionBinder gives it.
+    void setExpressionServices(std::shared_ptr<IPageExpressionServices> voServices);
+    std::shared_ptr<IPageExpressionServices> getExpressionServices() const;
     QString editExpression(const std::shared_ptr<IGeneralControl>& voControl, const std::shared_ptr<IProperty>& voProperty,
                            bool vbShowExpressionDesigner, const QString& vsExpressionValue);
-    // A new expression bound to the property; nullptr, with nothing changed but the control
-    // index, when it cannot be made or bound.
     std::shared_ptr<clsExpression> createExpression(const std::shared_ptr<IGeneralControl>& voControl,
                                                     const std::shared_ptr<IProperty>& voProperty,
                                                     const QString& vsExpressionValue, qint32 vIdType);
-    // Unbinds the expression from every property it drives and deletes it; false on any failure.
     bool removeExpression(const std::shared_ptr<clsExpression>& voExpression);
 
-    // Copy and paste. The collection is keyed by the copied control's id; a section is
-    // stored as a tree of copies of its subtree.
+    // Copy and paste, as PageClipboard gives it: V3 stores copies, V2 the controls themselves.
     bool copyControlReferenceV3(const QString& vsId, const std::shared_ptr<clsCollectionObjects>& voCopyPasteData);
     bool copyControlReferenceV2(const QString& vsId, const std::shared_ptr<clsCollectionObjects>& voCopyPasteData);
-    // Re-creates every stored control at the page point and empties the collection; answers
-    // the new controls in the order made (an empty entry for a leaf control not made).
     std::shared_ptr<clsObjectList> pasteControls(const std::shared_ptr<clsCollectionObjects>& voCopyPasteData,
                                                  float vsngPopupMenuMouseX, float vsngPopupMenuMouseY);
 
-    qint16 getFittingDepth() const { return miFittingDepth; }
+    qint16 getFittingDepth() const { return moLayout->getFittingDepth(); }
 
 signals:
     void controlsChanged();
 
 private:
-    bool isEventHandledByListener(qint32 vlEventType) const;
-    void dispatchEventToListener(const std::shared_ptr<IEvent>& voEvent);
-    void removeControlDependencies(const std::shared_ptr<IGeneralControl>& voControl);
-    // True when the expression also drives a control still in the tree: the removed control's
-    // bindings are then taken off it, and it stays.
-    bool keepForOtherControls(const QString& vsRemovedId, const QString& vsExpressionId);
-    void raiseControlsChanged(bool vbRaiseEvent);
-
-    void calculateAvailableSpaceWithinContainer(const std::shared_ptr<IGeneralControl>& voParent, float vsngLeft,
-                                                float vsngTop, float& vsngHeight, float& vsngWidth);
-    std::shared_ptr<IGeneralControl> createRootSection();
-    std::shared_ptr<IGeneralControl> newLeafControl(qint32 vType);
-    // The value binding of a new data text box; false when any step fails.
-    bool bindDataTextBoxValue(const std::shared_ptr<IGeneralControl>& voControl, const QString& vsSuppliedName);
-    // Takes back a new leaf control whose fit failed: its rows and positions from the undo
-    // stores, its node and its value binding.
-    void discardUnfittedLeaf(const std::shared_ptr<IGeneralControl>& voControl);
-    void traceCreatedSection(const std::shared_ptr<IGeneralControl>& voSection);
-
-    void setWidthOfAllContainers(float vsngWidth);
-    void updateLinesOfContainer(const std::shared_ptr<IGeneralControl>& voControl);
-    static void sortLinesByPosTop(clsObjectList& voLines);
-    void setPosTopOfLineControls(const std::shared_ptr<clsLine>& voLine, float vsngTop);
-
-    bool fitNonContainerToLine(const std::shared_ptr<IGeneralControl>& voControl, const std::shared_ptr<clsLine>& voLine,
-                               float& vsngX, float& vsngY, float& vsngWidth, float& vsngHeight, float vsngContainerTop,
-                               bool& vbRaiseEvent);
-    bool moveOtherControlsOfLine(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop,
-                                 const QString& vsSkipId, float vsngExtra, bool& vbRaiseEvent);
-    void getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY);
-    bool changeLineFontSize(const std::shared_ptr<IGeneralControl>& voControl, qint32 veFontSize, bool& vbRaiseEvent);
-    bool changeLineFontColor(const std::shared_ptr<IGeneralControl>& voControl, qint32 vlFontColor, bool& vbRaiseEvent);
-    // A text-dimensions request answered by the listener, or holding the start values.
-    std::shared_ptr<clsEventTemplate> requestTextDimensions(const std::shared_ptr<IGeneralControl>& voControl,
-                                                                  qint32 vlFontSize, const QString& vsText, float vsngX,
-                                                                  float vsngY, bool vbRoundValuesForCharacter);
-
-    bool copyControl(const QString& vsId, const std::shared_ptr<clsCollectionObjects>& voCopyPasteData, bool vbCopies);
-    void pasteTreeOfControls(clsObjectList& voList, const std::shared_ptr<clsTree>& voStoredTree, float vsngY);
-    std::shared_ptr<IGeneralControl> pasteContainer(const std::shared_ptr<IGeneralControl>& voStored, float vsngY);
-    std::shared_ptr<IGeneralControl> pasteNonContainer(const std::shared_ptr<IGeneralControl>& voStored, float vsngX,
-                                                       float vsngY);
-    void copyPropertiesExpressions(const std::shared_ptr<IGeneralControl>& voNew,
-                                   const std::shared_ptr<IGeneralControl>& voStored, bool vbLeaf);
-    void copyPropertyExpression(const std::shared_ptr<IGeneralControl>& voNew, const std::shared_ptr<IProperty>& voNewProperty,
-                                const std::shared_ptr<IProperty>& voStoredProperty);
-
-    // Relinks the parent's children in the order of the ids.
-    void relinkChildren(const QString& vsParentId, const QStringList& vaIds, const QString& vsClosing);
+    // PageRowLayout::Host
+    std::shared_ptr<clsEventTemplate> newRequest(qint32 vlEventType) override;
+    bool isRequestHandled(qint32 vlEventType) const override;
+    void deliver(const std::shared_ptr<IEvent>& voEvent) override;
+    void pageResized(float vsngHeight, float vsngWidth) override;
+    void raiseControlsChanged(bool vbRaiseEvent) override;
 
     std::shared_ptr<IGeneralControl> controlInTree(const QString& vsId) const;
 
@@ -232,6 +173,9 @@ private:
     float msngWidth = 40.0f;
     IListenerTemplatePage* moListener = nullptr;
     bool mbPreviewMode = false;
-    qint16 miFittingDepth = 0;
-    std::shared_ptr<IPageExpressionServices> moExpressionServices;
+    // Over the objects above, which outlive them.
+    std::unique_ptr<PageRowLayout> moLayout;
+    std::unique_ptr<PageExpressionBinder> moBinder;
+    std::unique_ptr<PageControlFactory> moFactory;
+    std::unique_ptr<PageClipboard> moClipboard;
 };

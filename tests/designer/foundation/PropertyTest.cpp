@@ -211,3 +211,22 @@ TEST(Property, TextsAndLocks)
     p.setPropertyEditorType(99);
     EXPECT_EQ(p.getPropertyEditorType(), 99);
 }
+
+// A cache of watched values is told of every set, a refused one too; unwatched sets pass
+// unseen.
+TEST(PropertyWatch, EverySetOfAWatchedPropertyIsCounted)
+{
+    auto watched = std::make_shared<clsPropertySingle>();
+    auto unwatched = std::make_shared<clsPropertySingle>();
+    watched->watch();
+    const quint64 start = PropertyBase::watchedSets();
+    unwatched->setValue(Variant(1.0f), true);
+    unwatched->setValueState(PropertyBase::StateNoValue);
+    EXPECT_EQ(PropertyBase::watchedSets(), start);
+    watched->setValue(Variant(1.0f), true);
+    EXPECT_EQ(PropertyBase::watchedSets(), start + 1);
+    EXPECT_FALSE(watched->setValue(Variant(), true));
+    EXPECT_EQ(PropertyBase::watchedSets(), start + 2);
+    watched->setValueState(PropertyBase::StateNoValue);
+    EXPECT_EQ(PropertyBase::watchedSets(), start + 3);
+}

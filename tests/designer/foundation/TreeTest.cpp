@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct AddCase {
@@ -298,3 +300,36 @@ TEST(TreeObject, ATreeAnswersItsClassNumberAndMakesNoCopyOfItself)
 }
 
 } // namespace
+
+// What the page's section index relies on: any change of a node's children gives the node a
+// new revision, and a change further down leaves it.
+TEST(TreeRevision, EveryChangeOfTheChildrenAndNoOtherGivesANewRevision)
+{
+    struct Case {
+        const char* change;
+        std::function<bool(clsTree&)> apply;
+        bool changesP;
+    };
+    const Case cases[] = {
+        {"child added", [](clsTree& t) { return t.addNode(control("N"), "N", "P", 4); }, true},
+        {"sibling added", [](clsTree& t) { return t.addNode(control("N"), "N", "A", 2); }, true},
+        {"child removed", [](clsTree& t) { return t.removeNode("B"); }, true},
+        {"child moved away", [](clsTree& t) { return t.changeNodeParentTo("B", "Q"); }, true},
+        {"child moved in", [](clsTree& t) { return t.changeNodeParentTo("X", "P"); }, true},
+        {"siblings relinked", [](clsTree& t) { t.item("P")->setFirstChildKey("A"); return true; }, true},
+        {"grandchild added", [](clsTree& t) { return t.addNode(control("N"), "N", "A", 4); }, false},
+        {"node moved elsewhere", [](clsTree& t) { return t.changeNodeParentTo("X", "R"); }, false},
+    };
+    for (const Case& c : cases) {
+        auto tree = makeTree({"R", "P:R", "A:P", "B:P", "C:P", "Q:R", "X:Q"});
+        const quint64 before = tree->item("P")->getChildrenRevision();
+        ASSERT_TRUE(c.apply(*tree)) << c.change;
+        EXPECT_EQ(tree->item("P")->getChildrenRevision() != before, c.changesP) << c.change;
+    }
+    // A node made again under the same key never answers an old revision.
+    auto tree = makeTree({"R", "P:R"});
+    const quint64 old = tree->item("P")->getChildrenRevision();
+    tree->removeAllNodes();
+    tree = makeTree({"R", "P:R"});
+    EXPECT_NE(tree->item("P")->getChildrenRevision(), old);
+}

@@ -93,32 +93,6 @@ TEST_F(PageTest, DeletingASectionTakesItsBoxesOffTheirRowsAndDropsListedExpressi
     EXPECT_EQ(page->getExpressions()->getCount(), 0);
 }
 
-TEST_F(PageTest, DeletingOneControlOfASharedExpressionLeavesItToTheOthers)
-{
-    root();
-    section(2);
-    auto gone = leaf(0, 3);
-    auto kept = leaf(10, 3);
-    ASSERT_TRUE(gone && kept);
-    auto shared = page->createExpression(gone, gone->getVisible(), "1 = 1", 1);
-    ASSERT_TRUE(shared);
-    // Bound to the second control in all four places, as a file binds it.
-    const QString keptKey = kept->getId() + ".visible";
-    shared->getControlsProperties()->add(keptKey);
-    page->getControlsPropertiesExpressions()->add(shared->getId(), keptKey, false, false);
-    page->getControlsExpressions()->add(kept->getId(), shared->getId());
-    kept->getVisible()->setExpressionId(shared->getId());
-
-    ASSERT_TRUE(page->deleteControl(gone->getId()));
-    ASSERT_EQ(page->getExpressions()->item(shared->getId()), shared);
-    ASSERT_EQ(shared->getControlsProperties()->getCount(), 1);
-    EXPECT_EQ(shared->getControlsProperties()->item(0), keptKey);
-    EXPECT_FALSE(page->getControlsPropertiesExpressions()->exists(gone->getId() + ".visible"));
-    EXPECT_EQ(page->getControlsPropertiesExpressions()->item(keptKey), shared->getId());
-    EXPECT_TRUE(page->removeExpression(shared)) << "no dead binding stands in the way";
-    EXPECT_EQ(kept->getVisible()->getExpressionId(), QString());
-}
-
 TEST_F(PageTest, DeletingTheRootOrAnUnknownIdRemovesNothing)
 {
     auto r = root();

@@ -42,7 +42,7 @@ struct AcceptingServices : IPageExpressionServices {
     std::shared_ptr<IPageExpressionBuilder> newBuilder() override { return std::make_shared<AcceptingBuilder>(); }
 };
 
-class CopyPasteTest : public PageTest {
+class PageClipboardTest : public PageTest {
 protected:
     void SetUp() override
     {
@@ -60,7 +60,7 @@ protected:
 };
 }
 
-TEST_F(CopyPasteTest, CopyingAnUnknownIdRaisesWithTheCopySource)
+TEST_F(PageClipboardTest, CopyingAnUnknownIdRaisesWithTheCopySource)
 {
     try {
         page->copyControlReferenceV3("D99", data);
@@ -71,7 +71,7 @@ TEST_F(CopyPasteTest, CopyingAnUnknownIdRaisesWithTheCopySource)
     EXPECT_EQ(data->getCount(), 0);
 }
 
-TEST_F(CopyPasteTest, CopyingTwiceKeepsTheLaterCopyAndAnEmptyPasteChangesNothing)
+TEST_F(PageClipboardTest, CopyingTwiceKeepsTheLaterCopyAndAnEmptyPasteChangesNothing)
 {
     pasted = page->pasteControls(data, 0, 10);
     EXPECT_EQ(pasted->getCount(), 0);
@@ -84,7 +84,7 @@ TEST_F(CopyPasteTest, CopyingTwiceKeepsTheLaterCopyAndAnEmptyPasteChangesNothing
     EXPECT_EQ(stored->getValue()->getValue().toString(), "later");
 }
 
-TEST_F(CopyPasteTest, APastedLeafGetsANewIdItsValuesAndItsExpressionAnew)
+TEST_F(PageClipboardTest, APastedLeafGetsANewIdItsValuesAndItsExpressionAnew)
 {
     auto l = leaf(0, 3, INonContainer::TypeLabel, 1, 5);
     ControlValues::put(ControlValues::leaf(l)->getValue(), QStringLiteral("Hello"));
@@ -107,7 +107,7 @@ TEST_F(CopyPasteTest, APastedLeafGetsANewIdItsValuesAndItsExpressionAnew)
     EXPECT_EQ(page->getExpressions()->item(newId)->getValue(), "A = 1");
 }
 
-TEST_F(CopyPasteTest, AnExpressionDeletedBeforeThePasteIsNotBound)
+TEST_F(PageClipboardTest, AnExpressionDeletedBeforeThePasteIsNotBound)
 {
     auto l = leaf(0, 3);
     const QString expressionId = page->editExpression(l, l->getVisible(), false, "A = 1");
@@ -118,7 +118,7 @@ TEST_F(CopyPasteTest, AnExpressionDeletedBeforeThePasteIsNotBound)
     EXPECT_EQ(pastedAt(0)->getVisible()->getExpressionId(), QString());
 }
 
-TEST_F(CopyPasteTest, ALeafPastedOntoARowGivesTheRowItsFont)
+TEST_F(PageClipboardTest, ALeafPastedOntoARowGivesTheRowItsFont)
 {
     auto big = leaf(0, 3);
     ASSERT_TRUE(page->fontSizeBeforeChange(big->getId(), 2));
@@ -132,7 +132,7 @@ TEST_F(CopyPasteTest, ALeafPastedOntoARowGivesTheRowItsFont)
     EXPECT_EQ(small->getFontSize()->getValue().toLong(), 2);
 }
 
-TEST_F(CopyPasteTest, APastedSectionBringsItsSubtreeInOrder)
+TEST_F(PageClipboardTest, APastedSectionBringsItsSubtreeInOrder)
 {
     auto a = leaf(0, 3);
     auto b = leaf(8, 5);

@@ -1,14 +1,12 @@
-// Binding expressions to control properties.
-#include "clsTemplatePage.h"
-#include "ErrorHandling.h"
-#include "LogCategories.h"
-
+#include "PageExpressionBinder.h"
 
 #include "AggregationDataTextBox.h"
 #include "ControlValues.h"
+#include "ErrorHandling.h"
 #include "IPageExpressionBuilder.h"
 #include "IPageExpressionEvaluator.h"
 #include "IPageExpressionServices.h"
+#include "LogCategories.h"
 #include "Notifier.h"
 #include "clsCollectionObjects.h"
 #include "clsDataFields.h"
@@ -16,7 +14,10 @@
 #include "clsKeyValueList.h"
 #include "clsMultiLanguageSupport.h"
 #include "clsTree.h"
+#include "clsTreeNode.h"
 #include "clsUtilities.h"
+
+#include <QStringList>
 
 using namespace ControlValues;
 
@@ -28,18 +29,33 @@ void record(clsExpression& expression, IPageExpressionEvaluator& evaluator)
     expression.updateDataFieldsUsed(evaluator.getDataFieldsUsed());
     expression.setNumOfAggregationFunctions(evaluator.getNumOfAggregationFunctions());
 }
+} // namespace
+
+PageExpressionBinder::PageExpressionBinder(clsTemplatePage& voPage, std::shared_ptr<clsTree> voControls,
+                                           std::shared_ptr<clsExpressions> voExpressions,
+                                           std::shared_ptr<PropertyIndex> voPropertyIndex,
+                                           std::shared_ptr<clsKeyValueList> voControlsExpressions,
+                                           std::shared_ptr<clsDataFields> voDataFields)
+    : moPage(voPage), moControls(std::move(voControls)), moExpressions(std::move(voExpressions)),
+      moControlsPropertiesExpressions(std::move(voPropertyIndex)),
+      moControlsExpressions(std::move(voControlsExpressions)), moDataFields(std::move(voDataFields))
+{}
+
+std::shared_ptr<IGeneralControl> PageExpressionBinder::controlInTree(const QString& vsId) const
+{
+    return inTree(*moControls, vsId);
 }
 
-QString clsTemplatePage::editExpression(const std::shared_ptr<IGeneralControl>& voControl,
-                                        const std::shared_ptr<IProperty>& voProperty, bool vbShowExpressionDesigner,
-                                        const QString& vsExpressionValue)
+QString PageExpressionBinder::editExpression(const std::shared_ptr<IGeneralControl>& voControl,
+                                             const std::shared_ptr<IProperty>& voProperty,
+                                             bool vbShowExpressionDesigner, const QString& vsExpressionValue)
 {
     try {
         required(voControl, source);
         required(voProperty, source);
-        auto services = required(moExpressionServices, source);
+        auto services = required(moServices, source);
         auto evaluator = required(services->newEvaluator(), source);
-        evaluator->setTemplatePage(this);
+        evaluator->setTemplatePage(&moPage);
         evaluator->setControl(voControl);
         evaluator->setProperty(voProperty);
         evaluator->getExtraData()->add(moControls, QStringLiteral("Controls"), true, false);
@@ -92,9 +108,9 @@ QString clsTemplatePage::editExpression(const std::shared_ptr<IGeneralControl>& 
     }
 }
 
-std::shared_ptr<clsExpression> clsTemplatePage::createExpression(const std::shared_ptr<IGeneralControl>& voControl,
-                                                                 const std::shared_ptr<IProperty>& voProperty,
-                                                                 const QString& vsExpressionValue, qint32 vIdType)
+std::shared_ptr<clsExpression> PageExpressionBinder::createExpression(const std::shared_ptr<IGeneralControl>& voControl,
+                                                                      const std::shared_ptr<IProperty>& voProperty,
+                                                                      const QString& vsExpressionValue, qint32 vIdType)
 {
     std::shared_ptr<clsExpression> expression;
     QString key;
@@ -123,7 +139,7 @@ std::shared_ptr<clsExpression> clsTemplatePage::createExpression(const std::shar
     return nullptr;
 }
 
-bool clsTemplatePage::removeExpression(const std::shared_ptr<clsExpression>& voExpression)
+bool PageExpressionBinder::removeExpression(const std::shared_ptr<clsExpression>& voExpression)
 {
     try {
         auto bindings = required(voExpression, source)->getControlsProperties();
@@ -142,4 +158,82 @@ bool clsTemplatePage::removeExpression(const std::shared_ptr<clsExpression>& voE
         ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.removeExpression");
         return false;
     }
+}
+
+bool PageExpressionBinder::bindDataTextBoxValue(const std::shared_ptr<IGeneralControl>& voControl,
+                                                const QString& vsSuppliedName)
+{
+    auto expression = moExpressions->add(clsUtilities::instance()->generateUniqueId(1), vsSuppliedName);
+    if (!expression)
+        return false;
+    const QString expressionId = expression->getId();
+    const QString key = voControl->getId() + QStringLiteral(".value");
+    bool keyAdded = false;
+    bool bound = expression->getControlsProperties()->add(key) && expression->getDataFieldsUsed()->add(vsSuppliedName);
+    if (bound) {
+        bound = keyAdded = moControlsPropertiesExpressions->add(expressionId, key, false, false);
+    }
+    bound = bound && leaf(voControl)->getValue()->setExpressionId(expressionId);
+    if (!bound) {
+        moExpressions->remove(expressionId);
+        if (keyAdded)
+            moControlsPropertiesExpressions->remove(key);
+    }
+    return bound;
+}
+
+void PageExpressionBinder::unbindNewValue(const std::shared_ptr<IGeneralControl>& voControl)
+{
+    const QString expressionId = leaf(voControl)->getValue()->getExpressionId();
+    if (!expressionId.isEmpty()) {
+        moExpressions->remove(expressionId);
+        moControlsPropertiesExpressions->remove(voControl->getId() + QStringLiteral(".value"));
+    }
+}
+
+void PageExpressionBinder::controlRemoved(const QString& id)
+{
+    moControlsExpressions->resetFind();
+    bool found = false;
+    // The walk starts over after its last match, so it is bounded by the pair count.
+    for (qint32 i = 0; i <= moControlsExpressions->getCount(); ++i) {
+        const QString expressionId = moControlsExpressions->findNext(id, found);
+        if (!found)
+            break;
+        if (!keepForOtherControls(id, expressionId))
+            moExpressions->remove(expressionId);
+    }
+}
+
+bool PageExpressionBinder::keepForOtherControls(const QString& vsRemovedId, const QString& vsExpressionId)
+{
+    auto expression = moExpressions->item(vsExpressionId);
+    auto bindings = expression ? expression->getControlsProperties() : nullptr;
+    if (!bindings)
+        return false;
+    const auto controlOf = [](const QString& binding) { return binding.left(binding.indexOf(QLatin1Char('.'))); };
+    QStringList live;
+    QStringList dead;
+    for (qint32 i = 0; i < bindings->getCount(); ++i) {
+        const QString binding = bindings->item(i);
+        const QString controlId = controlOf(binding);
+        if (clsTreeNode::sameKey(controlId, vsRemovedId))
+            dead << binding;
+        else if (controlInTree(controlId))
+            live << binding;
+    }
+    if (live.isEmpty())
+        return false;
+    // A file may bind one expression to several controls: the others keep it, and it keeps
+    // only their bindings.
+    for (const QString& binding : dead)
+        moControlsPropertiesExpressions->remove(binding);
+    QStringList kept;
+    for (qint32 i = 0; i < bindings->getCount(); ++i)
+        if (!dead.contains(bindings->item(i)))
+            kept << bindings->item(i);
+    bindings->clear();
+    for (const QString& binding : kept)
+        bindings->add(binding);
+    return true;
 }

@@ -1,30 +1,35 @@
-// Copying one control (a section with its subtree) and pasting it through the ordinary
-// creation routines.
-#include "ErrorHandling.h"
-#include "LogCategories.h"
-#include "clsTemplatePage.h"
+#include "PageClipboard.h"
 
 #include "ControlValues.h"
+#include "ErrorHandling.h"
+#include "LogCategories.h"
+#include "PageRowLayout.h"
 #include "TreeChildren.h"
 #include "clsCollectionObjects.h"
 #include "clsExpressions.h"
 #include "clsObjectList.h"
+#include "clsTemplatePage.h"
 #include "clsTree.h"
 #include "clsTreeNode.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 using namespace ControlValues;
 
 namespace {
 const QString source = QStringLiteral("Designer.clsTemplatePage");
 
-const char* const sectionValues[] = {"fontColor", "fontName",  "fontSize",    "mayGrowHorizontally", "mayGrowVertically",
-                                     "runtimeUse", "visible", "doublePrint", "mayShift"};
-const char* const leafValues[] = {"visible", "mayGrowHorizontally", "mayGrowVertically", "lineBreak", "textJustification", "value"};
+const char* const sectionValues[] = {"fontColor",         "fontName",   "fontSize", "mayGrowHorizontally",
+                                     "mayGrowVertically", "runtimeUse", "visible",  "doublePrint",
+                                     "mayShift"};
+const char* const leafValues[] = {"visible",   "mayGrowHorizontally", "mayGrowVertically",
+                                  "lineBreak", "textJustification",   "value"};
 const char* const sectionExpressions[] = {"fontColor",         "fontName", "fontSize",    "mayGrowHorizontally",
                                           "mayGrowVertically", "visible",  "doublePrint", "mayShift"};
-const char* const leafExpressions[] = {"mayGrowHorizontally", "mayGrowVertically", "visible", "lineBreak", "textJustification", "value"};
+const char* const leafExpressions[] = {"mayGrowHorizontally", "mayGrowVertically", "visible",
+                                       "lineBreak",           "textJustification", "value"};
 
 std::shared_ptr<IProperty> propertyOf(const std::shared_ptr<IGeneralControl>& c, const char* id)
 {
@@ -44,13 +49,13 @@ RaisedError withSuffix(const char* suffix)
     RaisedError caught = RaisedError::current(source);
     return RaisedError(caught.number, caught.source + QLatin1String(suffix), caught.description);
 }
-}
+} // namespace
 
-bool clsTemplatePage::copyControl(const QString& vsId, const std::shared_ptr<clsCollectionObjects>& voCopyPasteData,
-                                  bool vbCopies)
+bool PageClipboard::copyControl(const QString& vsId, const std::shared_ptr<clsCollectionObjects>& voCopyPasteData,
+                                bool vbCopies)
 {
     try {
-        auto copied = required(controlInTree(vsId), source);
+        auto copied = required(inTree(*moPage.getControls(), vsId), source);
         required(voCopyPasteData, source);
         const QString id = copied->getId();
         if (!isSection(copied)) {
@@ -59,8 +64,8 @@ bool clsTemplatePage::copyControl(const QString& vsId, const std::shared_ptr<cls
             return true;
         }
         auto subtree = std::make_shared<clsTree>();
-        const bool built = vbCopies ? subtree->buildTreeOfCopies(moControls, copied, false, true)
-                                    : subtree->buildTreeOfReferences(moControls, copied, false, true);
+        const bool built = vbCopies ? subtree->buildTreeOfCopies(moPage.getControls(), copied, false, true)
+                                    : subtree->buildTreeOfReferences(moPage.getControls(), copied, false, true);
         voCopyPasteData->add(subtree, id, true, false);
         return built;
     } catch (...) {
@@ -68,20 +73,9 @@ bool clsTemplatePage::copyControl(const QString& vsId, const std::shared_ptr<cls
     }
 }
 
-bool clsTemplatePage::copyControlReferenceV3(const QString& vsId,
-                                             const std::shared_ptr<clsCollectionObjects>& voCopyPasteData)
-{
-    return copyControl(vsId, voCopyPasteData, true);
-}
-
-bool clsTemplatePage::copyControlReferenceV2(const QString& vsId,
-                                             const std::shared_ptr<clsCollectionObjects>& voCopyPasteData)
-{
-    return copyControl(vsId, voCopyPasteData, false);
-}
-
-std::shared_ptr<clsObjectList> clsTemplatePage::pasteControls(const std::shared_ptr<clsCollectionObjects>& voCopyPasteData,
-                                                              float vsngPopupMenuMouseX, float vsngPopupMenuMouseY)
+std::shared_ptr<clsObjectList>
+PageClipboard::pasteControls(const std::shared_ptr<clsCollectionObjects>& voCopyPasteData, float vsngPopupMenuMouseX,
+                             float vsngPopupMenuMouseY)
 {
     auto pasted = std::make_shared<clsObjectList>();
     if (!voCopyPasteData)
@@ -93,8 +87,8 @@ std::shared_ptr<clsObjectList> clsTemplatePage::pasteControls(const std::shared_
             if (auto subtree = as<clsTree>(item))
                 pasteTreeOfControls(*pasted, subtree, vsngPopupMenuMouseY);
             else
-                pasted->add(object(pasteNonContainer(required(control(item), source), vsngPopupMenuMouseX,
-                                                     vsngPopupMenuMouseY)));
+                pasted->add(object(
+                    pasteNonContainer(required(control(item), source), vsngPopupMenuMouseX, vsngPopupMenuMouseY)));
         }
     } catch (...) {
         const RaisedError failure = withSuffix(".pasteControls()");
@@ -105,7 +99,8 @@ std::shared_ptr<clsObjectList> clsTemplatePage::pasteControls(const std::shared_
     return pasted;
 }
 
-void clsTemplatePage::pasteTreeOfControls(clsObjectList& voList, const std::shared_ptr<clsTree>& voStoredTree, float vsngY)
+void PageClipboard::pasteTreeOfControls(clsObjectList& voList, const std::shared_ptr<clsTree>& voStoredTree,
+                                        float vsngY)
 {
     try {
         auto rootNode = voStoredTree->getRootNode();
@@ -127,7 +122,7 @@ void clsTemplatePage::pasteTreeOfControls(clsObjectList& voList, const std::shar
             const auto newSection = pastedSections.value(storedId);
             float x = left(newSection);
             float parentTop = top(newSection);
-            calculateAbsolutePosition(newSection, x, parentTop);
+            moLayout.calculateAbsolutePosition(newSection, x, parentTop);
             std::vector<QString> next;
             for (const auto& child : childrenOf(*voStoredTree, storedId)) {
                 if (!isSection(child)) {
@@ -148,10 +143,10 @@ void clsTemplatePage::pasteTreeOfControls(clsObjectList& voList, const std::shar
     }
 }
 
-std::shared_ptr<IGeneralControl> clsTemplatePage::pasteContainer(const std::shared_ptr<IGeneralControl>& voStored,
-                                                                 float vsngY)
+std::shared_ptr<IGeneralControl> PageClipboard::pasteContainer(const std::shared_ptr<IGeneralControl>& voStored,
+                                                               float vsngY)
 {
-    auto created = CreateContainer(0.0f, vsngY, required(section(voStored), source)->getType(), QString());
+    auto created = moPage.CreateContainer(0.0f, vsngY, required(section(voStored), source)->getType(), QString());
     if (!created)
         return nullptr;
     copyValues(created, voStored, sectionValues);
@@ -160,37 +155,39 @@ std::shared_ptr<IGeneralControl> clsTemplatePage::pasteContainer(const std::shar
     float h = height(voStored);
     float w = width(voStored);
     bool raise = false;
-    moveContainer(created, x, y, h, w, raise);
+    moLayout.moveContainer(created, x, y, h, w, raise);
     copyPropertiesExpressions(created, voStored, false);
     return created;
 }
 
-std::shared_ptr<IGeneralControl> clsTemplatePage::pasteNonContainer(const std::shared_ptr<IGeneralControl>& voStored,
-                                                                    float vsngX, float vsngY)
+std::shared_ptr<IGeneralControl> PageClipboard::pasteNonContainer(const std::shared_ptr<IGeneralControl>& voStored,
+                                                                  float vsngX, float vsngY)
 {
     bool raise = false;
-    auto created = createNonContainer(vsngX, vsngY, height(voStored), width(voStored),
-                                      required(leaf(voStored), source)->getType(), QString(), raise);
+    auto created = moPage.createNonContainer(vsngX, vsngY, height(voStored), width(voStored),
+                                             required(leaf(voStored), source)->getType(), QString(), raise);
     if (!created)
         return nullptr;
     copyValues(created, voStored, leafValues);
-    changeLineFontSize(created, voStored->getFontSize()->getValue().toLong(), raise);
-    changeLineFontColor(created, voStored->getFontColor()->getValue().toLong(), raise);
+    moLayout.changeLineFontSize(created, voStored->getFontSize()->getValue().toLong(), raise);
+    moLayout.changeLineFontColor(created, voStored->getFontColor()->getValue().toLong(), raise);
     float x = left(created);
     float y = top(created);
-    calculateAbsolutePosition(created, x, y);
+    moLayout.calculateAbsolutePosition(created, x, y);
     float h = height(voStored);
     float w = width(voStored);
-    moveNonContainer2(created, x, y, h, w, false, true, raise);
+    moLayout.moveNonContainer2(created, x, y, h, w, true, raise);
     copyPropertiesExpressions(created, voStored, true);
     return created;
 }
 
-void clsTemplatePage::copyPropertiesExpressions(const std::shared_ptr<IGeneralControl>& voNew,
-                                                const std::shared_ptr<IGeneralControl>& voStored, bool vbLeaf)
+void PageClipboard::copyPropertiesExpressions(const std::shared_ptr<IGeneralControl>& voNew,
+                                              const std::shared_ptr<IGeneralControl>& voStored, bool vbLeaf)
 {
     try {
-        auto bind = [&](const char* id) { copyPropertyExpression(voNew, propertyOf(voNew, id), propertyOf(voStored, id)); };
+        auto bind = [&](const char* id) {
+            copyPropertyExpression(voNew, propertyOf(voNew, id), propertyOf(voStored, id));
+        };
         if (vbLeaf)
             std::for_each(std::begin(leafExpressions), std::end(leafExpressions), bind);
         else
@@ -200,11 +197,11 @@ void clsTemplatePage::copyPropertiesExpressions(const std::shared_ptr<IGeneralCo
     }
 }
 
-void clsTemplatePage::copyPropertyExpression(const std::shared_ptr<IGeneralControl>& voNew,
-                                             const std::shared_ptr<IProperty>& voNewProperty,
-                                             const std::shared_ptr<IProperty>& voStoredProperty)
+void PageClipboard::copyPropertyExpression(const std::shared_ptr<IGeneralControl>& voNew,
+                                           const std::shared_ptr<IProperty>& voNewProperty,
+                                           const std::shared_ptr<IProperty>& voStoredProperty)
 {
-    auto expression = moExpressions->item(voStoredProperty->getExpressionId());
+    auto expression = moPage.getExpressions()->item(voStoredProperty->getExpressionId());
     if (expression && !expression->getValue().isEmpty())
-        editExpression(voNew, voNewProperty, false, expression->getValue());
+        moPage.editExpression(voNew, voNewProperty, false, expression->getValue());
 }

@@ -10,7 +10,7 @@
 
 
 namespace {
-class LayoutTest : public PageTest {
+class PageRowLayoutTest : public PageTest {
 protected:
     bool moveSection(const std::shared_ptr<IGeneralControl>& s, float& x, float& y, float h, float w)
     {
@@ -44,7 +44,7 @@ protected:
 };
 }
 
-TEST_F(LayoutTest, PageCanOnlyGrowOnceItHoldsSections)
+TEST_F(PageRowLayoutTest, PageCanOnlyGrowOnceItHoldsSections)
 {
     auto r = root();
     float x = 3, y = 3;
@@ -64,7 +64,7 @@ TEST_F(LayoutTest, PageCanOnlyGrowOnceItHoldsSections)
     EXPECT_FALSE(moveSection(r, x, y, 0, 50));
 }
 
-TEST_F(LayoutTest, SectionsStayAtLeftZeroAndAsWideAsTheirParent)
+TEST_F(PageRowLayoutTest, SectionsStayAtLeftZeroAndAsWideAsTheirParent)
 {
     root();
     auto s = section(2);
@@ -78,7 +78,7 @@ TEST_F(LayoutTest, SectionsStayAtLeftZeroAndAsWideAsTheirParent)
     EXPECT_FLOAT_EQ(topOf(s), 5);
 }
 
-TEST_F(LayoutTest, MovingASectionReBasesTheRowsOfItsControls)
+TEST_F(PageRowLayoutTest, MovingASectionReBasesTheRowsOfItsControls)
 {
     root();
     auto s = section(2);
@@ -91,7 +91,7 @@ TEST_F(LayoutTest, MovingASectionReBasesTheRowsOfItsControls)
     EXPECT_FLOAT_EQ(rowOf(l)->getLinePosTop(), 11);
 }
 
-TEST_F(LayoutTest, AControlAloneOnANewRowSetsItsHeightAndAJoinerIsAligned)
+TEST_F(PageRowLayoutTest, AControlAloneOnANewRowSetsItsHeightAndAJoinerIsAligned)
 {
     root();
     auto s = section(2);
@@ -107,7 +107,7 @@ TEST_F(LayoutTest, AControlAloneOnANewRowSetsItsHeightAndAJoinerIsAligned)
     (void)s;
 }
 
-TEST_F(LayoutTest, MoveIntoAnotherSectionThatFailsGoesBack)
+TEST_F(PageRowLayoutTest, MoveIntoAnotherSectionThatFailsGoesBack)
 {
     root();
     auto upper = section(2);
@@ -125,7 +125,7 @@ TEST_F(LayoutTest, MoveIntoAnotherSectionThatFailsGoesBack)
     EXPECT_EQ(l->getContainerId(), lower->getId());
 }
 
-TEST_F(LayoutTest, AFailedMoveIntoAnotherSectionKeepsTheReadingOrderAndTheRows)
+TEST_F(PageRowLayoutTest, AFailedMoveIntoAnotherSectionKeepsTheReadingOrderAndTheRows)
 {
     root();
     auto upper = section(2);
@@ -152,7 +152,7 @@ TEST_F(LayoutTest, AFailedMoveIntoAnotherSectionKeepsTheReadingOrderAndTheRows)
     EXPECT_FLOAT_EQ(rowOf(l)->getLinePosTop(), 3);
 }
 
-TEST_F(LayoutTest, ZeroSizesAreRefusedAtOnce)
+TEST_F(PageRowLayoutTest, ZeroSizesAreRefusedAtOnce)
 {
     root();
     section(2);
@@ -162,7 +162,7 @@ TEST_F(LayoutTest, ZeroSizesAreRefusedAtOnce)
     EXPECT_EQ(page->getFittingDepth(), 0);
 }
 
-TEST_F(LayoutTest, HeightFollowsTheRowsCharacterCell)
+TEST_F(PageRowLayoutTest, HeightFollowsTheRowsCharacterCell)
 {
     root();
     section(20);
@@ -185,7 +185,7 @@ TEST_F(LayoutTest, HeightFollowsTheRowsCharacterCell)
     }
 }
 
-TEST_F(LayoutTest, LineBreakHeightIsAWholeNumberOfBigCells)
+TEST_F(PageRowLayoutTest, LineBreakHeightIsAWholeNumberOfBigCells)
 {
     root();
     section(2);
@@ -197,7 +197,7 @@ TEST_F(LayoutTest, LineBreakHeightIsAWholeNumberOfBigCells)
     EXPECT_FLOAT_EQ(heightOf(l), 4);
 }
 
-TEST_F(LayoutTest, NewRowFontRefitsEveryControlOfTheRow)
+TEST_F(PageRowLayoutTest, NewRowFontRefitsEveryControlOfTheRow)
 {
     root();
     section(2);
@@ -219,7 +219,7 @@ TEST_F(LayoutTest, NewRowFontRefitsEveryControlOfTheRow)
     EXPECT_EQ(changed, 0);
 }
 
-TEST_F(LayoutTest, FailedFontChangeIsRolledBack)
+TEST_F(PageRowLayoutTest, FailedFontChangeIsRolledBack)
 {
     root();
     auto s = section(2);
@@ -238,7 +238,7 @@ TEST_F(LayoutTest, FailedFontChangeIsRolledBack)
     EXPECT_EQ(page->getFittingDepth(), 0);
 }
 
-TEST_F(LayoutTest, FontColourGoesToTheWholeRow)
+TEST_F(PageRowLayoutTest, FontColourGoesToTheWholeRow)
 {
     root();
     section(2);
@@ -249,7 +249,7 @@ TEST_F(LayoutTest, FontColourGoesToTheWholeRow)
     EXPECT_EQ(rowOf(a)->getFontColor(), 255);
 }
 
-TEST_F(LayoutTest, AGrownRowPushesTheRowsBelowIntoTheFreeSpace)
+TEST_F(PageRowLayoutTest, AGrownRowPushesTheRowsBelowIntoTheFreeSpace)
 {
     root();
     auto s = section(0.0f);
@@ -274,7 +274,7 @@ TEST_F(LayoutTest, AGrownRowPushesTheRowsBelowIntoTheFreeSpace)
     EXPECT_FALSE(page->updateLinesBelow2(row, 0));
 }
 
-TEST_F(LayoutTest, RowsThatTouchAreNotPushed)
+TEST_F(PageRowLayoutTest, RowsThatTouchAreNotPushed)
 {
     root();
     section(0.0f);
@@ -284,4 +284,127 @@ TEST_F(LayoutTest, RowsThatTouchAreNotPushed)
     row->setLineHeight(3);
     EXPECT_TRUE(page->updateLinesBelow2(row, 0));
     EXPECT_FLOAT_EQ(rowOf(below)->getLinePosTop(), 3);
+}
+
+TEST_F(PageTest, FindContainerAnswersTheDeepestSectionWithAHalfOpenBottom)
+{
+    float x = 1, y = 1;
+    EXPECT_EQ(page->findContainerForPosition(x, y), nullptr);
+    auto r = root();
+    auto outer = section(3);
+    auto inner = page->CreateContainer(0, 5, 0, QString());
+    ASSERT_TRUE(r && outer && inner);
+    EXPECT_EQ(inner->getContainerId(), outer->getId());
+    x = 4;
+    y = 6;
+    auto found = std::dynamic_pointer_cast<IGeneralControl>(page->findContainerForPosition(x, y));
+    EXPECT_EQ(found, inner);
+    EXPECT_FLOAT_EQ(y, 1);
+    EXPECT_FLOAT_EQ(x, 4);
+    // The outer section reaches from 3 to the page bottom; its bottom edge is the page's.
+    x = 0;
+    y = 30;
+    EXPECT_EQ(page->findContainerForPosition(x, y), nullptr);
+}
+
+TEST_F(PageTest, AbsolutePositionAddsEverySectionAbove)
+{
+    root();
+    auto a = section(3);
+    auto b = page->CreateContainer(0, 8, 0, QString());
+    ASSERT_EQ(topOf(b), 5);
+    auto c = leaf(0, 9);
+    ASSERT_TRUE(c);
+    float x = leftOf(c), y = topOf(c);
+    EXPECT_FLOAT_EQ(y, 1);
+    page->calculateAbsolutePosition(c, x, y);
+    EXPECT_FLOAT_EQ(y, 9);
+    (void)a;
+}
+
+TEST_F(PageTest, LeafPlacementRules)
+{
+    root();
+    auto loop = section(2, 1);
+    ASSERT_TRUE(loop);
+    ControlValues::put(loop->getHeight(), 10.0f);
+    auto row = page->CreateContainer(0, 3, 2, QString());
+    ASSERT_TRUE(row);
+    auto staticSection = section(20);
+    ASSERT_TRUE(staticSection);
+    struct Case {
+        float top;
+        qint32 type;
+        bool placed;
+    } cases[] = {
+        {3.5f, INonContainer::TypeLabel, true},
+        {3.5f, INonContainer::TypeAggregationDataTextBox, false},
+        {20.5f, INonContainer::TypeAggregationDataTextBox, true},
+    };
+    for (const Case& c : cases) {
+        float x = 0, y = c.top;
+        std::shared_ptr<IGeneralControl> parent;
+        EXPECT_EQ(page->mayThisNonContainerBePlacedAt(x, y, c.type, parent, QString()), c.placed) << c.top << " " << c.type;
+    }
+    // The loop section's own band below its row takes no leaf control.
+    float x = 0, y = 2.5f;
+    std::shared_ptr<IGeneralControl> parent;
+    EXPECT_FALSE(page->mayThisNonContainerBePlacedAt(x, y, INonContainer::TypeLabel, parent, QString()));
+}
+
+TEST_F(PageTest, APictureStandsAlone)
+{
+    root();
+    auto s = section(2);
+    auto picture = leaf(0, 3, INonContainer::TypePicture, 1, 3);
+    ASSERT_TRUE(picture);
+    float x = 0, y = 3;
+    std::shared_ptr<IGeneralControl> parent;
+    EXPECT_TRUE(page->mayThisNonContainerBePlacedAt(x, y, INonContainer::TypePicture, parent, picture->getId()));
+    x = 0, y = 3;
+    EXPECT_FALSE(page->mayThisNonContainerBePlacedAt(x, y, INonContainer::TypePicture, parent, QString()));
+    EXPECT_FALSE(leaf(5, 3, INonContainer::TypePicture));
+    EXPECT_FALSE(leaf(5, 3, INonContainer::TypeLabel));
+    (void)s;
+}
+
+TEST_F(PageTest, ChildrenAreKeptInReadingOrder)
+{
+    root();
+    auto s = section(2);
+    auto c = leaf(10, 7);
+    auto a = leaf(7, 2);
+    auto b = leaf(3, 2);
+    ASSERT_TRUE(a && b && c);
+    auto tree = page->getControls();
+    auto node = tree->item(s->getId());
+    QStringList order;
+    for (QString key = node->getFirstChildKey(); !key.isEmpty(); key = tree->item(key)->getNextSiblingKey())
+        order << key;
+    EXPECT_EQ(order, (QStringList{b->getId(), a->getId(), c->getId()}));
+    EXPECT_EQ(node->getLastChildKey(), c->getId());
+    EXPECT_EQ(tree->item(c->getId())->getNextSiblingKey(), QString());
+}
+
+TEST_F(PageTest, OrderControlsSortsEveryNodeByTopThenLeft)
+{
+    auto r = root();
+    auto s = section(2);
+    auto tree = page->getControls();
+    auto make = [&](float left, float top) {
+        auto c = leaf(0, 3);
+        ControlValues::put(c->getPosLeft(), left);
+        ControlValues::put(c->getPosTop(), top);
+        return c->getId();
+    };
+    const QString first = make(0, 5);
+    const QString second = make(7, 2);
+    const QString third = make(3, 2);
+    page->orderControls();
+    auto node = tree->item(s->getId());
+    QStringList order;
+    for (QString key = node->getFirstChildKey(); !key.isEmpty(); key = tree->item(key)->getNextSiblingKey())
+        order << key;
+    EXPECT_EQ(order, (QStringList{third, second, first}));
+    (void)r;
 }

@@ -1,23 +1,23 @@
-// Creation, placement and deletion of controls, and the row-wide font hooks.
-#include "clsTemplatePage.h"
-#include "ErrorHandling.h"
-#include "LogCategories.h"
-
+#include "PageControlFactory.h"
 
 #include "AggregationDataTextBox.h"
 #include "ControlValues.h"
+#include "ErrorHandling.h"
+#include "LogCategories.h"
+#include "PageExpressionBinder.h"
+#include "PageRowLayout.h"
 #include "TraceText.h"
 #include "TreeChildren.h"
 #include "UndoJournal.h"
 #include "clsContainer.h"
 #include "clsDataFields.h"
 #include "clsDataTextBoxControl.h"
-#include "clsExpressions.h"
 #include "clsLabelControl.h"
 #include "clsLine.h"
 #include "clsLoopContainer.h"
 #include "clsMultiLanguageSupport.h"
 #include "clsPictureControl.h"
+#include "clsTemplatePage.h"
 #include "clsTree.h"
 #include "clsUtilities.h"
 #include "frmLog.h"
@@ -26,6 +26,15 @@ using namespace ControlValues;
 
 namespace {
 const QString source = QStringLiteral("Designer.clsTemplatePage");
+
+// Inside a handler: the creation's block closed and the stores emptied, the error raised again.
+[[noreturn]] void raiseAgain(frmLog& log, const QString& block)
+{
+    RaisedError caught = RaisedError::current(source);
+    log.endEntryBlock(block);
+    UndoJournal::emptyStores();
+    throw caught;
+}
 
 QString text(qint16 id)
 {
@@ -52,13 +61,17 @@ void traceFoundContainer(const QString& parentId, float left, float top, qint32 
 // Whether a section of the type may go into a parent section of that type.
 bool sectionMayGoInto(qint32 parentType, qint32 type)
 {
-    return (parentType == IContainer::TypeStatic &&
-            (type == IContainer::TypeStatic || type == IContainer::TypeLoop)) ||
+    return (parentType == IContainer::TypeStatic && (type == IContainer::TypeStatic || type == IContainer::TypeLoop)) ||
            (parentType == IContainer::TypeLoop && type == IContainer::TypeLoopRow);
 }
-}
+} // namespace
 
-std::shared_ptr<IGeneralControl> clsTemplatePage::createRootSection()
+PageControlFactory::PageControlFactory(clsTemplatePage& voPage, PageRowLayout& voLayout, PageExpressionBinder& voBinder)
+    : moPage(voPage), moLayout(voLayout), moBinder(voBinder), moControls(voPage.getControls()),
+      moLines(voPage.getLines()), moDataFields(voPage.getDataFields())
+{}
+
+std::shared_ptr<IGeneralControl> PageControlFactory::createRootSection()
 {
     auto root = std::make_shared<clsContainer>();
     const QString id = clsUtilities::instance()->generateUniqueId(1);
@@ -69,9 +82,9 @@ std::shared_ptr<IGeneralControl> clsTemplatePage::createRootSection()
     put(root->getPosLeft(), 0.0f);
     root->getPosLeft()->setIsLocked(true);
     put(root->getPosTop(), 0.0f);
-    put(root->getWidth(), msngWidth);
+    put(root->getWidth(), moPage.getWidth());
     root->getWidth()->setIsLocked(true);
-    put(root->getHeight(), msngHeight);
+    put(root->getHeight(), moPage.getHeight());
     put(root->getRuntimeLock(), true);
     put(root->getVisible(), true);
     put(root->getFontColor(), 0);
@@ -83,9 +96,9 @@ std::shared_ptr<IGeneralControl> clsTemplatePage::createRootSection()
     return root;
 }
 
-void clsTemplatePage::calculateAvailableSpaceWithinContainer(const std::shared_ptr<IGeneralControl>& voParent,
-                                                             float vsngLeft, float vsngTop, float& vsngHeight,
-                                                             float& vsngWidth)
+void PageControlFactory::calculateAvailableSpaceWithinContainer(const std::shared_ptr<IGeneralControl>& voParent,
+                                                                float vsngLeft, float vsngTop, float& vsngHeight,
+                                                                float& vsngWidth)
 {
     frmLog& log = frmLog::instance();
     auto entries = [&] {
@@ -110,7 +123,7 @@ void clsTemplatePage::calculateAvailableSpaceWithinContainer(const std::shared_p
     log.endEntryBlock(QStringLiteral("clsTemplatePage.calculateAvailableSpaceWithinContainer()"));
 }
 
-void clsTemplatePage::traceCreatedSection(const std::shared_ptr<IGeneralControl>& voSection)
+void PageControlFactory::traceCreatedSection(const std::shared_ptr<IGeneralControl>& voSection)
 {
     frmLog& log = frmLog::instance();
     log.startEntryBlock(QStringLiteral("After Processing:Values relative to container!"));
@@ -121,8 +134,8 @@ void clsTemplatePage::traceCreatedSection(const std::shared_ptr<IGeneralControl>
     log.endEntryBlock(QStringLiteral("After Processing:clsTemplatePage.createContainer()"));
 }
 
-std::shared_ptr<IGeneralControl> clsTemplatePage::CreateContainer(float vsngLeft, float vsngTop, qint32 vType,
-                                                                  const QString& vsContainerToBeReplaced)
+std::shared_ptr<IGeneralControl> PageControlFactory::CreateContainer(float vsngLeft, float vsngTop, qint32 vType,
+                                                                     const QString& vsContainerToBeReplaced)
 {
     frmLog& log = frmLog::instance();
     const QString block = QStringLiteral("clsTemplatePage.createContainer()");
@@ -139,20 +152,20 @@ std::shared_ptr<IGeneralControl> clsTemplatePage::CreateContainer(float vsngLeft
         std::shared_ptr<IGeneralControl> parent;
         std::shared_ptr<IContainer> replaced;
         if (vsContainerToBeReplaced.isEmpty()) {
-            parent = std::dynamic_pointer_cast<IGeneralControl>(findContainerForPosition(x, y));
+            parent = std::dynamic_pointer_cast<IGeneralControl>(moLayout.findContainerForPosition(x, y));
             if (!parent) {
                 if (moControls->getCount() > 0)
                     throw RaisedError(interfaceError(6100), source + QStringLiteral(".createSection()"));
                 created = createRootSection();
             }
         } else {
-            auto toReplace = required(controlInTree(vsContainerToBeReplaced), source);
+            auto toReplace = required(inTree(*moControls, vsContainerToBeReplaced), source);
             replaced = section(toReplace);
             if (!replaced || !replaced->getReplacingContainerId().isEmpty() || toReplace->getContainerId().isEmpty()) {
                 log.endEntryBlock(block);
                 return nullptr;
             }
-            parent = controlInTree(toReplace->getContainerId());
+            parent = inTree(*moControls, toReplace->getContainerId());
             x = left(toReplace);
             y = top(toReplace);
             sectionHeight = height(toReplace);
@@ -194,7 +207,7 @@ std::shared_ptr<IGeneralControl> clsTemplatePage::CreateContainer(float vsngLeft
             put(made->getPosLeft(), 0.0f);
             put(made->getPosTop(), y);
             put(made->getHeight(), sectionHeight);
-            put(made->getWidth(), msngWidth);
+            put(made->getWidth(), moPage.getWidth());
             put(made->getMayGrowHorizontally(), false);
             put(made->getMayGrowVertically(), false);
             put(made->getVisible(), true);
@@ -202,53 +215,33 @@ std::shared_ptr<IGeneralControl> clsTemplatePage::CreateContainer(float vsngLeft
                 throw RaisedError(interfaceError(5002), source + QStringLiteral(".createSection()"));
             created = made;
         }
-        orderChildrenWithInfractor(created);
+        moLayout.orderChildrenWithInfractor(created);
         traceCreatedSection(created);
         UndoJournal::emptyStores();
         log.endEntryBlock(block);
         return created;
     } catch (...) {
-        RaisedError caught = RaisedError::current(source);
-        log.endEntryBlock(block);
-        UndoJournal::emptyStores();
-        throw caught;
+        raiseAgain(log, block);
     }
 }
 
-std::shared_ptr<IGeneralControl> clsTemplatePage::newLeafControl(qint32 vType)
+std::shared_ptr<IGeneralControl> PageControlFactory::newLeafControl(qint32 vType)
 {
     switch (vType) {
-    case INonContainer::TypeDataTextBox: return std::make_shared<clsDataTextBoxControl>();
-    case INonContainer::TypeLabel: return std::make_shared<clsLabelControl>();
-    case INonContainer::TypeAggregationDataTextBox: return std::make_shared<AggregationDataTextBox>();
-    case INonContainer::TypePicture: return std::make_shared<clsPictureControl>();
-    default: return nullptr;
+    case INonContainer::TypeDataTextBox:
+        return std::make_shared<clsDataTextBoxControl>();
+    case INonContainer::TypeLabel:
+        return std::make_shared<clsLabelControl>();
+    case INonContainer::TypeAggregationDataTextBox:
+        return std::make_shared<AggregationDataTextBox>();
+    case INonContainer::TypePicture:
+        return std::make_shared<clsPictureControl>();
+    default:
+        return nullptr;
     }
 }
 
-bool clsTemplatePage::bindDataTextBoxValue(const std::shared_ptr<IGeneralControl>& voControl,
-                                           const QString& vsSuppliedName)
-{
-    auto expression = moExpressions->add(clsUtilities::instance()->generateUniqueId(1), vsSuppliedName);
-    if (!expression)
-        return false;
-    const QString expressionId = expression->getId();
-    const QString key = voControl->getId() + QStringLiteral(".value");
-    bool keyAdded = false;
-    bool bound = expression->getControlsProperties()->add(key) && expression->getDataFieldsUsed()->add(vsSuppliedName);
-    if (bound) {
-        bound = keyAdded = moControlsPropertiesExpressions->add(expressionId, key, false, false);
-    }
-    bound = bound && leaf(voControl)->getValue()->setExpressionId(expressionId);
-    if (!bound) {
-        moExpressions->remove(expressionId);
-        if (keyAdded)
-            moControlsPropertiesExpressions->remove(key);
-    }
-    return bound;
-}
-
-void clsTemplatePage::discardUnfittedLeaf(const std::shared_ptr<IGeneralControl>& voControl)
+void PageControlFactory::discardUnfittedLeaf(const std::shared_ptr<IGeneralControl>& voControl)
 {
     UndoJournal::restoreOldLineData(moLines, UndoJournal::rowStore());
     UndoJournal::restoreOldPositioningValues(moControls, UndoJournal::positioningStore());
@@ -258,16 +251,13 @@ void clsTemplatePage::discardUnfittedLeaf(const std::shared_ptr<IGeneralControl>
     moControls->setDispatchEvents(false);
     moControls->removeNode(voControl->getId());
     moControls->setDispatchEvents(dispatch);
-    const QString expressionId = leaf(voControl)->getValue()->getExpressionId();
-    if (!expressionId.isEmpty()) {
-        moExpressions->remove(expressionId);
-        moControlsPropertiesExpressions->remove(voControl->getId() + QStringLiteral(".value"));
-    }
+    moBinder.unbindNewValue(voControl);
 }
 
-std::shared_ptr<IGeneralControl> clsTemplatePage::createNonContainer(float vsngLeft, float vsngTop, float vsngHeight,
-                                                                     float vsngWidth, qint32 vType,
-                                                                     const QString& vsDataFieldId, bool& vbRaiseEvent)
+std::shared_ptr<IGeneralControl> PageControlFactory::createNonContainer(float vsngLeft, float vsngTop, float vsngHeight,
+                                                                        float vsngWidth, qint32 vType,
+                                                                        const QString& vsDataFieldId,
+                                                                        bool& vbRaiseEvent)
 {
     frmLog& log = frmLog::instance();
     const QString block = QStringLiteral("clsTemplatePage.createNonContainer()");
@@ -280,7 +270,7 @@ std::shared_ptr<IGeneralControl> clsTemplatePage::createNonContainer(float vsngL
         float x = vsngLeft;
         float y = vsngTop;
         std::shared_ptr<IGeneralControl> parent;
-        if (!created || !mayThisNonContainerBePlacedAt(x, y, vType, parent, QString())) {
+        if (!created || !moLayout.mayThisNonContainerBePlacedAt(x, y, vType, parent, QString())) {
             log.endEntryBlock(block);
             return nullptr;
         }
@@ -298,7 +288,7 @@ std::shared_ptr<IGeneralControl> clsTemplatePage::createNonContainer(float vsngL
             if (field) {
                 put(asLeaf->getValue(), field->getValue());
                 controlWidth = static_cast<float>(field->getSize());
-                if (!bindDataTextBoxValue(created, field->getSuppliedName())) {
+                if (!moBinder.bindDataTextBoxValue(created, field->getSuppliedName())) {
                     UndoJournal::emptyStores();
                     log.endEntryBlock(block);
                     return nullptr;
@@ -308,7 +298,9 @@ std::shared_ptr<IGeneralControl> clsTemplatePage::createNonContainer(float vsngL
             }
             break;
         }
-        case INonContainer::TypeLabel: put(asLeaf->getValue(), QStringLiteral("XXX")); break;
+        case INonContainer::TypeLabel:
+            put(asLeaf->getValue(), QStringLiteral("XXX"));
+            break;
         case INonContainer::TypeAggregationDataTextBox:
             nameText = 0;
             put(asLeaf->getValue(), static_cast<qint16>(0));
@@ -340,8 +332,9 @@ std::shared_ptr<IGeneralControl> clsTemplatePage::createNonContainer(float vsngL
         float sectionTop = 0.0f;
         // The stores then hold only what this fit changes, which a failed fit replays.
         UndoJournal::emptyStores();
-        auto row = updateLinesInformation2(created, fitLeft, fitTop, sectionTop);
-        if (!fitNonContainerToLine(created, row, fitLeft, fitTop, fitWidth, fitHeight, sectionTop, vbRaiseEvent)) {
+        auto row = moLayout.updateLinesInformation2(created, fitLeft, fitTop, sectionTop);
+        if (!moLayout.fitNonContainerToLine(created, row, fitLeft, fitTop, fitWidth, fitHeight, sectionTop,
+                                            vbRaiseEvent)) {
             discardUnfittedLeaf(created);
             log.endEntryBlock(block);
             return nullptr;
@@ -352,41 +345,11 @@ std::shared_ptr<IGeneralControl> clsTemplatePage::createNonContainer(float vsngL
         put(created->getPosTop(), fitTop);
         put(created->getWidth(), fitWidth);
         put(created->getHeight(), fitHeight);
-        orderChildrenWithInfractor(created);
+        moLayout.orderChildrenWithInfractor(created);
         UndoJournal::emptyStores();
         log.endEntryBlock(block);
         return created;
     } catch (...) {
-        RaisedError caught = RaisedError::current(source);
-        log.endEntryBlock(block);
-        UndoJournal::emptyStores();
-        throw caught;
+        raiseAgain(log, block);
     }
-}
-
-bool clsTemplatePage::deleteControl(const QString& vsId)
-{
-    try {
-        auto found = controlInTree(vsId);
-        if (!found || found->getContainerId().isEmpty())
-            return false;
-        return moControls->removeNode(vsId);
-    } catch (...) {
-        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.deleteControl");
-        return false;
-    }
-}
-
-bool clsTemplatePage::fontColorBeforeChange(const QString& vsControlId, qint32 veNewFontColor)
-{
-    auto found = required(controlInTree(vsControlId), source + QStringLiteral(".fontColorBeforeChange()"));
-    bool raise = true;
-    return changeLineFontColor(found, veNewFontColor, raise);
-}
-
-bool clsTemplatePage::fontSizeBeforeChange(const QString& vsControlId, qint32 veNewFontSize)
-{
-    auto found = required(controlInTree(vsControlId), source + QStringLiteral(".fontSizeBeforeChange()"));
-    bool raise = true;
-    return changeLineFontSize(found, veNewFontSize, raise);
 }

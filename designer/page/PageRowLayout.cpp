@@ -1,10 +1,9 @@
-// Moving and resizing sections and leaf controls, fitting leaf controls to their text rows
-// and the row-wide font changes.
-#include "ErrorHandling.h"
-#include "LogCategories.h"
-#include "clsTemplatePage.h"
+#include "PageRowLayout.h"
 
 #include "ControlValues.h"
+#include "ErrorHandling.h"
+#include "LogCategories.h"
+#include "SectionIndex.h"
 #include "TreeChildren.h"
 #include "UndoJournal.h"
 #include "clsEventTemplate.h"
@@ -14,6 +13,10 @@
 #include "clsLines.h"
 #include "clsObjectList.h"
 #include "clsTree.h"
+#include "clsTreeNode.h"
+#include "frmLog.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -33,10 +36,254 @@ std::shared_ptr<clsLine> lineAt(const clsObjectList& list, qint32 index)
 {
     throw RaisedError(interfaceError(5002), source + QLatin1String(member));
 }
+
+// Reading order: by top, then by left; equal keys never change places.
+bool comesAfter(const std::shared_ptr<IGeneralControl>& a, const std::shared_ptr<IGeneralControl>& b)
+{
+    const float aTop = top(a);
+    const float bTop = top(b);
+    return aTop > bTop || (aTop == bTop && left(a) > left(b));
 }
 
-bool clsTemplatePage::moveContainer(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
-                                    float& vsngHeight, float& vsngWidth, bool& vbRaiseEvent)
+// Siblings by top, then left, through the exchange sort the page has always used (its order
+// of equal places is kept), on places read once. A list already in order, as every file
+// the designer wrote holds, is only checked: the sort would exchange nothing. True when
+// anything was exchanged.
+bool sortInReadingOrder(std::vector<std::shared_ptr<IGeneralControl>>& children)
+{
+    const size_t n = children.size();
+    if (n < 2)
+        return false;
+    struct Place {
+        float top;
+        float left;
+    };
+    std::vector<Place> places;
+    places.reserve(n);
+    for (const auto& child : children)
+        places.push_back({top(child), left(child)});
+    auto after = [&](size_t i, size_t j) {
+        return places[i].top > places[j].top || (places[i].top == places[j].top && places[i].left > places[j].left);
+    };
+    // The check holds only where the places order wholly: without a NaN.
+    bool ordered = true;
+    for (size_t i = 0; i < n && ordered; ++i)
+        ordered = !std::isnan(places[i].top) && !std::isnan(places[i].left) && (i + 1 == n || !after(i, i + 1));
+    if (ordered)
+        return false;
+    bool exchanged = false;
+    for (size_t i = 0; i + 1 < n; ++i)
+        for (size_t j = i + 1; j < n; ++j)
+            if (after(i, j)) {
+                std::swap(children[i], children[j]);
+                std::swap(places[i], places[j]);
+                exchanged = true;
+            }
+    return exchanged;
+}
+} // namespace
+
+PageRowLayout::PageRowLayout(Host& voHost, std::shared_ptr<clsTree> voControls, std::shared_ptr<clsLines> voLines,
+                             std::shared_ptr<clsGrid> voGrid, std::shared_ptr<clsIPage> voIPage)
+    : moHost(voHost), moControls(std::move(voControls)), moLines(std::move(voLines)), moGrid(std::move(voGrid)),
+      moIPage(std::move(voIPage)), moSections(std::make_unique<SectionIndex>(*moControls))
+{}
+
+PageRowLayout::~PageRowLayout() = default;
+
+std::shared_ptr<IGeneralControl> PageRowLayout::controlInTree(const QString& vsId) const
+{
+    return inTree(*moControls, vsId);
+}
+
+std::shared_ptr<IContainer> PageRowLayout::findContainerForPosition(float& vsngLeft, float& vsngTop)
+{
+    try {
+        return moSections->sectionAt(vsngLeft, vsngTop);
+    } catch (...) {
+        RaisedError caught = RaisedError::current(source);
+        throw RaisedError(caught.number, caught.source + QStringLiteral(".fincContainerAndAvailableSpaceForPosition()"),
+                          caught.description);
+    }
+}
+
+bool PageRowLayout::mayThisNonContainerBePlacedAt(float& vsngLeft, float& vsngTop, qint32 vType,
+                                                  std::shared_ptr<IGeneralControl>& voReturnParent,
+                                                  const QString& vsControlId)
+{
+    try {
+        float x = vsngLeft;
+        float y = vsngTop;
+        auto found = findContainerForPosition(x, y);
+        if (!found)
+            return false;
+        if (found->getType() == IContainer::TypeLoop)
+            return false;
+        if (found->getType() == IContainer::TypeLoopRow && vType == INonContainer::TypeAggregationDataTextBox)
+            return false;
+        auto parent = std::dynamic_pointer_cast<IGeneralControl>(found);
+        const auto children = childrenOf(*moControls, required(parent, source)->getId());
+        if (!children.empty()) {
+            const auto& first = children.front();
+            if (isSection(first))
+                return false;
+            const bool firstIsPicture = leaf(first)->getType() == INonContainer::TypePicture;
+            if (vType == INonContainer::TypePicture && first->getId() != vsControlId)
+                return false;
+            if (vType != INonContainer::TypePicture && firstIsPicture)
+                return false;
+        }
+        voReturnParent = parent;
+        vsngLeft = x;
+        vsngTop = y;
+        return true;
+    } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.mayThisNonContainerBePlacedAt");
+        return false;
+    }
+}
+
+void PageRowLayout::calculateAbsolutePosition(const std::shared_ptr<IGeneralControl>& voControl, float& vsngLeft,
+                                              float& vsngTop)
+{
+    if (moControls->getCount() == 0)
+        return;
+    try {
+        float x = vsngLeft;
+        float y = vsngTop;
+        QString parentId = required(voControl, source)->getContainerId();
+        for (qint32 steps = 0; !parentId.isEmpty() && steps < moControls->getCount(); ++steps) {
+            auto parent = controlInTree(parentId);
+            if (!parent)
+                break;
+            x += left(parent);
+            y += top(parent);
+            parentId = parent->getContainerId();
+        }
+        vsngLeft = x;
+        vsngTop = y;
+    } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.calculateAbsolutePosition");
+        try {
+            vsngLeft = left(voControl);
+            vsngTop = top(voControl);
+        } catch (...) {
+            ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.calculateAbsolutePosition");
+        }
+    }
+}
+
+void PageRowLayout::relinkChildren(const QString& vsParentId, const QStringList& vaIds, const QString& vsClosing)
+{
+    frmLog& log = frmLog::instance();
+    log.startEntryBlock(QStringLiteral("Some Child Was Moved"));
+    log.addEntry(QStringLiteral("CurrentControl=") + vsParentId);
+    auto parent = required(moControls->item(vsParentId), source);
+    auto node = [&](const QString& key) { return required(moControls->item(key), source); };
+    const qsizetype n = vaIds.size();
+    node(vaIds[0])->setPreviousSiblingKey(QString());
+    node(vaIds[0])->setNextSiblingKey(vaIds[1]);
+    parent->setFirstChildKey(vaIds[0]);
+    parent->setLastChildKey(vaIds[n - 1]);
+    node(vaIds[n - 1])->setPreviousSiblingKey(vaIds[n - 2]);
+    node(vaIds[n - 1])->setNextSiblingKey(QString());
+    log.addEntry(QStringLiteral("First Child=") + parent->getFirstChildKey() + QStringLiteral(" Last Child=") +
+                 parent->getLastChildKey() + QStringLiteral(" LastPos=") + QString::number(n - 1));
+    for (qsizetype j = 1; j <= n - 2; ++j) {
+        node(vaIds[j])->setPreviousSiblingKey(vaIds[j - 1]);
+        node(vaIds[j])->setNextSiblingKey(vaIds[j + 1]);
+        log.addEntry(QStringLiteral("Child=") + vaIds[j]);
+    }
+    log.endEntryBlock(vsClosing);
+}
+
+void PageRowLayout::orderControls()
+{
+    frmLog& log = frmLog::instance();
+    log.startEntryBlock(QStringLiteral("clsTemplatePage.orderControls()"));
+    try {
+        std::vector<QString> pending;
+        if (moControls->getCount() > 0)
+            pending.push_back(moControls->getRootNodeKey());
+        while (!pending.empty()) {
+            const QString parentId = pending.back();
+            pending.pop_back();
+            auto children = childrenOf(*moControls, parentId);
+            const qsizetype n = static_cast<qsizetype>(children.size());
+            log.addEntry(QStringLiteral(" NumberOfChildren=") + QString::number(n));
+            if (n > 0)
+                log.addEntry(QStringLiteral(" CurrentControlByChild=") + children.front()->getContainerId() +
+                             QStringLiteral(" CurrentControlByControlParent=") + parentId);
+            const bool exchanged = sortInReadingOrder(children);
+            QStringList ids;
+            for (const auto& child : children)
+                ids << child->getId();
+            if (exchanged)
+                relinkChildren(parentId, ids, QStringLiteral("Some Child Was Moved:clsTemplatePage.orderControls()"));
+            for (qsizetype i = n - 1; i >= 0; --i)
+                pending.push_back(ids[i]);
+        }
+    } catch (...) {
+        RaisedError caught = RaisedError::current(source);
+        log.endEntryBlock(QStringLiteral("Error:clsTemplatePage.orderControls()"));
+        log.saveLog();
+        throw caught;
+    }
+    log.endEntryBlock(QStringLiteral("clsTemplatePage.orderControls()"));
+}
+
+void PageRowLayout::orderChildrenWithInfractor(const std::shared_ptr<IGeneralControl>& voControlInfractor)
+{
+    frmLog& log = frmLog::instance();
+    const QString block = QStringLiteral("clsTemplatePage.orderChildrenWithInfractor()");
+    log.startEntryBlock(block);
+    try {
+        auto end = [&](const char* entry) {
+            log.addEntry(QString::fromLatin1(entry));
+            log.endEntryBlock(block);
+        };
+        if (!moControls->newTreeIterator(2))
+            return end("Not able to create a tree iterator!");
+        required(voControlInfractor, source);
+        const QString id = voControlInfractor->getId();
+        auto self = moControls->item(id);
+        auto parent = self ? moControls->item(self->getParentKey()) : nullptr;
+        if (!parent)
+            return end("Not able to set child parent as current node!");
+        const auto children = childrenOf(*moControls, parent->getKey());
+        const qsizetype n = static_cast<qsizetype>(children.size());
+        if (n <= 1)
+            return end("Less than two children!");
+        std::vector<std::shared_ptr<IGeneralControl>> order{voControlInfractor};
+        for (const auto& child : children)
+            if (!clsTreeNode::sameKey(child->getId(), id))
+                order.push_back(child);
+        bool exchanged = false;
+        qsizetype p = 0;
+        for (qsizetype j = 1; j < static_cast<qsizetype>(order.size()); ++j) {
+            if (comesAfter(voControlInfractor, order[j])) {
+                std::swap(order[p], order[j]);
+                p = j;
+                exchanged = true;
+            }
+        }
+        if (exchanged || !clsTreeNode::sameKey(parent->getFirstChildKey(), id)) {
+            QStringList ids;
+            for (const auto& child : order)
+                ids << child->getId();
+            relinkChildren(parent->getKey(), ids, QStringLiteral("Child Moved!"));
+        }
+    } catch (...) {
+        RaisedError caught = RaisedError::current(source);
+        log.addEntry(QStringLiteral("Error !!!"));
+        log.endEntryBlock(block);
+        throw caught;
+    }
+    log.endEntryBlock(block);
+}
+
+bool PageRowLayout::moveContainer(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
+                                  float& vsngHeight, float& vsngWidth, bool& vbRaiseEvent)
 {
     try {
         if (!(vsngHeight > 0.0f) || !(vsngWidth > 0.0f))
@@ -62,17 +309,17 @@ bool clsTemplatePage::moveContainer(const std::shared_ptr<IGeneralControl>& voCo
                 put(voControl->getHeight(), oldHeight);
                 return false;
             }
-            setHeight(vsngHeight);
-            setWidth(vsngWidth);
+            moHost.pageResized(vsngHeight, vsngWidth);
             setWidthOfAllContainers(vsngWidth);
-            raiseControlsChanged(vbRaiseEvent);
+            moHost.raiseControlsChanged(vbRaiseEvent);
             return true;
         }
         if (vsngX < 0.0f || vsngY < 0.0f)
             return false;
         if (!(vsngX == 0.0f && vsngX + vsngWidth == width(parent)))
             return false;
-        const qint32 result = moIPage->resizeControl2(moControls, voControl, true, vsngX, vsngY, vsngHeight, vsngWidth, true);
+        const qint32 result =
+            moIPage->resizeControl2(moControls, voControl, true, vsngX, vsngY, vsngHeight, vsngWidth, true);
         vsngX = left(voControl);
         vsngY = top(voControl);
         vsngHeight = height(voControl);
@@ -81,7 +328,7 @@ bool clsTemplatePage::moveContainer(const std::shared_ptr<IGeneralControl>& voCo
             return false;
         orderChildrenWithInfractor(voControl);
         updateLinesOfContainer(voControl);
-        raiseControlsChanged(vbRaiseEvent);
+        moHost.raiseControlsChanged(vbRaiseEvent);
         return true;
     } catch (...) {
         ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.moveContainer");
@@ -89,7 +336,7 @@ bool clsTemplatePage::moveContainer(const std::shared_ptr<IGeneralControl>& voCo
     }
 }
 
-void clsTemplatePage::setWidthOfAllContainers(float vsngWidth)
+void PageRowLayout::setWidthOfAllContainers(float vsngWidth)
 {
     if (moControls->getCount() == 0)
         return;
@@ -107,7 +354,7 @@ void clsTemplatePage::setWidthOfAllContainers(float vsngWidth)
     }
 }
 
-void clsTemplatePage::updateLinesOfContainer(const std::shared_ptr<IGeneralControl>& voControl)
+void PageRowLayout::updateLinesOfContainer(const std::shared_ptr<IGeneralControl>& voControl)
 {
     std::vector<std::shared_ptr<IGeneralControl>> pending{required(voControl, source)};
     while (!pending.empty()) {
@@ -127,7 +374,7 @@ void clsTemplatePage::updateLinesOfContainer(const std::shared_ptr<IGeneralContr
     }
 }
 
-bool clsTemplatePage::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop)
+bool PageRowLayout::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop)
 {
     try {
         required(voLine, source);
@@ -194,7 +441,7 @@ bool clsTemplatePage::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, 
     }
 }
 
-void clsTemplatePage::sortLinesByPosTop(clsObjectList& voLines)
+void PageRowLayout::sortLinesByPosTop(clsObjectList& voLines)
 {
     const qint32 n = voLines.getCount();
     for (qint32 i = 0; i + 1 < n; ++i) {
@@ -209,7 +456,7 @@ void clsTemplatePage::sortLinesByPosTop(clsObjectList& voLines)
     }
 }
 
-void clsTemplatePage::setPosTopOfLineControls(const std::shared_ptr<clsLine>& voLine, float vsngTop)
+void PageRowLayout::setPosTopOfLineControls(const std::shared_ptr<clsLine>& voLine, float vsngTop)
 {
     for (qint32 i = voLine->getCount(); i >= 1; --i) {
         auto c = required(voLine->item(i), source);
@@ -218,9 +465,9 @@ void clsTemplatePage::setPosTopOfLineControls(const std::shared_ptr<clsLine>& vo
     }
 }
 
-bool clsTemplatePage::moveNonContainer2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
-                                        float& vsngHeight, float& vsngWidth, bool, bool vbUpdateLineInformation,
-                                        bool& vbRaiseEvent)
+bool PageRowLayout::moveNonContainer2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
+                                      float& vsngHeight, float& vsngWidth, bool vbUpdateLineInformation,
+                                      bool& vbRaiseEvent)
 {
     if (!(vsngHeight > 0.0f) || !(vsngWidth > 0.0f))
         return false;
@@ -262,7 +509,7 @@ bool clsTemplatePage::moveNonContainer2(const std::shared_ptr<IGeneralControl>& 
             put(voControl->getFontColor(), row->getFontColor());
             put(voControl->getFontSize(), row->getFontSize());
         }
-        raiseControlsChanged(vbRaiseEvent);
+        moHost.raiseControlsChanged(vbRaiseEvent);
         return true;
     } catch (...) {
         ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.moveNonContainer2");
@@ -282,16 +529,15 @@ bool clsTemplatePage::moveNonContainer2(const std::shared_ptr<IGeneralControl>& 
     }
 }
 
-void clsTemplatePage::getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
-                                                   float& vsngY)
+void PageRowLayout::getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
+                                                 float& vsngY)
 {
-    auto request = std::make_shared<clsEventTemplate>();
-    request->init(clsEventTemplate::MakeValueRelativeToPage, shared_from_this());
+    auto request = moHost.newRequest(clsEventTemplate::MakeValueRelativeToPage);
     request->setControl(voControl);
     request->setX(vsngX);
     request->setY(vsngY);
-    if (isEventHandledByListener(clsEventTemplate::MakeValueRelativeToPage))
-        dispatchEventToListener(request);
+    if (moHost.isRequestHandled(clsEventTemplate::MakeValueRelativeToPage))
+        moHost.deliver(request);
     if (!request->getRequestWasSatisfied()) {
         float x = vsngX;
         float y = vsngY;
@@ -303,26 +549,24 @@ void clsTemplatePage::getAbsolutePositionOfControl(const std::shared_ptr<IGenera
     vsngY = request->getY();
 }
 
-std::shared_ptr<clsEventTemplate> clsTemplatePage::requestTextDimensions(const std::shared_ptr<IGeneralControl>& voControl,
-                                                                         qint32 vlFontSize, const QString& vsText,
-                                                                         float vsngX, float vsngY,
-                                                                         bool vbRoundValuesForCharacter)
+std::shared_ptr<clsEventTemplate>
+PageRowLayout::requestTextDimensions(const std::shared_ptr<IGeneralControl>& voControl, qint32 vlFontSize,
+                                     const QString& vsText, float vsngX, float vsngY, bool vbRoundValuesForCharacter)
 {
-    auto request = std::make_shared<clsEventTemplate>();
-    request->init(clsEventTemplate::RequestingTextDimensions, shared_from_this());
+    auto request = moHost.newRequest(clsEventTemplate::RequestingTextDimensions);
     request->setControl(voControl);
     request->setText(vsText);
     request->setFontSize(vlFontSize);
     request->setX(vsngX);
     request->setY(vsngY);
     request->setRoundValuesForCharacter(vbRoundValuesForCharacter ? 1.0 : 0.0);
-    dispatchEventToListener(request);
+    moHost.deliver(request);
     return request;
 }
 
-std::shared_ptr<clsLine> clsTemplatePage::updateLinesInformation2(const std::shared_ptr<IGeneralControl>& voControl,
-                                                                  float& vsngX, float& vsngY,
-                                                                  float& vsngReturnAbsoluteParentTop)
+std::shared_ptr<clsLine> PageRowLayout::updateLinesInformation2(const std::shared_ptr<IGeneralControl>& voControl,
+                                                                float& vsngX, float& vsngY,
+                                                                float& vsngReturnAbsoluteParentTop)
 {
     float pageX = vsngX;
     float pageY = vsngY;
@@ -341,9 +585,9 @@ std::shared_ptr<clsLine> clsTemplatePage::updateLinesInformation2(const std::sha
     return row;
 }
 
-std::shared_ptr<clsLine> clsTemplatePage::updateLinesInformation(const std::shared_ptr<IGeneralControl>& voControl,
-                                                                 float& vsngX, float& vsngY, float& vsngWidth,
-                                                                 float& vsngHeight)
+std::shared_ptr<clsLine> PageRowLayout::updateLinesInformation(const std::shared_ptr<IGeneralControl>& voControl,
+                                                               float& vsngX, float& vsngY, float& vsngWidth,
+                                                               float& vsngHeight)
 {
     float pageX = vsngX;
     float absoluteTop = vsngY;
@@ -364,10 +608,10 @@ std::shared_ptr<clsLine> clsTemplatePage::updateLinesInformation(const std::shar
     return row;
 }
 
-bool clsTemplatePage::fitNonContainerToLine(const std::shared_ptr<IGeneralControl>& voControl,
-                                            const std::shared_ptr<clsLine>& voLine, float& vsngX, float& vsngY,
-                                            float& vsngWidth, float& vsngHeight, float vsngContainerTop,
-                                            bool& vbRaiseEvent)
+bool PageRowLayout::fitNonContainerToLine(const std::shared_ptr<IGeneralControl>& voControl,
+                                          const std::shared_ptr<clsLine>& voLine, float& vsngX, float& vsngY,
+                                          float& vsngWidth, float& vsngHeight, float vsngContainerTop,
+                                          bool& vbRaiseEvent)
 {
     ++miFittingDepth;
     try {
@@ -420,8 +664,8 @@ bool clsTemplatePage::fitNonContainerToLine(const std::shared_ptr<IGeneralContro
     }
 }
 
-bool clsTemplatePage::moveOtherControlsOfLine(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop,
-                                              const QString& vsSkipId, float vsngExtra, bool& vbRaiseEvent)
+bool PageRowLayout::moveOtherControlsOfLine(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop,
+                                            const QString& vsSkipId, float vsngExtra, bool& vbRaiseEvent)
 {
     bool result = false;
     for (qint32 i = voLine->getCount(); i >= 1; --i) {
@@ -433,15 +677,15 @@ bool clsTemplatePage::moveOtherControlsOfLine(const std::shared_ptr<clsLine>& vo
         float y = vsngExtra + top(mate) + vsngContainerTop;
         float h = height(mate);
         float w = width(mate);
-        result = moveNonContainer2(mate, x, y, h, w, false, true, vbRaiseEvent);
+        result = moveNonContainer2(mate, x, y, h, w, true, vbRaiseEvent);
         if (!result)
             break;
     }
     return result;
 }
 
-bool clsTemplatePage::changeLineFontSize(const std::shared_ptr<IGeneralControl>& voControl, qint32 veFontSize,
-                                         bool& vbRaiseEvent)
+bool PageRowLayout::changeLineFontSize(const std::shared_ptr<IGeneralControl>& voControl, qint32 veFontSize,
+                                       bool& vbRaiseEvent)
 {
     const auto rowStore = UndoJournal::rowStore();
     const auto positions = UndoJournal::positioningStore();
@@ -457,19 +701,20 @@ bool clsTemplatePage::changeLineFontSize(const std::shared_ptr<IGeneralControl>&
         rowStore->removeAll();
         UndoJournal::backupLineData(row, rowStore, undoLineValues, nullptr);
         UndoJournal::backupLineData(object(voControl), rowStore, undoFontSize, nullptr);
-        auto request = requestTextDimensions(voControl, veFontSize, QStringLiteral("X"), 0.0f, height(voControl), false);
+        auto request =
+            requestTextDimensions(voControl, veFontSize, QStringLiteral("X"), 0.0f, height(voControl), false);
         row->setFontSize(veFontSize);
         row->setLineHeight(request->getY());
         positions->removeAll();
         float h = height(voControl);
         float w = width(voControl);
-        const bool result = moveNonContainer2(voControl, x, y, h, w, false, true, vbRaiseEvent);
+        const bool result = moveNonContainer2(voControl, x, y, h, w, true, vbRaiseEvent);
         if (result) {
-            raiseControlsChanged(vbRaiseEvent);
+            moHost.raiseControlsChanged(vbRaiseEvent);
         } else {
             UndoJournal::restoreOldLineData(moLines, rowStore);
             UndoJournal::restoreOldPositioningValues(moControls, positions);
-            emit controlsChanged();
+            moHost.raiseControlsChanged(true);
         }
         UndoJournal::emptyStores();
         return result;
@@ -486,8 +731,8 @@ bool clsTemplatePage::changeLineFontSize(const std::shared_ptr<IGeneralControl>&
     }
 }
 
-bool clsTemplatePage::changeLineFontColor(const std::shared_ptr<IGeneralControl>& voControl, qint32 vlFontColor,
-                                          bool& vbRaiseEvent)
+bool PageRowLayout::changeLineFontColor(const std::shared_ptr<IGeneralControl>& voControl, qint32 vlFontColor,
+                                        bool& vbRaiseEvent)
 {
     try {
         auto row = moLines->findLineWhichOwnsControl(voControl);
@@ -496,7 +741,7 @@ bool clsTemplatePage::changeLineFontColor(const std::shared_ptr<IGeneralControl>
         row->setFontColor(vlFontColor);
         for (qint32 i = row->getCount(); i >= 1; --i)
             put(required(row->item(i), source)->getFontColor(), vlFontColor);
-        raiseControlsChanged(vbRaiseEvent);
+        moHost.raiseControlsChanged(vbRaiseEvent);
         return true;
     } catch (...) {
         ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.changeLineFontColor");

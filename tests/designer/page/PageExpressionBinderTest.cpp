@@ -76,7 +76,7 @@ struct FakeServices : IPageExpressionServices {
 };
 }
 
-class ExpressionBindingTest : public PageTest {
+class PageExpressionBinderTest : public PageTest {
 protected:
     void SetUp() override
     {
@@ -100,7 +100,7 @@ protected:
     ScopedRecordingNotifier shown;
 };
 
-TEST_F(ExpressionBindingTest, ACreatedExpressionIsBoundInAllFourPlaces)
+TEST_F(PageExpressionBinderTest, ACreatedExpressionIsBoundInAllFourPlaces)
 {
     const QString id = edit("Sum(Price) > 1");
     ASSERT_TRUE(id.startsWith('D'));
@@ -116,7 +116,7 @@ TEST_F(ExpressionBindingTest, ACreatedExpressionIsBoundInAllFourPlaces)
     EXPECT_EQ(services->lastEvaluator->extra->item(QStringLiteral("Controls")), page->getControls());
 }
 
-TEST_F(ExpressionBindingTest, CancelKeepsWhatWasThere)
+TEST_F(PageExpressionBinderTest, CancelKeepsWhatWasThere)
 {
     EXPECT_EQ(dialog(std::nullopt), QString());
     EXPECT_EQ(page->getExpressions()->getCount(), 0);
@@ -125,7 +125,7 @@ TEST_F(ExpressionBindingTest, CancelKeepsWhatWasThere)
     EXPECT_EQ(page->getExpressions()->item(id)->getValue(), "A = 1");
 }
 
-TEST_F(ExpressionBindingTest, ConfirmingAnEmptyTextUnbindsAndRemoves)
+TEST_F(PageExpressionBinderTest, ConfirmingAnEmptyTextUnbindsAndRemoves)
 {
     const QString id = dialog(QStringLiteral("A = 1"));
     EXPECT_EQ(dialog(QString()), QString());
@@ -136,13 +136,13 @@ TEST_F(ExpressionBindingTest, ConfirmingAnEmptyTextUnbindsAndRemoves)
     EXPECT_TRUE(shown->shown.isEmpty());
 }
 
-TEST_F(ExpressionBindingTest, AnInvalidSilentTextCreatesNothing)
+TEST_F(PageExpressionBinderTest, AnInvalidSilentTextCreatesNothing)
 {
     EXPECT_EQ(edit("bad"), QString());
     EXPECT_EQ(page->getExpressions()->getCount(), 0);
 }
 
-TEST_F(ExpressionBindingTest, AnInvalidSilentTextKeepsTheBinding)
+TEST_F(PageExpressionBinderTest, AnInvalidSilentTextKeepsTheBinding)
 {
     const QString id = edit("A = 1");
     ASSERT_FALSE(id.isEmpty());
@@ -156,7 +156,7 @@ TEST_F(ExpressionBindingTest, AnInvalidSilentTextKeepsTheBinding)
     EXPECT_TRUE(shown->shown.isEmpty());
 }
 
-TEST_F(ExpressionBindingTest, SpacesOnlyFailOnAnUnboundPropertyAndKeepABoundText)
+TEST_F(PageExpressionBinderTest, SpacesOnlyFailOnAnUnboundPropertyAndKeepABoundText)
 {
     EXPECT_EQ(edit("   "), QString());
     ASSERT_EQ(shown->shown.size(), 1);
@@ -168,7 +168,7 @@ TEST_F(ExpressionBindingTest, SpacesOnlyFailOnAnUnboundPropertyAndKeepABoundText
     EXPECT_EQ(page->getExpressions()->item(id)->getValue(), "A = 1");
 }
 
-TEST_F(ExpressionBindingTest, PermissionsFollowTheControlAndTheProperty)
+TEST_F(PageExpressionBinderTest, PermissionsFollowTheControlAndTheProperty)
 {
     edit("1");
     EXPECT_FALSE(services->lastEvaluator->aggregation);
@@ -181,7 +181,7 @@ TEST_F(ExpressionBindingTest, PermissionsFollowTheControlAndTheProperty)
     EXPECT_TRUE(services->lastEvaluator->aggregation);
 }
 
-TEST_F(ExpressionBindingTest, ASecondExpressionForAnIndexedPropertyFails)
+TEST_F(PageExpressionBinderTest, ASecondExpressionForAnIndexedPropertyFails)
 {
     const QString id = edit("A = 1");
     visible->setExpressionId(QString());
@@ -191,7 +191,7 @@ TEST_F(ExpressionBindingTest, ASecondExpressionForAnIndexedPropertyFails)
     EXPECT_EQ(shown->shown.size(), 1);
 }
 
-TEST_F(ExpressionBindingTest, RemovingAnExpressionOfADeletedControlFails)
+TEST_F(PageExpressionBinderTest, RemovingAnExpressionOfADeletedControlFails)
 {
     const QString id = edit("A = 1");
     auto expression = page->getExpressions()->item(id);
@@ -203,9 +203,35 @@ TEST_F(ExpressionBindingTest, RemovingAnExpressionOfADeletedControlFails)
     EXPECT_TRUE(page->getExpressions()->item(id));
 }
 
-TEST_F(ExpressionBindingTest, WithoutServicesAnEditFailsVisibly)
+TEST_F(PageExpressionBinderTest, WithoutServicesAnEditFailsVisibly)
 {
     page->setExpressionServices(nullptr);
     EXPECT_EQ(edit("A = 1"), QString());
     EXPECT_EQ(shown->shown.size(), 1);
+}
+
+TEST_F(PageTest, DeletingOneControlOfASharedExpressionLeavesItToTheOthers)
+{
+    root();
+    section(2);
+    auto gone = leaf(0, 3);
+    auto kept = leaf(10, 3);
+    ASSERT_TRUE(gone && kept);
+    auto shared = page->createExpression(gone, gone->getVisible(), "1 = 1", 1);
+    ASSERT_TRUE(shared);
+    // Bound to the second control in all four places, as a file binds it.
+    const QString keptKey = kept->getId() + ".visible";
+    shared->getControlsProperties()->add(keptKey);
+    page->getControlsPropertiesExpressions()->add(shared->getId(), keptKey, false, false);
+    page->getControlsExpressions()->add(kept->getId(), shared->getId());
+    kept->getVisible()->setExpressionId(shared->getId());
+
+    ASSERT_TRUE(page->deleteControl(gone->getId()));
+    ASSERT_EQ(page->getExpressions()->item(shared->getId()), shared);
+    ASSERT_EQ(shared->getControlsProperties()->getCount(), 1);
+    EXPECT_EQ(shared->getControlsProperties()->item(0), keptKey);
+    EXPECT_FALSE(page->getControlsPropertiesExpressions()->exists(gone->getId() + ".visible"));
+    EXPECT_EQ(page->getControlsPropertiesExpressions()->item(keptKey), shared->getId());
+    EXPECT_TRUE(page->removeExpression(shared)) << "no dead binding stands in the way";
+    EXPECT_EQ(kept->getVisible()->getExpressionId(), QString());
 }

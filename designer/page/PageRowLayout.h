@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class IContainer;
+class IEvent;
+class IGeneralControl;
+class IObject;
+class SectionIndex;
+class clsEventTemplate;
+class clsGrid;
+class clsIPage;
+class clsLine;
+class clsLines;
+class clsObjectList;
+class clsTree;
+
+// The layout of one template page: where a point falls (the section under it), moving and
+// resizing sections and leaf controls, fitting leaf controls to their text rows (clsLines)
+// and pushing the rows below, the row-wide font changes and the reading order of siblings.
+// Every change is backed up in the undo journal's stores as it is made; an operation that
+// fails answers false (or raises, where its member says so) and leaves the roll-back to
+// the stores. Operations never overlap. Errors name "Designer.clsTemplatePage", whose
+// members these are.
+class PageRowLayout {
+public:
+    // What the layout asks of the page it lays out.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        // A request to the page's listener with the page as its source.
+        virtual std::shared_ptr<clsEventTemplate> newRequest(qint32 vlEventType) = 0;
+        virtual bool isRequestHandled(qint32 vlEventType) const = 0;
+        virtual void deliver(const std::shared_ptr<IEvent>& voEvent) = 0;
+        // The root section took a new size: the page's own.
+        virtual void pageResized(float vsngHeight, float vsngWidth) = 0;
+        // Tells the page's viewers when vbRaiseEvent is set.
+        virtual void raiseControlsChanged(bool vbRaiseEvent) = 0;
+    };
+
+    // The objects are the page's, shared for its life; the host outlives the layout.
+    PageRowLayout(Host& voHost, std::shared_ptr<clsTree> voControls, std::shared_ptr<clsLines> voLines,
+                  std::shared_ptr<clsGrid> voGrid, std::shared_ptr<clsIPage> voIPage);
+    ~PageRowLayout();
+
+    // Placement queries. The point comes in as page coordinates and goes out relative to
+    // the section found.
+    std::shared_ptr<IContainer> findContainerForPosition(float& vsngLeft, float& vsngTop);
+    // Never raises: false on any error.
+    bool mayThisNonContainerBePlacedAt(float& vsngLeft, float& vsngTop, qint32 vType,
+                                       std::shared_ptr<IGeneralControl>& voReturnParent, const QString& vsControlId);
+    // A point relative to the control's parent becomes a page point.
+    void calculateAbsolutePosition(const std::shared_ptr<IGeneralControl>& voControl, float& vsngLeft, float& vsngTop);
+
+    // Moving and resizing a section (x and y relative to its parent); the root resizes the page.
+    bool moveContainer(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY, float& vsngHeight,
+                       float& vsngWidth, bool& vbRaiseEvent);
+    // Moving and resizing a leaf control (x and y page coordinates), fitted to its row.
+    bool moveNonContainer2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
+                           float& vsngHeight, float& vsngWidth, bool vbUpdateLineInformation, bool& vbRaiseEvent);
+    // Attaches the control to the row at its absolute top while designing.
+    std::shared_ptr<clsLine> updateLinesInformation2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
+                                                     float& vsngY, float& vsngReturnAbsoluteParentTop);
+    // Attaches the control to its row while a template is read: no snapshots, no snapping.
+    std::shared_ptr<clsLine> updateLinesInformation(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
+                                                    float& vsngY, float& vsngWidth, float& vsngHeight);
+    // Pushes the rows below a grown row down inside its section; false when there is no room.
+    bool updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop);
+    // Fits a leaf control to its row: its height to the row's cell, its left and width to the
+    // character grid, the row's other controls to a new font, the rows below pushed. False
+    // on any failure.
+    bool fitNonContainerToLine(const std::shared_ptr<IGeneralControl>& voControl,
+                               const std::shared_ptr<clsLine>& voLine, float& vsngX, float& vsngY, float& vsngWidth,
+                               float& vsngHeight, float vsngContainerTop, bool& vbRaiseEvent);
+    // The font of the control's whole row; false for a control on no row and on any failure
+    // (a failed size change is rolled back).
+    bool changeLineFontSize(const std::shared_ptr<IGeneralControl>& voControl, qint32 veFontSize, bool& vbRaiseEvent);
+    bool changeLineFontColor(const std::shared_ptr<IGeneralControl>& voControl, qint32 vlFontColor, bool& vbRaiseEvent);
+
+    // Sibling ordering by top, then left.
+    void orderControls();
+    void orderChildrenWithInfractor(const std::shared_ptr<IGeneralControl>& voControlInfractor);
+
+    // How deep fitting has recursed into the row's other controls: 0 outside a fit.
+    qint16 getFittingDepth() const { return miFittingDepth; }
+
+private:
+    void setWidthOfAllContainers(float vsngWidth);
+    void updateLinesOfContainer(const std::shared_ptr<IGeneralControl>& voControl);
+    static void sortLinesByPosTop(clsObjectList& voLines);
+    void setPosTopOfLineControls(const std::shared_ptr<clsLine>& voLine, float vsngTop);
+    bool moveOtherControlsOfLine(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop,
+                                 const QString& vsSkipId, float vsngExtra, bool& vbRaiseEvent);
+    void getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY);
+    // A text-dimensions request answered by the listener, or holding the start values.
+    std::shared_ptr<clsEventTemplate> requestTextDimensions(const std::shared_ptr<IGeneralControl>& voControl,
+                                                            qint32 vlFontSize, const QString& vsText, float vsngX,
+                                                            float vsngY, bool vbRoundValuesForCharacter);
+    // Relinks the parent's children in the order of the ids.
+    void relinkChildren(const QString& vsParentId, const QStringList& vaIds, const QString& vsClosing);
+    std::shared_ptr<IGeneralControl> controlInTree(const QString& vsId) const;
+
+    Host& moHost;
+    std::shared_ptr<clsTree> moControls;
+    std::shared_ptr<clsLines> moLines;
+    std::shared_ptr<clsGrid> moGrid;
+    std::shared_ptr<clsIPage> moIPage;
+    // Over moControls.
+    std::unique_ptr<SectionIndex> moSections;
+    qint16 miFittingDepth = 0;
+};

@@ -26,8 +26,9 @@ endfunction()
 
 # suite_test(<target> [DEPS <targets...>] [MAIN core|gui|widgets])
 # One GoogleTest program from the .cpp files of the calling tests folder. MAIN picks the
-# application the shared main makes: widgets (QApplication) unless a model layer's tests
-# say core (QCoreApplication) or gui (QGuiApplication, to measure fonts).
+# application the shared main makes: widgets (QApplication) unless the tests of a library
+# without windows say core (QCoreApplication) or gui (QGuiApplication, to measure fonts):
+# a QApplication costs every test process the platform plugin and the style.
 function(suite_test target)
   cmake_parse_arguments(ARG "" "MAIN" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)

@@ -47,13 +47,14 @@ function(suite_test target)
     endif()
   endif()
   # Tests are executables of their own: without PIE the loader has no relocations of the
-  # test's own to apply, a fifth of a sanitized process's start.
+  # test's own to apply, a quarter to a third of what a sanitized test process costs.
   target_link_options(${target} PRIVATE -no-pie)
   # CTest lists and runs each case (a failure names its case, -j spreads them) unless
   # SUITE_CTEST_PER=program, where each program is one test: CI and scripts/test, since a
   # process per case starts the sanitizers and Qt some 1,500 times (minutes on two cores).
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES TIMEOUT 600)
+  # The discovered cases' file is the last one CTest includes; a chooser takes its place.
   get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
   list(POP_BACK includes cases)
   set(chooser ${CMAKE_CURRENT_BINARY_DIR}/${target}_ctest.cmake)

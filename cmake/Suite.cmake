@@ -26,8 +26,9 @@ endfunction()
 
 # suite_test(<target> [DEPS <targets...>] [MAIN core|gui|widgets])
 # One GoogleTest program from the .cpp files of the calling tests folder. MAIN picks the
-# application the shared main makes: widgets (QApplication) unless a model layer's tests
-# say core (QCoreApplication) or gui (QGuiApplication, to measure fonts).
+# application the shared main makes: widgets (QApplication) unless the tests of a library
+# without windows say core (QCoreApplication) or gui (QGuiApplication, to measure fonts):
+# a QApplication costs every test process the platform plugin and the style.
 function(suite_test target)
   cmake_parse_arguments(ARG "" "MAIN" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -45,10 +46,28 @@ function(suite_test target)
       target_link_libraries(${target} PRIVATE suite_test_main)
     endif()
   endif()
-  # One CTest test per program: a process per case would start the sanitizers and Qt some
-  # 1,500 times, minutes of CI on two cores; GoogleTest's own output names a failing case.
-  add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES TIMEOUT 600)
+  # Tests are executables of their own: without PIE the loader has no relocations of the
+  # test's own to apply, a quarter to a third of what a sanitized test process costs.
+  target_link_options(${target} PRIVATE -no-pie)
+  # CTest lists and runs each case (a failure names its case, -j spreads them) unless
+  # SUITE_CTEST_PER=program, where each program is one test: CI and scripts/test, since a
+  # process per case starts the sanitizers and Qt some 1,500 times (minutes on two cores).
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                       PROPERTIES TIMEOUT 600)
+  # The discovered cases' file is the last one CTest includes; a chooser takes its place.
+  get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  list(POP_BACK includes cases)
+  set(chooser ${CMAKE_CURRENT_BINARY_DIR}/${target}_ctest.cmake)
+  file(GENERATE OUTPUT ${chooser} CONTENT "\
+if(\"\$ENV{SUITE_CTEST_PER}\" STREQUAL \"program\")
+  add_test([=[${target}]=] \"$<TARGET_FILE:${target}>\")
+  set_tests_properties([=[${target}]=] PROPERTIES TIMEOUT 600 WORKING_DIRECTORY \"${CMAKE_CURRENT_BINARY_DIR}\")
+else()
+  include(\"${cases}\")
+endif()
+")
+  list(APPEND includes ${chooser})
+  set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES ${includes})
 endfunction()
 
 # suite_bench(<target> [DEPS <targets...>])

@@ -2,10 +2,9 @@
 // writer writes must read back, and the page it gives must write the same file again.
 #include "FuzzSupport.h"
 
+#include "NumberedLanguage.h"
 #include "RaisedError.h"
 #include "clsExpressionsEvaluator.h"
-#include "clsKeyValueList.h"
-#include "clsMultiLanguageSupport.h"
 #include "clsTemplatePage.h"
 #include "clsTemplateParser.h"
 #include "frmListener.h"
@@ -49,12 +48,7 @@ QString describe(const RaisedError& e)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     FuzzSupport::start();
-    auto texts = std::make_shared<clsKeyValueList>();
-    for (int i = 0; i < 130; ++i)
-        texts->add(QString(), QStringLiteral("t%1").arg(i));
-    auto language = std::make_shared<clsMultiLanguageSupport>();
-    language->setLanguageStringsForLanguageId(QStringLiteral("pt"), texts);
-    clsMultiLanguageSupport::installProcessWide(language);
+    installNumberedLanguage();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "NumberedLanguage.h"
 #include "PageCanvas.h"
 #include "PictureBox.h"
+#include "ScrollBarsLayout.h"
 #include "clsMultiLanguageSupport.h"
 #include "clsUtilities.h"
 #include "frmPageViewerPreview.h"
@@ -167,12 +168,8 @@ TEST_F(PreviewWindowTest, BarsHugTheRightAndBottomEdgesAroundTheViewport)
     window->show();
     QScrollBar* vertical = window->verticalBar();
     QScrollBar* horizontal = window->horizontalBar();
-    EXPECT_EQ(vertical->geometry().right(), 399);
-    EXPECT_EQ(vertical->height(), 300 - horizontal->height());
-    EXPECT_EQ(horizontal->geometry().bottom(), 299);
-    EXPECT_EQ(horizontal->width(), 400 - vertical->width());
-    QWidget* viewport = window->canvas()->parentWidget();
-    EXPECT_EQ(viewport->geometry(), QRect(0, 0, horizontal->width(), vertical->height()));
+    expectBarsOnTheEdgesAroundTheViewport(window->rect(), vertical->geometry(), horizontal->geometry(),
+                                          window->canvas()->parentWidget()->geometry());
     EXPECT_TRUE(vertical->isVisible() && horizontal->isVisible());
 }
 

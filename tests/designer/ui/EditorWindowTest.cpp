@@ -1,5 +1,6 @@
 #include "PageViewerTestSupport.h"
 
+#include "ScrollBarsLayout.h"
 #include "clsViewport.h"
 
 #include <QScrollBar>
@@ -146,8 +147,7 @@ TEST_F(EditorWindowTest, ResizingTheWindowLaysOutBarsAndViewport)
     editor->resize(600, 400);
     QScrollBar* v = editor->getVerticalBar();
     QScrollBar* h = editor->getHorizontalBar();
-    EXPECT_EQ(v->geometry().right(), 599);
-    EXPECT_EQ(h->geometry().bottom(), 399);
-    EXPECT_EQ(editor->getViewportBox()->geometry(), QRect(0, 0, h->width(), v->height()));
+    expectBarsOnTheEdgesAroundTheViewport(editor->rect(), v->geometry(), h->geometry(),
+                                          editor->getViewportBox()->geometry());
     EXPECT_TRUE(v->isVisible());
 }

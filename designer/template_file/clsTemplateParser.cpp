@@ -176,7 +176,8 @@ void clsTemplateParser::parseDataFields()
 {
     try {
         auto fields = moTemplatePage->getDataFields();
-        for (const pugi::xpath_node& selected : moDocument->select_nodes("//template/dataFields/dataField")) {
+        static const pugi::xpath_query fieldsQuery("//template/dataFields/dataField");
+        for (const pugi::xpath_node& selected : moDocument->select_nodes(fieldsQuery)) {
             const pugi::xml_node element = selected.node();
             if (!hasAttributes(element))
                 throw RaisedError(Generic, classSource);
@@ -196,7 +197,8 @@ void clsTemplateParser::parseDataFields()
 void clsTemplateParser::parseExpressions()
 {
     try {
-        for (const pugi::xpath_node& selected : moDocument->select_nodes("//template/expressions/expression"))
+        static const pugi::xpath_query expressionsQuery("//template/expressions/expression");
+        for (const pugi::xpath_node& selected : moDocument->select_nodes(expressionsQuery))
             parseExpression(selected.node());
     } catch (...) {
         throw RaisedError(Generic, expressionsSource);

@@ -4,7 +4,6 @@
 #include "AggregationDataTextBox.h"
 #include "ControlValues.h"
 #include "TemplateValues.h"
-#include "TreeChildren.h"
 #include "clsDataFields.h"
 #include "clsExpressions.h"
 #include "clsTemplatePage.h"
@@ -269,9 +268,15 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
         // The record is checked before the children, written after them.
         const Replacement replaces = replacementOf(voControl);
         voOut.startElement("controls");
-        for (const auto& child : childrenOf(*moTemplatePage->getControls(), voNode->getKey())) {
-            auto childNode = moTemplatePage->getControls()->item(child->getId());
-            saveControl(voOut, child, required(childNode, saveControlsSource));
+        const auto tree = moTemplatePage->getControls();
+        // Along the nodes' links, which remember where their relatives are: no lookup by key
+        // for each step. Bounded by the node count, so a broken chain cannot loop.
+        auto node = tree->item(voNode->getKey());
+        node = node ? node->relative(clsTreeNode::Link::FirstChild, *tree) : nullptr;
+        for (qint32 steps = 0; node && steps < tree->getCount(); ++steps) {
+            if (auto child = control(node->getData()))
+                saveControl(voOut, child, required(tree->item(child->getId()), saveControlsSource));
+            node = node->relative(clsTreeNode::Link::NextSibling, *tree);
         }
         voOut.endElement();
         saveReplaces(voOut, replaces);

@@ -36,25 +36,16 @@ constexpr qint32 maxSectionDepth = 100;
 
 // Compiled once: a read runs them for every section, and a small ticket would otherwise
 // spend a good part of its read compiling them again.
-const pugi::xpath_query& plainSections()
+struct Selections {
+    const pugi::xpath_query plainSections{"controls/control[count(replaces)=0 and (@type=0)]"};
+    const pugi::xpath_query replacingSections{"controls/control[count(replaces)!=0 and (@type=0)]"};
+    const pugi::xpath_query leafControls{"controls/control[(@type!=0)]"};
+    const pugi::xpath_query childControls{"controls/control"};
+};
+const Selections& selections()
 {
-    static const pugi::xpath_query query("controls/control[count(replaces)=0 and (@type=0)]");
-    return query;
-}
-const pugi::xpath_query& replacingSections()
-{
-    static const pugi::xpath_query query("controls/control[count(replaces)!=0 and (@type=0)]");
-    return query;
-}
-const pugi::xpath_query& leafControls()
-{
-    static const pugi::xpath_query query("controls/control[(@type!=0)]");
-    return query;
-}
-const pugi::xpath_query& childControls()
-{
-    static const pugi::xpath_query query("controls/control");
-    return query;
+    static const Selections compiled;
+    return compiled;
 }
 
 // A 5002 passes unchanged; anything else becomes a 5002 with the given description.
@@ -101,7 +92,7 @@ void clsTemplateParser::parseControls()
         static const pugi::xpath_query misplacedQuery("controls/control[(@type!='0') or (@subType!='0')]");
         if (!moRootElement.select_nodes(misplacedQuery).empty())
             throw RaisedError(Generic, classSource);
-        const pugi::xpath_node_set roots = moRootElement.select_nodes(plainSections());
+        const pugi::xpath_node_set roots = moRootElement.select_nodes(selections().plainSections);
         if (roots.size() != 1)
             throw RaisedError(Generic, classSource);
         parseContainers(roots, QString(), QString(), true, true);
@@ -138,11 +129,11 @@ void clsTemplateParser::parseContainerChildren(const pugi::xml_node& voElement,
         if (viDepth >= maxSectionDepth)
             throw RaisedError(Generic, classSource);
         const QString key = required(voSectionNode, classSource)->getKey();
-        const pugi::xpath_node_set plain = voElement.select_nodes(plainSections());
+        const pugi::xpath_node_set plain = voElement.select_nodes(selections().plainSections);
         if (!plain.empty())
             parseContainers(plain, key, key, true, false);
 
-        const pugi::xpath_node_set replacing = voElement.select_nodes(replacingSections());
+        const pugi::xpath_node_set replacing = voElement.select_nodes(selections().replacingSections);
         if (!replacing.empty()) {
             // A replacing section needs a plain one beside it to replace.
             if (plain.empty())
@@ -150,7 +141,7 @@ void clsTemplateParser::parseContainerChildren(const pugi::xml_node& voElement,
             parseContainers(replacing, key, key, false, false);
         }
 
-        const pugi::xpath_node_set leaves = voElement.select_nodes(leafControls());
+        const pugi::xpath_node_set leaves = voElement.select_nodes(selections().leafControls);
         if (!leaves.empty()) {
             if (!plain.empty())
                 throw RaisedError(Generic, classSource);
@@ -161,7 +152,7 @@ void clsTemplateParser::parseContainerChildren(const pugi::xml_node& voElement,
 
         // Every section of this parent exists before any of their children is read.
         auto tree = moTemplatePage->getControls();
-        for (const pugi::xpath_node& child : voElement.select_nodes(childControls())) {
+        for (const pugi::xpath_node& child : voElement.select_nodes(selections().childControls)) {
             const QString id = requiredAttribute(child.node(), "id", classSource);
             parseContainerChildren(child.node(), tree->item(id), viDepth + 1);
         }
@@ -184,7 +175,7 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseContainer(const pugi::x
         std::shared_ptr<IGeneralControl> created;
         if (subType == IContainer::TypeLoop) {
             // A loop section holds sections only.
-            if (!voElement.select_nodes(leafControls()).empty())
+            if (!voElement.select_nodes(selections().leafControls).empty())
                 throw RaisedError(Generic, classSource);
             created = std::make_shared<clsLoopContainer>();
         } else {

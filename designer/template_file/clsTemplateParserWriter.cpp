@@ -254,11 +254,13 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
     voOut.attribute("id", voControl->getId());
     voOut.attribute("name", name(voControl));
     const bool isSectionControl = isSection(voControl);
+    // Cast once: a save takes every control of the page.
+    const std::shared_ptr<INonContainer> asLeaf = isSectionControl ? nullptr : leaf(voControl);
     if (isSectionControl) {
         voOut.attribute("subType", required(section(voControl), saveControlsSource)->getType());
         voOut.attribute("type", 0);
     } else {
-        voOut.attribute("type", leafFileType(required(leaf(voControl), saveControlsSource)->getType()));
+        voOut.attribute("type", leafFileType(required(asLeaf, saveControlsSource)->getType()));
     }
     voOut.startElement("properties");
     saveProperties(voOut, voControl);
@@ -285,7 +287,6 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
     }
     voOut.endElement();
 
-    auto asLeaf = leaf(voControl);
     auto value = asLeaf->getValue();
     auto expression = moTemplatePage->getExpressions()->item(writtenExpressionId(value->getExpressionId()));
     const bool aggregated = expression && expression->getUsesAggregationFunctions();

@@ -1,6 +1,7 @@
 #include "Variant.h"
 
 #include "DateText.h"
+#include "DecimalNumber.h"
 #include "Dispatch.h"
 #include "OleDate.h"
 #include "RaisedError.h"
@@ -108,7 +109,7 @@ double parseNumber(const QString& text)
     }
     if (i != s.size())
         mismatch();
-    const double v = std::strtod(number.c_str(), nullptr);
+    const double v = decimalNumber(number);
     if (std::isinf(v))
         overflow();
     return v;

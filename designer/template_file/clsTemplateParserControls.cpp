@@ -291,14 +291,15 @@ void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const s
                                         bool vbIsRoot)
 {
     try {
-        // Compiled once: this runs for every control of the file.
-        static const pugi::xpath_query propertiesQuery("properties/property");
-        const pugi::xpath_node_set properties = voElement.select_nodes(propertiesQuery);
-        if (properties.empty())
+        // "properties/property", walked: this runs for every control of the file.
+        auto next = [&](const pugi::xml_node& after) {
+            return TemplateValues::nextOnPath(voElement, "properties", "property", after);
+        };
+        const pugi::xml_node first = next(pugi::xml_node());
+        if (!first)
             throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_noPropertyTagsDefined"));
         auto expressions = moTemplatePage->getExpressions();
-        for (const pugi::xpath_node& selected : properties) {
-            const pugi::xml_node element = selected.node();
+        for (pugi::xml_node element = first; element; element = next(element)) {
             const auto [id, value] = propertyIdAndValue(element);
             const QString expressionId = trimSpaces(requiredAttribute(element, "expressionId", classSource));
             if (!expressionId.isEmpty() && !expressions->item(expressionId))

@@ -156,22 +156,22 @@ Variant::Variant(Variant&& other) noexcept : m_type(other.m_type)
     movePayload(std::move(other));
 }
 
+// Through a copy: the other may live inside this one's array (v = v.toArray()[0]), which
+// the old payload's release would free.
 Variant& Variant::operator=(const Variant& other)
 {
-    if (this != &other) {
-        destroyPayload();
-        m_type = other.m_type;
-        copyPayload(other);
-    }
+    if (this != &other)
+        *this = Variant(other);
     return *this;
 }
 
 Variant& Variant::operator=(Variant&& other) noexcept
 {
     if (this != &other) {
+        Variant taken(std::move(other));
         destroyPayload();
-        m_type = other.m_type;
-        movePayload(std::move(other));
+        m_type = taken.m_type;
+        movePayload(std::move(taken));
     }
     return *this;
 }

@@ -306,6 +306,9 @@ TEST(Variant, CopiesAndMovesBetweenKindsKeepValueAndReferences)
     Variant self = kinds[5];
     self = *&self;
     EXPECT_EQ(self.toObject(), object);
+    Variant nested(VariantList{Variant(QStringLiteral("inner"))});
+    nested = nested.toArray()[0]; // the value lives in what the assignment replaces
+    EXPECT_TRUE(nested.identical(Variant(QStringLiteral("inner"))));
 }
 
 namespace {

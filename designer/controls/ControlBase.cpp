@@ -13,6 +13,7 @@
 #include "clsPropertyVariant.h"
 
 #include <cmath>
+#include <variant>
 
 namespace {
 
@@ -46,6 +47,22 @@ int indexOf(PropertyKey key)
     return static_cast<int>(key);
 }
 
+using PropertyCell =
+    std::variant<clsPropertyBoolean, clsPropertyString, clsPropertyLong, clsPropertySingle, clsPropertyVariant>;
+
+// A cell starts as the first kind.
+PropertyBase* makeProperty(PropertyCell& cell, ControlBase::ValueKind kind)
+{
+    switch (kind) {
+    case ControlBase::ValueKind::Boolean: return &std::get<clsPropertyBoolean>(cell);
+    case ControlBase::ValueKind::String: return &cell.emplace<clsPropertyString>();
+    case ControlBase::ValueKind::Long: return &cell.emplace<clsPropertyLong>();
+    case ControlBase::ValueKind::Single: return &cell.emplace<clsPropertySingle>();
+    case ControlBase::ValueKind::Variant: break;
+    }
+    return &cell.emplace<clsPropertyVariant>();
+}
+
 } // namespace
 
 float divideSingle(float dividend, float divisor)
@@ -76,40 +93,33 @@ ControlBase::ControlBase(QString className, std::span<const PropertyRow> table, 
                          bool expressionLock)
     : m_className(std::move(className))
 {
-    for (const PropertyRow& row : table) {
-        Slot slot = makeProperty(row.kind);
+    // One allocation for all of them: a control holds some sixteen, and a template
+    // thousands of controls.
+    auto block = std::make_shared<PropertyCell[]>(table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        const PropertyRow& row = table[i];
+        PropertyBase* p = makeProperty(block[i], row.kind);
         if (!row.initial.isEmpty())
-            slot.property->setValue(row.initial, true);
+            p->setValue(row.initial, true);
         if (row.editorKind != 0)
-            slot.property->setPropertyEditorType(row.editorKind);
-        slot.property->setId(keyName(row.key));
+            p->setPropertyEditorType(row.editorKind);
+        p->setId(keyName(row.key));
         if (row.captionId >= 0)
-            slot.property->setIdToDisplay(languageText(row.captionId));
-        m_slots[indexOf(row.key)] = std::move(slot);
+            p->setIdToDisplay(languageText(row.captionId));
+        m_properties[indexOf(row.key)] = p;
     }
+    m_propertyBlock = std::move(block);
     setPropertiesLocks(editLock, expressionLock);
     // The property objects keep no listener; registering keeps the family's contract.
     for (PropertyKey key : {PropertyKey::posLeft, PropertyKey::posTop, PropertyKey::height, PropertyKey::width})
-        if (auto p = property(key))
+        if (PropertyBase* p = m_properties[indexOf(key)])
             p->addListenerProperty(this);
-}
-
-ControlBase::Slot ControlBase::makeProperty(ValueKind kind)
-{
-    auto make = [](auto object) { return Slot{object, object}; };
-    switch (kind) {
-    case ValueKind::Boolean: return make(std::make_shared<clsPropertyBoolean>());
-    case ValueKind::String: return make(std::make_shared<clsPropertyString>());
-    case ValueKind::Long: return make(std::make_shared<clsPropertyLong>());
-    case ValueKind::Single: return make(std::make_shared<clsPropertySingle>());
-    case ValueKind::Variant: break;
-    }
-    return make(std::make_shared<clsPropertyVariant>());
 }
 
 std::shared_ptr<IProperty> ControlBase::property(PropertyKey key) const
 {
-    return m_slots[indexOf(key)].property;
+    PropertyBase* p = m_properties[indexOf(key)];
+    return p ? std::shared_ptr<IProperty>(m_propertyBlock, p) : nullptr;
 }
 
 bool ControlBase::setId(const QString& vsValue)
@@ -131,11 +141,11 @@ std::shared_ptr<IProperty> ControlBase::getProperty(const QString& vsPropertyNam
 
 void ControlBase::setPropertiesLocks(bool vbEdit, bool vbExpression)
 {
-    for (const Slot& slot : m_slots) {
-        if (!slot.property)
+    for (PropertyBase* p : m_properties) {
+        if (!p)
             continue;
-        slot.property->setIsLockedEdit(vbEdit);
-        slot.property->setIsLockedExpression(vbExpression);
+        p->setIsLockedEdit(vbEdit);
+        p->setIsLockedExpression(vbExpression);
     }
 }
 
@@ -169,13 +179,14 @@ void ControlBase::editExpressionValue(const std::shared_ptr<clsEventProperty>&) 
 
 void ControlBase::addTo(clsObjectList& list, PropertyKey key) const
 {
-    list.add(m_slots[indexOf(key)].object);
+    PropertyBase* p = m_properties[indexOf(key)];
+    list.add(p ? std::shared_ptr<IObject>(m_propertyBlock, p) : nullptr);
 }
 
 void ControlBase::addSteps(clsObjectList& list, std::span<const ListStep> steps) const
 {
     for (const ListStep& step : steps) {
-        const auto& p = property(step.key);
+        PropertyBase* p = m_properties[indexOf(step.key)];
         if (step.edit)
             p->setIsLockedEdit(*step.edit);
         if (step.expression)
@@ -198,7 +209,7 @@ bool ControlBase::loadProperty(const QString& name, const QString& propertyId, c
                                const QString& expressionId)
 {
     const auto key = keyOf(name);
-    if (!key || !property(*key))
+    if (!key || !m_properties[indexOf(*key)])
         return false;
     Variant loaded = value;
     if (*key == PropertyKey::fontSize && !value.isEmpty() && !value.isNull()) {
@@ -210,7 +221,7 @@ bool ControlBase::loadProperty(const QString& name, const QString& propertyId, c
         else if (points == 20.0)
             loaded = Variant(qint16(2));
     }
-    IProperty& p = *property(*key);
+    IProperty& p = *m_properties[indexOf(*key)];
     const bool expressionTaken = p.setExpressionId(expressionId);
     const bool idTaken = p.setId(propertyId);
     const bool valueTaken = p.setValue(loaded, true);
@@ -229,7 +240,7 @@ bool ControlBase::copyProperty(IProperty& target, IProperty& source)
 void ControlBase::copyPropertiesTo(ControlBase& copy, std::span<const PropertyKey> order) const
 {
     for (PropertyKey key : order)
-        copyProperty(*copy.property(key), *property(key));
+        copyProperty(*copy.m_properties[indexOf(key)], *m_properties[indexOf(key)]);
 }
 
 std::shared_ptr<IObject> ControlBase::selfAsObject()

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 
+class PropertyBase;
 class clsEventProperty;
 
 // The property ids of the six controls; the same id means the same thing in every class.
@@ -133,16 +134,13 @@ protected:
     QString m_id;
 
 private:
-    struct Slot {
-        std::shared_ptr<IProperty> property;
-        std::shared_ptr<IObject> object;
-    };
-
-    static Slot makeProperty(ValueKind kind);
     static std::optional<PropertyKey> keyOf(const QString& name);
 
     QString m_className;
-    std::array<Slot, PropertyKeyCount> m_slots;
+    // The table's properties live side by side in one block; each is handed out as a
+    // reference into it, so a property a caller keeps keeps the block alive.
+    std::shared_ptr<void> m_propertyBlock;
+    std::array<PropertyBase*, PropertyKeyCount> m_properties{};
     IListenerControlPositioning* m_positioningListener = nullptr;
 };
 

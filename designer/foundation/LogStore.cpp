@@ -2,6 +2,17 @@
 
 namespace {
 const QString arrow = QStringLiteral("::>");
+
+QLatin1String endingText(LogStore::Ending ending)
+{
+    switch (ending) {
+    case LogStore::Ending::BlockStart: return QLatin1String(":");
+    case LogStore::Ending::BlockEnd: return QLatin1String(":::END");
+    case LogStore::Ending::None: break;
+    }
+    return QLatin1String("");
+}
+
 // "HH:mm:ss" for a valid time, nothing otherwise: the length is known without formatting.
 qsizetype timeLength(const QTime& time)
 {
@@ -25,6 +36,7 @@ void appendLine(QString& text, const LogStore::Entry& entry)
 {
     text.append(QString(entry.indentation, QLatin1Char(' ')));
     text += entry.text;
+    text += endingText(entry.ending);
     text += arrow;
     appendTime(text, entry.time);
     text += QLatin1Char('\n');
@@ -41,7 +53,8 @@ QString LogStore::lineOf(const Entry& entry)
 
 qsizetype LogStore::lengthOf(const Entry& entry)
 {
-    return entry.indentation + entry.text.size() + arrow.size() + timeLength(entry.time) + 1;
+    return entry.indentation + entry.text.size() + endingText(entry.ending).size() + arrow.size() +
+           timeLength(entry.time) + 1;
 }
 
 void LogStore::append(Entry entry)

@@ -10,14 +10,19 @@
 // entry costs no formatting, so tracing stays cheap on every layout step.
 class LogStore {
 public:
+    // What follows the text of a block's first and last entries. Kept apart, the text of
+    // those entries is the block's own (mostly a literal), so they cost no allocation.
+    enum class Ending : quint8 { None, BlockStart, BlockEnd };
     struct Entry {
         QString text;
         QTime time;
         qint32 colour = 0; // 0x00BBGGRR
         qint32 indentation = 0;
+        Ending ending = Ending::None;
     };
 
-    // An entry's line: indentation + text + "::>" + time + line feed.
+    // An entry's line: indentation + text + ending (":" or ":::END") + "::>" + time + line
+    // feed.
     static QString lineOf(const Entry& entry);
     static qsizetype lengthOf(const Entry& entry);
 

@@ -81,10 +81,12 @@ bool PropertyBase::assign(const Variant& vvntValue, bool vbMayChangeValueState)
     }
     try {
         const Variant converted = convert(proposed);
-        auto event = std::make_shared<clsEventProperty>();
-        event->init(std::static_pointer_cast<IObject>(weak_from_this().lock()), converted, QString());
-        dispatchEvent(event);
-        if (event->getAcceptNewValue()) {
+        // On the stack, handed out without ownership: a value set costs no allocation, and
+        // a template sets some sixteen for each of its controls.
+        clsEventProperty event;
+        event.init(std::static_pointer_cast<IObject>(weak_from_this().lock()), converted, QString());
+        dispatchEvent(std::shared_ptr<IEvent>(std::shared_ptr<void>(), &event));
+        if (event.getAcceptNewValue()) {
             m_value = converted;
             m_valueState = StateHasValue;
             return true;

@@ -13,7 +13,10 @@
 // conversion and whether reading a missing value raises.
 //
 // setValue: Empty or Null is refused; otherwise the converted value is offered through
-// a clsEventProperty to dispatchEvent and taken unless the event comes back refused.
+// a clsEventProperty to dispatchEvent and taken unless the event comes back refused. The
+// event lives through that call only: a dispatch must not keep it. The event's source is
+// the property when it lives in a shared_ptr of its own, nullptr when it lives in its
+// control's block of properties.
 // A refusal or a failed conversion answers false and, when vbMayChangeValueState is
 // set, leaves the property without a value (state 2); it never raises. Properties are
 // copied member by member by their controls, never through IObject.
@@ -70,11 +73,12 @@ private:
     QString m_expressionId;
     QString m_id;
     QString m_idToDisplay;
+    // The small members together: a control holds many properties.
     bool m_lockedEdit = false;
     bool m_lockedExpression = false;
+    bool m_watched = false;
+    qint32 m_valueState = 0;
     qint32 m_editorType = 0;
     qint32 m_valueType;
     Variant m_value;
-    qint32 m_valueState = 0;
-    bool m_watched = false;
 };

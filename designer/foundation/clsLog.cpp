@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QStringBuilder>
 
 namespace {
 constexpr qint32 indentStep = 3;
@@ -42,11 +41,16 @@ void clsLog::write(LogStore::Entry entry)
 
 bool clsLog::addEntry(const QString& text)
 {
+    return add(text, LogStore::Ending::None);
+}
+
+bool clsLog::add(const QString& text, LogStore::Ending ending)
+{
     if (!m_store)
         return false;
     // The entry keeps the indentation it was built with, also when written again after a
     // save and clear.
-    const LogStore::Entry entry{text, now(), colours[m_colourIndex], m_indentation};
+    const LogStore::Entry entry{text, now(), colours[m_colourIndex], m_indentation, ending};
     try {
         write(entry);
         return true;
@@ -106,8 +110,7 @@ void clsLog::dropOldSavedLogs(const QString& folder)
 void clsLog::startEntryBlock(const QString& text)
 {
     advanceColour();
-    // Built at its exact size: the store keeps every entry's text as it is made.
-    addEntry(text % QLatin1Char(':'));
+    add(text, LogStore::Ending::BlockStart);
     m_indentation += indentStep;
 }
 
@@ -117,6 +120,6 @@ void clsLog::endEntryBlock(const QString& text)
         return;
     m_indentation -= indentStep;
     if (!text.isEmpty())
-        addEntry(text % QLatin1String(":::END"));
+        add(text, LogStore::Ending::BlockEnd);
     advanceColour();
 }

@@ -51,6 +51,7 @@ public:
 
 private:
     QTime now() const;
+    bool add(const QString& text, LogStore::Ending ending);
     static void dropOldSavedLogs(const QString& folder);
     // raises 91 without a store, 7 when the store is full
     void write(LogStore::Entry entry);

@@ -8,12 +8,14 @@
 #include "clsEventLine.h"
 #include "clsLines.h"
 
-clsLine::clsLine() : moControls(std::make_shared<clsCollectionObjects>()) {}
+#include <algorithm>
+
+clsLine::clsLine() = default;
 
 clsLine::~clsLine()
 {
     moFirstControl.reset();
-    moControls->removeAll();
+    moControls.clear();
 }
 
 void clsLine::init(float vsngValue, const QString& vsId)
@@ -25,15 +27,15 @@ void clsLine::init(float vsngValue, const QString& vsId)
 bool clsLine::addControl(const std::shared_ptr<IGeneralControl>& voControl)
 {
     try {
-        auto object = std::dynamic_pointer_cast<IObject>(voControl);
-        if (!object)
+        if (!dynamic_cast<IObject*>(voControl.get()))
             return false;
         const QString id = voControl->getId();
-        if (!moControls->add(object, id, false, false))
+        if (find(id) != moControls.cend())
             return false;
+        moControls.push_back(RowControl{CaseBlindKey(id), voControl});
         if (moIndex)
             moIndex->controlJoined(*this, id);
-        if (moControls->getCount() == 1) {
+        if (moControls.size() == 1) {
             mlFontColor = voControl->getFontColor()->getValue().toLong();
             mlFontSize = voControl->getFontSize()->getValue().toLong();
             moFirstControl = voControl;
@@ -45,22 +47,34 @@ bool clsLine::addControl(const std::shared_ptr<IGeneralControl>& voControl)
     }
 }
 
+std::vector<clsLine::RowControl>::const_iterator clsLine::find(const QString& vsKey) const
+{
+    const CaseBlindKey key(vsKey);
+    return std::find_if(moControls.cbegin(), moControls.cend(), [&](const RowControl& c) { return c.key == key; });
+}
+
 std::shared_ptr<IGeneralControl> clsLine::item(qint32 vlPosition) const
 {
-    return std::dynamic_pointer_cast<IGeneralControl>(moControls->item(vlPosition));
+    if (vlPosition < 1 || vlPosition > getCount())
+        return nullptr;
+    return moControls[static_cast<size_t>(vlPosition - 1)].control;
 }
 
 std::shared_ptr<IGeneralControl> clsLine::item(const QString& vsKey) const
 {
-    return std::dynamic_pointer_cast<IGeneralControl>(moControls->item(vsKey));
+    const auto found = find(vsKey);
+    return found == moControls.cend() ? nullptr : found->control;
 }
 
 bool clsLine::removeControl(const QString& vsKey)
 {
-    const bool removed = moControls->remove(vsKey);
+    const auto found = find(vsKey);
+    const bool removed = found != moControls.cend();
+    if (removed)
+        moControls.erase(found);
     if (removed && moIndex)
         moIndex->controlLeft(*this, vsKey);
-    if (removed && moControls->getCount() == 0) {
+    if (removed && moControls.empty()) {
         moFirstControl.reset();
         dispatchEvent(clsEventLine::LineEmpty);
     }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "KeyedStore.h"
 #include "NoBehaviourObject.h"
-#include "clsCollectionObjects.h"
 
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class IGeneralControl;
 class IListenerLine;
@@ -32,7 +33,7 @@ public:
     std::shared_ptr<IGeneralControl> getControl(const QString& vsKey) const { return item(vsKey); }
     // Another control of the row: nullptr for fewer than two; the first unless it is voControl.
     std::shared_ptr<IGeneralControl> getControlDifferentOf(const std::shared_ptr<IGeneralControl>& voControl) const;
-    qint32 getCount() const { return moControls->getCount(); }
+    qint32 getCount() const { return static_cast<qint32>(moControls.size()); }
     std::shared_ptr<IGeneralControl> getFirstControl() const { return moFirstControl; }
     qint32 getFontColor() const { return mlFontColor; }
     void setFontColor(qint32 vValue) { mlFontColor = vValue; }
@@ -54,12 +55,20 @@ private:
 
     void dispatchEvent(qint32 vlEventType);
 
+    // A row holds a few controls: a list searched by key (letter case ignored) costs far
+    // less than a hashed collection for each of the thousands of rows of a template.
+    struct RowControl {
+        CaseBlindKey key;
+        std::shared_ptr<IGeneralControl> control;
+    };
+    std::vector<RowControl>::const_iterator find(const QString& vsKey) const;
+
     QString msId;
     float msngLinePosTop = 0.0f;
     float msngLineHeight = 0.0f;
     qint32 mlFontSize = 0;
     qint32 mlFontColor = 0;
-    std::shared_ptr<clsCollectionObjects> moControls;
+    std::vector<RowControl> moControls;
     std::shared_ptr<IGeneralControl> moFirstControl;
     std::weak_ptr<IListenerLine> moListener;
     // The row list that holds the row and indexes it (not owned): told of every control

@@ -84,6 +84,28 @@ QString requiredAttribute(const pugi::xml_node& voNode, const char* vsName, cons
     return QString::fromUtf8(attribute.value());
 }
 
+pugi::xml_node elementFrom(pugi::xml_node voNode, const char* vsName)
+{
+    while (voNode && (voNode.type() != pugi::node_element || std::strcmp(voNode.name(), vsName) != 0))
+        voNode = voNode.next_sibling();
+    return voNode;
+}
+
+pugi::xml_node nextOnPath(const pugi::xml_node& voParent, const char* vsOuter, const char* vsInner,
+                          const pugi::xml_node& voAfter)
+{
+    pugi::xml_node outer = voAfter ? voAfter.parent() : elementFrom(voParent.first_child(), vsOuter);
+    pugi::xml_node inner = voAfter ? elementFrom(voAfter.next_sibling(), vsInner) : pugi::xml_node();
+    if (!voAfter && outer)
+        inner = elementFrom(outer.first_child(), vsInner);
+    while (!inner && outer) {
+        outer = elementFrom(outer.next_sibling(), vsOuter);
+        if (outer)
+            inner = elementFrom(outer.first_child(), vsInner);
+    }
+    return inner;
+}
+
 bool hasAttributes(const pugi::xml_node& voNode)
 {
     return static_cast<bool>(voNode.first_attribute());

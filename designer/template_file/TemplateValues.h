@@ -28,4 +28,14 @@ bool hasAttributes(const pugi::xml_node& voNode);
 // The concatenated text of every text and CDATA node below the node.
 QString nodeText(const pugi::xml_node& voNode);
 
+// The first element named vsName from voNode on along its siblings (voNode included); null
+// when none.
+pugi::xml_node elementFrom(pugi::xml_node voNode, const char* vsName);
+// The element after voAfter (the first one for a null voAfter) that the two-name path
+// "vsOuter/vsInner" selects below voParent, in document order as the XPath selection gives
+// them; null after the last. Walked without evaluating XPath: the reader takes such a step
+// for every control and expression of a file.
+pugi::xml_node nextOnPath(const pugi::xml_node& voParent, const char* vsOuter, const char* vsInner,
+                          const pugi::xml_node& voAfter);
+
 } // namespace TemplateValues

@@ -176,7 +176,8 @@ void clsTemplateParser::parseDataFields()
 {
     try {
         auto fields = moTemplatePage->getDataFields();
-        for (const pugi::xpath_node& selected : moDocument->select_nodes("//template/dataFields/dataField")) {
+        static const pugi::xpath_query fieldsQuery("//template/dataFields/dataField");
+        for (const pugi::xpath_node& selected : moDocument->select_nodes(fieldsQuery)) {
             const pugi::xml_node element = selected.node();
             if (!hasAttributes(element))
                 throw RaisedError(Generic, classSource);
@@ -196,7 +197,8 @@ void clsTemplateParser::parseDataFields()
 void clsTemplateParser::parseExpressions()
 {
     try {
-        for (const pugi::xpath_node& selected : moDocument->select_nodes("//template/expressions/expression"))
+        static const pugi::xpath_query expressionsQuery("//template/expressions/expression");
+        for (const pugi::xpath_node& selected : moDocument->select_nodes(expressionsQuery))
             parseExpression(selected.node());
     } catch (...) {
         throw RaisedError(Generic, expressionsSource);
@@ -208,8 +210,7 @@ void clsTemplateParser::parseExpression(const pugi::xml_node& voElement)
     if (!hasAttributes(voElement))
         throw RaisedError(Generic, classSource);
     const QString id = requiredAttribute(voElement, "id", expressionsSource);
-    static const pugi::xpath_query valueQuery("value");
-    const pugi::xml_node valueElement = voElement.select_node(valueQuery).node();
+    const pugi::xml_node valueElement = TemplateValues::elementFrom(voElement.first_child(), "value");
     if (!valueElement)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, expressionsSource);
     const QString text = TemplateValues::nodeText(valueElement);
@@ -241,13 +242,15 @@ void clsTemplateParser::parseExpression(const pugi::xml_node& voElement)
 
 bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement, const QString& vsExpressionId)
 {
-    static const pugi::xpath_query controlsQuery("controls/control");
-    const pugi::xpath_node_set controls = voElement.select_nodes(controlsQuery);
-    if (controls.empty())
+    // "controls/control", walked: this runs for every expression of the file.
+    auto next = [&](const pugi::xml_node& after) {
+        return TemplateValues::nextOnPath(voElement, "controls", "control", after);
+    };
+    const pugi::xml_node first = next(pugi::xml_node());
+    if (!first)
         return false;
     auto expression = required(moTemplatePage->getExpressions()->item(vsExpressionId), expressionsSource);
-    for (const pugi::xpath_node& selected : controls) {
-        const pugi::xml_node element = selected.node();
+    for (pugi::xml_node element = first; element; element = next(element)) {
         if (!hasAttributes(element))
             return false;
         const QString controlId = requiredAttribute(element, "id", expressionsSource);
@@ -266,9 +269,8 @@ bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElemen
 {
     try {
         auto expression = required(moTemplatePage->getExpressions()->item(vsExpressionId), expressionDataFieldsSource);
-        static const pugi::xpath_query dataFieldsQuery("dataFields/dataField");
-        for (const pugi::xpath_node& selected : voElement.select_nodes(dataFieldsQuery)) {
-            const pugi::xml_node element = selected.node();
+        for (pugi::xml_node element = TemplateValues::nextOnPath(voElement, "dataFields", "dataField", {}); element;
+             element = TemplateValues::nextOnPath(voElement, "dataFields", "dataField", element)) {
             if (!hasAttributes(element))
                 throw RaisedError(DataFieldWithoutAttributes, expressionDataFieldsSource);
             const QString id = requiredAttribute(element, "id", expressionDataFieldsSource);

@@ -34,9 +34,19 @@ const QString nonContainerSource = QStringLiteral("Designer.clsTemplateParser.pa
 // Far more levels than a ticket holds, far fewer than would exhaust the stack.
 constexpr qint32 maxSectionDepth = 100;
 
-const char* const plainSections = "controls/control[count(replaces)=0 and (@type=0)]";
-const char* const replacingSections = "controls/control[count(replaces)!=0 and (@type=0)]";
-const char* const leafControls = "controls/control[(@type!=0)]";
+// Compiled once: a read runs them for every section, and a small ticket would otherwise
+// spend a good part of its read compiling them again.
+struct Selections {
+    const pugi::xpath_query plainSections{"controls/control[count(replaces)=0 and (@type=0)]"};
+    const pugi::xpath_query replacingSections{"controls/control[count(replaces)!=0 and (@type=0)]"};
+    const pugi::xpath_query leafControls{"controls/control[(@type!=0)]"};
+    const pugi::xpath_query childControls{"controls/control"};
+};
+const Selections& selections()
+{
+    static const Selections compiled;
+    return compiled;
+}
 
 // A 5002 passes unchanged; anything else becomes a 5002 with the given description.
 [[noreturn]] void raiseAsGeneric(const QString& vsDescription = QString())
@@ -52,7 +62,8 @@ const QString crlf = QStringLiteral("\r\n");
 // A replacing section's one record, the container element inside its expression element.
 pugi::xml_node replacementRecord(const pugi::xml_node& voElement)
 {
-    const pugi::xpath_node_set records = voElement.select_nodes("replaces/containers/expression/container");
+    static const pugi::xpath_query recordsQuery("replaces/containers/expression/container");
+    const pugi::xpath_node_set records = voElement.select_nodes(recordsQuery);
     if (records.size() != 1)
         throw RaisedError(clsTemplateParser::InvalidStructure, QStringLiteral("Designer.clsTemplateParser.parseReplaces"));
     return records.first().node();
@@ -78,9 +89,10 @@ void addToTree(clsTree& voTree, const std::shared_ptr<IGeneralControl>& voContro
 void clsTemplateParser::parseControls()
 {
     try {
-        if (!moRootElement.select_nodes("controls/control[(@type!='0') or (@subType!='0')]").empty())
+        static const pugi::xpath_query misplacedQuery("controls/control[(@type!='0') or (@subType!='0')]");
+        if (!moRootElement.select_nodes(misplacedQuery).empty())
             throw RaisedError(Generic, classSource);
-        const pugi::xpath_node_set roots = moRootElement.select_nodes(plainSections);
+        const pugi::xpath_node_set roots = moRootElement.select_nodes(selections().plainSections);
         if (roots.size() != 1)
             throw RaisedError(Generic, classSource);
         parseContainers(roots, QString(), QString(), true, true);
@@ -117,11 +129,11 @@ void clsTemplateParser::parseContainerChildren(const pugi::xml_node& voElement,
         if (viDepth >= maxSectionDepth)
             throw RaisedError(Generic, classSource);
         const QString key = required(voSectionNode, classSource)->getKey();
-        const pugi::xpath_node_set plain = voElement.select_nodes(plainSections);
+        const pugi::xpath_node_set plain = voElement.select_nodes(selections().plainSections);
         if (!plain.empty())
             parseContainers(plain, key, key, true, false);
 
-        const pugi::xpath_node_set replacing = voElement.select_nodes(replacingSections);
+        const pugi::xpath_node_set replacing = voElement.select_nodes(selections().replacingSections);
         if (!replacing.empty()) {
             // A replacing section needs a plain one beside it to replace.
             if (plain.empty())
@@ -129,7 +141,7 @@ void clsTemplateParser::parseContainerChildren(const pugi::xml_node& voElement,
             parseContainers(replacing, key, key, false, false);
         }
 
-        const pugi::xpath_node_set leaves = voElement.select_nodes(leafControls);
+        const pugi::xpath_node_set leaves = voElement.select_nodes(selections().leafControls);
         if (!leaves.empty()) {
             if (!plain.empty())
                 throw RaisedError(Generic, classSource);
@@ -140,7 +152,7 @@ void clsTemplateParser::parseContainerChildren(const pugi::xml_node& voElement,
 
         // Every section of this parent exists before any of their children is read.
         auto tree = moTemplatePage->getControls();
-        for (const pugi::xpath_node& child : voElement.select_nodes("controls/control")) {
+        for (const pugi::xpath_node& child : voElement.select_nodes(selections().childControls)) {
             const QString id = requiredAttribute(child.node(), "id", classSource);
             parseContainerChildren(child.node(), tree->item(id), viDepth + 1);
         }
@@ -163,7 +175,7 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseContainer(const pugi::x
         std::shared_ptr<IGeneralControl> created;
         if (subType == IContainer::TypeLoop) {
             // A loop section holds sections only.
-            if (!voElement.select_nodes(leafControls).empty())
+            if (!voElement.select_nodes(selections().leafControls).empty())
                 throw RaisedError(Generic, classSource);
             created = std::make_shared<clsLoopContainer>();
         } else {
@@ -279,14 +291,15 @@ void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const s
                                         bool vbIsRoot)
 {
     try {
-        // Compiled once: this runs for every control of the file.
-        static const pugi::xpath_query propertiesQuery("properties/property");
-        const pugi::xpath_node_set properties = voElement.select_nodes(propertiesQuery);
-        if (properties.empty())
+        // "properties/property", walked: this runs for every control of the file.
+        auto next = [&](const pugi::xml_node& after) {
+            return TemplateValues::nextOnPath(voElement, "properties", "property", after);
+        };
+        const pugi::xml_node first = next(pugi::xml_node());
+        if (!first)
             throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_noPropertyTagsDefined"));
         auto expressions = moTemplatePage->getExpressions();
-        for (const pugi::xpath_node& selected : properties) {
-            const pugi::xml_node element = selected.node();
+        for (pugi::xml_node element = first; element; element = next(element)) {
             const auto [id, value] = propertyIdAndValue(element);
             const QString expressionId = trimSpaces(requiredAttribute(element, "expressionId", classSource));
             if (!expressionId.isEmpty() && !expressions->item(expressionId))

@@ -4,7 +4,6 @@
 #include "AggregationDataTextBox.h"
 #include "ControlValues.h"
 #include "TemplateValues.h"
-#include "TreeChildren.h"
 #include "clsDataFields.h"
 #include "clsExpressions.h"
 #include "clsTemplatePage.h"
@@ -255,11 +254,13 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
     voOut.attribute("id", voControl->getId());
     voOut.attribute("name", name(voControl));
     const bool isSectionControl = isSection(voControl);
+    // Cast once: a save takes every control of the page.
+    const std::shared_ptr<INonContainer> asLeaf = isSectionControl ? nullptr : leaf(voControl);
     if (isSectionControl) {
         voOut.attribute("subType", required(section(voControl), saveControlsSource)->getType());
         voOut.attribute("type", 0);
     } else {
-        voOut.attribute("type", leafFileType(required(leaf(voControl), saveControlsSource)->getType()));
+        voOut.attribute("type", leafFileType(required(asLeaf, saveControlsSource)->getType()));
     }
     voOut.startElement("properties");
     saveProperties(voOut, voControl);
@@ -269,9 +270,15 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
         // The record is checked before the children, written after them.
         const Replacement replaces = replacementOf(voControl);
         voOut.startElement("controls");
-        for (const auto& child : childrenOf(*moTemplatePage->getControls(), voNode->getKey())) {
-            auto childNode = moTemplatePage->getControls()->item(child->getId());
-            saveControl(voOut, child, required(childNode, saveControlsSource));
+        const auto tree = moTemplatePage->getControls();
+        // Along the nodes' links, which remember where their relatives are: no lookup by key
+        // for each step. Bounded by the node count, so a broken chain cannot loop.
+        auto node = tree->item(voNode->getKey());
+        node = node ? node->relative(clsTreeNode::Link::FirstChild, *tree) : nullptr;
+        for (qint32 steps = 0; node && steps < tree->getCount(); ++steps) {
+            if (auto child = control(node->getData()))
+                saveControl(voOut, child, required(tree->item(child->getId()), saveControlsSource));
+            node = node->relative(clsTreeNode::Link::NextSibling, *tree);
         }
         voOut.endElement();
         saveReplaces(voOut, replaces);
@@ -280,7 +287,6 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
     }
     voOut.endElement();
 
-    auto asLeaf = leaf(voControl);
     auto value = asLeaf->getValue();
     auto expression = moTemplatePage->getExpressions()->item(writtenExpressionId(value->getExpressionId()));
     const bool aggregated = expression && expression->getUsesAggregationFunctions();

@@ -85,20 +85,29 @@ void frmListener::calculateTextDimensions(qint32 veFontSize, float& vsngWidth, f
 {
     const QFontMetrics& metrics = metricsFor(veFontSize);
 
-    QString text = vsText;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    // Lines end at "\n" or "\r\n"; a lone "\r" is part of its line. Measured in place: every
+    // control of a template read is measured, most of them on one short line.
+    const QStringView text(vsText);
     int widest = 0;
-    for (const QString& line : lines) {
+    qsizetype lines = 0;
+    for (qsizetype start = 0; start <= text.size(); ++lines) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        const qsizetype next = end < 0 ? text.size() + 1 : end + 1;
+        if (end < 0)
+            end = text.size();
+        else if (end > start && text[end - 1] == QLatin1Char('\r'))
+            --end;
+        const QStringView line = text.mid(start, end - start);
         int width = 0;
         for (qsizetype i = 0; i < line.size(); ++i) {
             const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate();
-            width += advanceOf(veFontSize, metrics, QStringView(line).mid(i, pair ? 2 : 1));
+            width += advanceOf(veFontSize, metrics, line.mid(i, pair ? 2 : 1));
             i += pair ? 1 : 0;
         }
         widest = std::max(widest, width);
+        start = next;
     }
-    const double height = static_cast<double>(metrics.height()) * static_cast<double>(lines.size());
+    const double height = static_cast<double>(metrics.height()) * static_cast<double>(lines);
 
     vsngHeight = rounded(height * twipsPerPixel / twipsPerUnit(mlScaleUnit, false), vbRoundUpDown);
     vsngWidth = rounded(widest * twipsPerPixel / twipsPerUnit(mlScaleUnit, true), vbRoundUpDown);

@@ -1,9 +1,10 @@
 #include "LeadingNumber.h"
 
+#include "DecimalNumber.h"
 #include "RaisedError.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -13,9 +14,12 @@ bool isSkipped(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
 }
 
-// The text without the characters Val passes over.
+// The text without the characters Val passes over; the text itself (shared, no copy) when
+// it has none, as nearly every value read from a file.
 QString compacted(const QString& text)
 {
+    if (std::none_of(text.cbegin(), text.cend(), isSkipped))
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text)
@@ -86,7 +90,7 @@ double readLeadingNumber(const QString& text)
         if (j > start)
             number += exponent;
     }
-    const double value = std::strtod(number.c_str(), nullptr);
+    const double value = decimalNumber(number);
     if (std::isinf(value))
         throw RaisedError::vb(VbError::Overflow);
     return value;

@@ -1,6 +1,7 @@
 #include "Variant.h"
 
 #include "DateText.h"
+#include "DecimalNumber.h"
 #include "Dispatch.h"
 #include "OleDate.h"
 #include "RaisedError.h"
@@ -9,6 +10,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <ostream>
 
 namespace {
@@ -107,7 +109,7 @@ double parseNumber(const QString& text)
     }
     if (i != s.size())
         mismatch();
-    const double v = std::strtod(number.c_str(), nullptr);
+    const double v = decimalNumber(number);
     if (std::isinf(v))
         overflow();
     return v;
@@ -118,6 +120,10 @@ QString numberText(double value, int precision)
 {
     if (value == 0.0)
         return QStringLiteral("0");
+    // A whole number of fewer digits than the precision prints as its digits alone, the
+    // common case of positions and sizes; asprintf would cost a formatting pass.
+    if (std::abs(value) < 1e6 && value == std::trunc(value))
+        return QString::number(static_cast<qint32>(value));
     QString s = QString::asprintf("%.*G", precision, value);
     const QString& sep = RegionalSettings::current().decimalSeparator;
     if (sep != QLatin1String("."))
@@ -134,10 +140,75 @@ Variant::Variant(float value) : m_type(VarType::Single) { m_single = value; }
 Variant::Variant(double value) : m_type(VarType::Double) { m_double = value; }
 Variant::Variant(const QString& value) : m_type(VarType::String), m_string(value) {}
 Variant::Variant(const char* value) : m_type(VarType::String), m_string(QString::fromUtf8(value)) {}
-Variant::Variant(std::shared_ptr<Dispatch> object) : m_type(VarType::Object), m_object(std::move(object)) {}
+Variant::Variant(std::shared_ptr<Dispatch> object) : m_type(VarType::Object), m_reference(std::move(object)) {}
 Variant::Variant(QList<Variant> items)
-    : m_type(VarType::Array), m_array(std::make_shared<const QList<Variant>>(std::move(items)))
+    : m_type(VarType::Array), m_reference(std::make_shared<const QList<Variant>>(std::move(items)))
 {
+}
+
+Variant::Variant(const Variant& other) : m_type(other.m_type)
+{
+    copyPayload(other);
+}
+
+Variant::Variant(Variant&& other) noexcept : m_type(other.m_type)
+{
+    movePayload(std::move(other));
+}
+
+// Through a copy: the other may live inside this one's array (v = v.toArray()[0]), which
+// the old payload's release would free.
+Variant& Variant::operator=(const Variant& other)
+{
+    if (this != &other)
+        *this = Variant(other);
+    return *this;
+}
+
+Variant& Variant::operator=(Variant&& other) noexcept
+{
+    if (this != &other) {
+        Variant taken(std::move(other));
+        destroyPayload();
+        m_type = taken.m_type;
+        movePayload(std::move(taken));
+    }
+    return *this;
+}
+
+Variant::~Variant()
+{
+    destroyPayload();
+}
+
+void Variant::destroyPayload() noexcept
+{
+    if (holdsText())
+        m_string.~QString();
+    else if (holdsReference())
+        m_reference.~shared_ptr();
+}
+
+// The kind is already the other's; the payload is raw room.
+void Variant::copyPayload(const Variant& other)
+{
+    if (holdsText())
+        new (&m_string) QString(other.m_string);
+    else if (holdsReference())
+        new (&m_reference) std::shared_ptr<const void>(other.m_reference);
+    else
+        m_double = other.m_double;
+}
+
+// As the members' own moves: the other keeps its kind with an empty text or reference.
+void Variant::movePayload(Variant&& other) noexcept
+{
+    if (holdsText())
+        new (&m_string) QString(std::move(other.m_string));
+    else if (holdsReference())
+        new (&m_reference) std::shared_ptr<const void>(std::move(other.m_reference));
+    else
+        m_double = other.m_double;
 }
 
 Variant Variant::null()
@@ -290,14 +361,14 @@ std::shared_ptr<Dispatch> Variant::toObject() const
 {
     if (m_type != VarType::Object)
         mismatch();
-    return m_object;
+    return std::const_pointer_cast<Dispatch>(std::static_pointer_cast<const Dispatch>(m_reference));
 }
 
 const QList<Variant>& Variant::toArray() const
 {
     if (m_type != VarType::Array)
         mismatch();
-    return *m_array;
+    return arrayItems();
 }
 
 Variant Variant::changeType(VarType target) const
@@ -330,12 +401,12 @@ bool Variant::identical(const Variant& other) const
     case VarType::Empty:
     case VarType::Null: return true;
     case VarType::String: return m_string == other.m_string;
-    case VarType::Object: return m_object == other.m_object;
+    case VarType::Object: return m_reference == other.m_reference;
     case VarType::Array: {
-        if (m_array->size() != other.m_array->size())
+        if (arrayItems().size() != other.arrayItems().size())
             return false;
-        for (qsizetype i = 0; i < m_array->size(); ++i)
-            if (!(*m_array)[i].identical((*other.m_array)[i]))
+        for (qsizetype i = 0; i < arrayItems().size(); ++i)
+            if (!arrayItems()[i].identical(other.arrayItems()[i]))
                 return false;
         return true;
     }
@@ -360,10 +431,10 @@ QString Variant::debugText() const
     case VarType::String: return QStringLiteral("String(\"%1\")").arg(m_string);
     case VarType::Boolean: return m_bool ? QStringLiteral("Boolean(True)") : QStringLiteral("Boolean(False)");
     case VarType::Object:
-        return m_object ? QStringLiteral("Object(%1)").arg(m_object->typeName()) : QStringLiteral("Nothing");
+        return m_reference ? QStringLiteral("Object(%1)").arg(toObject()->typeName()) : QStringLiteral("Nothing");
     case VarType::Array: {
         QStringList items;
-        for (const Variant& v : *m_array)
+        for (const Variant& v : arrayItems())
             items << v.debugText();
         return QStringLiteral("Array(%1)").arg(items.join(QStringLiteral(", ")));
     }

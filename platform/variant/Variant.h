@@ -29,7 +29,7 @@ enum class VarType : quint16 {
 // RegionalSettings::current(). Copies share object references and are otherwise values.
 class Variant {
 public:
-    Variant() = default; // Empty
+    Variant() noexcept {} // Empty
     Variant(bool value);
     Variant(qint16 value);
     Variant(qint32 value);
@@ -39,6 +39,11 @@ public:
     Variant(const char* value);
     Variant(std::shared_ptr<Dispatch> object); // nullptr is Nothing
     Variant(QList<Variant> items);
+    Variant(const Variant& other);
+    Variant(Variant&& other) noexcept;
+    Variant& operator=(const Variant& other);
+    Variant& operator=(Variant&& other) noexcept;
+    ~Variant();
 
     static Variant null();
     static Variant nothing();
@@ -49,7 +54,7 @@ public:
     bool isEmpty() const { return m_type == VarType::Empty; }
     bool isNull() const { return m_type == VarType::Null; }
     bool isObject() const { return m_type == VarType::Object; }
-    bool isNothing() const { return m_type == VarType::Object && !m_object; }
+    bool isNothing() const { return m_type == VarType::Object && !m_reference; }
     bool isString() const { return m_type == VarType::String; }
     bool isArray() const { return m_type == VarType::Array; }
     // Integer, Long, Single, Double, Date or Boolean: kinds that convert to numbers directly.
@@ -75,6 +80,15 @@ public:
     QString debugText() const;
 
 private:
+    // A kind holds one member only, so they share their room: models keep a Variant in each
+    // of their many properties.
+    bool holdsText() const { return m_type == VarType::String; }
+    bool holdsReference() const { return m_type == VarType::Object || m_type == VarType::Array; }
+    void destroyPayload() noexcept;
+    void copyPayload(const Variant& other);
+    void movePayload(Variant&& other) noexcept;
+    const QList<Variant>& arrayItems() const { return *static_cast<const QList<Variant>*>(m_reference.get()); }
+
     VarType m_type = VarType::Empty;
     union {
         bool m_bool;
@@ -82,10 +96,10 @@ private:
         qint32 m_long;
         float m_single;
         double m_double = 0.0; // Double and Date
+        QString m_string; // String
+        // Object: the Dispatch (nullptr is Nothing); Array: the const QList<Variant>.
+        std::shared_ptr<const void> m_reference;
     };
-    QString m_string;
-    std::shared_ptr<Dispatch> m_object;
-    std::shared_ptr<const QList<Variant>> m_array;
 
     double numericValue() const; // for the numeric kinds only
 };

@@ -178,6 +178,20 @@ TEST_P(LeafKinds, ListsShareTheControlsPropertiesButNotTheirSynthesizedEntries)
     EXPECT_EQ(control->getFontSize(), control->getFontSize());
 }
 
+// The properties live in one block with their control: one kept by a caller keeps working
+// after the control is gone.
+TEST_P(LeafKinds, APropertyKeptByACallerOutlivesItsControl)
+{
+    auto control = GetParam().make();
+    std::shared_ptr<IProperty> top = control->getPosTop();
+    std::shared_ptr<IObject> listed = control->getProperties(3)->item(3);
+    control.reset();
+    EXPECT_TRUE(top->setValue(Variant(QStringLiteral("4")), true));
+    EXPECT_EQ(top->getValue().toSingle(), 4.0f);
+    ASSERT_TRUE(std::dynamic_pointer_cast<IProperty>(listed));
+    EXPECT_FALSE(std::dynamic_pointer_cast<IProperty>(listed)->getId().isEmpty());
+}
+
 TEST_P(LeafKinds, GetPropertyAnswersOnlyOwnIdsButRuntimeLock)
 {
     auto control = GetParam().make();

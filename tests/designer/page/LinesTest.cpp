@@ -69,6 +69,25 @@ TEST_F(LinesTest, FirstControlGivesTheRowItsFontAndADuplicateIsRefused)
     EXPECT_EQ(row->getControlDifferentOf(row->item(QStringLiteral("b")))->getId(), "a");
 }
 
+TEST_F(LinesTest, ARowFindsItsControlsWithoutRegardToCaseAndKeepsTheirOrder)
+{
+    auto row = rowAt(1, 1, label("a"));
+    EXPECT_FALSE(row->addControl(label("A"))) << "the same id in other letters";
+    ASSERT_TRUE(row->addControl(label("b")));
+    ASSERT_TRUE(row->addControl(label("c")));
+    EXPECT_EQ(row->item(QStringLiteral("B"))->getId(), "b");
+    EXPECT_EQ(row->item(QStringLiteral("x")), nullptr);
+    EXPECT_FALSE(row->removeControl(QStringLiteral("x")));
+    EXPECT_TRUE(row->removeControl(QStringLiteral("B")));
+    EXPECT_EQ(row->getCount(), 2);
+    EXPECT_EQ(row->item(1)->getId(), "a");
+    EXPECT_EQ(row->item(2)->getId(), "c");
+    EXPECT_EQ(row->item(0), nullptr);
+    EXPECT_EQ(row->item(3), nullptr);
+    EXPECT_EQ(lines->findLineWhichOwnsControl(label("C")), row);
+    EXPECT_EQ(lines->findLineWhichOwnsControl(label("b")), nullptr);
+}
+
 TEST_F(LinesTest, MovingTheOnlyControlRemovesItsRowAndJournalsInOrder)
 {
     auto c = label("a");

@@ -10,6 +10,7 @@
 
 #include <cfloat>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -278,6 +279,36 @@ TEST(Variant, ObjectsAndArraysDoNotConvertToScalars)
     EXPECT_TRUE(Variant::nothing().isNothing());
     EXPECT_EQ(errorOf([] { Variant(1).toObject(); }), VbError::TypeMismatch);
     EXPECT_TRUE(Variant(VariantList{Variant(1), Variant("a")}).identical(VariantList{Variant(1), Variant("a")}));
+}
+
+// The kinds share their room: every copy and move between any two kinds keeps the value
+// and each object's reference count right (the sanitizers see the rest).
+TEST(Variant, CopiesAndMovesBetweenKindsKeepValueAndReferences)
+{
+    const auto object = std::make_shared<Calculator>();
+    const std::vector<Variant> kinds = {Variant(), Variant::null(), Variant(qint16(7)), Variant(3.5f),
+                                        Variant(QStringLiteral("text")), Variant(object),
+                                        Variant(VariantList{Variant(1), Variant("a")}), Variant::nothing()};
+    for (const Variant& from : kinds) {
+        for (const Variant& to : kinds) {
+            Variant copied = to;
+            copied = from;
+            EXPECT_TRUE(copied.identical(from)) << from.debugText().toStdString();
+            Variant source = from;
+            Variant moved = to;
+            moved = std::move(source);
+            EXPECT_TRUE(moved.identical(from)) << from.debugText().toStdString();
+            Variant constructed(std::move(moved));
+            EXPECT_TRUE(constructed.identical(from)) << from.debugText().toStdString();
+        }
+    }
+    EXPECT_EQ(object.use_count(), 2); // this one and the one in the table
+    Variant self = kinds[5];
+    self = *&self;
+    EXPECT_EQ(self.toObject(), object);
+    Variant nested(VariantList{Variant(QStringLiteral("inner"))});
+    nested = nested.toArray()[0]; // the value lives in what the assignment replaces
+    EXPECT_TRUE(nested.identical(Variant(QStringLiteral("inner"))));
 }
 
 namespace {

@@ -20,6 +20,14 @@ constexpr float standardCellWidth = 120.0f;
 constexpr float standardCellHeight = 240.0f;
 // Sections nest a few levels; a deeper chain is a broken tree.
 constexpr int maximumDepth = 64;
+// The widest line a field may claim, in cells: a file can give any length, and a line is
+// built in memory blank by blank.
+constexpr float maximumCells = 32767.0f;
+
+qint32 cellCount(float value)
+{
+    return value > 0.0f ? static_cast<qint32>(std::min(value, maximumCells)) : 0;
+}
 
 float cells(float value, qint32 unit, bool horizontal)
 {
@@ -102,8 +110,8 @@ TicketLayout::Band TicketLayout::build(const std::shared_ptr<IGeneralControl>& v
         const float left = cells(length(child->getPosLeft()), m_unit, true);
         const float width = cells(length(child->getWidth()), m_unit, true);
         const bool picture = field.type == INonContainer::TypePicture;
-        field.column = picture ? left : whole(left / factor);
-        field.columns = static_cast<qint32>(std::max(0.0f, picture ? whole(width) : whole(width / factor)));
+        field.column = std::min(picture ? left : whole(left / factor), maximumCells);
+        field.columns = cellCount(picture ? whole(width) : whole(width / factor));
         field.lines = std::max(1.0f, whole(cells(length(child->getHeight()), m_unit, false)));
         Row& row = rows[top];
         if (row.fields.empty()) {

@@ -4,6 +4,7 @@
 #include "RecordingSurface.h"
 #include "TemplatePrintEngine.h"
 #include "TicketBuilder.h"
+#include "TicketLayout.h"
 #include "clsDataFields.h"
 #include "clsExpression.h"
 #include "clsExpressions.h"
@@ -214,4 +215,27 @@ TEST(EngineInchesTest, APageInInchesPrintsAtTheCellsItsLengthsMake)
     EXPECT_EQ(surface->lines[6].size(), 12 + qRound(ControlValues::width(label) * 12));
     page->addListenerTemplate(nullptr);
     clsUtilities::release();
+}
+
+// A file may give a field any length: the layout keeps its cells within what a line can hold.
+TEST(TicketLayoutTest, AFieldOfAnyWidthGetsABoundedCountOfCells)
+{
+    struct Case {
+        float left;
+        float width;
+        qint32 columns;
+    };
+    for (const Case& c : {Case{0.0f, 6.0f, 6}, Case{0.0f, 3.0e9f, 32767}, Case{0.0f, 1.0e30f, 32767},
+                          Case{5.0e9f, 4.0f, 4}, Case{0.0f, -3.0e9f, 0}}) {
+        TicketBuilder ticket;
+        auto label = ticket.label(0, 0, 1, QStringLiteral("X"));
+        ASSERT_TRUE(label);
+        ControlValues::put(label->getPosLeft(), c.left);
+        ControlValues::put(label->getWidth(), c.width);
+        const TicketLayout layout(*ticket.page);
+        ASSERT_EQ(layout.root().rows.size(), 1u);
+        const TicketLayout::Field& field = layout.root().rows.front().fields.front();
+        EXPECT_EQ(field.columns, c.columns) << c.width;
+        EXPECT_LE(field.column, 32767.0f) << c.left;
+    }
 }

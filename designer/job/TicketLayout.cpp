@@ -20,7 +20,7 @@ constexpr float standardCellWidth = 120.0f;
 constexpr float standardCellHeight = 240.0f;
 // Sections nest a few levels; a deeper chain is a broken tree.
 constexpr int maximumDepth = 64;
-// The widest line a field may claim, in cells: a file can give any length, and a line is
+// The most cells (or lines) a field may claim: a file can give any length, and a line is
 // built in memory blank by blank.
 constexpr float maximumCells = 32767.0f;
 
@@ -112,7 +112,8 @@ TicketLayout::Band TicketLayout::build(const std::shared_ptr<IGeneralControl>& v
         const bool picture = field.type == INonContainer::TypePicture;
         field.column = std::min(picture ? left : whole(left / factor), maximumCells);
         field.columns = cellCount(picture ? whole(width) : whole(width / factor));
-        field.lines = std::max(1.0f, whole(cells(length(child->getHeight()), m_unit, false)));
+        const float lines = whole(cells(length(child->getHeight()), m_unit, false));
+        field.lines = lines > 1.0f ? std::min(lines, maximumCells) : 1.0f;
         Row& row = rows[top];
         if (row.fields.empty()) {
             row.top = top;

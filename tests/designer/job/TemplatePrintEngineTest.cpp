@@ -217,25 +217,29 @@ TEST(EngineInchesTest, APageInInchesPrintsAtTheCellsItsLengthsMake)
     clsUtilities::release();
 }
 
-// A file may give a field any length: the layout keeps its cells within what a line can hold.
+// A file may give a field any length: the layout keeps its cells and lines within what a line can hold.
 TEST(TicketLayoutTest, AFieldOfAnyWidthGetsABoundedCountOfCells)
 {
     struct Case {
         float left;
         float width;
         qint32 columns;
+        float height = 1.0f;
+        float lines = 1.0f;
     };
-    for (const Case& c : {Case{0.0f, 6.0f, 6}, Case{0.0f, 3.0e9f, 32767}, Case{0.0f, 1.0e30f, 32767},
-                          Case{5.0e9f, 4.0f, 4}, Case{0.0f, -3.0e9f, 0}}) {
+    for (const Case& c : {Case{0.0f, 6.0f, 6, 3.0f, 3.0f}, Case{0.0f, 3.0e9f, 32767}, Case{0.0f, 1.0e30f, 32767},
+                          Case{5.0e9f, 4.0f, 4, 1.0e30f, 32767.0f}, Case{0.0f, -3.0e9f, 0, -1.0e30f, 1.0f}}) {
         TicketBuilder ticket;
         auto label = ticket.label(0, 0, 1, QStringLiteral("X"));
         ASSERT_TRUE(label);
         ControlValues::put(label->getPosLeft(), c.left);
         ControlValues::put(label->getWidth(), c.width);
+        ControlValues::put(label->getHeight(), c.height);
         const TicketLayout layout(*ticket.page);
         ASSERT_EQ(layout.root().rows.size(), 1u);
         const TicketLayout::Field& field = layout.root().rows.front().fields.front();
         EXPECT_EQ(field.columns, c.columns) << c.width;
         EXPECT_LE(field.column, 32767.0f) << c.left;
+        EXPECT_FLOAT_EQ(field.lines, c.lines) << c.height;
     }
 }

@@ -46,6 +46,12 @@ float whole(float value)
     return std::nearbyint(value);
 }
 
+// Rows and fields are ordered by position: NaN, which orders with nothing, counts as 0.
+float position(float value)
+{
+    return std::isnan(value) ? 0.0f : value;
+}
+
 bool flag(const std::shared_ptr<IProperty>& property, bool neutral)
 {
     return property ? ErrorHandling::orNeutral(neutral, [&] { return boolean(property); }) : neutral;
@@ -93,7 +99,7 @@ TicketLayout::Band TicketLayout::build(const std::shared_ptr<IGeneralControl>& v
 
     std::map<float, Row> rows;
     for (const auto& child : childrenOf(tree, voSection->getId())) {
-        const float top = whole(cells(length(child->getPosTop()), m_unit, false));
+        const float top = position(whole(cells(length(child->getPosTop()), m_unit, false)));
         if (isSection(child)) {
             band.bands.push_back(build(child, top, vDepth + 1));
             continue;
@@ -110,7 +116,7 @@ TicketLayout::Band TicketLayout::build(const std::shared_ptr<IGeneralControl>& v
         const float left = cells(length(child->getPosLeft()), m_unit, true);
         const float width = cells(length(child->getWidth()), m_unit, true);
         const bool picture = field.type == INonContainer::TypePicture;
-        field.column = std::min(picture ? left : whole(left / factor), maximumCells);
+        field.column = std::min(position(picture ? left : whole(left / factor)), maximumCells);
         field.columns = cellCount(picture ? whole(width) : whole(width / factor));
         const float lines = whole(cells(length(child->getHeight()), m_unit, false));
         field.lines = lines > 1.0f ? std::min(lines, maximumCells) : 1.0f;

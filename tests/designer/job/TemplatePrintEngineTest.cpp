@@ -17,6 +17,8 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -228,18 +230,23 @@ TEST(TicketLayoutTest, AFieldOfAnyWidthGetsABoundedCountOfCells)
         float lines = 1.0f;
     };
     for (const Case& c : {Case{0.0f, 6.0f, 6, 3.0f, 3.0f}, Case{0.0f, 3.0e9f, 32767}, Case{0.0f, 1.0e30f, 32767},
-                          Case{5.0e9f, 4.0f, 4, 1.0e30f, 32767.0f}, Case{0.0f, -3.0e9f, 0, -1.0e30f, 1.0f}}) {
+                          Case{5.0e9f, 4.0f, 4, 1.0e30f, 32767.0f}, Case{0.0f, -3.0e9f, 0, -1.0e30f, 1.0f},
+                          Case{std::nanf(""), std::nanf(""), 0, std::nanf(""), 1.0f}}) {
         TicketBuilder ticket;
         auto label = ticket.label(0, 0, 1, QStringLiteral("X"));
         ASSERT_TRUE(label);
         ControlValues::put(label->getPosLeft(), c.left);
         ControlValues::put(label->getWidth(), c.width);
         ControlValues::put(label->getHeight(), c.height);
+        if (std::isnan(c.left))
+            ControlValues::put(label->getPosTop(), c.left);
         const TicketLayout layout(*ticket.page);
         ASSERT_EQ(layout.root().rows.size(), 1u);
         const TicketLayout::Field& field = layout.root().rows.front().fields.front();
         EXPECT_EQ(field.columns, c.columns) << c.width;
         EXPECT_LE(field.column, 32767.0f) << c.left;
+        EXPECT_GE(field.column, 0.0f) << c.left;
         EXPECT_FLOAT_EQ(field.lines, c.lines) << c.height;
+        EXPECT_FALSE(std::isnan(layout.root().rows.front().top));
     }
 }

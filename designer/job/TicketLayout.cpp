@@ -20,6 +20,14 @@ constexpr float standardCellWidth = 120.0f;
 constexpr float standardCellHeight = 240.0f;
 // Sections nest a few levels; a deeper chain is a broken tree.
 constexpr int maximumDepth = 64;
+// The most cells (or lines) a field may claim: a file can give any length, and a line is
+// built in memory blank by blank.
+constexpr float maximumCells = 32767.0f;
+
+qint32 cellCount(float value)
+{
+    return value > 0.0f ? static_cast<qint32>(std::min(value, maximumCells)) : 0;
+}
 
 float cells(float value, qint32 unit, bool horizontal)
 {
@@ -36,6 +44,12 @@ float cells(float value, qint32 unit, bool horizontal)
 float whole(float value)
 {
     return std::nearbyint(value);
+}
+
+// Rows and fields are ordered by position: NaN, which orders with nothing, counts as 0.
+float position(float value)
+{
+    return std::isnan(value) ? 0.0f : value;
 }
 
 bool flag(const std::shared_ptr<IProperty>& property, bool neutral)
@@ -85,7 +99,7 @@ TicketLayout::Band TicketLayout::build(const std::shared_ptr<IGeneralControl>& v
 
     std::map<float, Row> rows;
     for (const auto& child : childrenOf(tree, voSection->getId())) {
-        const float top = whole(cells(length(child->getPosTop()), m_unit, false));
+        const float top = position(whole(cells(length(child->getPosTop()), m_unit, false)));
         if (isSection(child)) {
             band.bands.push_back(build(child, top, vDepth + 1));
             continue;
@@ -102,9 +116,10 @@ TicketLayout::Band TicketLayout::build(const std::shared_ptr<IGeneralControl>& v
         const float left = cells(length(child->getPosLeft()), m_unit, true);
         const float width = cells(length(child->getWidth()), m_unit, true);
         const bool picture = field.type == INonContainer::TypePicture;
-        field.column = picture ? left : whole(left / factor);
-        field.columns = static_cast<qint32>(std::max(0.0f, picture ? whole(width) : whole(width / factor)));
-        field.lines = std::max(1.0f, whole(cells(length(child->getHeight()), m_unit, false)));
+        field.column = std::min(position(picture ? left : whole(left / factor)), maximumCells);
+        field.columns = cellCount(picture ? whole(width) : whole(width / factor));
+        const float lines = whole(cells(length(child->getHeight()), m_unit, false));
+        field.lines = lines > 1.0f ? std::min(lines, maximumCells) : 1.0f;
         Row& row = rows[top];
         if (row.fields.empty()) {
             row.top = top;

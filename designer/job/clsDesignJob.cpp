@@ -284,10 +284,13 @@ void clsDesignJob::copyTemplateFile(const QString& vsSource, const QString& vsDe
     if (source.absoluteFilePath() == destination.absoluteFilePath()
         || (destination.exists() && source.canonicalFilePath() == destination.canonicalFilePath()))
         return;
+    // The host reads its copy: a copy that failed is a save that failed, not a success to tell.
     try {
         UtilityGlobal::instance().getFileSystem().CopyFile(vsSource, vsDestination, true);
     } catch (...) {
-        ErrorHandling::cleared(lcDesigner(), "clsDesignJob.copyTemplateFile");
+        const RaisedError caught = RaisedError::current();
+        throw RaisedError(clsTemplateParser::NotSaved, QStringLiteral("clsDesignJob.copyTemplateFile"),
+                          vsDestination + crlf + caught.description);
     }
 }
 

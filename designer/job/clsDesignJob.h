@@ -64,7 +64,8 @@ public:
     bool design();
     // Validates and saves the page to the path ("" is the path given to init), copies the
     // file to LocalFilePath when that is another path, and, outside preview mode, tells
-    // the user. Never raises: a failure is shown and answered with false.
+    // the user. Never raises: a failure (a failed copy included) is shown and answered
+    // with false.
     bool endDesignJob(const QString& vsTemplateFilePath);
     std::shared_ptr<clsTemplatePage> getDummyPage() const { return moTemplatePage; }
     // The host's template path; the preview names it in its caption.
@@ -101,6 +102,7 @@ private:
     // 1 when the page's controls lie inside their sections and apart; the offender's name goes out.
     qint32 validatePage(QString& vsInfractor, bool vbWithWarnings) const;
     bool saveTemplate(const QString& vsTemplateFilePath) const;
+    // Replaces the file at vsDestination unless it is vsSource; raises 5504 when that fails.
     void copyTemplateFile(const QString& vsSource, const QString& vsDestination) const;
     void removeUndefinedDataFields();
     // Takes the window's owner link back and unloads it, errors ignored.

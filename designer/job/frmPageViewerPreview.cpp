@@ -77,6 +77,7 @@ frmPageViewerPreview::frmPageViewerPreview() : moViewport(std::make_unique<clsVi
     lineTemplate->setFontSize(windowFontSize);
     lineTemplate->hide();
     lblArray.append(lineTemplate);
+    fitLineHeight();
     auto* pictureTemplate = new PictureBox(picbContainer);
     pictureTemplate->setBorderStyle(0);
     pictureTemplate->hide();
@@ -126,6 +127,7 @@ void frmPageViewerPreview::setMeasurementsUnit(qint32 vValue)
     msngInternalMargin = convert(msngInternalMargin, vValue, false);
     msngPageInterval = convert(msngPageInterval, vValue, false);
     mlUnit = vValue;
+    fitLineHeight();
 }
 
 void frmPageViewerPreview::setFontName(const QString& vsValue)
@@ -141,11 +143,15 @@ void frmPageViewerPreview::setFontColor(qint32 vlValue)
 void frmPageViewerPreview::setFontSize(float vsngValue)
 {
     const float points = clsUtilities::instance()->getRealFontSize(Variant(vsngValue).toInteger());
+    lblArray.first()->setFontSize(points);
+    fitLineHeight();
+}
+
+void frmPageViewerPreview::fitLineHeight()
+{
     LabelBox* lineTemplate = lblArray.first();
-    lineTemplate->setFontSize(points);
-    const double twips = TextMeasure::heightTwips(windowFont, points, QStringLiteral("X"));
-    const float lineHeight = std::ceil(static_cast<float>(ScaleUnits::fromTwips(twips, mlUnit, false)));
-    lineTemplate->setHeight(lineHeight);
+    const double twips = TextMeasure::heightTwips(windowFont, lineTemplate->getFontSize(), QStringLiteral("X"));
+    lineTemplate->setHeight(std::ceil(static_cast<float>(ScaleUnits::fromTwips(twips, mlUnit, false))));
 }
 
 void frmPageViewerPreview::createPage(qint32 vlPageNumber, float vsngPageWidth, float vsngPageHeight)

@@ -95,6 +95,9 @@ private:
     void layoutControls();
     clsViewport& getViewport() const { return *moViewport; }
     float convert(float vsngValue, qint32 vNewUnit, bool vbHorizontal) const;
+    // The line template's height: "X" in its font size, raised to a whole unit. Lines printed
+    // before any font was set take it too.
+    void fitLineHeight();
 
     PictureBox* picbViewer = nullptr;
     PictureBox* picbContainer = nullptr;

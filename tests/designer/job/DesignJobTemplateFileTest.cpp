@@ -111,6 +111,18 @@ TEST_F(DesignJobTemplateFileTest, AFailedSaveIsShownAndAnsweredWithFalse)
     EXPECT_TRUE(job->defineDataField("Total", Variant(1), 5, 0));
 }
 
+TEST_F(DesignJobTemplateFileTest, ALocalCopyThatFailsIsShownAsAFailedSave)
+{
+    auto job = jobOnNewPage();
+    job->setLocalFilePath(path("no/such/folder/local.tpl"));
+    EXPECT_FALSE(job->endDesignJob(QString()));
+    ASSERT_EQ(notifier->shown.size(), 1);
+    EXPECT_EQ(notifier->shown[0].text, "t65");
+    EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Critical);
+    // The template itself was written.
+    EXPECT_TRUE(QFile::exists(path("a.tpl")));
+}
+
 TEST_F(DesignJobTemplateFileTest, OverlappingControlsAreNamedAndNothingIsWritten)
 {
     auto job = jobOnNewPage();

@@ -107,6 +107,23 @@ TEST_F(PreviewWindowTest, LineHeightFollowsTheFontSizeCode)
     EXPECT_FLOAT_EQ(labels[2]->getFontSize(), 20);
 }
 
+// The engine may print empty lines before any field set a font: they still take a line each.
+TEST_F(PreviewWindowTest, LinesBeforeAnyFontTakeALineOfTheWindowFont)
+{
+    for (const qint32 unit : {4, 5}) {
+        SCOPED_TRACE(unit);
+        window = frmPageViewerPreview::create();
+        window->setMeasurementsUnit(unit);
+        window->createPage(1, 30, 10);
+        window->printLine(QString(), 0, 0);
+        window->printLine(QStringLiteral("A"), 0, 1);
+        const auto& labels = window->lines();
+        ASSERT_EQ(labels.size(), 3);
+        EXPECT_FLOAT_EQ(labels[1]->getHeight(), 1) << "one whole unit, as font code 0 gives";
+        EXPECT_FLOAT_EQ(labels[2]->getTop(), labels[1]->getTop() + 1);
+    }
+}
+
 TEST_F(PreviewWindowTest, InchesKeepThePageIntervalAndRaiseLinesToAWholeInch)
 {
     window->setMeasurementsUnit(5);

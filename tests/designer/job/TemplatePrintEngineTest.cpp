@@ -4,6 +4,7 @@
 #include "RecordingSurface.h"
 #include "TemplatePrintEngine.h"
 #include "TicketBuilder.h"
+#include "TicketLayout.h"
 #include "clsDataFields.h"
 #include "clsExpression.h"
 #include "clsExpressions.h"
@@ -15,6 +16,8 @@
 #include "clsUtilities.h"
 
 #include <QTemporaryDir>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -214,4 +217,36 @@ TEST(EngineInchesTest, APageInInchesPrintsAtTheCellsItsLengthsMake)
     EXPECT_EQ(surface->lines[6].size(), 12 + qRound(ControlValues::width(label) * 12));
     page->addListenerTemplate(nullptr);
     clsUtilities::release();
+}
+
+// A file may give a field any length: the layout keeps its cells and lines within what a line can hold.
+TEST(TicketLayoutTest, AFieldOfAnyWidthGetsABoundedCountOfCells)
+{
+    struct Case {
+        float left;
+        float width;
+        qint32 columns;
+        float height = 1.0f;
+        float lines = 1.0f;
+    };
+    for (const Case& c : {Case{0.0f, 6.0f, 6, 3.0f, 3.0f}, Case{0.0f, 3.0e9f, 32767}, Case{0.0f, 1.0e30f, 32767},
+                          Case{5.0e9f, 4.0f, 4, 1.0e30f, 32767.0f}, Case{0.0f, -3.0e9f, 0, -1.0e30f, 1.0f},
+                          Case{std::nanf(""), std::nanf(""), 0, std::nanf(""), 1.0f}}) {
+        TicketBuilder ticket;
+        auto label = ticket.label(0, 0, 1, QStringLiteral("X"));
+        ASSERT_TRUE(label);
+        ControlValues::put(label->getPosLeft(), c.left);
+        ControlValues::put(label->getWidth(), c.width);
+        ControlValues::put(label->getHeight(), c.height);
+        if (std::isnan(c.left))
+            ControlValues::put(label->getPosTop(), c.left);
+        const TicketLayout layout(*ticket.page);
+        ASSERT_EQ(layout.root().rows.size(), 1u);
+        const TicketLayout::Field& field = layout.root().rows.front().fields.front();
+        EXPECT_EQ(field.columns, c.columns) << c.width;
+        EXPECT_LE(field.column, 32767.0f) << c.left;
+        EXPECT_GE(field.column, 0.0f) << c.left;
+        EXPECT_FLOAT_EQ(field.lines, c.lines) << c.height;
+        EXPECT_FALSE(std::isnan(layout.root().rows.front().top));
+    }
 }

@@ -3,6 +3,7 @@
 #include "CaptionButton.h"
 #include "Notifier.h"
 #include "ServerSettings.h"
+#include "SuiteResources.h"
 #include "frmKylixConfig.h"
 #include "frmMessage.h"
 #include "frmMessageQueue.h"
@@ -66,7 +67,7 @@ frmService::frmService(QWidget* parent)
     imgEngineStatus[1] = s->standardIcon(QStyle::SP_MediaStop);
     imgQueue[0] = s->standardIcon(QStyle::SP_DirIcon);
     imgQueue[1] = waitingQueuePicture(imgQueue[0]);
-    setWindowIcon(s->standardIcon(QStyle::SP_ComputerIcon));
+    setWindowIcon(SuiteResources::windowIcon());
 
     cmdKylixConfig = addButton("cmdKylixConfig", 120, 960, 1425);
     cmdKylixConfig->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));

@@ -59,8 +59,9 @@ frmService::frmService(QWidget* parent)
     setObjectName(QStringLiteral("frmService"));
     setFixedSize(px(7380), px(2160));
     setAutoFillBackground(true);
+    // White, with the suite's band across the top above the buttons.
     QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
+    p.setBrush(QPalette::Window, QBrush(QPixmap(QStringLiteral(":/sms_server/Resources/ServiceBackground.png"))));
     setPalette(p);
     QStyle* s = style();
     imgEngineStatus[0] = s->standardIcon(QStyle::SP_MediaPlay);

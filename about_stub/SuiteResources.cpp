@@ -10,4 +10,9 @@ QIcon suiteIcon()
     return icon;
 }
 
+QIcon windowIcon()
+{
+    return QIcon::fromTheme(QStringLiteral("verno-suite"), suiteIcon());
+}
+
 } // namespace SuiteResources

@@ -10,4 +10,8 @@ namespace SuiteResources {
 
 QIcon suiteIcon();
 
+// The icon a program's windows and tray show: the installed theme icon "verno-suite" (the
+// one its desktop entry names), else the carried one, as for a program run from its build.
+QIcon windowIcon();
+
 } // namespace SuiteResources

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStyle>
 #include <QTabWidget>
 
 namespace {
@@ -57,7 +56,6 @@ frmKylixConfig::frmKylixConfig(SMSService& service, QWidget* parent)
     , m_service(service)
 {
     setObjectName(QStringLiteral("frmKylixConfig"));
-    setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     setFixedSize(6630 / twipsPerPixel, 2415 / twipsPerPixel);
 
     lblParameter = named(new QLabel, "lblParameter");

@@ -25,7 +25,6 @@ frmMessageQueue::frmMessageQueue(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmMessageQueue"));
-    setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     resize(11085 / twipsPerPixel, 5325 / twipsPerPixel);
     imgStatus[0] = style()->standardIcon(QStyle::SP_DialogApplyButton);
     imgStatus[1] = style()->standardIcon(QStyle::SP_MessageBoxWarning);

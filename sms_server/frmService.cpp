@@ -3,6 +3,7 @@
 #include "CaptionButton.h"
 #include "Notifier.h"
 #include "ServerSettings.h"
+#include "SuiteResources.h"
 #include "frmKylixConfig.h"
 #include "frmMessage.h"
 #include "frmMessageQueue.h"
@@ -58,15 +59,16 @@ frmService::frmService(QWidget* parent)
     setObjectName(QStringLiteral("frmService"));
     setFixedSize(px(7380), px(2160));
     setAutoFillBackground(true);
+    // White, with the suite's band across the top above the buttons.
     QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
+    p.setBrush(QPalette::Window, QBrush(QPixmap(QStringLiteral(":/sms_server/Resources/ServiceBackground.png"))));
     setPalette(p);
     QStyle* s = style();
     imgEngineStatus[0] = s->standardIcon(QStyle::SP_MediaPlay);
     imgEngineStatus[1] = s->standardIcon(QStyle::SP_MediaStop);
     imgQueue[0] = s->standardIcon(QStyle::SP_DirIcon);
     imgQueue[1] = waitingQueuePicture(imgQueue[0]);
-    setWindowIcon(s->standardIcon(QStyle::SP_ComputerIcon));
+    setWindowIcon(SuiteResources::windowIcon());
 
     cmdKylixConfig = addButton("cmdKylixConfig", 120, 960, 1425);
     cmdKylixConfig->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));

@@ -1,6 +1,7 @@
 #include "modMain.h"
 
 #include "NorvikLocalizer.h"
+#include "QtBaseTranslation.h"
 #include "ServerSettings.h"
 #include "frmService.h"
 
@@ -64,6 +65,10 @@ ILocalizer& getLocalizer()
         g_localizer = std::make_unique<NorvikLocalizer>();
         const QString code = languageCodeFor(abbreviatedLanguageName(QLocale()));
         g_localizer->Init(languageFilePath(code), code);
+        // Qt's standard buttons and dialogs speak the language of the program's own texts.
+        QtBaseTranslation::install(code == QLatin1String("PTG")   ? QLocale(QLocale::Portuguese)
+                                   : code == QLatin1String("ESN") ? QLocale(QLocale::Spanish)
+                                                                  : QLocale(QLocale::English));
     }
     return *g_localizer;
 }

@@ -5,6 +5,7 @@
 #include "ProgramCommandLine.h"
 #include "ProgramIdentity.h"
 #include "ProgramLog.h"
+#include "SuiteResources.h"
 #include "WidgetNotifier.h"
 #include "modDunmereSpecifications.h"
 #include "modDunmereMain.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     ProgramLog::install(identity.applicationName);
 
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(SuiteResources::windowIcon());
     Notifier::install(std::make_shared<WidgetNotifier>());
 
     const InstanceLock instance(QStringLiteral("Dunmere"));

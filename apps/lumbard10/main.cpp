@@ -4,6 +4,7 @@
 #include "ProgramCommandLine.h"
 #include "ProgramIdentity.h"
 #include "ProgramLog.h"
+#include "SuiteResources.h"
 #include "TemplatePrintEngine.h"
 #include "UtilityGlobal.h"
 #include "WidgetNotifier.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
                                                         : std::make_unique<QApplication>(argc, argv);
 
     if (!registering) {
+        QApplication::setWindowIcon(SuiteResources::windowIcon());
         Notifier::install(std::make_shared<WidgetNotifier>());
         frmMDI::installAsDesignerMainWindow(DesignerForms::standard());
         TemplatePrintEngine::install();

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     Notifier::install(std::make_shared<WidgetNotifier>());
-    QApplication::setWindowIcon(SuiteResources::suiteIcon());
+    QApplication::setWindowIcon(SuiteResources::windowIcon());
     AboutBox::show();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "ProgramCommandLine.h"
 #include "ProgramIdentity.h"
 #include "ProgramLog.h"
+#include "SuiteResources.h"
 #include "WidgetNotifier.h"
 #include "frmService.h"
 #include "modMain.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     ProgramLog::install(identity.applicationName);
 
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(SuiteResources::windowIcon());
     // The window hides in the tray and dialogs come and go: only the tray menu ends it.
     app.setQuitOnLastWindowClosed(false);
     Notifier::install(std::make_shared<WidgetNotifier>());

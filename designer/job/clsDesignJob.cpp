@@ -6,6 +6,7 @@
 #include "IGeneralControl.h"
 #include "LogCategories.h"
 #include "Notifier.h"
+#include "QtBaseTranslation.h"
 #include "TrimSpaces.h"
 #include "UtilityGlobal.h"
 #include "clsDataField.h"
@@ -299,6 +300,8 @@ void clsDesignJob::setApplicationDisplayLanguageId(const QString& vsLanguageId,
 {
     try {
         clsMultiLanguageSupport::processWide()->setLanguageStringsForLanguageId(vsLanguageId, voStrings);
+        // Message boxes and file dialogs then name their standard buttons in the host's language.
+        QtBaseTranslation::install(QLocale(vsLanguageId));
     } catch (...) {
         clsErrorHolder held;
         held.save(RaisedError::current());

@@ -13,8 +13,8 @@
 #include "IPageViewerController.h"
 #include "IPropertiesForm.h"
 #include "LogCategories.h"
-#include "Notifier.h"
 #include "RaisedError.h"
+#include "UnhandledError.h"
 #include "clsDesignJob.h"
 #include "clsMultiLanguageSupport.h"
 #include "clsTemplatePage.h"
@@ -352,9 +352,7 @@ void frmMDI::commandExecuted(CommandBarControl* voControl)
         }
         refreshCommandChecks();
     } catch (...) {
-        // An error that no command handled must not end the designer: the user is told.
-        const RaisedError error = RaisedError::current();
-        Notifier::current().message(error.description, Notifier::Icon::Critical, clsMultiLanguageSupport::text(28));
+        UnhandledError::show();
     }
 }
 

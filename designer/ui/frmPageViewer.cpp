@@ -15,6 +15,7 @@
 #include "SectionFrame.h"
 #include "SizingHandle.h"
 #include "TextMeasure.h"
+#include "UnhandledError.h"
 #include "clsEventVisualObject.h"
 #include "clsMultiLanguageSupport.h"
 #include "clsPageViewer.h"
@@ -323,8 +324,9 @@ void frmPageViewer::unloadLast(PlacedWidget* voObject)
 void frmPageViewer::finishCreation(PlacedWidget* voObject, bool vbCreated, bool vbLabel)
 {
     if (vbCreated) {
+        // Reached from mouse and drop events: a browser that fails leaves the control made.
         if (IEditorHost* editorHost = host())
-            editorHost->addObjectToBrowser(voObject->getTag());
+            UnhandledError::shownIfRaised([&] { editorHost->addObjectToBrowser(voObject->getTag()); });
         if (vbLabel)
             m_pageViewer->displayExpressionAsValuePub(voObject->getTag());
         voObject->update();

@@ -135,6 +135,20 @@ TEST_F(EditorTest, ADropOutsideThePageIsRefusedWithoutAskingThePage)
     EXPECT_EQ(viewer()->getToolCurrent(), 1);
 }
 
+TEST_F(EditorTest, ABrowserThatFailsOnACreationIsShownAndTheControlStays)
+{
+    host.failing = true;
+    const qsizetype frames = editor->getSectionFrameCount();
+    const qint32 controls = page->getControls()->getCount();
+    editor->CreateContainer(pageTop() + 2, pageLeft(), 0, false, QString());
+    ASSERT_EQ(messages(), QStringList{QStringLiteral("Browser gone")});
+    EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Critical);
+    EXPECT_EQ(notifier->shown[0].title, QStringLiteral("t28"));
+    EXPECT_EQ(editor->getSectionFrameCount(), frames + 1);
+    EXPECT_EQ(page->getControls()->getCount(), controls + 1);
+    EXPECT_EQ(viewer()->getToolCurrent(), 1);
+}
+
 TEST_F(EditorTest, LeavesGetTheVisualObjectOfTheirKind)
 {
     // A section holds sections or leaves; a picture stands alone in its section.

@@ -10,6 +10,7 @@
 #include "NumberedLanguage.h"
 #include "PageCanvas.h"
 #include "PictureBox.h"
+#include "RaisedError.h"
 #include "SectionFrame.h"
 #include "SizingHandle.h"
 #include "clsMultiLanguageSupport.h"
@@ -27,13 +28,20 @@
 #include <map>
 #include <memory>
 
-// The main window as the editor sees it: it records what reaches the objects browser.
+// The main window as the editor sees it: it records what reaches the objects browser, or
+// raises when the browser is told to fail.
 class FakeEditorHost : public QWidget, public IEditorHost {
 public:
-    void addObjectToBrowser(const QString& vsControlId) override { added << vsControlId; }
+    void addObjectToBrowser(const QString& vsControlId) override
+    {
+        if (failing)
+            throw RaisedError(91, QStringLiteral("frmMDI.addObjectToBrowser"), QStringLiteral("Browser gone"));
+        added << vsControlId;
+    }
     void refreshBrowser() override { ++refreshes; }
     QStringList added;
     int refreshes = 0;
+    bool failing = false;
 };
 
 class FakeVisualObjectListener : public IListenerVisualObject {

@@ -35,6 +35,12 @@ clsUtilities::clsUtilities()
     m_realFontSizes->setItem(2, 20.0f);
 }
 
+clsUtilities::~clsUtilities()
+{
+    m_oldValues->removeAll();
+    m_oldValuesLines->removeAll();
+}
+
 std::shared_ptr<clsUtilities> clsUtilities::instance()
 {
     if (!slot())

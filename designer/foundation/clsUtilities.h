@@ -22,6 +22,10 @@ public:
     static constexpr double TwipsPerCentimetre = 567.0;
 
     clsUtilities();
+    // Empties the two undo collections: whoever still holds one keeps no snapshot alive.
+    ~clsUtilities();
+    clsUtilities(const clsUtilities&) = delete;
+    clsUtilities& operator=(const clsUtilities&) = delete;
 
     // The process-wide object, made on first use and again on the first use after release().
     static std::shared_ptr<clsUtilities> instance();

@@ -11,7 +11,8 @@ namespace {
 
 bool isSkipped(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    // A carriage return is not among them: it ends the number like any other misfit.
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
 }
 
 // The text without the characters Val passes over; the text itself (shared, no copy) when

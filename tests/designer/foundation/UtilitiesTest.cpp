@@ -1,4 +1,5 @@
 #include "ErrorOf.h"
+#include "NoBehaviourObject.h"
 #include "clsUtilities.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <cmath>
 
 namespace {
+class Snapshot : public NoBehaviourObject {};
+
 class UtilitiesTest : public ::testing::Test {
 protected:
     void SetUp() override { clsUtilities::release(); }
@@ -119,6 +122,19 @@ TEST_F(UtilitiesTest, ReleaseStartsAFreshObject)
     EXPECT_EQ(fresh->getCharacterWidth(), 0);
     EXPECT_EQ(fresh->getOldValues()->getCount(), 0);
     EXPECT_EQ(fresh->getOldValuesLines()->getCount(), 0);
+}
+
+TEST_F(UtilitiesTest, ReleaseEmptiesTheUndoCollectionsStillHeld)
+{
+    const auto snapshots = clsUtilities::instance()->getOldValues();
+    const auto rows = clsUtilities::instance()->getOldValuesLines();
+    const auto snapshot = std::make_shared<Snapshot>();
+    snapshots->add(snapshot, QStringLiteral("D1"), false, false);
+    rows->add(snapshot);
+    clsUtilities::release();
+    EXPECT_EQ(snapshots->getCount(), 0);
+    EXPECT_EQ(rows->getCount(), 0);
+    EXPECT_EQ(snapshot.use_count(), 1);
 }
 
 TEST(DataFieldNameRule, ValidAndInvalidNames)

@@ -213,7 +213,8 @@ TEST(LeadingNumber, ReadsWhatValReads)
         double value;
     } cases[] = {{"12.5", 12.5}, {"abc", 0},    {"7 5x", 75},  {"&H10", 16},    {"&HFFFF", -1},
                  {"&O10", 8},    {" -1.5e2", -150}, {"1D2", 100}, {"12.5.3", 12.5}, {"", 0},
-                 {"\t\n3", 3},   {"1E", 1},     {".5", 0.5},   {"12,5", 12},    {"-", 0}};
+                 {"\t\n3", 3},   {"1E", 1},     {".5", 0.5},   {"12,5", 12},    {"-", 0},
+                 {"1\r2", 1},    {"\r5", 0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(readLeadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
     EXPECT_EQ(errorOf([] { readLeadingNumber(QStringLiteral("1E999")); }), VbError::Overflow);

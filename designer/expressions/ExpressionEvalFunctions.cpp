@@ -86,7 +86,8 @@ ExpressionEvalFunctions::ExpressionEvalFunctions()
                  });
     defineMethod(QStringLiteral("IIf_"),
                  {Param(QStringLiteral("condition")), Param(QStringLiteral("trueExpr")), Param(QStringLiteral("falseExpr"))},
-                 [](VariantList& a) { return a[0].toBool() ? a[1] : a[2]; });
+                 // A Null condition is not true, as in a VB conditional: the third argument.
+                 [](VariantList& a) { return !a[0].isNull() && a[0].toBool() ? a[1] : a[2]; });
     defineMethod(QStringLiteral("calculateNewValueFromCurrentValue"),
                  {Param(QStringLiteral("vsOperator"), VarType::String), Param(QStringLiteral("vbNewValueAsFirstOperand")),
                   Param(QStringLiteral("vvntNewValue"))},

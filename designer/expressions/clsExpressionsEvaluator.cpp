@@ -153,7 +153,8 @@ bool clsExpressionsEvaluator::evaluateAtDesignTime(const QString& vsExpression)
 
 bool clsExpressionsEvaluator::parseLateEvaluationFunctions(const QString& vsExpression)
 {
-    return lateFunctionPattern().match(vsExpression).hasMatch();
+    // A call written in a literal is text, as in the two rewrites.
+    return lateFunctionPattern().match(maskStringLiterals(vsExpression)).hasMatch();
 }
 
 qint16 clsExpressionsEvaluator::parseAggregationFunctions(const QString& vsExpression, QString& vsReady,

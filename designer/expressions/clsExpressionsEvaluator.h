@@ -61,7 +61,7 @@ public:
     // aggregation count and the used fields stay as far as the check got. Never raises.
     bool evaluateAtDesignTime(const QString& vsExpression) override;
     bool parse(const QString&) { return true; }
-    // Whether the text calls rowCount. Never raises.
+    // Whether the text calls rowCount outside its literals. Never raises.
     bool parseLateEvaluationFunctions(const QString& vsExpression);
     // Numbers the aggregation calls into vsReady and answers their count; with calls, the
     // two arguments receive fresh arrays with one element per call. Literals are left as written.

@@ -39,6 +39,7 @@ void clsSyntaxHighlighter::init(QTextEdit* voText, std::shared_ptr<IParser> voPa
         connect(mrtbText, &QTextEdit::cursorPositionChanged, this, &clsSyntaxHighlighter::onSelChange);
         connect(mrtbText, &QTextEdit::selectionChanged, this, &clsSyntaxHighlighter::onSelChange);
         mbInitialised = true;
+        m_hasColouredText = false;
         onChange();
     } catch (...) {
         moColors.reset();
@@ -73,7 +74,10 @@ void clsSyntaxHighlighter::onSelChange()
 
 void clsSyntaxHighlighter::onChange()
 {
-    if (mbListening && mrtbText)
+    // The colours are undo steps of their own. A change that leaves the text as it was
+    // coloured is such a step being undone or redone: colouring again would record a new
+    // step and the user's own edits could never be undone.
+    if (mbListening && mrtbText && !(m_hasColouredText && mrtbText->toPlainText() == m_text))
         recolorFromCaret();
 }
 
@@ -124,6 +128,7 @@ void clsSyntaxHighlighter::recolorFromCaret()
     }
     m_painter.endEditBlock();
     m_painter = QTextCursor();
+    m_hasColouredText = true;
     // The user's caret and an empty selection, typing on in the default colour.
     QTextCursor restored = userCursor;
     restored.setPosition(mlSavedCaret);
@@ -152,10 +157,24 @@ void clsSyntaxHighlighter::colorCurrentWord()
     if (mlWordEnd <= mlWordStart)
         return; // an empty word colours nothing
     const QString word = m_text.mid(mlWordStart - 1, mlWordEnd - mlWordStart);
-    const qint32 colour = moColors->item(moParser->qualifyWord(word));
+    const QColor colour = fromWindowsColor(moColors->item(moParser->qualifyWord(word)));
+    if (hasColour(mlWordStart - 1, mlWordEnd - 1, colour))
+        return;
     m_painter.setPosition(mlWordStart - 1);
     m_painter.setPosition(mlWordEnd - 1, QTextCursor::KeepAnchor);
     QTextCharFormat format;
-    format.setForeground(fromWindowsColor(colour));
+    format.setForeground(colour);
     m_painter.mergeCharFormat(format);
+}
+
+bool clsSyntaxHighlighter::hasColour(qint32 from, qint32 to, const QColor& colour) const
+{
+    QTextCursor probe(mrtbText->document());
+    for (qint32 position = from + 1; position <= to; ++position) {
+        probe.setPosition(position); // the format of the character before it
+        const QBrush foreground = probe.charFormat().foreground();
+        if (foreground.style() == Qt::NoBrush || foreground.color() != colour)
+            return false;
+    }
+    return true;
 }

@@ -32,6 +32,8 @@ private:
     void recolorFromCaret();
     void processCharacter(QChar c);
     void colorCurrentWord();
+    // Whether every character from the 0-based position from up to to has that colour.
+    bool hasColour(qint32 from, qint32 to, const QColor& colour) const;
     bool isBoundary(QChar c) const;
     void setDefaultColors();
 
@@ -49,5 +51,6 @@ private:
     qint32 mlLastCaret = 0;
     bool mbHasLastCaret = false;
     QTextCursor m_painter; // colours the words without moving the user's caret
-    QString m_text;
+    QString m_text; // the text as last coloured
+    bool m_hasColouredText = false;
 };

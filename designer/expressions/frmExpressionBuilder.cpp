@@ -4,6 +4,7 @@
 #include "clsExpressionBuilder.h"
 #include "clsMultiLanguageSupport.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,6 +35,24 @@ void setGeometryTwips(QWidget* w, double left, double top, double width, double 
 {
     // Edges rounded, not sizes, so that neighbours keep their gaps.
     w->setGeometry(px(left), px(top), px(left + width) - px(left), px(top + height) - px(top));
+}
+
+// Shortens a list to the entries it shows whole, so that no entry is cut at the bottom.
+void fitToWholeEntries(QListWidget* list)
+{
+    int entry = 0;
+    if (list->count() > 0) {
+        entry = list->sizeHintForRow(0);
+    } else {
+        const QSignalBlocker quiet(list);
+        list->addItem(QStringLiteral("X"));
+        entry = list->sizeHintForRow(0);
+        delete list->takeItem(0);
+    }
+    const int frame = 2 * list->frameWidth();
+    if (entry <= 0 || list->height() - frame < entry)
+        return;
+    list->resize(list->width(), frame + (list->height() - frame) / entry * entry);
 }
 
 void setButtonFace(QWidget* w)
@@ -122,8 +141,9 @@ frmExpressionBuilder::frmExpressionBuilder()
         if (selected)
             showItemsForGroup(n);
     });
+    // A click inserts the item, Enter too; a double click is one click, not a click and an activation.
     connect(m_groupItems, &QListWidget::itemClicked, this, &frmExpressionBuilder::groupItemClicked);
-    connect(m_groupItems, &QListWidget::itemActivated, this, &frmExpressionBuilder::groupItemClicked);
+    m_groupItems->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, &frmExpressionBuilder::okClicked);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     layoutControls();
@@ -196,6 +216,18 @@ void frmExpressionBuilder::groupItemClicked()
         moExpressionBuilder->itemSelected(s, g, i);
 }
 
+bool frmExpressionBuilder::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_groupItems && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            groupItemClicked();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void frmExpressionBuilder::okClicked()
 {
     if (!moExpressionBuilder)
@@ -238,6 +270,8 @@ void frmExpressionBuilder::layoutControls()
     setGeometryTwips(m_sources, margin, listTop, 1695, 1200);
     setGeometryTwips(m_groups, margin + 1695 + 60, listTop, 1695, 1200);
     setGeometryTwips(m_groupItems, margin + 2 * (1695 + 60), listTop, 2895, 1200);
+    fitToWholeEntries(m_groups);
+    fitToWholeEntries(m_groupItems);
     const double infoTop = listTop + 1200 + gap;
     setGeometryTwips(m_info, margin, infoTop, cw - 2 * margin, 800);
     const double outputTop = infoTop + 800 + gap;

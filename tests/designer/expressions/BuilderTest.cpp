@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -246,6 +247,50 @@ TEST_F(BuilderTest, BrowsingTheListsInsertsAtTheCaret)
         child<QPushButton>(dialog, QStringLiteral("cmdSymbols0"))->click();
         EXPECT_EQ(dialog->rtbEditor()->toPlainText(), QStringLiteral("*+"));
         EXPECT_EQ(dialog->rtbEditor()->textCursor().position(), 2);
+    });
+}
+
+TEST_F(BuilderTest, DoubleClickInsertsOnceAndEnterInsertsTheCurrentItem)
+{
+    showWith(QString(), [&](frmExpressionBuilder* dialog) {
+        auto* sources = child<QListWidget>(dialog, QStringLiteral("lbSources"));
+        auto* groups = child<QListWidget>(dialog, QStringLiteral("lbGroups"));
+        auto* items = child<QListWidget>(dialog, QStringLiteral("lbGroupItems"));
+        sources->setCurrentRow(3); // operators
+        groups->setCurrentRow(1);  // mathematical
+        ASSERT_EQ(items->count(), 5);
+        // What a mouse delivers for a double click on the second item.
+        const QPointF at = items->visualItemRect(items->item(1)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, items->viewport()->mapToGlobal(at), Qt::LeftButton, held, {});
+            QApplication::sendEvent(items->viewport(), &event);
+        }
+        EXPECT_EQ(dialog->rtbEditor()->toPlainText(), QStringLiteral("-"));
+        items->setCurrentRow(2);
+        QTest::keyClick(items, Qt::Key_Return);
+        EXPECT_EQ(dialog->rtbEditor()->toPlainText(), QStringLiteral("-*"));
+        EXPECT_TRUE(dialog->isVisible()) << "Enter in a list presses no button";
+    });
+}
+
+TEST_F(BuilderTest, GroupAndItemListsShowWholeEntriesOnly)
+{
+    showWith(QString(), [&](frmExpressionBuilder* dialog) {
+        auto* sources = child<QListWidget>(dialog, QStringLiteral("lbSources"));
+        EXPECT_EQ(sources->height(), 80) << "the source list keeps the 1200 twips it is given";
+        sources->setCurrentRow(2); // functions: more groups than the list shows
+        child<QListWidget>(dialog, QStringLiteral("lbGroups"))->setCurrentRow(6);
+        for (const char* name : {"lbGroups", "lbGroupItems"}) {
+            auto* list = child<QListWidget>(dialog, QLatin1String(name));
+            const int entry = list->sizeHintForRow(0);
+            const int inside = list->height() - 2 * list->frameWidth();
+            ASSERT_GT(entry, 0) << name;
+            EXPECT_EQ(inside % entry, 0) << name << ": no entry cut at the bottom";
+            EXPECT_LE(list->height(), 80) << name;
+            EXPECT_GT(list->height(), 80 - entry) << name;
+        }
     });
 }
 

@@ -109,6 +109,8 @@ TEST_F(EvaluatorTest, DesignTimeValidation)
         {"rowCount()", true, false, true},
         {"myrowCount(1)", false, false, false}, // not late, but no such function either
         {"rowNumber()", false, false, true},
+        {"\"rows: rowCount()\" & a", false, false, true}, // a literal calls nothing
+        {"\"a\" & rowCount()", false, false, false},
         {"sum(price)", false, false, false},
         {"price +", false, false, false},
         {"nosuch(1)", false, false, false},

@@ -107,7 +107,20 @@ TEST_F(FunctionsTest, FormattingAndImmediateIf)
 {
     EXPECT_EQ(run("FStr(1234.5)").toString(), QStringLiteral("1234.5"));
     EXPECT_EQ(run("FStr(3, \"000\")").toString(), QStringLiteral("003"));
-    EXPECT_EQ(run("IIf_(1 > 2, \"a\", \"b\")").toString(), QStringLiteral("b"));
+    struct Case {
+        const char* text;
+        const char* result;
+    } cases[] = {
+        {"IIf_(1 > 2, \"a\", \"b\")", "b"},
+        {"IIf_(2 > 1, \"a\", \"b\")", "a"},
+        {"IIf_(Null, \"a\", \"b\")", "b"}, // a field without value is no true condition
+        {"IIf_(Null = 1, \"a\", \"b\")", "b"},
+        {"IIf_(Empty, \"a\", \"b\")", "b"},
+        {"IIf_(\"True\", \"a\", \"b\")", "a"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(run(c.text).toString(), QString::fromLatin1(c.result)) << c.text;
+    EXPECT_EQ(errorOf([&] { run("IIf_(\"maybe\", 1, 2)"); }), VbError::TypeMismatch);
     EXPECT_EQ(errorOf([&] { run("IIf_(1, 2)"); }), VbError::WrongNumberOfArguments);
     EXPECT_TRUE(run("setControlTop(1.5)").toBool());
     EXPECT_EQ(run("rowNumberFixed()").toLong(), 1);

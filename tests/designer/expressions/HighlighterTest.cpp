@@ -104,6 +104,20 @@ TEST_F(HighlighterTest, EditingRecolours)
     EXPECT_EQ(colours(), expected({{4, black}}));
 }
 
+TEST_F(HighlighterTest, UndoTakesBackTheUsersEdits)
+{
+    highlighter.init(&editor, parser);
+    editor.setFocus();
+    QTest::keyClicks(&editor, QStringLiteral("ab price"));
+    for (int i = 0; i < 4 && !editor.toPlainText().isEmpty(); ++i)
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.toPlainText(), QString()) << "the colouring steps must not keep the typing from being undone";
+    ASSERT_TRUE(editor.document()->isRedoAvailable());
+    editor.redo();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("ab price"));
+    EXPECT_EQ(colours(), expected({{3, black}, {5, blue}}));
+}
+
 TEST_F(HighlighterTest, InitFailures)
 {
     EXPECT_EQ(errorOf([&] { highlighter.init(&editor, nullptr); }), clsSyntaxHighlighter::InitFailed);

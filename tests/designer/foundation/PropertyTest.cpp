@@ -103,6 +103,7 @@ TEST(Property, ConversionsOfSetValue)
         {maker<clsPropertySingle>(), Variant("1E39"), false, {}},
         {maker<clsPropertySingle>(), Variant(1e39), false, {}},
         {maker<clsPropertySingle>(), Variant(qint32(3)), true, Variant(3.0f)},
+        {maker<clsPropertySingle>(), Variant(true), true, Variant(0.0f)}, // read from its text "True"
         {maker<clsPropertyBoolean>(), Variant("true"), true, Variant(true)},
         {maker<clsPropertyBoolean>(), Variant(qint32(2)), true, Variant(true)},
         {maker<clsPropertyBoolean>(), Variant("0"), true, Variant(false)},

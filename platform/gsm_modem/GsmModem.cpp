@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int maxAsciiText = 160;
+constexpr int maxSeptets = 160;
 constexpr int maxUcs2Text = 70;
 constexpr int maxNumberDigits = 20;
 constexpr int simPollMs = 200;
@@ -27,12 +27,24 @@ QByteArray ucs2Hex(const QString& text)
     return hex;
 }
 
+// Printable ASCII that the GSM 7-bit alphabet holds: the modem turns it into septets. The
+// backquote has no septet, and would arrive as something else.
 bool isPlainAscii(const QString& text)
 {
     for (const QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E || c == QLatin1Char('`'))
             return false;
     return true;
+}
+
+// These take an escape septet and their own: two of a message's 160.
+int septetsOf(const QString& text)
+{
+    static const QString extended = QStringLiteral("[\\]^{|}~");
+    int n = 0;
+    for (const QChar c : text)
+        n += extended.contains(c) ? 2 : 1;
+    return n;
 }
 
 // The values of an answer such as 0,0,"Net, Inc.",7: split at commas outside quotes,
@@ -313,7 +325,7 @@ qint32 GsmModem::sendText(const QString& phone, const QString& text)
     if (number.size() - (number.startsWith(QLatin1Char('+')) ? 1 : 0) > maxNumberDigits)
         return fail(GsmError::NumberTooLong);
     const bool ascii = isPlainAscii(text);
-    if (text.size() > (ascii ? maxAsciiText : maxUcs2Text))
+    if (ascii ? septetsOf(text) > maxSeptets : text.size() > maxUcs2Text)
         return fail(GsmError::TextTooLong);
     if (const qint32 c = chooseCharset(!ascii); c != GsmError::Succeed)
         return fail(c);

@@ -300,11 +300,15 @@ qint32 GsmModem::chooseCharset(bool ucs2)
     if (m_charset == wanted)
         return GsmError::Succeed;
     // Plain text goes with the modem's default when it knows no IRA; UCS-2 must be set.
+    // A modem that does not answer is no modem to go on with.
+    const auto given = [ucs2](const Reply& r) {
+        return r.ok() || (!ucs2 && r.end == Reply::End::Error);
+    };
     const Reply charset = command(ucs2 ? "AT+CSCS=\"UCS2\"" : "AT+CSCS=\"IRA\"", m_timeouts.commandMs);
-    if (charset.end == Reply::End::Cancelled || (ucs2 && !charset.ok()))
+    if (!given(charset))
         return charset.code;
     const Reply coding = command(ucs2 ? "AT+CSMP=17,167,0,8" : "AT+CSMP=17,167,0,0", m_timeouts.commandMs);
-    if (coding.end == Reply::End::Cancelled || (ucs2 && !coding.ok()))
+    if (!given(coding))
         return coding.code;
     m_charset = wanted;
     return GsmError::Succeed;
@@ -358,8 +362,10 @@ GsmModem::Information GsmModem::information()
 GsmModem::Information GsmModem::readInformation()
 {
     Information info;
-    // A modem that stops answering costs one time-out, not one per value.
-    bool silent = false;
+    // The names come in the character set last chosen: UCS-2 after such a message, also one
+    // that an earlier connection or program sent. A modem that stops answering costs one
+    // time-out, not one per value.
+    bool silent = chooseCharset(false) != GsmError::Succeed;
     const auto ask = [&](const QByteArray& cmd) {
         Reply r;
         if (!silent) {

@@ -104,6 +104,26 @@ TEST_F(GsmModemTest, TextOutsidePlainAsciiGoesAsUcs2)
     EXPECT_EQ(sim.messages()[1].body, "006000780060");
 }
 
+TEST_F(GsmModemTest, TheDeviceTextsAreReadAsPlainTextAfterAUcs2Message)
+{
+    auto m = modem();
+    ASSERT_EQ(m->connect(), GsmError::Succeed);
+    ASSERT_EQ(m->sendText("123", QStringLiteral("Olá")), GsmError::Succeed);
+    GsmModem::Information info = m->information();
+    EXPECT_EQ(info.network, "Net, Inc.");
+    EXPECT_EQ(info.smscNumber, "+4917100");
+    ASSERT_EQ(m->sendText("123", QStringLiteral("Olá")), GsmError::Succeed);
+    ASSERT_EQ(m->disconnect(), GsmError::Succeed);
+
+    auto next = modem(); // finds the modem as the last connection left it
+    ASSERT_EQ(next->connect(), GsmError::Succeed);
+    info = next->information();
+    EXPECT_EQ(info.network, "Net, Inc.");
+    EXPECT_EQ(info.smscNumber, "+4917100");
+    EXPECT_EQ(next->sendText("123", QStringLiteral("Olá")), GsmError::Succeed);
+    EXPECT_EQ(sim.messages().size(), 3);
+}
+
 TEST_F(GsmModemTest, RefusesWhatWouldNotBeOneMessageToOneNumber)
 {
     auto m = modem();

@@ -194,9 +194,10 @@ void frmKylixConfig::cmdOKClick()
     }
 
     const QString port = trimSpaces(txtPort->text());
-    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
-    // "0000" is four digits but no port.
-    if (fourDigits.match(port).hasMatch() && port.toInt() > 0) {
+    // The port is saved as a number and shown again from it: a leading zero ("0999", "0000") would come back
+    // as a text the dialog refuses.
+    static const QRegularExpression fourDigits(QStringLiteral("^[1-9][0-9]{3}$"));
+    if (fourDigits.match(port).hasMatch()) {
         CommServer& tcp = *m_service.SMSTcpServer;
         if (tcp.isRunning())
             tcp.stop();

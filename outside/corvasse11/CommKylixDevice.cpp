@@ -143,8 +143,12 @@ void CommKylixDevice::settle()
 
 int CommKylixDevice::sendText(const QString& phone, const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\+?[0-9]{1,20}$"));
-    if (!number.match(phone).hasMatch())
+    // The message dialog keeps the number as typed: blanks around it and the usual
+    // separators between its digits ("+351 (91) 234-5678") are no part of the number.
+    static const QRegularExpression separators(QStringLiteral("[\\s()/.\\-]"));
+    static const QRegularExpression rule(QStringLiteral("^\\+?[0-9]{1,20}$"));
+    const QString number = QString(phone).remove(separators);
+    if (!rule.match(number).hasMatch())
         return CommDeviceError::BadNumber;
     static const QRegularExpression control(QStringLiteral("[\\x00-\\x09\\x0b\\x0c\\x0e-\\x1f]"));
     if (text.isEmpty() || text.contains(control))
@@ -155,7 +159,7 @@ int CommKylixDevice::sendText(const QString& phone, const QString& text)
     if (connected != CommDeviceError::Ok)
         return connected;
     const std::shared_ptr<GsmModem> modem = m_modem;
-    const qint32 sent = modem->sendText(phone, text);
+    const qint32 sent = modem->sendText(number, text);
     if (deviceLost(sent) || modem->cancelled())
         m_disconnectPending = true;
     settle();

@@ -31,7 +31,7 @@ constexpr int PortNotOpened = -3;    // no such port, or it cannot be opened
 constexpr int NoAnswer = -4;         // the device did not answer in time
 constexpr int PinRefused = -5;       // the SIM wants a PIN that is missing or wrong
 constexpr int SendRefused = -6;      // the device refused the message
-constexpr int BadNumber = -7;        // a phone number with other than digits and a leading +
+constexpr int BadNumber = -7;        // a phone number with other than digits, a leading + and separators
 constexpr int BadText = -8;          // an empty text, one with control characters or a too long one
 constexpr int SendTimedOut = -9;     // the device, connected, did not answer the send in time
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int maxAsciiText = 160;
+constexpr int maxSeptets = 160;
 constexpr int maxUcs2Text = 70;
 constexpr int maxNumberDigits = 20;
 constexpr int simPollMs = 200;
@@ -27,12 +27,24 @@ QByteArray ucs2Hex(const QString& text)
     return hex;
 }
 
+// Printable ASCII that the GSM 7-bit alphabet holds: the modem turns it into septets. The
+// backquote has no septet, and would arrive as something else.
 bool isPlainAscii(const QString& text)
 {
     for (const QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E || c == QLatin1Char('`'))
             return false;
     return true;
+}
+
+// These take an escape septet and their own: two of a message's 160.
+int septetsOf(const QString& text)
+{
+    static const QString extended = QStringLiteral("[\\]^{|}~");
+    int n = 0;
+    for (const QChar c : text)
+        n += extended.contains(c) ? 2 : 1;
+    return n;
 }
 
 // The values of an answer such as 0,0,"Net, Inc.",7: split at commas outside quotes,
@@ -288,11 +300,15 @@ qint32 GsmModem::chooseCharset(bool ucs2)
     if (m_charset == wanted)
         return GsmError::Succeed;
     // Plain text goes with the modem's default when it knows no IRA; UCS-2 must be set.
+    // A modem that does not answer is no modem to go on with.
+    const auto given = [ucs2](const Reply& r) {
+        return r.ok() || (!ucs2 && r.end == Reply::End::Error);
+    };
     const Reply charset = command(ucs2 ? "AT+CSCS=\"UCS2\"" : "AT+CSCS=\"IRA\"", m_timeouts.commandMs);
-    if (charset.end == Reply::End::Cancelled || (ucs2 && !charset.ok()))
+    if (!given(charset))
         return charset.code;
     const Reply coding = command(ucs2 ? "AT+CSMP=17,167,0,8" : "AT+CSMP=17,167,0,0", m_timeouts.commandMs);
-    if (coding.end == Reply::End::Cancelled || (ucs2 && !coding.ok()))
+    if (!given(coding))
         return coding.code;
     m_charset = wanted;
     return GsmError::Succeed;
@@ -313,7 +329,7 @@ qint32 GsmModem::sendText(const QString& phone, const QString& text)
     if (number.size() - (number.startsWith(QLatin1Char('+')) ? 1 : 0) > maxNumberDigits)
         return fail(GsmError::NumberTooLong);
     const bool ascii = isPlainAscii(text);
-    if (text.size() > (ascii ? maxAsciiText : maxUcs2Text))
+    if (ascii ? septetsOf(text) > maxSeptets : text.size() > maxUcs2Text)
         return fail(GsmError::TextTooLong);
     if (const qint32 c = chooseCharset(!ascii); c != GsmError::Succeed)
         return fail(c);
@@ -346,8 +362,10 @@ GsmModem::Information GsmModem::information()
 GsmModem::Information GsmModem::readInformation()
 {
     Information info;
-    // A modem that stops answering costs one time-out, not one per value.
-    bool silent = false;
+    // The names come in the character set last chosen: UCS-2 after such a message, also one
+    // that an earlier connection or program sent. A modem that stops answering costs one
+    // time-out, not one per value.
+    bool silent = chooseCharset(false) != GsmError::Succeed;
     const auto ask = [&](const QByteArray& cmd) {
         Reply r;
         if (!silent) {

@@ -81,7 +81,8 @@ public:
     bool cancelled() const { return m_cancelled; }
 
     // The phone number may hold blanks, "-", "/", "." and brackets between its digits. A text
-    // of printable ASCII goes as it is (up to 160 characters), any other as UCS-2 (up to 70).
+    // of printable ASCII but the backquote goes as it is (up to 160 septets: each of [\]^{|}~
+    // takes two), any other as UCS-2 (up to 70).
     qint32 sendText(const QString& phone, const QString& text);
 
     // What the modem tells of itself; a value it does not give stays empty (or 0).

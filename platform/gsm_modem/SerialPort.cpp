@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -44,6 +45,13 @@ bool SerialPort::open(const SerialAddress& address)
     termios tio{};
     if (!::isatty(fd) || ::tcgetattr(fd, &tio) != 0) {
         qWarning("gsm modem: %s is not a serial device", path.constData());
+        ::close(fd);
+        return false;
+    }
+    // Two programs' commands interleaved on one modem garble both: the SMS service and the
+    // SMS server may be set up for the same port.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        qWarning("gsm modem: %s is in use by another program", path.constData());
         ::close(fd);
         return false;
     }

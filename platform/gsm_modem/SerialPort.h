@@ -7,7 +7,8 @@
 // A serial device in raw mode (8N1, no flow control, no echo), opened non-blocking: reads
 // and writes take what the device has room for at once and never wait. Only terminals are
 // opened: a parameter that names a plain file or a pipe is refused before anything is
-// written to it.
+// written to it. An open port is held exclusively (flock): while one program has it open,
+// another's open fails.
 class SerialPort {
 public:
     SerialPort() = default;

@@ -206,6 +206,7 @@ TEST_F(TrayFixture, ConfigurationAppliesAndSavesOnlyWhatOkAccepted)
         { "80", {}, "The port must be four digits." },
         { "80a1", {}, "The port must be four digits." },
         { "0000", {}, "The port must be four digits." },
+        { "0999", {}, "The port must be four digits." },
         { busyPort, {}, "The TCP server could not start on port " + busyPort + "." },
         { QString::number(newPort), home.filePath("no/parent"), "The folder " + home.filePath("no/parent")
                                                                    + " does not exist and could not be created." },

@@ -88,6 +88,30 @@ TEST(CommKylixDevice, OutsideTextNeverBecomesACommand)
     EXPECT_TRUE(open.messages().isEmpty());
 }
 
+TEST(CommKylixDevice, ANumberAsTypedGoesOutAsItsDigits)
+{
+    struct Case {
+        const char* typed;
+        const char* sent; // empty: refused as no number
+    };
+    ModemSimulator modem;
+    auto device = deviceOn(modem);
+    for (const Case& c : { Case { " 912345678 ", "912345678" }, Case { "912 345 678", "912345678" },
+                           Case { "+351 (91) 234-5678", "+351912345678" }, Case { "91.234/5678", "912345678" },
+                           Case { "912 ABC", "" }, Case { " - ", "" }, Case { "+ 351", "+351" } }) {
+        const qsizetype before = modem.messages().size();
+        const int result = device->sendText(QString::fromLatin1(c.typed), QStringLiteral("x"));
+        if (*c.sent) {
+            EXPECT_EQ(result, CommDeviceError::Ok) << c.typed;
+            ASSERT_EQ(modem.messages().size(), before + 1) << c.typed;
+            EXPECT_EQ(modem.messages().last().address, QByteArray(c.sent)) << c.typed;
+        } else {
+            EXPECT_EQ(result, CommDeviceError::BadNumber) << c.typed;
+            EXPECT_EQ(modem.messages().size(), before) << c.typed;
+        }
+    }
+}
+
 TEST(CommKylixDevice, RefusedMessageAndDeviceTest)
 {
     ModemSimulator modem;

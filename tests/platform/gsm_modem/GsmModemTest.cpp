@@ -59,6 +59,19 @@ TEST_F(GsmModemTest, ConnectsSendsInTextModeAndDisconnects)
     EXPECT_EQ(m->lastError(), 0);
 }
 
+TEST_F(GsmModemTest, APortInUseIsNotSharedWithASecondModem)
+{
+    auto first = modem();
+    ASSERT_EQ(first->connect(), GsmError::Succeed);
+    const qsizetype commands = sim.commands().size();
+    auto second = modem();
+    EXPECT_EQ(second->connect(), GsmError::PortFail);
+    EXPECT_EQ(sim.commands().size(), commands) << "nothing of the second reached the modem";
+    EXPECT_EQ(first->sendText("912345678", "still mine"), GsmError::Succeed);
+    ASSERT_EQ(first->disconnect(), GsmError::Succeed);
+    EXPECT_EQ(second->connect(), GsmError::Succeed);
+}
+
 TEST_F(GsmModemTest, ReadsTheDeviceInformation)
 {
     auto m = modem();
@@ -86,6 +99,29 @@ TEST_F(GsmModemTest, TextOutsidePlainAsciiGoesAsUcs2)
     ASSERT_EQ(sim.messages().size(), 1);
     EXPECT_EQ(sim.messages()[0].address, "003100320033");
     EXPECT_EQ(sim.messages()[0].body, "004F006C00E1001A"); // the Ctrl-Z travels as text, not as the end
+    EXPECT_EQ(m->sendText("123", QStringLiteral("`x`")), GsmError::Succeed);
+    ASSERT_EQ(sim.messages().size(), 2);
+    EXPECT_EQ(sim.messages()[1].body, "006000780060");
+}
+
+TEST_F(GsmModemTest, TheDeviceTextsAreReadAsPlainTextAfterAUcs2Message)
+{
+    auto m = modem();
+    ASSERT_EQ(m->connect(), GsmError::Succeed);
+    ASSERT_EQ(m->sendText("123", QStringLiteral("Olá")), GsmError::Succeed);
+    GsmModem::Information info = m->information();
+    EXPECT_EQ(info.network, "Net, Inc.");
+    EXPECT_EQ(info.smscNumber, "+4917100");
+    ASSERT_EQ(m->sendText("123", QStringLiteral("Olá")), GsmError::Succeed);
+    ASSERT_EQ(m->disconnect(), GsmError::Succeed);
+
+    auto next = modem(); // finds the modem as the last connection left it
+    ASSERT_EQ(next->connect(), GsmError::Succeed);
+    info = next->information();
+    EXPECT_EQ(info.network, "Net, Inc.");
+    EXPECT_EQ(info.smscNumber, "+4917100");
+    EXPECT_EQ(next->sendText("123", QStringLiteral("Olá")), GsmError::Succeed);
+    EXPECT_EQ(sim.messages().size(), 3);
 }
 
 TEST_F(GsmModemTest, RefusesWhatWouldNotBeOneMessageToOneNumber)
@@ -103,6 +139,9 @@ TEST_F(GsmModemTest, RefusesWhatWouldNotBeOneMessageToOneNumber)
         {"+123456789012345678901", "x", GsmError::NumberTooLong},
         {"123", QString(161, QLatin1Char('a')), GsmError::TextTooLong},
         {"123", QString(71, QChar(0xE9)), GsmError::TextTooLong},
+        {"123", QLatin1Char('{') + QString(159, QLatin1Char('a')), GsmError::TextTooLong}, // 161 septets
+        {"123", QString(81, QLatin1Char('~')), GsmError::TextTooLong},
+        {"123", QString(71, QLatin1Char('`')), GsmError::TextTooLong}, // no septet: UCS-2
     };
     for (const auto& c : cases) {
         EXPECT_EQ(m->sendText(QString::fromLatin1(c.phone), c.text), c.code) << c.phone;
@@ -110,6 +149,7 @@ TEST_F(GsmModemTest, RefusesWhatWouldNotBeOneMessageToOneNumber)
     }
     EXPECT_EQ(sent("AT+CMGS"), 0);
     EXPECT_EQ(m->sendText("123", QString(160, QLatin1Char('a'))), GsmError::Succeed);
+    EXPECT_EQ(m->sendText("123", QString(80, QLatin1Char('|'))), GsmError::Succeed);
 }
 
 TEST_F(GsmModemTest, EntersTheSimPinWhenAsked)

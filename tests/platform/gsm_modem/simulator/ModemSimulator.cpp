@@ -216,7 +216,17 @@ void ModemSimulator::handle(const QByteArray& command)
         else
             reply({"+CCID: " + m_iccid, "OK"});
     } else if (info.contains(command)) {
-        reply({info.value(command), "OK"});
+        QByteArray line = info.value(command);
+        // The operator's name and the service centre are texts in the chosen character set.
+        if (m_ucs2 && (command == "AT+COPS?" || command == "AT+CSCA?")) {
+            const qsizetype open = line.indexOf('"');
+            const qsizetype close = line.indexOf('"', open + 1);
+            QByteArray hex;
+            for (const char c : line.mid(open + 1, close - open - 1))
+                hex += QByteArray::number(uchar(c), 16).rightJustified(4, '0').toUpper();
+            line = line.left(open + 1) + hex + line.mid(close);
+        }
+        reply({line, "OK"});
     } else if (command == "ATE0") {
         m_echo = false;
         reply({"OK"});
@@ -241,8 +251,11 @@ void ModemSimulator::handle(const QByteArray& command)
         m_inText = true;
         m_due.append({nowMs() + m_promptDelayMs, "\r\n> "});
         writeDue();
+    } else if (command.startsWith("AT+CSCS=")) {
+        m_ucs2 = command == "AT+CSCS=\"UCS2\"";
+        reply({"OK"});
     } else if (command == "AT" || command.startsWith("AT+CMEE=") || command.startsWith("AT+CMGF=")
-               || command.startsWith("AT+CSCS=") || command.startsWith("AT+CSMP=")) {
+               || command.startsWith("AT+CSMP=")) {
         reply({"OK"});
     } else {
         reply({"ERROR"});

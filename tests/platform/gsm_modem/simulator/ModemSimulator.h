@@ -72,6 +72,7 @@ private:
     bool m_echo = true;
     bool m_silent = false;
     bool m_inText = false;
+    bool m_ucs2 = false; // AT+CSCS="UCS2": texts go out in hexadecimal, and stay so until changed
     QByteArray m_state = "READY";
     QByteArray m_iccid;
     int m_promptDelayMs = 0;

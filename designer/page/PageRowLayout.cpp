@@ -327,7 +327,8 @@ bool PageRowLayout::moveContainer(const std::shared_ptr<IGeneralControl>& voCont
         if (result == clsIPage::Impossible)
             return false;
         orderChildrenWithInfractor(voControl);
-        updateLinesOfContainer(voControl);
+        // Sections pushed down to make room carry rows too.
+        updateLinesOfContainer(result == clsIPage::FitsAfterMovingOthers ? controlInTree(moControls->getRootNodeKey()) : voControl);
         moHost.raiseControlsChanged(vbRaiseEvent);
         return true;
     } catch (...) {
@@ -496,12 +497,18 @@ bool PageRowLayout::moveNonContainer2(const std::shared_ptr<IGeneralControl>& vo
                 fail(".moveNonContainer2");
         }
         auto holder = required(controlInTree(voControl->getContainerId()), source);
-        if (vsngX + vsngWidth > width(holder))
+        // Aligned to a row that starts above the section (a row of the section above), the
+        // control would leave its section at the top.
+        if (vsngX + vsngWidth > width(holder) || vsngY < 0.0f)
             fail(".moveNonContainer2");
-        if (moIPage->resizeControl2(moControls, voControl, true, vsngX, vsngY, vsngHeight, vsngWidth, true) ==
-            clsIPage::Impossible)
+        const qint32 placed =
+            moIPage->resizeControl2(moControls, voControl, true, vsngX, vsngY, vsngHeight, vsngWidth, true);
+        if (placed == clsIPage::Impossible)
             fail(".moveNonContainer2");
         orderChildrenWithInfractor(voControl);
+        // Sections pushed down to make room carry rows too.
+        if (placed == clsIPage::FitsAfterMovingOthers)
+            updateLinesOfContainer(controlInTree(moControls->getRootNodeKey()));
         if (row) {
             const auto store = UndoJournal::rowStore();
             UndoJournal::backupLineData(object(voControl), store, undoFontSize, nullptr);
@@ -579,6 +586,12 @@ std::shared_ptr<clsLine> PageRowLayout::updateLinesInformation2(const std::share
         auto request = requestTextDimensions(voControl, row->getFontSize(), QStringLiteral("X"), 1.0f, 1.0f, false);
         row->setLineHeight(request->getY());
         UndoJournal::backupLineData(row, store, undoLineValues, nullptr);
+    }
+    // Where rows overlap, the row answered for a top may be another than the one the control
+    // stays on at that same top; it must not end on both.
+    if (auto owner = moLines->findLineWhichOwnsControl(voControl); owner && owner != row) {
+        owner->removeControl(voControl->getId());
+        UndoJournal::backupLineData(object(voControl), store, undoControlRemovedFromLine, owner);
     }
     if (row->addControl(voControl))
         UndoJournal::backupLineData(object(voControl), store, undoControlAddedToLine, row);

@@ -497,9 +497,7 @@ bool PageRowLayout::moveNonContainer2(const std::shared_ptr<IGeneralControl>& vo
                 fail(".moveNonContainer2");
         }
         auto holder = required(controlInTree(voControl->getContainerId()), source);
-        // Aligned to a row that starts above the section (a row of the section above), the
-        // control would leave its section at the top.
-        if (vsngX + vsngWidth > width(holder) || vsngY < 0.0f)
+        if (vsngX + vsngWidth > width(holder))
             fail(".moveNonContainer2");
         const qint32 placed =
             moIPage->resizeControl2(moControls, voControl, true, vsngX, vsngY, vsngHeight, vsngWidth, true);
@@ -660,6 +658,12 @@ bool PageRowLayout::fitNonContainerToLine(const std::shared_ptr<IGeneralControl>
         } else {
             vsngY = voLine->getLinePosTop() - vsngContainerTop;
             auto mate = voLine->getControlDifferentOf(voControl);
+            // A row that starts above the section belongs to a section above, reached by a
+            // control that sticks out of it: aligned to it the control would leave its own.
+            if (vsngY < 0.0f) {
+                --miFittingDepth;
+                return false;
+            }
             if (mate && mate->getFontSize()->getValue().toLong() != voLine->getFontSize() && miFittingDepth == 1)
                 result = moveOtherControlsOfLine(voLine, vsngContainerTop, voControl->getId(), 0.0f, vbRaiseEvent);
         }

@@ -483,6 +483,11 @@ TEST_F(OverlappingRowsTest, AControlJoiningAnOverlappingRowLeavesItsOwn)
 
 TEST_F(OverlappingRowsTest, AControlIsNotAlignedAboveItsSection)
 {
+    const qint32 rows = page->getLines()->getCount();
+    const qint32 controls = page->getControls()->getCount();
+    EXPECT_FALSE(leaf(20, 10)) << "the row at 9.5 starts in the upper section";
+    EXPECT_EQ(page->getLines()->getCount(), rows);
+    EXPECT_EQ(page->getControls()->getCount(), controls);
     EXPECT_FALSE(page->fontSizeBeforeChange(q->getId(), 2)) << "its row would start above the lower section";
     EXPECT_FLOAT_EQ(topOf(q), 0);
     EXPECT_EQ(rowsHolding(q), 1);

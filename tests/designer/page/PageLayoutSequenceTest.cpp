@@ -1,5 +1,7 @@
 #include "PageTestSupport.h"
 
+#include "RaisedError.h"
+
 #include "TreeChildren.h"
 #include "UndoJournal.h"
 #include "clsCollectionObjects.h"
@@ -145,7 +147,7 @@ protected:
                                  << describe(after).toStdString();
     }
 
-    void run(unsigned seed, int steps)
+    void run(unsigned seed, int steps, bool sectionEdits)
     {
         std::mt19937 random(seed);
         const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -186,7 +188,7 @@ protected:
                 if (page->copyControlReferenceV3(c->getId(), data))
                     page->pasteControls(data, coordinate(30), coordinate(30));
                 UndoJournal::emptyStores();
-            } else if (what == 10) {
+            } else if (what == 10 && sections().size() > 1) {
                 const auto s = sections();
                 const auto c = s[static_cast<size_t>(1 + pick(static_cast<int>(s.size()) - 1))];
                 // Shrinking a section below its controls is caught when the template is saved, not here.
@@ -197,6 +199,30 @@ protected:
                 bool raise = true;
                 page->moveContainer(c, x, y, h, w, raise);
                 UndoJournal::emptyStores();
+            } else if (sectionEdits && what == 12 && step % 4 == 0) {
+                const auto s = sections();
+                if (s.size() > 1 && pick(2) == 0) {
+                    const auto c = s[static_cast<size_t>(1 + pick(static_cast<int>(s.size()) - 1))];
+                    text += "delete section " + c->getId().toStdString();
+                    EXPECT_TRUE(page->deleteControl(c->getId()));
+                } else {
+                    const float y = coordinate(30);
+                    text += "create section at " + std::to_string(y);
+                    try {
+                        // A section made less than 1.0 above another overlaps it until the
+                        // template is validated; the page viewer's user would move it.
+                        if (auto made = page->CreateContainer(0, y, 0, QString())) {
+                            for (const auto& other : sections())
+                                if (other != made && other->getContainerId() == made->getContainerId() &&
+                                    topOf(other) < topOf(made) + heightOf(made) &&
+                                    topOf(made) < topOf(other) + heightOf(other)) {
+                                    page->deleteControl(made->getId());
+                                    break;
+                                }
+                        }
+                    } catch (const RaisedError&) {
+                    }
+                }
             } else if (what == 11) {
                 const auto c = all[static_cast<size_t>(pick(static_cast<int>(all.size())))];
                 text += "font colour " + c->getId().toStdString();
@@ -219,12 +245,13 @@ protected:
 
 TEST_F(PageLayoutSequenceTest, RandomEditsKeepTheLayoutSound)
 {
-    // Seeds 5, 6 and 23 once found faults; PAGE_SEQUENCE_SEEDS runs more.
+    // With the sections fixed, seeds 5, 6 and 23 once found faults; PAGE_SEQUENCE_SEEDS runs more.
     const char* seeds = std::getenv("PAGE_SEQUENCE_SEEDS");
     const unsigned count = seeds ? static_cast<unsigned>(std::atoi(seeds)) : 25;
-    for (unsigned seed = 1; seed <= count && !HasFailure(); ++seed) {
-        TearDown();
-        SetUp();
-        run(seed, 200);
-    }
+    for (bool sectionEdits : {false, true})
+        for (unsigned seed = 1; seed <= count && !HasFailure(); ++seed) {
+            TearDown();
+            SetUp();
+            run(seed, 200, sectionEdits);
+        }
 }

@@ -328,7 +328,8 @@ bool PageRowLayout::moveContainer(const std::shared_ptr<IGeneralControl>& voCont
             return false;
         orderChildrenWithInfractor(voControl);
         // Sections pushed down to make room carry rows too.
-        updateLinesOfContainer(result == clsIPage::FitsAfterMovingOthers ? controlInTree(moControls->getRootNodeKey()) : voControl);
+        updateLinesOfContainer(result == clsIPage::FitsAfterMovingOthers ? controlInTree(moControls->getRootNodeKey())
+                                                                         : voControl);
         moHost.raiseControlsChanged(vbRaiseEvent);
         return true;
     } catch (...) {

@@ -104,8 +104,8 @@ protected:
             }
         }
         for (const auto& c : leaves()) {
-            EXPECT_EQ(onRows.value(c->getId()), 1) << c->getId().toStdString() << " is on "
-                                                  << onRows.value(c->getId()) << " rows";
+            EXPECT_EQ(onRows.value(c->getId()), 1)
+                << c->getId().toStdString() << " is on " << onRows.value(c->getId()) << " rows";
             const auto row = lines.findLineWhichOwnsControl(c);
             if (!row)
                 continue;
@@ -171,8 +171,8 @@ protected:
                 const auto c = all[static_cast<size_t>(pick(static_cast<int>(all.size())))];
                 const Snapshot before = snapshot();
                 const float x = coordinate(34), y = coordinate(30), h = 1 + coordinate(3), w = 1 + coordinate(8);
-                text += "move " + c->getId().toStdString() + " to " + std::to_string(x) + "," + std::to_string(y) + " " +
-                        std::to_string(h) + "x" + std::to_string(w);
+                text += "move " + c->getId().toStdString() + " to " + std::to_string(x) + "," + std::to_string(y) +
+                        " " + std::to_string(h) + "x" + std::to_string(w);
                 if (!viewerMove(c, x, y, h, w))
                     expectUnchanged(before, text);
             } else if (what == 7) {
@@ -193,8 +193,8 @@ protected:
                 const auto c = s[static_cast<size_t>(1 + pick(static_cast<int>(s.size()) - 1))];
                 // Shrinking a section below its controls is caught when the template is saved, not here.
                 float x = 0, y = coordinate(26), h = heightOf(c) + coordinate(3), w = page->getWidth();
-                text += "move section " + c->getId().toStdString() + " to " + std::to_string(y) + " " +
-                        std::to_string(h);
+                text +=
+                    "move section " + c->getId().toStdString() + " to " + std::to_string(y) + " " + std::to_string(h);
                 UndoJournal::emptyStores();
                 bool raise = true;
                 page->moveContainer(c, x, y, h, w, raise);
@@ -241,7 +241,7 @@ protected:
         }
     }
 };
-}
+} // namespace
 
 TEST_F(PageLayoutSequenceTest, RandomEditsKeepTheLayoutSound)
 {

@@ -5,6 +5,7 @@
 #include "LogCategories.h"
 #include "PageRowLayout.h"
 #include "TreeChildren.h"
+#include "UndoJournal.h"
 #include "clsCollectionObjects.h"
 #include "clsExpressions.h"
 #include "clsObjectList.h"
@@ -176,7 +177,13 @@ std::shared_ptr<IGeneralControl> PageClipboard::pasteNonContainer(const std::sha
     moLayout.calculateAbsolutePosition(created, x, y);
     float h = height(voStored);
     float w = width(voStored);
-    moLayout.moveNonContainer2(created, x, y, h, w, true, raise);
+    // The result is not needed, but a refused move must not leave the rows half changed.
+    UndoJournal::emptyStores();
+    if (!moLayout.moveNonContainer2(created, x, y, h, w, true, raise)) {
+        UndoJournal::restoreOldPositioningValues(moPage.getControls(), UndoJournal::positioningStore());
+        UndoJournal::restoreOldLineData(moPage.getLines(), UndoJournal::rowStore());
+    }
+    UndoJournal::emptyStores();
     copyPropertiesExpressions(created, voStored, true);
     return created;
 }

@@ -327,7 +327,9 @@ bool PageRowLayout::moveContainer(const std::shared_ptr<IGeneralControl>& voCont
         if (result == clsIPage::Impossible)
             return false;
         orderChildrenWithInfractor(voControl);
-        updateLinesOfContainer(voControl);
+        // Sections pushed down to make room carry rows too.
+        updateLinesOfContainer(result == clsIPage::FitsAfterMovingOthers ? controlInTree(moControls->getRootNodeKey())
+                                                                         : voControl);
         moHost.raiseControlsChanged(vbRaiseEvent);
         return true;
     } catch (...) {
@@ -498,10 +500,14 @@ bool PageRowLayout::moveNonContainer2(const std::shared_ptr<IGeneralControl>& vo
         auto holder = required(controlInTree(voControl->getContainerId()), source);
         if (vsngX + vsngWidth > width(holder))
             fail(".moveNonContainer2");
-        if (moIPage->resizeControl2(moControls, voControl, true, vsngX, vsngY, vsngHeight, vsngWidth, true) ==
-            clsIPage::Impossible)
+        const qint32 placed =
+            moIPage->resizeControl2(moControls, voControl, true, vsngX, vsngY, vsngHeight, vsngWidth, true);
+        if (placed == clsIPage::Impossible)
             fail(".moveNonContainer2");
         orderChildrenWithInfractor(voControl);
+        // Sections pushed down to make room carry rows too.
+        if (placed == clsIPage::FitsAfterMovingOthers)
+            updateLinesOfContainer(controlInTree(moControls->getRootNodeKey()));
         if (row) {
             const auto store = UndoJournal::rowStore();
             UndoJournal::backupLineData(object(voControl), store, undoFontSize, nullptr);
@@ -580,6 +586,12 @@ std::shared_ptr<clsLine> PageRowLayout::updateLinesInformation2(const std::share
         row->setLineHeight(request->getY());
         UndoJournal::backupLineData(row, store, undoLineValues, nullptr);
     }
+    // Where rows overlap, the row answered for a top may be another than the one the control
+    // stays on at that same top; it must not end on both.
+    if (auto owner = moLines->findLineWhichOwnsControl(voControl); owner && owner != row) {
+        owner->removeControl(voControl->getId());
+        UndoJournal::backupLineData(object(voControl), store, undoControlRemovedFromLine, owner);
+    }
     if (row->addControl(voControl))
         UndoJournal::backupLineData(object(voControl), store, undoControlAddedToLine, row);
     return row;
@@ -647,6 +659,12 @@ bool PageRowLayout::fitNonContainerToLine(const std::shared_ptr<IGeneralControl>
         } else {
             vsngY = voLine->getLinePosTop() - vsngContainerTop;
             auto mate = voLine->getControlDifferentOf(voControl);
+            // A row that starts above the section belongs to a section above, reached by a
+            // control that sticks out of it: aligned to it the control would leave its own.
+            if (vsngY < 0.0f) {
+                --miFittingDepth;
+                return false;
+            }
             if (mate && mate->getFontSize()->getValue().toLong() != voLine->getFontSize() && miFittingDepth == 1)
                 result = moveOtherControlsOfLine(voLine, vsngContainerTop, voControl->getId(), 0.0f, vbRaiseEvent);
         }

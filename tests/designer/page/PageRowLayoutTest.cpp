@@ -408,3 +408,89 @@ TEST_F(PageTest, OrderControlsSortsEveryNodeByTopThenLeft)
     EXPECT_EQ(order, (QStringList{third, second, first}));
     (void)r;
 }
+
+TEST_F(PageRowLayoutTest, SectionsPushedDownByAMoveTakeTheirRowsAlong)
+{
+    root();
+    auto upper = section(2);
+    ControlValues::put(upper->getHeight(), 8.0f);
+    auto lower = section(12);
+    ControlValues::put(lower->getHeight(), 8.0f);
+    auto l = leaf(0, 13);
+    ASSERT_TRUE(l);
+    float x = 0, y = 2;
+    ASSERT_TRUE(moveSection(upper, x, y, 12, 40));
+    ASSERT_FLOAT_EQ(topOf(lower), 14) << "pushed below the grown section";
+    EXPECT_FLOAT_EQ(rowOf(l)->getLinePosTop(), 15);
+}
+
+TEST_F(PageRowLayoutTest, SectionsPushedDownByAGrowingControlTakeTheirRowsAlong)
+{
+    root();
+    auto upper = section(2);
+    ControlValues::put(upper->getHeight(), 8.0f);
+    ControlValues::put(upper->getMayGrowVertically(), true);
+    auto lower = section(12);
+    ControlValues::put(lower->getHeight(), 8.0f);
+    auto picture = leaf(0, 3, INonContainer::TypePicture, 2, 3);
+    auto l = leaf(0, 13);
+    ASSERT_TRUE(picture && l);
+    ASSERT_TRUE(moveLeaf(picture, 0, 9, 4, 3));
+    ASSERT_FLOAT_EQ(topOf(lower), 13) << "pushed below the grown section";
+    EXPECT_FLOAT_EQ(rowOf(l)->getLinePosTop(), 14);
+    EXPECT_FLOAT_EQ(rowOf(picture)->getLinePosTop(), 9);
+}
+
+// A label at the bottom of the upper section reaches into the lower one, and its row is
+// newer than the row of a label at the lower section's top.
+class OverlappingRowsTest : public PageRowLayoutTest {
+protected:
+    void SetUp() override
+    {
+        PageRowLayoutTest::SetUp();
+        root();
+        auto upper = section(2);
+        ControlValues::put(upper->getHeight(), 8.0f);
+        lower = section(10);
+        ControlValues::put(lower->getHeight(), 8.0f);
+        q = leaf(10, 10);
+        p = leaf(0, 9.5f);
+        ASSERT_TRUE(p && q);
+        ASSERT_NE(rowOf(p), rowOf(q));
+        UndoJournal::emptyStores();
+    }
+    qint32 rowsHolding(const std::shared_ptr<IGeneralControl>& c)
+    {
+        qint32 n = 0;
+        for (qint32 i = 1; i <= page->getLines()->getCount(); ++i)
+            n += page->getLines()->item(i)->getItemWithKey(c->getId()) ? 1 : 0;
+        return n;
+    }
+    std::shared_ptr<IGeneralControl> lower, p, q;
+};
+
+TEST_F(OverlappingRowsTest, AControlJoiningAnOverlappingRowLeavesItsOwn)
+{
+    const auto own = rowOf(q);
+    float x = 10, y = 0, sectionTop = 0;
+    const auto row = page->updateLinesInformation2(q, x, y, sectionTop);
+    EXPECT_EQ(row, rowOf(p));
+    EXPECT_EQ(rowsHolding(q), 1);
+    rollBack();
+    EXPECT_EQ(rowOf(q), own);
+    EXPECT_EQ(rowsHolding(q), 1);
+}
+
+TEST_F(OverlappingRowsTest, AControlIsNotAlignedAboveItsSection)
+{
+    const qint32 rows = page->getLines()->getCount();
+    const qint32 controls = page->getControls()->getCount();
+    EXPECT_FALSE(leaf(20, 10)) << "the row at 9.5 starts in the upper section";
+    EXPECT_EQ(page->getLines()->getCount(), rows);
+    EXPECT_EQ(page->getControls()->getCount(), controls);
+    EXPECT_FALSE(page->fontSizeBeforeChange(q->getId(), 2)) << "its row would start above the lower section";
+    EXPECT_FLOAT_EQ(topOf(q), 0);
+    EXPECT_EQ(rowsHolding(q), 1);
+    EXPECT_FLOAT_EQ(rowOf(q)->getLinePosTop(), 10);
+    EXPECT_EQ(rowOf(q)->getFontSize(), 0);
+}

@@ -141,7 +141,8 @@ void frmMessage::storeFields()
 
 void frmMessage::cmdOkClick()
 {
-    if (trimSpaces(txtMessage->toPlainText()).isEmpty()) {
+    // Not only spaces: a text of line breaks or tabs would go out as an empty-looking message.
+    if (txtMessage->toPlainText().trimmed().isEmpty()) {
         Notifier::current().message(QStringLiteral("Tem que preencher a mensagem"), Notifier::Icon::None, programTitle);
         return;
     }

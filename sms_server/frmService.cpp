@@ -105,6 +105,12 @@ bool frmService::trayAvailable()
     return g_assumedTray.value_or(QSystemTrayIcon::isSystemTrayAvailable());
 }
 
+QPoint frmService::startPosition(const QRect& freeArea, const QSize& size)
+{
+    return { freeArea.x() + freeArea.width() - size.width() - px(240),
+             freeArea.y() + freeArea.height() - size.height() - px(720) };
+}
+
 frmService::~frmService()
 {
     unload();
@@ -154,10 +160,8 @@ void frmService::load()
     EngineStatus(m_manager->getEngineStatus());
     SMSQueueChanged(m_manager->getQueueCount({}));
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.width() - width() - px(240), area.height() - height() - px(720));
-    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(startPosition(screen->availableGeometry(), size()));
     if (!trayAvailable()) {
         // Nothing would show it, nor end the program: the window stands in for the tray.
         showFromTray();

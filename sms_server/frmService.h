@@ -37,6 +37,9 @@ public:
     // Whether the desktop has a system tray; tests may decide it (nullopt asks the desktop).
     static void assumeTray(std::optional<bool> available);
     static bool trayAvailable();
+    // Where the window goes at load: the bottom right of the desktop's free area (the screen
+    // less its panels), so that no panel covers it.
+    static QPoint startPosition(const QRect& freeArea, const QSize& size);
 
     QSystemTrayIcon& trayIcon() { return m_tray; }
     QMenu* trayMenu() const { return m_trayMenu; }

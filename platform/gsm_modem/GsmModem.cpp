@@ -328,6 +328,9 @@ qint32 GsmModem::sendText(const QString& phone, const QString& text)
         return fail(GsmError::InvalidCharacters);
     if (number.size() - (number.startsWith(QLatin1Char('+')) ? 1 : 0) > maxNumberDigits)
         return fail(GsmError::NumberTooLong);
+    // A blank message tells its reader nothing and still costs a send: refused as an empty number is.
+    if (text.isEmpty())
+        return fail(GsmError::InvalidCharacters);
     const bool ascii = isPlainAscii(text);
     if (ascii ? septetsOf(text) > maxSeptets : text.size() > maxUcs2Text)
         return fail(GsmError::TextTooLong);

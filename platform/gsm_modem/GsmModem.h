@@ -82,7 +82,7 @@ public:
 
     // The phone number may hold blanks, "-", "/", "." and brackets between its digits. A text
     // of printable ASCII but the backquote goes as it is (up to 160 septets: each of [\]^{|}~
-    // takes two), any other as UCS-2 (up to 70).
+    // takes two), any other as UCS-2 (up to 70). An empty text is refused.
     qint32 sendText(const QString& phone, const QString& text);
 
     // What the modem tells of itself; a value it does not give stays empty (or 0).

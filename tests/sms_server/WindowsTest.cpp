@@ -400,6 +400,30 @@ TEST_F(ServerFixture, MessageDialogQueuesOnlyAConfirmedCompleteMessage)
     EXPECT_EQ(manager.getQueueCount({}), 2);
 }
 
+// Line breaks, tabs and no-break spaces show nothing either: such a text would go out as an
+// empty-looking message.
+TEST_F(ServerFixture, MessageDialogRefusesATextOfBlanksOnly)
+{
+    ScopedRecordingNotifier notifier;
+    CommSMSManager manager(home.filePath("queue.dat"));
+    const QString texts[] = { "\n", "\n\n\n", " \t\n ", QString(QChar(0x00A0)) + "\n" };
+    for (const QString& text : texts) {
+        bool stillOpen = false;
+        whenModal([&](QWidget* dialog) {
+            dialog->findChild<QPlainTextEdit*>("txtMessage")->setPlainText(text);
+            dialog->findChild<QLineEdit*>("txtPhone")->setText("912345678");
+            static_cast<frmMessage*>(dialog)->cmdOkClick();
+            stillOpen = dialog->isVisible();
+        });
+        frmMessage(nullptr).NewMessage(manager);
+        EXPECT_TRUE(stillOpen) << text.size();
+    }
+    ASSERT_EQ(notifier->shown.size(), std::size(texts));
+    for (const auto& shown : notifier->shown)
+        EXPECT_EQ(shown.text, QStringLiteral("Tem que preencher a mensagem"));
+    EXPECT_EQ(manager.getQueueCount({}), 0);
+}
+
 TEST_F(ServerFixture, MessageDialogShowsTheDeliveryDateAndTimeAsTheRegionalSettingsWriteThem)
 {
     const ScopedRegionalSettings english(RegionalSettings::english());

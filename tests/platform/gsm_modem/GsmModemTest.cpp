@@ -137,6 +137,7 @@ TEST_F(GsmModemTest, RefusesWhatWouldNotBeOneMessageToOneNumber)
         {"12\r34", "x", GsmError::InvalidCharacters},
         {"", "x", GsmError::InvalidCharacters},
         {"+123456789012345678901", "x", GsmError::NumberTooLong},
+        {"123", QString(), GsmError::InvalidCharacters}, // an empty text is no message
         {"123", QString(161, QLatin1Char('a')), GsmError::TextTooLong},
         {"123", QString(71, QChar(0xE9)), GsmError::TextTooLong},
         {"123", QLatin1Char('{') + QString(159, QLatin1Char('a')), GsmError::TextTooLong}, // 161 septets

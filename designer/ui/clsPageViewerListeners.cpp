@@ -15,6 +15,7 @@
 #include "clsEventProperty.h"
 #include "clsEventTemplate.h"
 #include "clsEventTree.h"
+#include "clsEventVisualObject.h"
 #include "clsExpression.h"
 #include "clsExpressions.h"
 #include "clsGrid.h"
@@ -89,9 +90,16 @@ void clsPageViewer::resizePage(const std::shared_ptr<clsEventPage>& voEvent)
     float y = 0.0f;
     float height = voEvent->getNewHeight();
     float width = voEvent->getNewWidth();
-    const bool moved = moveObject(IGeneralControl::FamilySection, page->getControls()->getRootNodeKey(), x, y, height,
-                                  width, false);
+    const QString rootId = page->getControls()->getRootNodeKey();
+    const bool moved = moveObject(IGeneralControl::FamilySection, rootId, x, y, height, width, false);
     voEvent->setAcceptNewValue(voEvent->getAcceptNewValue() && moved);
+    if (moved) {
+        // As after any move: the properties pane shows the new size again, so that an editor
+        // still open on the old one cannot write it back.
+        auto moveEvent = std::make_shared<clsEventVisualObject>();
+        moveEvent->init(rootId, QString());
+        raiseObjectWasMoved(moveEvent);
+    }
 }
 
 void clsPageViewer::valueBeforeChange(const std::shared_ptr<clsEventProperty>& voEvent)

@@ -8,7 +8,10 @@
 #include "clsEventProperty.h"
 #include "clsEventTemplate.h"
 #include "clsGrid.h"
+#include "frmPropertiesPage.h"
 
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -149,6 +152,7 @@ TEST_F(ListenersTest, DeletingFromTheBrowserHidesTheSubtreeAndRefusesTheRoot)
 
 TEST_F(ListenersTest, PageSetupNeedsAKnownDocumentTypeAndAnAcceptedSize)
 {
+    viewerListener.ids.clear();
     auto refused = std::make_shared<clsEventPage>();
     refused->init(nullptr, 44.0f, 32.0f, 3);
     viewer()->resizePage(refused);
@@ -168,6 +172,70 @@ TEST_F(ListenersTest, PageSetupNeedsAKnownDocumentTypeAndAnAcceptedSize)
     EXPECT_FALSE(smaller->getAcceptNewValue());
     EXPECT_EQ(page->getDocumentType(), 0) << "the type stays set";
     EXPECT_EQ(messages(), QStringList{QStringLiteral("t69")});
+    EXPECT_EQ(viewerListener.ids, (QStringList{rootId(), rootId()})) << "each new size is reported as a move";
+}
+
+namespace {
+
+// The main window's part of a reported move: the moved control is shown in the pane again.
+class PaneFollowingMoves : public IListenerVisualObject {
+public:
+    PaneFollowingMoves(frmPropertiesPage& pane, clsTemplatePage& page) : pane(pane), page(page) {}
+    void objectWasMoved(const std::shared_ptr<clsEventVisualObject>& voEvent) override
+    {
+        const QString id = voEvent->getSourceId();
+        pane.showTheseProperties(id, ControlValues::inTree(*page.getControls(), id)->getProperties());
+    }
+    frmPropertiesPage& pane;
+    clsTemplatePage& page;
+};
+
+// A page of the root section alone, free to shrink and grow.
+using PageSetupPaneTest = EditorTest;
+
+} // namespace
+
+TEST_F(PageSetupPaneTest, APageSetupShowsTheNewSizeSoTheOldOneIsNotWrittenBack)
+{
+    frmPropertiesPage pane;
+    pane.resize(400, 600);
+    pane.show();
+    pane.addListenerProperty(viewer());
+    PaneFollowingMoves mainWindow(pane, *page);
+    viewer()->addListenerVisualObject(&mainWindow);
+    const auto properties = control(rootId())->getProperties();
+    pane.showTheseProperties(rootId(), properties);
+    QTableWidget* grid = pane.msfgGrid();
+    const auto rowOf = [&](const QString& id) {
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const int position = grid->item(r, 0)->data(Qt::UserRole).toInt();
+            if (std::dynamic_pointer_cast<IProperty>(properties->item(position))->getId() == id)
+                return r;
+        }
+        return -1;
+    };
+    const auto click = [&](const QString& id) {
+        const QRect cell = grid->visualRect(grid->model()->index(rowOf(id), 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    ASSERT_GE(rowOf(QStringLiteral("height")), 0);
+    ASSERT_GE(rowOf(QStringLiteral("width")), 0);
+    click(QStringLiteral("height"));
+    ASSERT_EQ(pane.txtEditValue()->text(), QStringLiteral("30"));
+
+    auto setup = std::make_shared<clsEventPage>();
+    setup->init(nullptr, 48.0f, 34.0f, 1);
+    viewer()->resizePage(setup);
+    ASSERT_TRUE(setup->getAcceptNewValue());
+    EXPECT_EQ(grid->item(rowOf(QStringLiteral("height")), 1)->text(), QStringLiteral("34"));
+
+    // Going on to another row commits whatever editor is still open.
+    click(QStringLiteral("width"));
+    QTest::keyClick(pane.txtEditValue(), Qt::Key_Return);
+    EXPECT_FLOAT_EQ(page->getHeight(), 34.0f);
+    EXPECT_FLOAT_EQ(viewer()->getPageHeight(), 34.0f);
+    EXPECT_FLOAT_EQ(page->getWidth(), 48.0f);
+    EXPECT_EQ(messages(), QStringList());
 }
 
 TEST_F(ListenersTest, PageRelativeValuesNeedTheParentsVisualObject)

@@ -129,18 +129,25 @@ frmExpressionBuilder::frmExpressionBuilder()
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    connect(m_sources, &QListWidget::currentRowChanged, this, [this] {
+    // A source or group is chosen by the keyboard or by a click, also on the entry already
+    // chosen, which shows its groups or items afresh. A click that moves to another entry
+    // fills the next list twice, with the same result.
+    const auto sourceChosen = [this] {
         bool selected = false;
         const qint32 n = selectedData(m_sources, selected);
         if (selected)
             showGroupsForSource(n);
-    });
-    connect(m_groups, &QListWidget::currentRowChanged, this, [this] {
+    };
+    connect(m_sources, &QListWidget::currentRowChanged, this, sourceChosen);
+    connect(m_sources, &QListWidget::itemClicked, this, sourceChosen);
+    const auto groupChosen = [this] {
         bool selected = false;
         const qint32 n = selectedData(m_groups, selected);
         if (selected)
             showItemsForGroup(n);
-    });
+    };
+    connect(m_groups, &QListWidget::currentRowChanged, this, groupChosen);
+    connect(m_groups, &QListWidget::itemClicked, this, groupChosen);
     // A click inserts the item, Enter too; a double click is one click, not a click and an activation.
     connect(m_groupItems, &QListWidget::itemClicked, this, &frmExpressionBuilder::groupItemClicked);
     m_groupItems->installEventFilter(this);

@@ -250,6 +250,38 @@ TEST_F(BuilderTest, BrowsingTheListsInsertsAtTheCaret)
     });
 }
 
+TEST_F(BuilderTest, ClickingTheChosenSourceOrGroupAgainFillsTheNextListAfresh)
+{
+    showWith(QString(), [&](frmExpressionBuilder* dialog) {
+        auto* sources = child<QListWidget>(dialog, QStringLiteral("lbSources"));
+        auto* groups = child<QListWidget>(dialog, QStringLiteral("lbGroups"));
+        auto* items = child<QListWidget>(dialog, QStringLiteral("lbGroupItems"));
+        const auto click = [](QListWidget* list, int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        };
+        click(sources, 3); // operators
+        click(groups, 1);  // mathematical
+        click(items, 2);
+        ASSERT_EQ(items->currentRow(), 2);
+        click(groups, 1);
+        EXPECT_EQ(items->count(), 5);
+        EXPECT_EQ(items->currentRow(), -1) << "the items are filled again";
+
+        click(sources, 3);
+        EXPECT_EQ(groups->count(), 2);
+        EXPECT_EQ(groups->currentRow(), -1) << "the groups are filled again";
+        EXPECT_EQ(items->count(), 0);
+
+        // The keyboard still chooses.
+        groups->setFocus();
+        groups->setCurrentRow(0);
+        QTest::keyClick(groups, Qt::Key_Down);
+        EXPECT_EQ(groups->currentRow(), 1);
+        EXPECT_EQ(items->count(), 5);
+        EXPECT_EQ(dialog->rtbEditor()->toPlainText(), QStringLiteral("*")) << "only the item click inserted";
+    });
+}
+
 TEST_F(BuilderTest, DoubleClickInsertsOnceAndEnterInsertsTheCurrentItem)
 {
     showWith(QString(), [&](frmExpressionBuilder* dialog) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "PropertyCast.h"
 #include "RaisedError.h"
 #include "clsKeyedCollection.h"
 
@@ -132,6 +131,7 @@ private:
     void saveControls(XmlTextWriter& voOut);
     void saveControl(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl,
                      const std::shared_ptr<clsTreeNode>& voNode);
+    class SavedPropertyWriter;
     void saveProperties(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl);
     // A replacing section's record: the replaced section's id and the expression, both
     // empty for a section that replaces none.
@@ -158,7 +158,6 @@ private:
     QSet<QString> moWrittenExpressionIds;
     // Reading: the property ids met so far, by their text in the file.
     QHash<QByteArray, PropertyTexts> moPropertyIds;
-    PropertyCast moPropertyCast;
     std::shared_ptr<clsKeyValueList> moPendingReplacementContainers;
     std::shared_ptr<clsStringList> moPendingReplacementExpressions;
 

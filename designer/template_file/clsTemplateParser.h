@@ -152,10 +152,12 @@ private:
     std::unique_ptr<pugi::xml_document> moDocument;
     pugi::xml_node moRootElement;
     bool mbLoadingTemplateForPrintJob = false;
-    // Case-folded ids of the expressions written by the current save.
-    QSet<QString> moWrittenExpressions;
-    // The same ids as written: properties name them so, and find them without folding.
+    // The ids of the expressions written by the current save, as written: properties name
+    // them so, and find them without folding.
     QSet<QString> moWrittenExpressionIds;
+    // The same ids case-folded, made at the first lookup that needs them (after the
+    // expressions are written).
+    mutable QSet<QString> moWrittenExpressions;
     // Reading: the property ids met so far, by their text in the file.
     QHash<QByteArray, PropertyTexts> moPropertyIds;
     std::shared_ptr<clsKeyValueList> moPendingReplacementContainers;

@@ -141,6 +141,7 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
         return used;
     try {
         auto tree = moTemplatePage->getControls();
+        moWrittenExpressionIds.reserve(expressions->getCount());
         bool listOpen = false;
         for (qint32 i = 1; i <= expressions->getCount(); ++i) {
             auto expression = required(expressions->item(i), saveExpressionsSource);
@@ -167,7 +168,6 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
                 voOut.endElement();
             }
             voOut.endElement();
-            moWrittenExpressions.insert(expression->getId().toCaseFolded());
             moWrittenExpressionIds.insert(expression->getId());
 
             const auto fields = expression->getDataFieldsUsed();
@@ -292,7 +292,9 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
     voOut.endElement();
 
     auto value = asLeaf->getValue();
-    auto expression = moTemplatePage->getExpressions()->item(writtenExpressionId(value->getExpressionId()));
+    // No expression has an empty id: most values have none, and take no lookup.
+    const QString expressionId = writtenExpressionId(value->getExpressionId());
+    auto expression = expressionId.isEmpty() ? nullptr : moTemplatePage->getExpressions()->item(expressionId);
     const bool aggregated = expression && expression->getUsesAggregationFunctions();
     if (asLeaf->getType() == INonContainer::TypeAggregationDataTextBox && !aggregated)
         throw RaisedError(AggregationRequired, name(voControl), value->getIdToDisplay());
@@ -384,6 +386,9 @@ QString clsTemplateParser::writtenExpressionId(const QString& vsExpressionId) co
         return QString();
     if (moWrittenExpressionIds.contains(vsExpressionId))
         return vsExpressionId;
+    if (moWrittenExpressions.isEmpty())
+        for (const QString& id : moWrittenExpressionIds)
+            moWrittenExpressions.insert(id.toCaseFolded());
     return moWrittenExpressions.contains(vsExpressionId.toCaseFolded()) ? vsExpressionId : QString();
 }
 

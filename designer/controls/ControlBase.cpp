@@ -185,13 +185,42 @@ void ControlBase::addTo(clsObjectList& list, PropertyKey key) const
 
 void ControlBase::addSteps(clsObjectList& list, std::span<const ListStep> steps) const
 {
+    applyStepLocks(steps);
+    for (const ListStep& step : steps)
+        addTo(list, step.key);
+}
+
+void ControlBase::applyStepLocks(std::span<const ListStep> steps) const
+{
     for (const ListStep& step : steps) {
         PropertyBase* p = m_properties[indexOf(step.key)];
         if (step.edit)
             p->setIsLockedEdit(*step.edit);
         if (step.expression)
             p->setIsLockedExpression(*step.expression);
-        addTo(list, step.key);
+    }
+}
+
+void ControlBase::visitStepsBackwards(ISavedPropertyVisitor& voVisitor, std::span<const ListStep> steps) const
+{
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        PropertyBase* p = m_properties[indexOf(step->key)];
+        if (!p)
+            throw RaisedError::vb(VbError::ObjectVariableNotSet, errorSource("visitSavedProperties"));
+        voVisitor.property(*p);
+    }
+}
+
+void ControlBase::visitSavedProperties(ISavedPropertyVisitor& voVisitor)
+{
+    const auto list = getProperties(ListSave);
+    if (!list)
+        return;
+    for (qint32 i = list->getCount() - 1; i >= 0; --i) {
+        auto* entry = dynamic_cast<IProperty*>(list->item(i).get());
+        if (!entry)
+            throw RaisedError::vb(VbError::ObjectVariableNotSet, errorSource("visitSavedProperties"));
+        voVisitor.property(*entry);
     }
 }
 

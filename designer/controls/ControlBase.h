@@ -90,6 +90,8 @@ public:
     std::shared_ptr<IProperty> getWidth() override { return property(PropertyKey::width); }
     // runtimeLock is never handed out by name.
     std::shared_ptr<IProperty> getProperty(const QString& vsPropertyName) override;
+    // Walks getProperties(ListSave); a class whose list is long-lived walks it directly.
+    void visitSavedProperties(ISavedPropertyVisitor& voVisitor) override;
     void setPropertiesLocks(bool vbEdit, bool vbExpression) override;
     void addListenerControlPositioning(IListenerControlPositioning* voListener) override;
     void dispatchEvent(const std::shared_ptr<IEvent>& voEvent) override;
@@ -111,6 +113,10 @@ protected:
     std::shared_ptr<IProperty> property(PropertyKey key) const;
     void addTo(clsObjectList& list, PropertyKey key) const;
     void addSteps(clsObjectList& list, std::span<const ListStep> steps) const;
+    // The lock changes of the steps, in their order.
+    void applyStepLocks(std::span<const ListStep> steps) const;
+    // The held properties of the steps, last first.
+    void visitStepsBackwards(ISavedPropertyVisitor& voVisitor, std::span<const ListStep> steps) const;
     // A locked text entry made afresh for a list: changing it changes nothing here.
     static void addSynthesized(clsObjectList& list, const QString& id, qint16 captionId, const QString& value);
 

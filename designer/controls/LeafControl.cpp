@@ -112,6 +112,14 @@ std::shared_ptr<clsObjectList> LeafControl::getProperties(qint32 vListType)
     return list;
 }
 
+void LeafControl::visitSavedProperties(ISavedPropertyVisitor& voVisitor)
+{
+    const auto steps = listSteps();
+    applyStepLocks(steps);
+    visitStepsBackwards(voVisitor, steps);
+    voVisitor.synthesized(QStringLiteral("containerId"), m_containerId);
+}
+
 std::shared_ptr<IObject> LeafControl::generateCopy(qint32)
 {
     std::shared_ptr<LeafControl> copy = makeEmpty();

@@ -24,6 +24,7 @@ public:
     // "containerId" unless 2, then "Id" and "type" unless 2 or 4, the class's own order,
     // then runtimeLock and runtimeUse unless 3 or 4.
     std::shared_ptr<clsObjectList> getProperties(qint32 vListType = ListGrid) override;
+    void visitSavedProperties(ISavedPropertyVisitor& voVisitor) override;
     std::shared_ptr<IObject> generateCopy(qint32 vlCopyWhat) override;
 
     std::shared_ptr<IProperty> getTextJustification() override { return property(PropertyKey::textJustification); }

@@ -10,6 +10,15 @@
 
 class IListenerControlPositioning;
 
+// Takes the properties of a control that a save writes, one call each.
+class ISavedPropertyVisitor {
+public:
+    virtual ~ISavedPropertyVisitor() = default;
+    virtual void property(IProperty& voProperty) = 0;
+    // An entry the list makes afresh (as "containerId"): a text without expression.
+    virtual void synthesized(const QString& vsId, const QString& vsValue) = 0;
+};
+
 // What every control of a template has: ids, the common property objects, the property
 // list, loading a saved property and the positioning listener. Property getters answer
 // the control's own objects, the same ones for the control's whole life.
@@ -50,6 +59,9 @@ public:
                              const QString& vsExpressionId, bool vbIsRoot = false) = 0;
     // A new list of IProperty objects (held as IObject) at every call.
     virtual std::shared_ptr<clsObjectList> getProperties(qint32 vListType = ListGrid) = 0;
+    // The entries of getProperties(ListSave) from the last to the first, as a save writes
+    // them, with the same lock changes; a save takes every control, so no list is built.
+    virtual void visitSavedProperties(ISavedPropertyVisitor& voVisitor) = 0;
     virtual void setPropertiesLocks(bool vbEdit, bool vbExpression) = 0;
     virtual std::shared_ptr<IProperty> getRuntimeLock() = 0;
     virtual std::shared_ptr<IProperty> getRuntimeUse() = 0;

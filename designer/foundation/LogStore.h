@@ -3,7 +3,7 @@
 #include <QString>
 #include <QTime>
 
-#include <vector>
+#include <deque>
 
 // The text of a trace log, kept as its entries (indentation, text, colour, time of day)
 // and turned into characters only when a view shows it or a file is written. Writing an
@@ -56,7 +56,8 @@ public:
     LogStore& operator=(const LogStore&) = delete;
 
 private:
-    std::vector<Entry> m_entries;
+    // In blocks: a log that grows to its cap never copies the entries it holds.
+    std::deque<Entry> m_entries;
     qsizetype m_length = 0;
     quint64 m_clears = 0;
     View* m_view = nullptr;

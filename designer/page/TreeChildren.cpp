@@ -11,15 +11,13 @@ std::vector<std::shared_ptr<IGeneralControl>> childrenOf(const clsTree& tree, co
     auto parent = tree.item(parentKey);
     if (!parent)
         return children;
-    // Bounded by the node count, so a broken chain cannot loop.
-    QString key = parent->getFirstChildKey();
-    for (qint32 steps = 0; !key.isEmpty() && steps < tree.getCount(); ++steps) {
-        auto node = tree.item(key);
-        if (!node)
-            break;
+    // Along the nodes' hinted links: no lookup by key for each step. Bounded by the node
+    // count, so a broken chain cannot loop.
+    auto node = parent->relative(clsTreeNode::Link::FirstChild, tree);
+    for (qint32 steps = 0; node && steps < tree.getCount(); ++steps) {
         if (auto c = ControlValues::control(node->getData()))
             children.push_back(c);
-        key = node->getNextSiblingKey();
+        node = node->relative(clsTreeNode::Link::NextSibling, tree);
     }
     return children;
 }

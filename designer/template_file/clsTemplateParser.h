@@ -1,6 +1,5 @@
 #pragma once
 
-#include "PropertyCast.h"
 #include "RaisedError.h"
 #include "clsKeyedCollection.h"
 
@@ -132,6 +131,7 @@ private:
     void saveControls(XmlTextWriter& voOut);
     void saveControl(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl,
                      const std::shared_ptr<clsTreeNode>& voNode);
+    class SavedPropertyWriter;
     void saveProperties(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl);
     // A replacing section's record: the replaced section's id and the expression, both
     // empty for a section that replaces none.
@@ -152,13 +152,14 @@ private:
     std::unique_ptr<pugi::xml_document> moDocument;
     pugi::xml_node moRootElement;
     bool mbLoadingTemplateForPrintJob = false;
-    // Case-folded ids of the expressions written by the current save.
-    QSet<QString> moWrittenExpressions;
-    // The same ids as written: properties name them so, and find them without folding.
+    // The ids of the expressions written by the current save, as written: properties name
+    // them so, and find them without folding.
     QSet<QString> moWrittenExpressionIds;
+    // The same ids case-folded, made at the first lookup that needs them (after the
+    // expressions are written).
+    mutable QSet<QString> moWrittenExpressions;
     // Reading: the property ids met so far, by their text in the file.
     QHash<QByteArray, PropertyTexts> moPropertyIds;
-    PropertyCast moPropertyCast;
     std::shared_ptr<clsKeyValueList> moPendingReplacementContainers;
     std::shared_ptr<clsStringList> moPendingReplacementExpressions;
 

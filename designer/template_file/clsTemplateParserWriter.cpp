@@ -141,6 +141,7 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
         return used;
     try {
         auto tree = moTemplatePage->getControls();
+        moWrittenExpressionIds.reserve(expressions->getCount());
         bool listOpen = false;
         for (qint32 i = 1; i <= expressions->getCount(); ++i) {
             auto expression = required(expressions->item(i), saveExpressionsSource);
@@ -167,7 +168,6 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
                 voOut.endElement();
             }
             voOut.endElement();
-            moWrittenExpressions.insert(expression->getId().toCaseFolded());
             moWrittenExpressionIds.insert(expression->getId());
 
             const auto fields = expression->getDataFieldsUsed();
@@ -273,11 +273,15 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
         const auto tree = moTemplatePage->getControls();
         // Along the nodes' links, which remember where their relatives are: no lookup by key
         // for each step. Bounded by the node count, so a broken chain cannot loop.
-        auto node = tree->item(voNode->getKey());
+        // The lookups by key are hinted with the node they nearly always find.
+        std::weak_ptr<clsTreeNode> hint = voNode;
+        auto node = tree->follow(voNode->getKey(), hint, true);
         node = node ? node->relative(clsTreeNode::Link::FirstChild, *tree) : nullptr;
         for (qint32 steps = 0; node && steps < tree->getCount(); ++steps) {
-            if (auto child = control(node->getData()))
-                saveControl(voOut, child, required(tree->item(child->getId()), saveControlsSource));
+            if (auto child = control(node->getData())) {
+                hint = node;
+                saveControl(voOut, child, required(tree->follow(child->getId(), hint, true), saveControlsSource));
+            }
             node = node->relative(clsTreeNode::Link::NextSibling, *tree);
         }
         voOut.endElement();
@@ -288,7 +292,9 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
     voOut.endElement();
 
     auto value = asLeaf->getValue();
-    auto expression = moTemplatePage->getExpressions()->item(writtenExpressionId(value->getExpressionId()));
+    // No expression has an empty id: most values have none, and take no lookup.
+    const QString expressionId = writtenExpressionId(value->getExpressionId());
+    auto expression = expressionId.isEmpty() ? nullptr : moTemplatePage->getExpressions()->item(expressionId);
     const bool aggregated = expression && expression->getUsesAggregationFunctions();
     if (asLeaf->getType() == INonContainer::TypeAggregationDataTextBox && !aggregated)
         throw RaisedError(AggregationRequired, name(voControl), value->getIdToDisplay());
@@ -296,28 +302,48 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
         throw RaisedError(AggregationNotAllowed, name(voControl), value->getIdToDisplay());
 }
 
+// Writes each property a control hands over as one property element.
+class clsTemplateParser::SavedPropertyWriter final : public ISavedPropertyVisitor {
+public:
+    SavedPropertyWriter(const clsTemplateParser& voParser, XmlTextWriter& voOut)
+        : m_parser(voParser), m_out(voOut)
+    {
+    }
+
+    void property(IProperty& voProperty) override
+    {
+        m_out.startElement("property");
+        m_out.attribute("id", voProperty.getId());
+        const Variant value = voProperty.getValue();
+        char plain[TemplateValues::PlainTextSize];
+        const qsizetype length = TemplateValues::plainValueText(value, plain);
+        if (length < 0)
+            m_out.attribute("value", value.toString());
+        else
+            m_out.plainAttribute("value", QByteArrayView(plain, length));
+        m_out.attribute("expressionId", m_parser.writtenExpressionId(voProperty.getExpressionId()));
+        m_out.endElement();
+    }
+
+    void synthesized(const QString& vsId, const QString& vsValue) override
+    {
+        m_out.startElement("property");
+        m_out.attribute("id", vsId);
+        m_out.attribute("value", vsValue);
+        m_out.attribute("expressionId", QString());
+        m_out.endElement();
+    }
+
+private:
+    const clsTemplateParser& m_parser;
+    XmlTextWriter& m_out;
+};
+
 void clsTemplateParser::saveProperties(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl)
 {
     try {
-        const auto list = voControl->getProperties(IGeneralControl::ListSave);
-        if (!list)
-            return;
-        for (qint32 i = list->getCount() - 1; i >= 0; --i) {
-            auto* property = moPropertyCast(list->item(i).get());
-            if (!property)
-                throw RaisedError::vb(VbError::ObjectVariableNotSet, savePropertiesSource);
-            voOut.startElement("property");
-            voOut.attribute("id", property->getId());
-            const Variant value = property->getValue();
-            char plain[TemplateValues::PlainTextSize];
-            const qsizetype length = TemplateValues::plainValueText(value, plain);
-            if (length < 0)
-                voOut.attribute("value", value.toString());
-            else
-                voOut.plainAttribute("value", QByteArrayView(plain, length));
-            voOut.attribute("expressionId", writtenExpressionId(property->getExpressionId()));
-            voOut.endElement();
-        }
+        SavedPropertyWriter writer(*this, voOut);
+        voControl->visitSavedProperties(writer);
     } catch (...) {
         throw RaisedError(WritingFailed, savePropertiesSource);
     }
@@ -360,6 +386,9 @@ QString clsTemplateParser::writtenExpressionId(const QString& vsExpressionId) co
         return QString();
     if (moWrittenExpressionIds.contains(vsExpressionId))
         return vsExpressionId;
+    if (moWrittenExpressions.isEmpty())
+        for (const QString& id : moWrittenExpressionIds)
+            moWrittenExpressions.insert(id.toCaseFolded());
     return moWrittenExpressions.contains(vsExpressionId.toCaseFolded()) ? vsExpressionId : QString();
 }
 

@@ -27,6 +27,7 @@ public:
     std::shared_ptr<IProperty> getProperty(const QString&) override { return nullptr; }
     bool setProperty(const QString&, const QString&, const Variant&, const QString&, bool) override { return false; }
     std::shared_ptr<clsObjectList> getProperties(qint32) override { return nullptr; }
+    void visitSavedProperties(ISavedPropertyVisitor&) override {}
     void setPropertiesLocks(bool, bool) override {}
     std::shared_ptr<IProperty> getRuntimeLock() override { return nullptr; }
     std::shared_ptr<IProperty> getRuntimeUse() override { return nullptr; }

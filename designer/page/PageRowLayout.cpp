@@ -586,12 +586,6 @@ std::shared_ptr<clsLine> PageRowLayout::updateLinesInformation2(const std::share
         row->setLineHeight(request->getY());
         UndoJournal::backupLineData(row, store, undoLineValues, nullptr);
     }
-    // Where rows overlap, the row answered for a top may be another than the one the control
-    // stays on at that same top; it must not end on both.
-    if (auto owner = moLines->findLineWhichOwnsControl(voControl); owner && owner != row) {
-        owner->removeControl(voControl->getId());
-        UndoJournal::backupLineData(object(voControl), store, undoControlRemovedFromLine, owner);
-    }
     if (row->addControl(voControl))
         UndoJournal::backupLineData(object(voControl), store, undoControlAddedToLine, row);
     return row;

@@ -184,17 +184,26 @@ std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTo
     frmLog& log = frmLog::instance();
     log.startEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
     const auto store = UndoJournal::rowStore();
-    if (auto owner = findLineWhichOwnsControl(voControl); owner && owner->getLinePosTop() != vsngPosTop) {
+    auto owner = findLineWhichOwnsControl(voControl);
+    const auto leaveOwner = [&] {
         owner->removeControl(voControl->getId());
         UndoJournal::backupLineData(std::dynamic_pointer_cast<IObject>(voControl), store, undoControlRemovedFromLine,
                                     owner);
-    }
-    if (auto line = findLineWhichControlsPosition(vsngPosTop)) {
+        owner = nullptr;
+    };
+    if (owner && owner->getLinePosTop() != vsngPosTop)
+        leaveOwner();
+    auto found = findLineWhichControlsPosition(vsngPosTop);
+    // Where rows overlap, the row answered for a top may be another than the one the control
+    // stays on at that same top; it must not end on both.
+    if (owner && owner != found)
+        leaveOwner();
+    if (found) {
         vbReturnNewLine = false;
-        log.addEntry(QLatin1String("Already Exists:Line Id=") % traceNumber(line->getLinePosTop()) %
-                     QLatin1String("Height=") % traceNumber(line->getLineHeight()));
+        log.addEntry(QLatin1String("Already Exists:Line Id=") % traceNumber(found->getLinePosTop()) %
+                     QLatin1String("Height=") % traceNumber(found->getLineHeight()));
         log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
-        return line;
+        return found;
     }
     vbReturnNewLine = true;
     auto line = std::make_shared<clsLine>();

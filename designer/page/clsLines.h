@@ -35,8 +35,8 @@ public:
     std::shared_ptr<clsLine> findLineWhichOwnsControl(const std::shared_ptr<IGeneralControl>& voControl) const;
     // The row with top <= position < top + height; nullptr when none. Never raises.
     std::shared_ptr<clsLine> findLineWhichControlsPosition(float vsngValue) const;
-    // Takes the control off a row at another top, then answers the row holding the position,
-    // made (height 0, without the control) when there is none; vbReturnNewLine says which.
+    // Takes the control off any row other than the one holding the position and answers that
+    // row, made (height 0, without the control) when there is none; vbReturnNewLine says which.
     std::shared_ptr<clsLine> addLineIfNecessaryForPosition(float vsngPosTop, bool& vbReturnNewLine,
                                                            const std::shared_ptr<IGeneralControl>& voControl);
     // The rows whose top lies in [vsngFrom, vsngTo), the newest first.

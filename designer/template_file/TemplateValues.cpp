@@ -54,25 +54,8 @@ QString valueText(const Variant& vvntValue)
 
 void setAttribute(pugi::xml_node voNode, const char* vsName, const QString& vsValue)
 {
-    // Nearly every value is short ASCII (numbers, ids, True and False): those go in without
-    // a UTF-8 copy on the heap. Both ways end the value at a NUL, as pugixml reads it.
-    char ascii[128];
-    const qsizetype n = vsValue.size();
-    bool plain = n < qsizetype(sizeof ascii);
-    for (qsizetype i = 0; plain && i < n; ++i) {
-        const char16_t c = vsValue[i].unicode();
-        plain = c < 0x80;
-        ascii[i] = char(c);
-    }
-    bool set = false;
-    if (plain) {
-        ascii[n] = '\0';
-        set = voNode.append_attribute(vsName).set_value(ascii);
-    } else {
-        const QByteArray text = vsValue.toUtf8();
-        set = voNode.append_attribute(vsName).set_value(text.constData());
-    }
-    if (!set)
+    const QByteArray text = vsValue.toUtf8();
+    if (!voNode.append_attribute(vsName).set_value(text.constData()))
         throw RaisedError::vb(VbError::OutOfMemory);
 }
 

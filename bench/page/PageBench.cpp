@@ -100,13 +100,6 @@ bool edit(clsTemplatePage& page, const std::shared_ptr<IGeneralControl>& control
     return moved;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
 using Clock = std::chrono::steady_clock;
 double microseconds(Clock::time_point a, Clock::time_point b)
 {

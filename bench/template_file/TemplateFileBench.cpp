@@ -44,13 +44,6 @@ double millisecondsOf(const std::function<void()>& work)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
 // Opens the file in each run, as a design job does: in a process of its own, so with a
 // fresh id counter (16 bits wide) and no page before it. Dropping the page is no part of
 // the time.

@@ -418,7 +418,8 @@ TEST_F(WriterTest, MarkupCharactersAreEscaped)
 
 TEST(TemplateValues, AttributesAreWhatPugixmlMakesOfTheirUtf8)
 {
-    // The short ASCII path and the UTF-8 path must agree with pugixml's own conversion.
+    // Whatever the text (control characters, markup, non-ASCII, a NUL), the attribute is what
+    // pugixml makes of its UTF-8.
     const QString cases[] = {QString(), QStringLiteral("D12"), QStringLiteral("a\tb\nc\x01\"'<>&"),
                              QStringLiteral("Preço € ✓"), QString(127, QLatin1Char('x')), QString(128, QLatin1Char('y')),
                              QStringLiteral("cut") + QChar(0) + QStringLiteral("off")};

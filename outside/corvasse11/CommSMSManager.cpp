@@ -210,15 +210,21 @@ void CommSMSManager::load()
     }
 }
 
+CommSMSManager::Queued CommSMSManager::afresh(const CommMessage& message, const QString& intake)
+{
+    Queued queued { std::make_shared<CommMessage>(message), intake, {}, 0 };
+    queued.message->m_attempts = 0;
+    queued.message->m_failed = false;
+    return queued;
+}
+
 bool CommSMSManager::sendMessage(std::shared_ptr<CommMessage>& message, const QString& intake)
 {
     if (!acceptable(message))
         return false;
     if (static_cast<qint64>(m_queue.size()) - m_failedCount >= maxQueued)
         return refuse(QStringLiteral("the queue is full (%1 messages)").arg(maxQueued), true);
-    Queued queued { std::make_shared<CommMessage>(*message), intake, {}, 0 };
-    queued.message->m_attempts = 0;
-    queued.message->m_failed = false;
+    Queued queued = afresh(*message, intake);
     if (!store(queued, 0))
         return false;
     message->m_key = queued.message->m_key;
@@ -236,9 +242,7 @@ bool CommSMSManager::updateMessage(const std::shared_ptr<CommMessage>& message)
         return refuse(QStringLiteral("no queued message has this key"));
     const qint64 id = found->first;
     const auto at = m_queue.find(found->second);
-    Queued queued { std::make_shared<CommMessage>(*message), at->second.intake, {}, 0 };
-    queued.message->m_attempts = 0;
-    queued.message->m_failed = false;
+    Queued queued = afresh(*message, at->second.intake);
     if (!store(queued, id))
         return false;
     erase(at);

@@ -5,6 +5,8 @@
 #include "clsKeyValueList.h"
 #include "clsTimer.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 constexpr qint32 tickInterval = 3000;
@@ -115,14 +117,8 @@ qint32 SMSSender::TestDevice()
         return device->TestDevice(); // the tick's connection answers
     // No tick starts on the device while the test holds it.
     mbTesting = true;
-    try {
-        const qint32 result = device->TestDevice();
-        mbTesting = false;
-        return result;
-    } catch (...) {
-        mbTesting = false;
-        throw;
-    }
+    const auto tested = qScopeGuard([this] { mbTesting = false; });
+    return device->TestDevice();
 }
 
 void SMSSender::SendList(const clsKeyValueList* smsList, const Variant& deliveryDate)

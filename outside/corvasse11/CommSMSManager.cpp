@@ -25,6 +25,11 @@ qint64 idOfKey(const QString& key)
     return ok ? id : 0;
 }
 
+QString keyOfId(qint64 id)
+{
+    return QStringLiteral("M%1").arg(id);
+}
+
 // A failure of the message itself, not of the device: trying again counts against it. A
 // send that the connected device does not answer counts too, or it is tried for ever.
 bool messageFault(int code)
@@ -152,7 +157,7 @@ bool CommSMSManager::store(const Queued& queued, qint64 id)
     try {
         if (id == 0) {
             const QList<qint64> ids = m_store->insert({ row });
-            queued.message->m_key = QStringLiteral("M%1").arg(ids.value(0));
+            queued.message->m_key = keyOfId(ids.value(0));
             return true;
         }
         if (m_store->update(row))
@@ -190,7 +195,7 @@ void CommSMSManager::load()
     for (const QueueRow& row : m_store->rows()) {
         const QJsonObject o = QJsonDocument::fromJson(row.message.toUtf8()).object();
         auto m = std::make_shared<CommMessage>();
-        m->m_key = QStringLiteral("M%1").arg(row.id);
+        m->m_key = keyOfId(row.id);
         m->Phone = row.phone;
         m->Origin = o.value("origin").toString();
         m->Text = o.value("text").toString();
@@ -205,15 +210,21 @@ void CommSMSManager::load()
     }
 }
 
+CommSMSManager::Queued CommSMSManager::afresh(const CommMessage& message, const QString& intake)
+{
+    Queued queued { std::make_shared<CommMessage>(message), intake, {}, 0 };
+    queued.message->m_attempts = 0;
+    queued.message->m_failed = false;
+    return queued;
+}
+
 bool CommSMSManager::sendMessage(std::shared_ptr<CommMessage>& message, const QString& intake)
 {
     if (!acceptable(message))
         return false;
     if (static_cast<qint64>(m_queue.size()) - m_failedCount >= maxQueued)
         return refuse(QStringLiteral("the queue is full (%1 messages)").arg(maxQueued), true);
-    Queued queued { std::make_shared<CommMessage>(*message), intake, {}, 0 };
-    queued.message->m_attempts = 0;
-    queued.message->m_failed = false;
+    Queued queued = afresh(*message, intake);
     if (!store(queued, 0))
         return false;
     message->m_key = queued.message->m_key;
@@ -231,9 +242,7 @@ bool CommSMSManager::updateMessage(const std::shared_ptr<CommMessage>& message)
         return refuse(QStringLiteral("no queued message has this key"));
     const qint64 id = found->first;
     const auto at = m_queue.find(found->second);
-    Queued queued { std::make_shared<CommMessage>(*message), at->second.intake, {}, 0 };
-    queued.message->m_attempts = 0;
-    queued.message->m_failed = false;
+    Queued queued = afresh(*message, at->second.intake);
     if (!store(queued, id))
         return false;
     erase(at);

@@ -102,6 +102,8 @@ private:
         int lastLoggedCode = 0;
     };
 
+    // A copy of message to queue as new: no attempt counted, not failed.
+    static Queued afresh(const CommMessage& message, const QString& intake);
     bool acceptable(const std::shared_ptr<CommMessage>& message);
     bool refuse(const QString& reason, bool temporary = false);
     bool store(const Queued& queued, qint64 id);

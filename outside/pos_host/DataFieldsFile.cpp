@@ -1,9 +1,9 @@
 #include "DataFieldsFile.h"
 
+#include "JsonFileReading.h"
 #include "enumDataFieldType.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -83,15 +83,7 @@ std::optional<HostDataField> fieldOf(const QJsonValue& entry, QString& error)
 
 std::optional<QList<HostDataField>> DataFieldsFile::read(const QString& path, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    std::optional<QList<HostDataField>> fields = parse(file.readAll(), error);
-    if (!fields)
-        error = QStringLiteral("%1: %2").arg(path, error);
-    return fields;
+    return readJsonFile(path, error, &DataFieldsFile::parse);
 }
 
 std::optional<QList<HostDataField>> DataFieldsFile::parse(const QByteArray& json, QString& error)

@@ -1,21 +1,14 @@
 #include "HostTexts.h"
 
-#include <QFile>
+#include "JsonFileReading.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 std::optional<HostTexts> HostTexts::read(const QString& path, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    std::optional<HostTexts> texts = parse(file.readAll(), error);
-    if (!texts)
-        error = QStringLiteral("%1: %2").arg(path, error);
-    return texts;
+    return readJsonFile(path, error, &HostTexts::parse);
 }
 
 std::optional<HostTexts> HostTexts::parse(const QByteArray& json, QString& error)

@@ -14,8 +14,6 @@ public:
     // Installs itself on the table's viewport; the table owns it.
     ColumnEdgeDrag(QTableView* table, int column, int minimumWidth, std::function<void(int width)> resized);
 
-    bool dragging() const { return m_dragging; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

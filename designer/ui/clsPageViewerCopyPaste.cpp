@@ -7,6 +7,7 @@
 #include "LogCategories.h"
 #include "PlacedWidget.h"
 #include "clsCollectionObjects.h"
+#include "clsGrid.h"
 #include "clsTemplatePage.h"
 #include "frmPageViewer.h"
 
@@ -35,8 +36,15 @@ bool clsPageViewer::copyControl(const QString& vsId)
 void clsPageViewer::pasteControls(float vsngX, float vsngY)
 {
     try {
+        // The menu opens wherever the mouse is: the point goes onto the grid as a creation's
+        // does, so no pasted control stands between two rows.
+        float x = vsngX;
+        float y = vsngY;
+        float noHeight = 0.0f;
+        float noWidth = 0.0f;
+        m_grid->snapControlToGrid(x, y, noHeight, noWidth);
         required(moTemplatePage, QStringLiteral("clsPageViewer.pasteControls()"))
-            ->pasteControls(getCopyPasteData(), vsngX, vsngY);
+            ->pasteControls(getCopyPasteData(), x, y);
         loadTemplate(false, true);
         if (IEditorHost* host = dynamic_cast<IEditorHost*>(window().getMdiFormMain()))
             host->refreshBrowser();

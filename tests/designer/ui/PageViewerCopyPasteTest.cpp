@@ -37,6 +37,21 @@ TEST_F(CopyPasteTest, ACopyIsPastedOnce)
     EXPECT_EQ(host.refreshes, 2);
 }
 
+TEST_F(CopyPasteTest, APasteBetweenGridLinesLandsOnTheGrid)
+{
+    // The menu is opened wherever the mouse is: half a column and half a row off the grid.
+    ASSERT_TRUE(viewer()->copyControl(label));
+    const qint32 before = viewer()->getReferencesToDisplayControls().getCount();
+    const float rowTop = visual(lower)->getTop() - pageTop() + 2;
+    viewer()->pasteControls(6.5f, rowTop + 0.5f);
+    const auto& refs = viewer()->getReferencesToDisplayControls();
+    ASSERT_EQ(refs.getCount(), before + 1) << messages().join(",").toStdString();
+    const QString pasted = refs.keyAt(refs.getCount());
+    EXPECT_EQ(leftOf(control(pasted)), 6.0f);
+    EXPECT_EQ(topOf(control(pasted)), 2.0f);
+    EXPECT_EQ(visual(pasted)->getTop(), visual(lower)->getTop() + 2);
+}
+
 TEST_F(CopyPasteTest, APasteOfNothingStillBringsTheCanvasInStep)
 {
     const QRectF placed = visual(label)->getTwipsRect();

@@ -176,6 +176,29 @@ QString frmPropertiesPage::cellTextFor(const std::shared_ptr<IProperty>& voPrope
     return valueList(kind)->chooseByValue(voProperty->getValue().toLong());
 }
 
+void frmPropertiesPage::refreshOtherValueCells()
+{
+    // The page viewer carries a change through the layout: a new font size refits the row's
+    // height, a move snaps and may push other rows. The cells follow, not only the edited one.
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        if (r == m_rowCurrent)
+            continue;
+        try {
+            const QTableWidgetItem* caption = m_grid->item(r, 0);
+            QTableWidgetItem* valueCell = m_grid->item(r, 1);
+            if (!caption || !valueCell)
+                continue;
+            const auto property = m_model.getProperty(caption->data(itemDataRole).toInt());
+            const qint32 kind = property ? property->getPropertyEditorType() : 0;
+            if (kind >= 1 && kind <= 6)
+                valueCell->setText(cellTextFor(property));
+        } catch (...) {
+            ErrorHandling::cleared(lcDesigner(), "frmPropertiesPage.refreshOtherValueCells");
+            // A property without a value keeps its cell.
+        }
+    }
+}
+
 void frmPropertiesPage::showTheseProperties(const QString& vsObjectId, const std::shared_ptr<clsObjectList>& voProperties)
 {
     guarded([&] {

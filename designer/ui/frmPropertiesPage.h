@@ -76,6 +76,8 @@ private:
     void editRow(qint32 vlListPosition);
     void positionEditor();
     void commitValue();
+    // The value cells of the rows beside the current one, read again from their properties.
+    void refreshOtherValueCells();
     void requestExpressionEdit();
     void dispatchEvent(const std::shared_ptr<clsEventProperty>& voEvent);
     std::shared_ptr<clsEventProperty> newPropertyEvent(qint32 vlType, const Variant& vvntNewValue) const;

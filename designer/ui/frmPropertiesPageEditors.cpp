@@ -176,8 +176,11 @@ void frmPropertiesPage::commitValue()
             const Variant value(list->getItemData(chosen));
             const auto event = newPropertyEvent(EventValueBeforeChange, value);
             dispatchEvent(event);
-            if (event->getAcceptNewValue() && m_model.setValueForCurrentProperty(value) && valueCell)
+            if (!event->getAcceptNewValue() || !m_model.setValueForCurrentProperty(value))
+                return;
+            if (valueCell)
                 valueCell->setText(list->getList(chosen));
+            refreshOtherValueCells();
         } else if (editor == m_text) {
             const Variant typed(m_text->text());
             // Refused as a listener refuses, before anyone acts on it.
@@ -192,6 +195,7 @@ void frmPropertiesPage::commitValue()
                 return;
             if (valueCell)
                 valueCell->setText(value.toString());
+            refreshOtherValueCells();
             if (m_model.getPropertyCurrent()->getId().toLower() == QLatin1String("name") && moEvents)
                 moEvents->nameChanged(value.toString());
         }

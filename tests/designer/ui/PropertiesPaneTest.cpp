@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -30,6 +31,8 @@ public:
             voEvent->setAcceptNewValue(false);
         if (replaceWith)
             voEvent->setNewValue(*replaceWith);
+        if (alsoChange)
+            alsoChange();
     }
     void editExpressionValue(const std::shared_ptr<clsEventProperty>& voEvent) override { record(voEvent); }
 
@@ -42,6 +45,8 @@ public:
     QList<Seen> seen;
     bool refuse = false;
     std::optional<Variant> replaceWith;
+    // What the layout changes beside the edited property (a row fitted to a new font size).
+    std::function<void()> alsoChange;
 
 private:
     void record(const std::shared_ptr<clsEventProperty>& e)
@@ -187,6 +192,21 @@ TEST_F(PropertiesPaneTest, ChoosingRedStoresItsNumberAndShowsItsText)
     EXPECT_EQ(cell(QStringLiteral("fontColor")), QStringLiteral("Red"));
     ASSERT_EQ(viewer.seen.size(), 1);
     EXPECT_EQ(viewer.seen[0].value.toLong(), 255);
+}
+
+TEST_F(PropertiesPaneTest, AStoredChangeShowsWhatTheLayoutChangedInOtherRows)
+{
+    showLabel();
+    viewer.alsoChange = [this] {
+        label->getHeight()->setValue(Variant(2.0f), true);
+        label->getPosTop()->setValue(Variant(4.0f), true);
+    };
+    click(QStringLiteral("fontSize"));
+    choose(4, QStringLiteral("Big"));
+    EXPECT_EQ(cell(QStringLiteral("fontSize")), QStringLiteral("Big"));
+    EXPECT_EQ(cell(QStringLiteral("height")), QStringLiteral("2"));
+    EXPECT_EQ(cell(QStringLiteral("posTop")), QStringLiteral("4"));
+    EXPECT_TRUE(notifier->shown.isEmpty());
 }
 
 TEST_F(PropertiesPaneTest, ARefusedChangeLeavesPropertyAndCellAndClosesTheEditor)

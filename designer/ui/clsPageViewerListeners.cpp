@@ -161,10 +161,12 @@ bool clsPageViewer::applyPositioningPropertyChange(const std::shared_ptr<clsEven
     frmLog& log = frmLog::instance();
     log.startEntryBlock(block);
     bool result = false;
+    bool reparented = false;
     try {
         const auto control = controlOf(vsId);
         PlacedWidget* visual = m_visualObjects.item(vsId);
         if (control && visual) {
+            const QString parentBefore = control->getContainerId();
             float x = left(control);
             float y = top(control);
             float height = ControlValues::height(control);
@@ -188,6 +190,7 @@ bool clsPageViewer::applyPositioningPropertyChange(const std::shared_ptr<clsEven
                 visual->moveTo(x, y, width, height);
                 window().resizeResizeControl(visual);
                 result = true;
+                reparented = control->getContainerId() != parentBefore;
             }
         }
     } catch (...) {
@@ -195,6 +198,18 @@ bool clsPageViewer::applyPositioningPropertyChange(const std::shared_ptr<clsEven
         result = false;
     }
     log.endEntryBlock(block);
+    if (reparented) {
+        // A typed top or left took the control into another section: reported as a dragged
+        // move is, so the objects browser shows it under that section.
+        try {
+            auto moved = std::make_shared<clsEventVisualObject>();
+            moved->init(vsId, QString());
+            raiseObjectWasMoved(moved);
+        } catch (...) {
+            ErrorHandling::cleared(lcDesigner(), "clsPageViewer.applyPositioningPropertyChange");
+            // The move stands; the browser catches up at the next selection.
+        }
+    }
     return result;
 }
 

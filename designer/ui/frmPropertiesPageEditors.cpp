@@ -170,7 +170,9 @@ void frmPropertiesPage::commitValue()
     if (!editor)
         return;
     try {
-        QTableWidgetItem* valueCell = m_grid->item(m_rowCurrent, 1);
+        // The cell is looked up after the listener has answered: a listener that reports a move
+        // has the pane shown afresh meanwhile.
+        const auto valueCell = [this] { return m_grid->item(m_rowCurrent, 1); };
         if (auto* list = qobject_cast<ValueListCombo*>(editor)) {
             const int chosen = list->getListIndex();
             const Variant value(list->getItemData(chosen));
@@ -178,8 +180,8 @@ void frmPropertiesPage::commitValue()
             dispatchEvent(event);
             if (!event->getAcceptNewValue() || !m_model.setValueForCurrentProperty(value))
                 return;
-            if (valueCell)
-                valueCell->setText(list->getList(chosen));
+            if (QTableWidgetItem* cell = valueCell())
+                cell->setText(list->getList(chosen));
             refreshOtherValueCells();
         } else if (editor == m_text) {
             const Variant typed(m_text->text());
@@ -193,8 +195,8 @@ void frmPropertiesPage::commitValue()
             const Variant value = event->getNewValue();
             if (!m_model.setValueForCurrentProperty(value))
                 return;
-            if (valueCell)
-                valueCell->setText(value.toString());
+            if (QTableWidgetItem* cell = valueCell())
+                cell->setText(value.toString());
             refreshOtherValueCells();
             if (m_model.getPropertyCurrent()->getId().toLower() == QLatin1String("name") && moEvents)
                 moEvents->nameChanged(value.toString());

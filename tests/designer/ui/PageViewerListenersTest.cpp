@@ -184,10 +184,12 @@ public:
     void objectWasMoved(const std::shared_ptr<clsEventVisualObject>& voEvent) override
     {
         const QString id = voEvent->getSourceId();
+        ids << id;
         pane.showTheseProperties(id, ControlValues::inTree(*page.getControls(), id)->getProperties());
     }
     frmPropertiesPage& pane;
     clsTemplatePage& page;
+    QStringList ids;
 };
 
 // A page of the root section alone, free to shrink and grow.
@@ -283,4 +285,46 @@ TEST_F(ListenersTest, MeasuringAndSnappingAnswerInTheCanvasUnit)
     EXPECT_FLOAT_EQ(snap->getPosTop(), v * std::floor(3.0f / v));
     EXPECT_FLOAT_EQ(snap->getHeight(), v);
     EXPECT_FALSE(viewer()->getGrid()->getUseTempSpacingOnSnapToGrid());
+}
+
+TEST_F(ListenersTest, ATypedTopIntoAnotherSectionIsReportedAsAMoveAndThePaneShowsItsNewParent)
+{
+    frmPropertiesPage pane;
+    pane.resize(400, 600);
+    pane.show();
+    pane.addListenerProperty(viewer());
+    PaneFollowingMoves mainWindow(pane, *page);
+    viewer()->addListenerVisualObject(&mainWindow);
+    const auto properties = control(label)->getProperties();
+    pane.showTheseProperties(label, properties);
+    QTableWidget* grid = pane.msfgGrid();
+    const auto cellOf = [&](const QString& id) -> QTableWidgetItem* {
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const int position = grid->item(r, 0)->data(Qt::UserRole).toInt();
+            if (std::dynamic_pointer_cast<IProperty>(properties->item(position))->getId() == id)
+                return grid->item(r, 1);
+        }
+        return nullptr;
+    };
+    QTableWidgetItem* top = cellOf(QStringLiteral("posTop"));
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(cellOf(QStringLiteral("containerId")), nullptr);
+
+    // A move within the section is the pane's own business.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(top).center());
+    pane.txtEditValue()->setText(QStringLiteral("2"));
+    QTest::keyClick(pane.txtEditValue(), Qt::Key_Return);
+    ASSERT_EQ(control(label)->getContainerId(), upper) << messages().join(",").toStdString();
+    EXPECT_TRUE(mainWindow.ids.isEmpty());
+
+    const float intoLower = topOf(control(lower)) - topOf(control(upper)) + 1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(cellOf(QStringLiteral("posTop"))).center());
+    pane.txtEditValue()->setText(QString::number(intoLower));
+    QTest::keyClick(pane.txtEditValue(), Qt::Key_Return);
+    ASSERT_EQ(control(label)->getContainerId(), lower) << messages().join(",").toStdString();
+    EXPECT_EQ(mainWindow.ids, QStringList{label});
+    EXPECT_EQ(cellOf(QStringLiteral("containerId"))->text(), lower);
+    EXPECT_EQ(cellOf(QStringLiteral("posTop"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(messages(), QStringList());
 }

@@ -192,6 +192,47 @@ public:
     QStringList ids;
 };
 
+// A properties pane wired to the page viewer as the main window wires it, showing one
+// control, with its rows found by property id.
+class PaneOnViewer {
+public:
+    PaneOnViewer(clsPageViewer& viewer, clsTemplatePage& page, const QString& id)
+        : mainWindow(pane, page), properties(ControlValues::inTree(*page.getControls(), id)->getProperties())
+    {
+        pane.resize(400, 600);
+        pane.show();
+        pane.addListenerProperty(&viewer);
+        viewer.addListenerVisualObject(&mainWindow);
+        pane.showTheseProperties(id, properties);
+    }
+    int rowOf(const QString& id) const
+    {
+        QTableWidget* grid = pane.msfgGrid();
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const int position = grid->item(r, 0)->data(Qt::UserRole).toInt();
+            if (std::dynamic_pointer_cast<IProperty>(properties->item(position))->getId() == id)
+                return r;
+        }
+        return -1;
+    }
+    QString cell(const QString& id) const { return pane.msfgGrid()->item(rowOf(id), 1)->text(); }
+    void click(const QString& id)
+    {
+        QTableWidget* grid = pane.msfgGrid();
+        const QRect rect = grid->visualRect(grid->model()->index(rowOf(id), 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    void enter(const QString& text)
+    {
+        pane.txtEditValue()->setText(text);
+        QTest::keyClick(pane.txtEditValue(), Qt::Key_Return);
+    }
+
+    frmPropertiesPage pane;
+    PaneFollowingMoves mainWindow;
+    std::shared_ptr<clsObjectList> properties;
+};
+
 // A page of the root section alone, free to shrink and grow.
 using PageSetupPaneTest = EditorTest;
 
@@ -199,41 +240,21 @@ using PageSetupPaneTest = EditorTest;
 
 TEST_F(PageSetupPaneTest, APageSetupShowsTheNewSizeSoTheOldOneIsNotWrittenBack)
 {
-    frmPropertiesPage pane;
-    pane.resize(400, 600);
-    pane.show();
-    pane.addListenerProperty(viewer());
-    PaneFollowingMoves mainWindow(pane, *page);
-    viewer()->addListenerVisualObject(&mainWindow);
-    const auto properties = control(rootId())->getProperties();
-    pane.showTheseProperties(rootId(), properties);
-    QTableWidget* grid = pane.msfgGrid();
-    const auto rowOf = [&](const QString& id) {
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            const int position = grid->item(r, 0)->data(Qt::UserRole).toInt();
-            if (std::dynamic_pointer_cast<IProperty>(properties->item(position))->getId() == id)
-                return r;
-        }
-        return -1;
-    };
-    const auto click = [&](const QString& id) {
-        const QRect cell = grid->visualRect(grid->model()->index(rowOf(id), 1));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    };
-    ASSERT_GE(rowOf(QStringLiteral("height")), 0);
-    ASSERT_GE(rowOf(QStringLiteral("width")), 0);
-    click(QStringLiteral("height"));
-    ASSERT_EQ(pane.txtEditValue()->text(), QStringLiteral("30"));
+    PaneOnViewer shown(*viewer(), *page, rootId());
+    ASSERT_GE(shown.rowOf(QStringLiteral("height")), 0);
+    ASSERT_GE(shown.rowOf(QStringLiteral("width")), 0);
+    shown.click(QStringLiteral("height"));
+    ASSERT_EQ(shown.pane.txtEditValue()->text(), QStringLiteral("30"));
 
     auto setup = std::make_shared<clsEventPage>();
     setup->init(nullptr, 48.0f, 34.0f, 1);
     viewer()->resizePage(setup);
     ASSERT_TRUE(setup->getAcceptNewValue());
-    EXPECT_EQ(grid->item(rowOf(QStringLiteral("height")), 1)->text(), QStringLiteral("34"));
+    EXPECT_EQ(shown.cell(QStringLiteral("height")), QStringLiteral("34"));
 
     // Going on to another row commits whatever editor is still open.
-    click(QStringLiteral("width"));
-    QTest::keyClick(pane.txtEditValue(), Qt::Key_Return);
+    shown.click(QStringLiteral("width"));
+    QTest::keyClick(shown.pane.txtEditValue(), Qt::Key_Return);
     EXPECT_FLOAT_EQ(page->getHeight(), 34.0f);
     EXPECT_FLOAT_EQ(viewer()->getPageHeight(), 34.0f);
     EXPECT_FLOAT_EQ(page->getWidth(), 48.0f);
@@ -289,42 +310,21 @@ TEST_F(ListenersTest, MeasuringAndSnappingAnswerInTheCanvasUnit)
 
 TEST_F(ListenersTest, ATypedTopIntoAnotherSectionIsReportedAsAMoveAndThePaneShowsItsNewParent)
 {
-    frmPropertiesPage pane;
-    pane.resize(400, 600);
-    pane.show();
-    pane.addListenerProperty(viewer());
-    PaneFollowingMoves mainWindow(pane, *page);
-    viewer()->addListenerVisualObject(&mainWindow);
-    const auto properties = control(label)->getProperties();
-    pane.showTheseProperties(label, properties);
-    QTableWidget* grid = pane.msfgGrid();
-    const auto cellOf = [&](const QString& id) -> QTableWidgetItem* {
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            const int position = grid->item(r, 0)->data(Qt::UserRole).toInt();
-            if (std::dynamic_pointer_cast<IProperty>(properties->item(position))->getId() == id)
-                return grid->item(r, 1);
-        }
-        return nullptr;
-    };
-    QTableWidgetItem* top = cellOf(QStringLiteral("posTop"));
-    ASSERT_NE(top, nullptr);
-    ASSERT_NE(cellOf(QStringLiteral("containerId")), nullptr);
+    PaneOnViewer shown(*viewer(), *page, label);
+    ASSERT_GE(shown.rowOf(QStringLiteral("containerId")), 0);
 
     // A move within the section is the pane's own business.
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(top).center());
-    pane.txtEditValue()->setText(QStringLiteral("2"));
-    QTest::keyClick(pane.txtEditValue(), Qt::Key_Return);
+    shown.click(QStringLiteral("posTop"));
+    shown.enter(QStringLiteral("2"));
     ASSERT_EQ(control(label)->getContainerId(), upper) << messages().join(",").toStdString();
-    EXPECT_TRUE(mainWindow.ids.isEmpty());
+    EXPECT_TRUE(shown.mainWindow.ids.isEmpty());
 
     const float intoLower = topOf(control(lower)) - topOf(control(upper)) + 1;
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualItemRect(cellOf(QStringLiteral("posTop"))).center());
-    pane.txtEditValue()->setText(QString::number(intoLower));
-    QTest::keyClick(pane.txtEditValue(), Qt::Key_Return);
+    shown.click(QStringLiteral("posTop"));
+    shown.enter(QString::number(intoLower));
     ASSERT_EQ(control(label)->getContainerId(), lower) << messages().join(",").toStdString();
-    EXPECT_EQ(mainWindow.ids, QStringList{label});
-    EXPECT_EQ(cellOf(QStringLiteral("containerId"))->text(), lower);
-    EXPECT_EQ(cellOf(QStringLiteral("posTop"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(shown.mainWindow.ids, QStringList{label});
+    EXPECT_EQ(shown.cell(QStringLiteral("containerId")), lower);
+    EXPECT_EQ(shown.cell(QStringLiteral("posTop")), QStringLiteral("1"));
     EXPECT_EQ(messages(), QStringList());
 }

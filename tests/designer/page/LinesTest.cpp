@@ -1,5 +1,7 @@
 #include "PageTestSupport.h"
 
+#include "RegionalSettings.h"
+#include "TraceText.h"
 #include "UndoJournal.h"
 #include "clsLabelControl.h"
 #include "clsLine.h"
@@ -213,4 +215,20 @@ TEST_F(LinesTest, RowsOutliveTheirListInUndoRecords)
     row->setLinePosTop(3);
     EXPECT_TRUE(row->removeControl(a->getId()));
     EXPECT_TRUE(row->addControl(a));
+}
+
+TEST(TraceRowTest, WritesBothNumbersAsTheirTextForms)
+{
+    RegionalSettings comma = RegionalSettings::english();
+    comma.decimalSeparator = QStringLiteral(",");
+    ScopedRegionalSettings scope(comma);
+    const float values[] = {0.0f, -0.0f, 7.0f, -3.0f, 999999.0f, -999999.0f, 1e6f, 2.5f, -0.25f, 1e7f, 12345.6f,
+                            std::nanf("")};
+    for (float top : values)
+        for (float height : {1.0f, 0.5f})
+            EXPECT_EQ(traceRow(QLatin1String("Line Id="), top, height),
+                      QStringLiteral("Line Id=") + traceNumber(top) + QStringLiteral("Height=") + traceNumber(height))
+                << top << " " << height;
+    EXPECT_EQ(traceRow(QLatin1String("New Line: Id="), 12.0f, 1.0f), QStringLiteral("New Line: Id=12Height=1"));
+    EXPECT_EQ(traceRow(QLatin1String("Id="), 1.5f, 1.0f), QStringLiteral("Id=1,5Height=1"));
 }

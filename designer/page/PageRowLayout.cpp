@@ -559,12 +559,16 @@ bool PageRowLayout::moveNonContainer2(const std::shared_ptr<IGeneralControl>& vo
 void PageRowLayout::getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
                                                  float& vsngY)
 {
+    // A listener that does not take the request leaves it to the page's own sum.
+    if (!moHost.isRequestHandled(clsEventTemplate::MakeValueRelativeToPage)) {
+        calculateAbsolutePosition(voControl, vsngX, vsngY);
+        return;
+    }
     auto request = takeRequest(clsEventTemplate::MakeValueRelativeToPage);
     request->setControl(voControl);
     request->setX(vsngX);
     request->setY(vsngY);
-    if (moHost.isRequestHandled(clsEventTemplate::MakeValueRelativeToPage))
-        moHost.deliver(request);
+    moHost.deliver(request);
     if (!request->getRequestWasSatisfied()) {
         float x = vsngX;
         float y = vsngY;

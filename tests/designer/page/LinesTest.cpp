@@ -207,6 +207,31 @@ TEST_F(LinesTest, SearchesFollowRowsThatMoveGrowLeaveAndComeBack)
     EXPECT_EQ(lines->getCount(), 3);
 }
 
+// Only the undo replay puts a control on a second row; the newest row owns it, whichever
+// of its rows it leaves first.
+TEST_F(LinesTest, AControlOnSeveralRowsBelongsToTheNewestUntilItLeavesThem)
+{
+    auto a = label("a");
+    auto oldest = rowAt(1, 1, a);
+    auto middle = rowAt(5, 1, label("m"));
+    auto newest = rowAt(9, 1, label("n"));
+    ASSERT_TRUE(middle->addControl(a));
+    ASSERT_TRUE(newest->addControl(a));
+    EXPECT_EQ(lines->findLineWhichOwnsControl(a), newest);
+    EXPECT_TRUE(oldest->removeControl(QStringLiteral("A"))) << "its emptied row leaves the list";
+    EXPECT_EQ(lines->getCount(), 2);
+    EXPECT_EQ(lines->findLineWhichOwnsControl(a), newest);
+    EXPECT_TRUE(newest->removeControl(QStringLiteral("a")));
+    EXPECT_EQ(lines->findLineWhichOwnsControl(a), middle);
+    ASSERT_TRUE(lines->dropLine(middle));
+    EXPECT_EQ(lines->findLineWhichOwnsControl(a), nullptr) << "a row out of the list owns nothing";
+    ASSERT_TRUE(lines->restoreLine(middle));
+    EXPECT_EQ(lines->findLineWhichOwnsControl(a), middle);
+    EXPECT_TRUE(middle->removeControl(QStringLiteral("a")));
+    EXPECT_EQ(lines->findLineWhichOwnsControl(a), nullptr);
+    EXPECT_EQ(lines->findLineWhichOwnsControl(label("n")), newest);
+}
+
 TEST_F(LinesTest, RowsOutliveTheirListInUndoRecords)
 {
     auto a = label("a");

@@ -32,7 +32,7 @@ public:
     class Host {
     public:
         virtual ~Host() = default;
-        // Makes a fresh request one to the page's listener, with the page as its source.
+        // Readies a fresh request to the page's listener: its type, the page as its source.
         virtual void initRequest(clsEventTemplate& voRequest, qint32 vlEventType) = 0;
         virtual bool isRequestHandled(qint32 vlEventType) const = 0;
         virtual void deliver(const std::shared_ptr<IEvent>& voEvent) = 0;

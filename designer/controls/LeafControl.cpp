@@ -169,6 +169,13 @@ float LeafControl::getValueTextWidth()
 
 float LeafControl::characterWidth()
 {
+    // Nobody listens while a template is read: no request to build, it would come back as
+    // it went. The font size is still read, as the request reads it: a size that is no
+    // number fails the same way.
+    if (!hasListenerNonContainer()) {
+        static_cast<void>(getFontSize()->getValue().toLong());
+        return 1.0f;
+    }
     auto event = std::make_shared<clsEventNonContainer>();
     event->init(clsEventNonContainer::TextDimensions, selfAsNonContainer());
     event->setFontSize(getFontSize()->getValue().toLong());

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -85,7 +86,10 @@ QString clsUtilities::generateUniqueId(qint32 vType)
     if (m_lastUniqueId == INT16_MAX)
         throw RaisedError::vb(VbError::Overflow, source);
     ++m_lastUniqueId;
-    return (vType == 0 ? QStringLiteral("R") : QStringLiteral("D")) + QString::number(m_lastUniqueId);
+    // In one allocation: every row made while a template is read takes an id.
+    char text[8] = {vType == 0 ? 'R' : 'D'};
+    const char* end = std::to_chars(text + 1, text + sizeof text, m_lastUniqueId).ptr;
+    return QString::fromLatin1(text, end - text);
 }
 
 void clsUtilities::updateLastUniqueId(const QString& vsValue)

@@ -16,6 +16,7 @@
 #include "clsTreeNode.h"
 #include "frmLog.h"
 
+#include <QStringBuilder>
 #include <QStringList>
 
 #include <algorithm>
@@ -91,9 +92,24 @@ PageRowLayout::PageRowLayout(Host& voHost, std::shared_ptr<clsTree> voControls, 
 
 PageRowLayout::~PageRowLayout() = default;
 
-std::shared_ptr<IGeneralControl> PageRowLayout::controlInTree(const QString& vsId) const
+std::shared_ptr<IGeneralControl> PageRowLayout::controlInTree(const QString& vsId)
 {
-    return inTree(*moControls, vsId);
+    const auto node = moControls->item(vsId);
+    if (!node)
+        return nullptr;
+    const std::shared_ptr<IObject> data = node->getData();
+    if (!data)
+        return nullptr;
+    for (const KnownControl& known : maKnownControls)
+        if (known.data == data.get())
+            if (auto found = known.control.lock())
+                return found;
+    auto found = control(data);
+    if (found) {
+        maKnownControls[mlNextKnownControl] = KnownControl{data.get(), found};
+        mlNextKnownControl = (mlNextKnownControl + 1) % maKnownControls.size();
+    }
+    return found;
 }
 
 std::shared_ptr<IContainer> PageRowLayout::findContainerForPosition(float& vsngLeft, float& vsngTop)
@@ -201,6 +217,8 @@ void PageRowLayout::orderControls()
 {
     frmLog& log = frmLog::instance();
     log.startEntryBlock(QStringLiteral("clsTemplatePage.orderControls()"));
+    // What every leaf control writes: built once.
+    const QString noChildren = QStringLiteral(" NumberOfChildren=0");
     try {
         std::vector<QString> pending;
         if (moControls->getCount() > 0)
@@ -210,7 +228,10 @@ void PageRowLayout::orderControls()
             pending.pop_back();
             auto children = childrenOf(*moControls, parentId);
             const qsizetype n = static_cast<qsizetype>(children.size());
-            log.addEntry(QStringLiteral(" NumberOfChildren=") + QString::number(n));
+            if (n == 0)
+                log.addEntry(noChildren);
+            else
+                log.addEntry(QLatin1String(" NumberOfChildren=") % QString::number(n));
             if (n > 0)
                 log.addEntry(QStringLiteral(" CurrentControlByChild=") + children.front()->getContainerId() +
                              QStringLiteral(" CurrentControlByControlParent=") + parentId);
@@ -538,12 +559,16 @@ bool PageRowLayout::moveNonContainer2(const std::shared_ptr<IGeneralControl>& vo
 void PageRowLayout::getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
                                                  float& vsngY)
 {
-    auto request = moHost.newRequest(clsEventTemplate::MakeValueRelativeToPage);
+    // A listener that does not take the request leaves it to the page's own sum.
+    if (!moHost.isRequestHandled(clsEventTemplate::MakeValueRelativeToPage)) {
+        calculateAbsolutePosition(voControl, vsngX, vsngY);
+        return;
+    }
+    auto request = takeRequest(clsEventTemplate::MakeValueRelativeToPage);
     request->setControl(voControl);
     request->setX(vsngX);
     request->setY(vsngY);
-    if (moHost.isRequestHandled(clsEventTemplate::MakeValueRelativeToPage))
-        moHost.deliver(request);
+    moHost.deliver(request);
     if (!request->getRequestWasSatisfied()) {
         float x = vsngX;
         float y = vsngY;
@@ -553,13 +578,14 @@ void PageRowLayout::getAbsolutePositionOfControl(const std::shared_ptr<IGeneralC
     }
     vsngX = request->getX();
     vsngY = request->getY();
+    giveBack(std::move(request));
 }
 
-std::shared_ptr<clsEventTemplate>
+PageRowLayout::TextDimensions
 PageRowLayout::requestTextDimensions(const std::shared_ptr<IGeneralControl>& voControl, qint32 vlFontSize,
                                      const QString& vsText, float vsngX, float vsngY, bool vbRoundValuesForCharacter)
 {
-    auto request = moHost.newRequest(clsEventTemplate::RequestingTextDimensions);
+    auto request = takeRequest(clsEventTemplate::RequestingTextDimensions);
     request->setControl(voControl);
     request->setText(vsText);
     request->setFontSize(vlFontSize);
@@ -567,7 +593,28 @@ PageRowLayout::requestTextDimensions(const std::shared_ptr<IGeneralControl>& voC
     request->setY(vsngY);
     request->setRoundValuesForCharacter(vbRoundValuesForCharacter ? 1.0 : 0.0);
     moHost.deliver(request);
+    const TextDimensions answer{request->getX(), request->getY(), request->getCharacterWidth(),
+                                request->getCharacterHeight()};
+    giveBack(std::move(request));
+    return answer;
+}
+
+std::shared_ptr<clsEventTemplate> PageRowLayout::takeRequest(qint32 vlEventType)
+{
+    auto request = std::move(moSpareRequest);
+    if (!request)
+        request = std::make_shared<clsEventTemplate>();
+    moHost.initRequest(*request, vlEventType);
     return request;
+}
+
+void PageRowLayout::giveBack(std::shared_ptr<clsEventTemplate> voRequest)
+{
+    // A listener that kept the request keeps it as it left.
+    if (voRequest.use_count() != 1)
+        return;
+    *voRequest = clsEventTemplate();
+    moSpareRequest = std::move(voRequest);
 }
 
 std::shared_ptr<clsLine> PageRowLayout::updateLinesInformation2(const std::shared_ptr<IGeneralControl>& voControl,
@@ -582,8 +629,8 @@ std::shared_ptr<clsLine> PageRowLayout::updateLinesInformation2(const std::share
     auto row = required(moLines->addLineIfNecessaryForPosition(pageY, newRow, voControl), source);
     const auto store = UndoJournal::rowStore();
     if (newRow) {
-        auto request = requestTextDimensions(voControl, row->getFontSize(), QStringLiteral("X"), 1.0f, 1.0f, false);
-        row->setLineHeight(request->getY());
+        const auto answer = requestTextDimensions(voControl, row->getFontSize(), QStringLiteral("X"), 1.0f, 1.0f, false);
+        row->setLineHeight(answer.y);
         UndoJournal::backupLineData(row, store, undoLineValues, nullptr);
     }
     if (row->addControl(voControl))
@@ -604,11 +651,11 @@ std::shared_ptr<clsLine> PageRowLayout::updateLinesInformation(const std::shared
     QString text = required(leaf(voControl), source)->getValueAsFormattedString();
     if (text.isEmpty())
         text = QStringLiteral("SUM");
-    auto request = requestTextDimensions(voControl, row->getFontSize(), text, vsngWidth, vsngHeight, false);
-    if (vsngHeight < request->getY())
-        vsngHeight = request->getY();
+    const auto answer = requestTextDimensions(voControl, row->getFontSize(), text, vsngWidth, vsngHeight, false);
+    if (vsngHeight < answer.y)
+        vsngHeight = answer.y;
     if (row->getCount() == 1)
-        row->setLineHeight(request->getY());
+        row->setLineHeight(answer.y);
     else
         vsngY = row->getLinePosTop() - absoluteTop + vsngY;
     return row;
@@ -626,8 +673,8 @@ bool PageRowLayout::fitNonContainerToLine(const std::shared_ptr<IGeneralControl>
         QString text = asLeaf->getValueAsFormattedString();
         if (text.isEmpty())
             text = QStringLiteral("SUM");
-        auto request = requestTextDimensions(voControl, voLine->getFontSize(), text, vsngWidth, vsngHeight, false);
-        const float cell = std::ceil(request->getCharacterHeight());
+        const auto answer = requestTextDimensions(voControl, voLine->getFontSize(), text, vsngWidth, vsngHeight, false);
+        const float cell = std::ceil(answer.characterHeight);
         if (!boolean(asLeaf->getLineBreak())) {
             if (asLeaf->getType() != INonContainer::TypePicture || vsngHeight < cell)
                 vsngHeight = cell;
@@ -640,7 +687,7 @@ bool PageRowLayout::fitNonContainerToLine(const std::shared_ptr<IGeneralControl>
                 vsngHeight = cell * std::floor(vsngHeight / cell);
         }
 
-        moGrid->setTempSpacing(request->getCharacterWidth(), request->getCharacterHeight());
+        moGrid->setTempSpacing(answer.characterWidth, answer.characterHeight);
         moGrid->setUseTempSpacingOnSnapToGrid(true);
         float scratchTop = 0.0f;
         float scratchHeight = 1.0f;
@@ -649,7 +696,7 @@ bool PageRowLayout::fitNonContainerToLine(const std::shared_ptr<IGeneralControl>
 
         bool result = true;
         if (voLine->getCount() == 1) {
-            voLine->setLineHeight(request->getY());
+            voLine->setLineHeight(answer.y);
         } else {
             vsngY = voLine->getLinePosTop() - vsngContainerTop;
             auto mate = voLine->getControlDifferentOf(voControl);
@@ -713,10 +760,10 @@ bool PageRowLayout::changeLineFontSize(const std::shared_ptr<IGeneralControl>& v
         rowStore->removeAll();
         UndoJournal::backupLineData(row, rowStore, undoLineValues, nullptr);
         UndoJournal::backupLineData(object(voControl), rowStore, undoFontSize, nullptr);
-        auto request =
+        const auto answer =
             requestTextDimensions(voControl, veFontSize, QStringLiteral("X"), 0.0f, height(voControl), false);
         row->setFontSize(veFontSize);
-        row->setLineHeight(request->getY());
+        row->setLineHeight(answer.y);
         positions->removeAll();
         float h = height(voControl);
         float w = width(voControl);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 
 class IContainer;
@@ -31,8 +32,8 @@ public:
     class Host {
     public:
         virtual ~Host() = default;
-        // A request to the page's listener with the page as its source.
-        virtual std::shared_ptr<clsEventTemplate> newRequest(qint32 vlEventType) = 0;
+        // Readies a fresh request to the page's listener: its type, the page as its source.
+        virtual void initRequest(clsEventTemplate& voRequest, qint32 vlEventType) = 0;
         virtual bool isRequestHandled(qint32 vlEventType) const = 0;
         virtual void deliver(const std::shared_ptr<IEvent>& voEvent) = 0;
         // The root section took a new size: the page's own.
@@ -95,13 +96,28 @@ private:
     bool moveOtherControlsOfLine(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop,
                                  const QString& vsSkipId, float vsngExtra, bool& vbRaiseEvent);
     void getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY);
-    // A text-dimensions request answered by the listener, or holding the start values.
-    std::shared_ptr<clsEventTemplate> requestTextDimensions(const std::shared_ptr<IGeneralControl>& voControl,
-                                                            qint32 vlFontSize, const QString& vsText, float vsngX,
-                                                            float vsngY, bool vbRoundValuesForCharacter);
+    // What a text-dimensions request came back with.
+    struct TextDimensions {
+        float x;
+        float y;
+        float characterWidth;
+        float characterHeight;
+    };
+    // Answered by the listener, or the start values.
+    TextDimensions requestTextDimensions(const std::shared_ptr<IGeneralControl>& voControl, qint32 vlFontSize,
+                                         const QString& vsText, float vsngX, float vsngY,
+                                         bool vbRoundValuesForCharacter);
+    // A fresh request of the page, made anew or the one handed back last.
+    std::shared_ptr<clsEventTemplate> takeRequest(qint32 vlEventType);
+    // Kept for the next request when nobody else holds it; emptied first, since the page it
+    // names would otherwise hold itself through its layout.
+    void giveBack(std::shared_ptr<clsEventTemplate> voRequest);
     // Relinks the parent's children in the order of the ids.
     void relinkChildren(const QString& vsParentId, const QStringList& vaIds, const QString& vsClosing);
-    std::shared_ptr<IGeneralControl> controlInTree(const QString& vsId) const;
+    // The control under a key in the tree. The cast from the tree's data is the dearest
+    // step of finding a control's page position, and the same few sections are asked for
+    // every control placed in them: the last few casts are kept.
+    std::shared_ptr<IGeneralControl> controlInTree(const QString& vsId);
 
     Host& moHost;
     std::shared_ptr<clsTree> moControls;
@@ -111,4 +127,13 @@ private:
     // Over moControls.
     std::unique_ptr<SectionIndex> moSections;
     qint16 miFittingDepth = 0;
+    std::shared_ptr<clsEventTemplate> moSpareRequest;
+    // A cast kept by the data's address answers only while its control lives: another
+    // object at that address later cannot be taken for it.
+    struct KnownControl {
+        const IObject* data = nullptr;
+        std::weak_ptr<IGeneralControl> control;
+    };
+    std::array<KnownControl, 4> maKnownControls;
+    size_t mlNextKnownControl = 0;
 };

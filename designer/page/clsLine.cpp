@@ -9,6 +9,8 @@
 #include "clsLines.h"
 
 #include <algorithm>
+#include <array>
+#include <typeinfo>
 
 clsLine::clsLine() = default;
 
@@ -24,17 +26,38 @@ void clsLine::init(float vsngValue, const QString& vsId)
     setLinePosTop(vsngValue);
 }
 
+namespace {
+// Whether the control is also an object. The answer belongs to its class, and rows take
+// controls of a few classes by the thousand: the classes found to be one are kept.
+bool isObject(IGeneralControl& voControl)
+{
+    static std::array<const std::type_info*, 8> objectClasses{};
+    static size_t next = 0;
+    const std::type_info* cls = &typeid(voControl);
+    if (std::find(objectClasses.cbegin(), objectClasses.cend(), cls) != objectClasses.cend())
+        return true;
+    if (!dynamic_cast<IObject*>(&voControl))
+        return false;
+    objectClasses[next] = cls;
+    next = (next + 1) % objectClasses.size();
+    return true;
+}
+}
+
 bool clsLine::addControl(const std::shared_ptr<IGeneralControl>& voControl)
 {
     try {
-        if (!dynamic_cast<IObject*>(voControl.get()))
+        if (!voControl || !isObject(*voControl))
             return false;
-        const QString id = voControl->getId();
-        if (find(id) != moControls.cend())
+        const CaseBlindKey key(voControl->getId());
+        if (find(key) != moControls.cend())
             return false;
-        moControls.push_back(RowControl{CaseBlindKey(id), voControl});
+        // Rows mostly hold one or two controls.
+        if (moControls.empty())
+            moControls.reserve(2);
+        moControls.push_back(RowControl{key, voControl});
         if (moIndex)
-            moIndex->controlJoined(*this, id);
+            moIndex->controlJoined(*this, key);
         if (moControls.size() == 1) {
             mlFontColor = voControl->getFontColor()->getValue().toLong();
             mlFontSize = voControl->getFontSize()->getValue().toLong();
@@ -47,10 +70,9 @@ bool clsLine::addControl(const std::shared_ptr<IGeneralControl>& voControl)
     }
 }
 
-std::vector<clsLine::RowControl>::const_iterator clsLine::find(const QString& vsKey) const
+std::vector<clsLine::RowControl>::const_iterator clsLine::find(const CaseBlindKey& voKey) const
 {
-    const CaseBlindKey key(vsKey);
-    return std::find_if(moControls.cbegin(), moControls.cend(), [&](const RowControl& c) { return c.key == key; });
+    return std::find_if(moControls.cbegin(), moControls.cend(), [&](const RowControl& c) { return c.key == voKey; });
 }
 
 std::shared_ptr<IGeneralControl> clsLine::item(qint32 vlPosition) const
@@ -62,18 +84,19 @@ std::shared_ptr<IGeneralControl> clsLine::item(qint32 vlPosition) const
 
 std::shared_ptr<IGeneralControl> clsLine::item(const QString& vsKey) const
 {
-    const auto found = find(vsKey);
+    const auto found = find(CaseBlindKey(vsKey));
     return found == moControls.cend() ? nullptr : found->control;
 }
 
 bool clsLine::removeControl(const QString& vsKey)
 {
-    const auto found = find(vsKey);
+    const CaseBlindKey key(vsKey);
+    const auto found = find(key);
     const bool removed = found != moControls.cend();
     if (removed)
         moControls.erase(found);
     if (removed && moIndex)
-        moIndex->controlLeft(*this, vsKey);
+        moIndex->controlLeft(*this, key);
     if (removed && moControls.empty()) {
         moFirstControl.reset();
         dispatchEvent(clsEventLine::LineEmpty);

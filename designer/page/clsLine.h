@@ -61,7 +61,7 @@ private:
         CaseBlindKey key;
         std::shared_ptr<IGeneralControl> control;
     };
-    std::vector<RowControl>::const_iterator find(const QString& vsKey) const;
+    std::vector<RowControl>::const_iterator find(const CaseBlindKey& voKey) const;
 
     QString msId;
     float msngLinePosTop = 0.0f;

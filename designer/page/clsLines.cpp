@@ -7,8 +7,6 @@
 #include "clsUtilities.h"
 #include "frmLog.h"
 
-#include <QStringBuilder>
-
 #include <algorithm>
 #include <cmath>
 
@@ -33,7 +31,7 @@ bool clsLines::attach(const std::shared_ptr<clsLine>& voLine)
     indexTop(line);
     for (qint32 i = 1; i <= line.getCount(); ++i)
         if (auto c = line.item(i))
-            moRowsOfControl.insert(CaseBlindKey(c->getId()), &line);
+            controlJoined(line, CaseBlindKey(c->getId()));
     return true;
 }
 
@@ -45,7 +43,7 @@ bool clsLines::detach(const std::shared_ptr<clsLine>& voLine)
     unindexTop(line, line.getLinePosTop());
     for (qint32 i = 1; i <= line.getCount(); ++i)
         if (auto c = line.item(i))
-            moRowsOfControl.remove(CaseBlindKey(c->getId()), &line);
+            controlLeft(line, CaseBlindKey(c->getId()));
     line.moIndex = nullptr;
     return true;
 }
@@ -60,14 +58,30 @@ bool clsLines::dropLine(const std::shared_ptr<clsLine>& voLine)
     return voLine && detach(voLine);
 }
 
-void clsLines::controlJoined(clsLine& voLine, const QString& vsId)
+void clsLines::controlJoined(clsLine& voLine, const CaseBlindKey& voId)
 {
-    moRowsOfControl.insert(CaseBlindKey(vsId), &voLine);
+    RowsOfControl& rows = moRowsOfControl[voId];
+    if (!rows.first)
+        rows.first = &voLine;
+    else
+        rows.more.push_back(&voLine);
 }
 
-void clsLines::controlLeft(clsLine& voLine, const QString& vsId)
+void clsLines::controlLeft(clsLine& voLine, const CaseBlindKey& voId)
 {
-    moRowsOfControl.remove(CaseBlindKey(vsId), &voLine);
+    const auto found = moRowsOfControl.find(voId);
+    if (found == moRowsOfControl.end())
+        return;
+    RowsOfControl& rows = found.value();
+    rows.more.erase(std::remove(rows.more.begin(), rows.more.end(), &voLine), rows.more.end());
+    if (rows.first != &voLine)
+        return;
+    if (rows.more.empty()) {
+        moRowsOfControl.erase(found);
+        return;
+    }
+    rows.first = rows.more.back();
+    rows.more.pop_back();
 }
 
 void clsLines::indexTop(clsLine& voLine)
@@ -136,12 +150,14 @@ std::shared_ptr<clsLine> clsLines::findLineWhichOwnsControl(const std::shared_pt
 {
     if (!voControl)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, QStringLiteral("Designer.clsLines"));
-    clsLine* found = nullptr;
-    const CaseBlindKey key(voControl->getId());
-    for (auto it = moRowsOfControl.constFind(key); it != moRowsOfControl.cend() && it.key() == key; ++it)
-        if (!found || it.value()->mlIndexOrder > found->mlIndexOrder)
-            found = it.value();
-    return found ? found->shared_from_this() : nullptr;
+    const auto rows = moRowsOfControl.constFind(CaseBlindKey(voControl->getId()));
+    if (rows == moRowsOfControl.cend())
+        return nullptr;
+    clsLine* found = rows->first;
+    for (clsLine* line : rows->more)
+        if (line->mlIndexOrder > found->mlIndexOrder)
+            found = line;
+    return found->shared_from_this();
 }
 
 std::vector<std::shared_ptr<clsLine>> clsLines::linesWithTopIn(float vsngFrom, float vsngTo) const
@@ -200,8 +216,7 @@ std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTo
         leaveOwner();
     if (found) {
         vbReturnNewLine = false;
-        log.addEntry(QLatin1String("Already Exists:Line Id=") % traceNumber(found->getLinePosTop()) %
-                     QLatin1String("Height=") % traceNumber(found->getLineHeight()));
+        log.addEntry(traceRow(QLatin1String("Already Exists:Line Id="), found->getLinePosTop(), found->getLineHeight()));
         log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
         return found;
     }
@@ -216,9 +231,7 @@ std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTo
         return nullptr;
     }
     UndoJournal::backupLineData(line, store, undoLineAdded, moLines);
-    // Built at their exact size (QStringBuilder): the log keeps every text it is given.
-    log.addEntry(QLatin1String("New Line: Id=") % traceNumber(line->getLinePosTop()) % QLatin1String("Height=") %
-                 traceNumber(line->getLineHeight()));
+    log.addEntry(traceRow(QLatin1String("New Line: Id="), line->getLinePosTop(), line->getLineHeight()));
     log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
     return line;
 }
@@ -243,7 +256,6 @@ void clsLines::removeLine(const std::shared_ptr<clsLine>& voLine)
     detach(voLine);
     frmLog& log = frmLog::instance();
     log.startEntryBlock(QStringLiteral("clsLines.removeLine()"));
-    log.addEntry(QLatin1String("Line Id=") % traceNumber(voLine->getLinePosTop()) % QLatin1String("Height=") %
-                 traceNumber(voLine->getLineHeight()));
+    log.addEntry(traceRow(QLatin1String("Line Id="), voLine->getLinePosTop(), voLine->getLineHeight()));
     log.endEntryBlock(QStringLiteral("clsLines.removeLine()"));
 }

@@ -5,7 +5,7 @@
 #include "NoBehaviourObject.h"
 #include "clsCollectionObjects.h"
 
-#include <QMultiHash>
+#include <QHash>
 #include <QString>
 
 #include <map>
@@ -64,14 +64,19 @@ private:
     bool attach(const std::shared_ptr<clsLine>& voLine);
     bool detach(const std::shared_ptr<clsLine>& voLine);
     // What the rows tell of themselves while in the list.
-    void controlJoined(clsLine& voLine, const QString& vsId);
-    void controlLeft(clsLine& voLine, const QString& vsId);
+    void controlJoined(clsLine& voLine, const CaseBlindKey& voId);
+    void controlLeft(clsLine& voLine, const CaseBlindKey& voId);
     void rowMoved(clsLine& voLine, float vsngOldTop);
     void indexTop(clsLine& voLine);
     void unindexTop(clsLine& voLine, float vsngTop);
 
     std::shared_ptr<clsCollectionObjects> moLines;
-    QMultiHash<CaseBlindKey, clsLine*> moRowsOfControl;
+    // The rows that hold a control: nearly always one, kept without an allocation of its own.
+    struct RowsOfControl {
+        clsLine* first = nullptr;
+        std::vector<clsLine*> more;
+    };
+    QHash<CaseBlindKey, RowsOfControl> moRowsOfControl;
     // NaN tops hold no position and stay out.
     std::multimap<float, clsLine*> moRowsByTop;
     // The greatest row height seen: how far below a position a row's top may lie.

@@ -172,11 +172,9 @@ void clsTemplatePage::nodeDeleted(const std::shared_ptr<clsEventTree>& voEvent)
 }
 
 
-std::shared_ptr<clsEventTemplate> clsTemplatePage::newRequest(qint32 vlEventType)
+void clsTemplatePage::initRequest(clsEventTemplate& voRequest, qint32 vlEventType)
 {
-    auto request = std::make_shared<clsEventTemplate>();
-    request->init(vlEventType, shared_from_this());
-    return request;
+    voRequest.init(vlEventType, shared_from_this());
 }
 
 bool clsTemplatePage::isRequestHandled(qint32 vlEventType) const

@@ -148,7 +148,7 @@ signals:
 
 private:
     // PageRowLayout::Host
-    std::shared_ptr<clsEventTemplate> newRequest(qint32 vlEventType) override;
+    void initRequest(clsEventTemplate& voRequest, qint32 vlEventType) override;
     bool isRequestHandled(qint32 vlEventType) const override;
     void deliver(const std::shared_ptr<IEvent>& voEvent) override;
     void pageResized(float vsngHeight, float vsngWidth) override;

@@ -1,5 +1,7 @@
 #include "PageTestSupport.h"
 
+#include "RegionalSettings.h"
+#include "TraceText.h"
 #include "UndoJournal.h"
 #include "clsLabelControl.h"
 #include "clsLine.h"
@@ -205,6 +207,31 @@ TEST_F(LinesTest, SearchesFollowRowsThatMoveGrowLeaveAndComeBack)
     EXPECT_EQ(lines->getCount(), 3);
 }
 
+// Only the undo replay puts a control on a second row; the newest row owns it, whichever
+// of its rows it leaves first.
+TEST_F(LinesTest, AControlOnSeveralRowsBelongsToTheNewestUntilItLeavesThem)
+{
+    auto a = label("a");
+    auto oldest = rowAt(1, 1, a);
+    auto middle = rowAt(5, 1, label("m"));
+    auto newest = rowAt(9, 1, label("n"));
+    ASSERT_TRUE(middle->addControl(a));
+    ASSERT_TRUE(newest->addControl(a));
+    EXPECT_EQ(lines->findLineWhichOwnsControl(a), newest);
+    EXPECT_TRUE(oldest->removeControl(QStringLiteral("A"))) << "its emptied row leaves the list";
+    EXPECT_EQ(lines->getCount(), 2);
+    EXPECT_EQ(lines->findLineWhichOwnsControl(a), newest);
+    EXPECT_TRUE(newest->removeControl(QStringLiteral("a")));
+    EXPECT_EQ(lines->findLineWhichOwnsControl(a), middle);
+    ASSERT_TRUE(lines->dropLine(middle));
+    EXPECT_EQ(lines->findLineWhichOwnsControl(a), nullptr) << "a row out of the list owns nothing";
+    ASSERT_TRUE(lines->restoreLine(middle));
+    EXPECT_EQ(lines->findLineWhichOwnsControl(a), middle);
+    EXPECT_TRUE(middle->removeControl(QStringLiteral("a")));
+    EXPECT_EQ(lines->findLineWhichOwnsControl(a), nullptr);
+    EXPECT_EQ(lines->findLineWhichOwnsControl(label("n")), newest);
+}
+
 TEST_F(LinesTest, RowsOutliveTheirListInUndoRecords)
 {
     auto a = label("a");
@@ -213,4 +240,20 @@ TEST_F(LinesTest, RowsOutliveTheirListInUndoRecords)
     row->setLinePosTop(3);
     EXPECT_TRUE(row->removeControl(a->getId()));
     EXPECT_TRUE(row->addControl(a));
+}
+
+TEST(TraceRowTest, WritesBothNumbersAsTheirTextForms)
+{
+    RegionalSettings comma = RegionalSettings::english();
+    comma.decimalSeparator = QStringLiteral(",");
+    ScopedRegionalSettings scope(comma);
+    const float values[] = {0.0f, -0.0f, 7.0f, -3.0f, 999999.0f, -999999.0f, 1e6f, 2.5f, -0.25f, 1e7f, 12345.6f,
+                            std::nanf("")};
+    for (float top : values)
+        for (float height : {1.0f, 0.5f})
+            EXPECT_EQ(traceRow(QLatin1String("Line Id="), top, height),
+                      QStringLiteral("Line Id=") + traceNumber(top) + QStringLiteral("Height=") + traceNumber(height))
+                << top << " " << height;
+    EXPECT_EQ(traceRow(QLatin1String("New Line: Id="), 12.0f, 1.0f), QStringLiteral("New Line: Id=12Height=1"));
+    EXPECT_EQ(traceRow(QLatin1String("Id="), 1.5f, 1.0f), QStringLiteral("Id=1,5Height=1"));
 }

@@ -494,3 +494,91 @@ TEST_F(OverlappingRowsTest, AControlIsNotAlignedAboveItsSection)
     EXPECT_FLOAT_EQ(rowOf(q)->getLinePosTop(), 10);
     EXPECT_EQ(rowOf(q)->getFontSize(), 0);
 }
+
+namespace {
+// Notes how every request arrives and keeps the first text request it is given.
+class RecordingMeasurer : public FixedCellMeasurer {
+public:
+    struct Arrival {
+        qint32 type;
+        bool satisfied;
+        bool roundValues;
+        float characterWidth;
+        float characterHeight;
+        bool hasSource;
+    };
+    void makeValueRelativeToPage(const std::shared_ptr<clsEventTemplate>& voEvent) override
+    {
+        note(*voEvent);
+        FixedCellMeasurer::makeValueRelativeToPage(voEvent);
+    }
+    void requestingTextDimensions(const std::shared_ptr<clsEventTemplate>& voEvent) override
+    {
+        note(*voEvent);
+        FixedCellMeasurer::requestingTextDimensions(voEvent);
+        voEvent->setRoundValues(0.0);
+        if (!kept)
+            kept = voEvent;
+    }
+    void note(clsEventTemplate& voEvent)
+    {
+        arrivals.push_back({voEvent.getEventType(), voEvent.getRequestWasSatisfied(), voEvent.getRoundValues(),
+                            voEvent.getCharacterWidth(), voEvent.getCharacterHeight(), voEvent.getSource() != nullptr});
+    }
+    std::vector<Arrival> arrivals;
+    std::shared_ptr<clsEventTemplate> kept;
+};
+} // namespace
+
+TEST_F(PageTest, EveryRequestArrivesFreshAndOneTheListenerKeptStaysAsItLeft)
+{
+    RecordingMeasurer measurer;
+    page->addListenerTemplate(&measurer);
+    root();
+    section(2);
+    auto first = leaf(0, 3);
+    ASSERT_TRUE(first);
+    auto kept = measurer.kept;
+    ASSERT_TRUE(kept);
+    const QString keptText = kept->getText();
+    ASSERT_TRUE(leaf(4, 3));
+    ASSERT_TRUE(leaf(0, 6, 1, 1, 5));
+    ASSERT_GE(measurer.arrivals.size(), 6u);
+    for (const auto& arrival : measurer.arrivals) {
+        EXPECT_FALSE(arrival.satisfied);
+        EXPECT_TRUE(arrival.roundValues);
+        EXPECT_EQ(arrival.characterWidth, 0.0f);
+        EXPECT_EQ(arrival.characterHeight, 0.0f);
+        EXPECT_TRUE(arrival.hasSource);
+    }
+    EXPECT_EQ(measurer.kept, kept);
+    EXPECT_EQ(kept->getText(), keptText);
+    EXPECT_EQ(kept->getControl(), first);
+    EXPECT_TRUE(kept->getRequestWasSatisfied());
+    EXPECT_EQ(kept->getCharacterWidth(), 1.0f);
+    EXPECT_FALSE(kept->getRoundValues());
+    page->addListenerTemplate(&listener);
+}
+
+TEST_F(PageTest, AbsolutePositionFollowsASectionMadeInPlaceOfADeletedOne)
+{
+    root();
+    auto a = section(3);
+    auto c = leaf(0, 4);
+    ASSERT_TRUE(c);
+    float x = leftOf(c), y = topOf(c);
+    page->calculateAbsolutePosition(c, x, y);
+    ASSERT_FLOAT_EQ(y, 4);
+    ASSERT_TRUE(page->deleteControl(a->getId()));
+    a.reset();
+    auto b = section(5);
+    auto d = leaf(0, 6);
+    ASSERT_TRUE(d);
+    x = leftOf(d), y = topOf(d);
+    page->calculateAbsolutePosition(d, x, y);
+    EXPECT_FLOAT_EQ(y, 6);
+    ControlValues::put(b->getPosTop(), 7.0f);
+    x = leftOf(d), y = topOf(d);
+    page->calculateAbsolutePosition(d, x, y);
+    EXPECT_FLOAT_EQ(y, 8);
+}

@@ -24,6 +24,7 @@
 #include "frmLog.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -79,8 +80,11 @@ bool clsDesignJob::init(bool vbNewTemplate, const QString& vsTemplateFilePath)
     } catch (...) {
         clsErrorHolder held;
         held.save(RaisedError::current());
-        setState(0);
-        moTemplatePage.reset();
+        // A design under way keeps its page: a call that arrives while it waits is only refused.
+        if (!mbDesignRunning) {
+            setState(0);
+            moTemplatePage.reset();
+        }
         switch (ownNumber(held.getNumber())) {
         case 5001:
         case 6001:
@@ -177,8 +181,11 @@ bool clsDesignJob::design()
     const QString source = QStringLiteral("Designer.clsDesignJob.design()");
     bool windowMade = false;
     try {
-        if (getState() != 1)
+        // Its boxes and the window's loading run events: a host's call may come in meanwhile.
+        if (getState() != 1 || mbDesignRunning)
             throw RaisedError(ErrInvalidState, source);
+        mbDesignRunning = true;
+        const auto running = qScopeGuard([this] { mbDesignRunning = false; });
         if (!getIsNewTemplate())
             removeUndefinedDataFields();
         setMainWindow(IDesignerMainWindow::create());

@@ -60,7 +60,8 @@ public:
     // The id need not name a data field; a repeated id is accepted.
     bool defineMandatoryDataField(const QString& vsId);
     // Drops the fields of a template file that the host gave no value (a box for each),
-    // then opens the main window on the page. A failure stays in state 1.
+    // then opens the main window on the page. A failure stays in state 1. While it runs, a
+    // second design or an init fails with 5001 and leaves the job alone.
     bool design();
     // Validates and saves the page to the path ("" is the path given to init), copies the
     // file to LocalFilePath when that is another path, and, outside preview mode, tells
@@ -125,4 +126,5 @@ private:
     std::shared_ptr<clsIPage> moIPage;
     std::shared_ptr<IDesignerMainWindow> moMainWindow;
     EventHandler m_defineMandatoryDataFields;
+    bool mbDesignRunning = false;
 };

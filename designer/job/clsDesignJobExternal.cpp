@@ -46,38 +46,39 @@ clsDesignJobExternal::~clsDesignJobExternal()
     moDesignJob.reset();
 }
 
-clsDesignJob& clsDesignJobExternal::job() const
+std::shared_ptr<clsDesignJob> clsDesignJobExternal::job() const
 {
     if (!moDesignJob)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, source);
-    return *moDesignJob;
+    return moDesignJob;
 }
 
 void clsDesignJobExternal::setOptions(qint32 vlValue)
 {
-    job().setOptions(vlValue);
+    job()->setOptions(vlValue);
 }
 
 bool clsDesignJobExternal::init(bool vbNewTemplate, const QString& vsTemplateFilePath)
 {
-    return job().init(vbNewTemplate, vsTemplateFilePath);
+    return job()->init(vbNewTemplate, vsTemplateFilePath);
 }
 
 bool clsDesignJobExternal::defineDataField(const QString& vsId, const Variant& vvntValue, qint32 vType, qint16 viSize)
 {
-    return job().defineDataField(vsId, vvntValue, vType, viSize);
+    return job()->defineDataField(vsId, vvntValue, vType, viSize);
 }
 
 bool clsDesignJobExternal::defineMandatoryDataField(const QString& vsId)
 {
-    return job().defineMandatoryDataField(vsId);
+    return job()->defineMandatoryDataField(vsId);
 }
 
 bool clsDesignJobExternal::design()
 {
-    const bool result = job().design();
+    const std::shared_ptr<clsDesignJob> designed = job();
+    const bool result = designed->design();
     // From here the main window keeps the job; its events have nobody to reach.
-    moDesignJob->setDefineMandatoryDataFieldsHandler({});
+    designed->setDefineMandatoryDataFieldsHandler({});
     moDesignJob.reset();
     return result;
 }
@@ -91,17 +92,17 @@ void clsDesignJobExternal::shutdown()
 void clsDesignJobExternal::setApplicationDisplayLanguageId(const QString& vsLanguageId,
                                                            const std::shared_ptr<clsKeyValueList>& voStrings)
 {
-    job().setApplicationDisplayLanguageId(vsLanguageId, voStrings);
+    job()->setApplicationDisplayLanguageId(vsLanguageId, voStrings);
 }
 
 void clsDesignJobExternal::setApplicationDisplayLanguageIdForPrintingEngine(QStringList& varrStrings)
 {
-    job().setApplicationDisplayLanguageIdForPrintingEngine(varrStrings);
+    job()->setApplicationDisplayLanguageIdForPrintingEngine(varrStrings);
 }
 
 void clsDesignJobExternal::setLocalFilePath(const QString& vsValue)
 {
-    job().setLocalFilePath(vsValue);
+    job()->setLocalFilePath(vsValue);
 }
 
 void clsDesignJobExternal::defineMembers()

@@ -44,8 +44,9 @@ public:
 
 private:
     void defineMembers();
-    // The job, or 91 once design has handed it to the main window.
-    clsDesignJob& job() const;
+    // The job, or 91 once design has handed it to the main window. Held by each call: a
+    // design that comes in meanwhile hands it on, and the window may end it before the call does.
+    std::shared_ptr<clsDesignJob> job() const;
 
     std::shared_ptr<clsDesignJob> moDesignJob;
 };

@@ -21,6 +21,7 @@
 #include "frmLog.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace ControlValues;
 using TemplateValues::hasAttributes;
@@ -60,6 +61,9 @@ bool parseFile(pugi::xml_document& document, QFile& file)
 
 bool loadDocument(pugi::xml_document& document, const QString& path)
 {
+    // A template is a file: a pipe would block the read, a device such as /dev/zero never end it.
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || !parseFile(document, file))
         return false;

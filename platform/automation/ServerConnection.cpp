@@ -174,6 +174,10 @@ QJsonValue ServerConnection::release(const QJsonObject& params)
 void ServerConnection::becameIdle()
 {
     m_released.clear();
+    // A single-use connection that has made its object and let it go can serve nothing more:
+    // it no longer keeps the process, whose windows alone may hold it now.
+    if (m_served == Instancing::SingleUse && m_madeOne && m_objects.empty())
+        m_keepAlive.reset();
 }
 
 void ServerConnection::releaseAll()

@@ -109,6 +109,25 @@ TEST_F(DesignJobExternalTest, AfterDesignEveryMemberButShutdownHasNoObject)
     EXPECT_TRUE(windows.at(0)->owner);
 }
 
+TEST_F(DesignJobExternalTest, ACallArrivingWhileDesignRunsFindsTheJobBusy)
+{
+    object->init(true, path("a.tpl"));
+    std::optional<RaisedError> nestedDesign, nestedInit;
+    nextWindowHook = [&] {
+        nestedDesign = raised([&] { call("design"); });
+        nestedInit = raised([&] { call("init", {Variant(true), Variant(path("b.tpl"))}); });
+    };
+    EXPECT_TRUE(call("design").toBool());
+    ASSERT_TRUE(nestedDesign);
+    EXPECT_EQ(nestedDesign->number, DJ_ErrInvalidState);
+    ASSERT_TRUE(nestedInit);
+    EXPECT_EQ(nestedInit->number, DJ_ErrInvalidState);
+    ASSERT_EQ(windows.size(), 1u) << "one job, one main window";
+    ASSERT_TRUE(windows.at(0)->owner);
+    EXPECT_TRUE(windows.at(0)->owner->getDummyPage()) << "the page under design stays";
+    EXPECT_EQ(raised([&] { call("design"); })->number, VbError::ObjectVariableNotSet);
+}
+
 TEST_F(DesignJobExternalTest, ReleasingTheObjectBeforeDesignEndsTheJob)
 {
     object->init(true, path("a.tpl"));

@@ -9,10 +9,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 // Helpers of the design-job tests, apart from those of the other tests in this program.
 namespace jobtest {
@@ -20,7 +23,12 @@ namespace jobtest {
 // A main window that writes down what the job asks of it; it can be told to fail at a call.
 class FakeMainWindow : public IDesignerMainWindow {
 public:
-    void load() override { step(QStringLiteral("load")); }
+    void load() override
+    {
+        step(QStringLiteral("load"));
+        if (whileLoading)
+            whileLoading();
+    }
     void setOwnerObject(const std::shared_ptr<clsDesignJob>& voValue) override
     {
         step(voValue ? QStringLiteral("setOwnerObject") : QStringLiteral("setOwnerObject(nothing)"));
@@ -43,6 +51,8 @@ public:
 
     QStringList calls;
     QString failAt;
+    // Runs inside load: what a host's call that arrives while design waits does.
+    std::function<void()> whileLoading;
     std::shared_ptr<clsDesignJob> owner;
 
 private:
@@ -77,6 +87,7 @@ protected:
             auto window = std::make_shared<FakeMainWindow>();
             if (!nextWindowFailsAt.isEmpty())
                 window->failAt = nextWindowFailsAt;
+            window->whileLoading = std::exchange(nextWindowHook, {});
             windows.push_back(window);
             return window;
         });
@@ -100,6 +111,7 @@ protected:
     ScopedRecordingNotifier notifier;
     QTemporaryDir folder;
     QString nextWindowFailsAt;
+    std::function<void()> nextWindowHook;
     std::vector<std::shared_ptr<FakeMainWindow>> windows;
 };
 

@@ -14,8 +14,18 @@
 #include "frmLog.h"
 #include "frmListener.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ControlValues;
 
@@ -385,6 +395,30 @@ TEST_F(ReaderTest, AMissingFileIs5503AndIsTraced)
         write(broken);
         EXPECT_EQ(loadError().number, interfaceError(5503)) << "not well-formed: " << broken;
     }
+}
+
+TEST_F(ReaderTest, APathThatNamesNoRegularFileIs5503WithoutReadingIt)
+{
+    // A pipe would block the read (and a device like /dev/zero never end it); this one is
+    // opened for writing here, so a reader that waits on it is let go after a while.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    const int writer = ::open(QFile::encodeName(path()).constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    std::atomic<bool> done{false}, hadToLetGo{false};
+    std::thread guard([&] {
+        for (int i = 0; i < 300 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        hadToLetGo = !done;
+        ::close(writer);
+    });
+    EXPECT_EQ(loadError().number, interfaceError(5503));
+    done = true;
+    guard.join();
+    EXPECT_FALSE(hadToLetGo) << "the reader waited on a pipe";
+    ASSERT_TRUE(QFile::remove(path()));
+
+    ASSERT_TRUE(QDir().mkpath(path()));
+    EXPECT_EQ(loadError().number, interfaceError(5503)) << "a folder";
 }
 
 TEST_F(ReaderTest, WithoutAnEvaluatorTheLoadFails)

@@ -108,6 +108,17 @@ TEST_F(PipeProtocol, ASingleUseServerMakesOneObjectAndItsStdoutCarriesOnlyThePro
     EXPECT_EQ(noise.value("id").toInt(), 4);
 }
 
+TEST_F(PipeProtocol, ReleasingItsOneObjectEndsASingleUseServerWhoseInputStaysOpen)
+{
+    const QJsonObject made = m_peer.ask(R"({"jsonrpc":"2.0","id":1,"method":"create","params":{"progId":"Verno.TestProbe"}})");
+    const QByteArray h = QByteArray::number(made.value("result").toObject().value("object").toInteger());
+    const QJsonObject released = m_peer.ask(R"({"jsonrpc":"2.0","id":2,"method":"release","params":{"object":)" + h + "}}");
+    EXPECT_EQ(released.value("id").toInt(), 2);
+    EXPECT_TRUE(released.value("result").isNull());
+    // Nothing is left to serve: it can make no other object.
+    EXPECT_TRUE(m_server.waitForFinished(5000)) << "the server outlived its released object";
+}
+
 TEST_F(PipeProtocol, ALineOverTheLimitEndsTheConnection)
 {
     const QByteArray big(LineChannel::maxLineLength + 10, 'x');

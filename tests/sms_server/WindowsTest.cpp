@@ -424,6 +424,30 @@ TEST_F(ServerFixture, MessageDialogRefusesATextOfBlanksOnly)
     EXPECT_EQ(manager.getQueueCount({}), 0);
 }
 
+// A number of blanks only is asked for again in the dialog's own words, not refused by the
+// library behind it.
+TEST_F(ServerFixture, MessageDialogAsksForANumberOfBlanksOnly)
+{
+    ScopedRecordingNotifier notifier;
+    CommSMSManager manager(home.filePath("queue.dat"));
+    const QString phones[] = { "   ", "\t", " \t ", QString(QChar(0x00A0)) };
+    for (const QString& phone : phones) {
+        bool stillOpen = false;
+        whenModal([&](QWidget* dialog) {
+            dialog->findChild<QPlainTextEdit*>("txtMessage")->setPlainText("hello");
+            dialog->findChild<QLineEdit*>("txtPhone")->setText(phone);
+            static_cast<frmMessage*>(dialog)->cmdOkClick();
+            stillOpen = dialog->isVisible();
+        });
+        frmMessage(nullptr).NewMessage(manager);
+        EXPECT_TRUE(stillOpen) << phone.size();
+    }
+    ASSERT_EQ(notifier->shown.size(), std::size(phones));
+    for (const auto& shown : notifier->shown)
+        EXPECT_EQ(shown.text, QStringLiteral("Tem que preencher o número de telefone"));
+    EXPECT_EQ(manager.getQueueCount({}), 0);
+}
+
 TEST_F(ServerFixture, MessageDialogShowsTheDeliveryDateAndTimeAsTheRegionalSettingsWriteThem)
 {
     const ScopedRegionalSettings english(RegionalSettings::english());

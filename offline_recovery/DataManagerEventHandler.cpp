@@ -96,6 +96,9 @@ void DataManagerEventHandler::finishStatus(const QString& OwnerID)
     // Closing what the framework no longer has would only create it anew.
     if (ui().hasDoubleStatusWindow())
         ui().doubleStatusWindow().close();
+    // A finished operation's window is not hidden, it is gone: no restore brings it back
+    // with the progress it last showed.
+    mbDoubleStatusWindowHidden = false;
     restoreFrameworkWindows();
     msStatusOwnerID.clear();
 }
@@ -186,6 +189,7 @@ void DataManagerEventHandler::DBStatusFinish(const QString& OwnerID)
         return;
     if (ui().hasStatusWindow())
         ui().statusWindow().close();
+    mbStatusWindowHidden = false; // gone, not hidden: see finishStatus
     msDBStatusOwnerID.clear();
 }
 

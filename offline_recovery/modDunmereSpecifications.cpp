@@ -19,10 +19,13 @@ struct ProcessState {
     QString shortName;
 };
 
+// Not destroyed by the process's exit: an exit() from inside the event loop (the display
+// gone, say) would tear the transfer window down after the toolkit's own statics.
+// releaseProcessState() lets go of what it holds.
 ProcessState& state()
 {
-    static ProcessState s;
-    return s;
+    static ProcessState* const s = new ProcessState;
+    return *s;
 }
 
 void tell(const QString& text)

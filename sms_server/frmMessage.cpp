@@ -146,7 +146,8 @@ void frmMessage::cmdOkClick()
         Notifier::current().message(QStringLiteral("Tem que preencher a mensagem"), Notifier::Icon::None, programTitle);
         return;
     }
-    if (trimSpaces(txtPhone->text()).isEmpty()) {
+    // As blank a number as the library refuses, asked for again in this dialog's words.
+    if (txtPhone->text().trimmed().isEmpty()) {
         Notifier::current().message(QStringLiteral("Tem que preencher o número de telefone"), Notifier::Icon::None,
                                     programTitle);
         return;

@@ -19,9 +19,11 @@ int main(int argc, char** argv)
     identity.apply();
     ProgramCommandLine commandLine(
         QStringLiteral("Offline-data recovery: sends the movements recorded while the point of sale worked offline."));
-    commandLine.acceptPositionalArguments(QStringLiteral("arguments"),
-                                          QStringLiteral("Handed to the point-of-sale framework as they stand."),
-                                          QStringLiteral("[arguments...]"));
+    commandLine.handOnOtherArguments(
+        QStringLiteral("arguments"),
+        QStringLiteral("Handed to the point-of-sale framework as they stand, options too (after \"--\" also --help "
+                       "and --version)."),
+        QStringLiteral("[arguments...]"));
     if (const std::optional<int> end = commandLine.parse(argc, argv))
         return *end;
     ProgramLog::install(identity.applicationName);
@@ -32,7 +34,7 @@ int main(int argc, char** argv)
 
     const InstanceLock instance(QStringLiteral("Dunmere"));
     modMain::StartInfo start;
-    start.commandLine = commandLine.parser().positionalArguments().join(QLatin1Char(' '));
+    start.commandLine = commandLine.handedOn().join(QLatin1Char(' '));
     start.previousInstance = instance.anotherRunning();
     start.executablePath = QApplication::applicationFilePath();
 

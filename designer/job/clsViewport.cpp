@@ -5,6 +5,7 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -85,12 +86,14 @@ void clsViewport::computeStepCounts()
     PictureBox* canvas = required(m_canvas);
     const auto count = [](float extent, float& increment) {
         qint32 steps = stepsFor(extent, increment);
-        if (steps > MaxSteps) {
-            // One enlargement only: the second count may still be a little above.
+        // A count beyond 32767 makes a bar value that the Integer routing cannot hold. One
+        // enlargement can still round to 32768 (from some 65000 steps on); the next one
+        // brings a finite extent below, and a count that is still above is held there.
+        for (int pass = 0; pass < 2 && steps > MaxSteps; ++pass) {
             increment = static_cast<float>(steps / MaxSteps) * increment;
             steps = stepsFor(extent, increment);
         }
-        return steps;
+        return std::min(steps, static_cast<qint32>(MaxSteps));
     };
     m_hSteps = count(canvas->getWidth() + 2.0f * CanvasInset, m_hIncrement);
     m_vSteps = count(canvas->getHeight() + 2.0f * CanvasInset, m_vIncrement);

@@ -7,6 +7,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace {
+// The file part of an intake "name:sha256".
+QString fileNameOf(const QString& intake)
+{
+    return intake.left(intake.lastIndexOf(QLatin1Char(':')));
+}
+}
 
 CommFileServer::CommFileServer()
 {
@@ -36,6 +47,7 @@ bool CommFileServer::start(const QString& folder)
     if (!m_watcher.addPath(path))
         return false;
     m_folder = path;
+    loadStuck();
     m_sweep.start(10000);
     scan();
     return true;
@@ -55,6 +67,7 @@ void CommFileServer::scan()
     if (m_folder.isEmpty() || !manager)
         return;
     const QFileInfoList files = QDir(m_folder).entryInfoList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name);
+    forgetGone(files);
     for (const QFileInfo& info : files) {
         if (info.isSymLink()) {
             reject(info.absoluteFilePath(), QStringLiteral("a link, not a file"));
@@ -103,14 +116,59 @@ bool CommFileServer::removeFile(const QString& path)
 void CommFileServer::removeTaken(const QString& path, const QString& intake)
 {
     if (removeFile(path) || !QFileInfo::exists(path)) {
-        m_stuck.remove(intake);
+        if (m_stuck.remove(intake))
+            saveStuck();
         return;
     }
     // Once sent its message leaves the queue: only this keeps the file from being taken again.
     if (!m_stuck.contains(intake)) {
         qWarning("Corvasse11: the taken message file %s cannot be removed", qUtf8Printable(path));
         m_stuck.insert(intake);
+        saveStuck();
     }
+}
+
+void CommFileServer::forgetGone(const QFileInfoList& vFiles)
+{
+    QSet<QString> present;
+    for (const QFileInfo& info : vFiles)
+        present.insert(info.fileName());
+    const qsizetype before = m_stuck.size();
+    m_stuck.removeIf([&](const QString& intake) { return !present.contains(fileNameOf(intake)); });
+    if (m_stuck.size() != before)
+        saveStuck();
+}
+
+QString CommFileServer::stuckListPath() const
+{
+    return QDir(m_folder).filePath(QString::fromLatin1(stuckListName));
+}
+
+void CommFileServer::loadStuck()
+{
+    m_stuck.clear();
+    QFile file(stuckListPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    for (const QJsonValue& intake : QJsonDocument::fromJson(file.read(maxStuckListSize)).array())
+        if (intake.isString())
+            m_stuck.insert(intake.toString());
+}
+
+void CommFileServer::saveStuck()
+{
+    const QString path = stuckListPath();
+    if (m_stuck.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    QJsonArray intakes;
+    for (const QString& intake : std::as_const(m_stuck))
+        intakes.append(intake);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(intakes).toJson(QJsonDocument::Compact)) < 0
+        || !file.commit())
+        qWarning("Corvasse11: the list of taken files %s cannot be written", qUtf8Printable(path));
 }
 
 void CommFileServer::reject(const QString& path, const QString& reason)

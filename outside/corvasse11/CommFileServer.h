@@ -2,6 +2,7 @@
 
 #include "CommServer.h"
 
+#include <QFileInfoList>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QSet>
@@ -11,9 +12,9 @@
 // InboundMessage object (at most maxFileSize bytes). A file is deleted once its message
 // is committed to the queue; one that cannot be taken is renamed to ".bad" with the
 // reason in a ".bad.txt" beside it, so it is not read again. A file whose message was
-// taken but that cannot be removed is never taken again while the server runs (its removal
-// is tried at every scan). Write a file under another name and rename it to ".json" when
-// it is complete.
+// taken but that cannot be removed is never taken again, also after a restart: the folder's
+// stuckListName file lists it while it stays (its removal is tried at every scan). Write a
+// file under another name and rename it to ".json" when it is complete.
 class CommFileServer : public QObject, public CommServer {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ public:
     void scan();
 
     static constexpr qint64 maxFileSize = 16 * 1024;
+    static constexpr const char* stuckListName = ".taken-files";
 
 protected:
     // Removes a taken file; false when it stays.
@@ -40,6 +42,14 @@ private:
     void reject(const QString& path, const QString& reason);
     // Removes a file whose message is queued or was; remembers it while it stays.
     void removeTaken(const QString& path, const QString& intake);
+    // Forgets the stuck files that are no longer among vFiles.
+    void forgetGone(const QFileInfoList& vFiles);
+    QString stuckListPath() const;
+    void loadStuck();
+    // Replaces the folder's list with m_stuck (removes it when empty).
+    void saveStuck();
+
+    static constexpr qint64 maxStuckListSize = 4 * 1024 * 1024;
 
     QString m_folder;
     QFileSystemWatcher m_watcher;

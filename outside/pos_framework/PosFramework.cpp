@@ -1,9 +1,13 @@
 #include "PosFramework.h"
 
+#include <utility>
+
 namespace {
-std::unique_ptr<PosFramework>& slot()
+// Not destroyed by the process's exit: an exit() from inside the event loop (the display
+// gone, say) would tear its windows down after the toolkit's own statics. reset() ends it.
+PosFramework*& slot()
 {
-    static std::unique_ptr<PosFramework> framework;
+    static PosFramework* framework = nullptr;
     return framework;
 }
 }
@@ -11,11 +15,11 @@ std::unique_ptr<PosFramework>& slot()
 PosFramework& PosFramework::instance()
 {
     if (!slot())
-        slot() = std::make_unique<PosFramework>();
+        slot() = new PosFramework();
     return *slot();
 }
 
 void PosFramework::reset()
 {
-    slot().reset();
+    delete std::exchange(slot(), nullptr);
 }

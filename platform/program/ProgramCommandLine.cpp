@@ -27,13 +27,37 @@ void ProgramCommandLine::acceptPositionalArguments(const QString& name, const QS
     m_positional = true;
 }
 
+void ProgramCommandLine::handOnOtherArguments(const QString& name, const QString& description,
+                                              const QString& syntax)
+{
+    m_parser.addPositionalArgument(name, description, syntax);
+    m_handOn = true;
+}
+
+QStringList ProgramCommandLine::takeHandedOn(const QStringList& arguments)
+{
+    static const QStringList own{QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("--help-all"),
+                                 QStringLiteral("-v"), QStringLiteral("--version")};
+    QStringList kept{arguments.value(0)};
+    m_handedOn.clear();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--")) {
+            m_handedOn += arguments.mid(i + 1);
+            break;
+        }
+        (own.contains(arguments[i]) ? kept : m_handedOn) << arguments[i];
+    }
+    return kept;
+}
+
 std::optional<int> ProgramCommandLine::parse(int argc, char** argv)
 {
     // A plain core application for the parse only: it names the program in the usage and
     // needs no display; the program makes its own application object afterwards.
     int probeArgc = argc;
     const QCoreApplication probe(probeArgc, argv);
-    bool ok = m_parser.parse(QCoreApplication::arguments());
+    const QStringList arguments = QCoreApplication::arguments();
+    bool ok = m_parser.parse(m_handOn ? takeHandedOn(arguments) : arguments);
     QString error = m_parser.errorText();
     if (ok && !m_positional && !m_parser.positionalArguments().isEmpty()) {
         ok = false;

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -17,6 +18,11 @@ public:
 
     // Arguments that are no option are refused unless the program takes them.
     void acceptPositionalArguments(const QString& name, const QString& description, const QString& syntax);
+    // For a program that hands its command line on: every argument but --help, --version
+    // and their short forms is taken as it stands, options included, and so is every one
+    // after "--". handedOn() lists them after parse.
+    void handOnOtherArguments(const QString& name, const QString& description, const QString& syntax);
+    const QStringList& handedOn() const { return m_handedOn; }
 
     // The exit code when the program is to end now; nullopt when it runs.
     std::optional<int> parse(int argc, char** argv);
@@ -24,6 +30,11 @@ public:
     static constexpr int usageError = 2;
 
 private:
+    // Fills m_handedOn; returns the program's own arguments.
+    QStringList takeHandedOn(const QStringList& arguments);
+
     QCommandLineParser m_parser;
     bool m_positional = false;
+    bool m_handOn = false;
+    QStringList m_handedOn;
 };

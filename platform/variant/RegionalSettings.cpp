@@ -58,8 +58,10 @@ RegionalSettings RegionalSettings::fromLocale(const QLocale& locale)
     s.mediumDatePattern = QStringLiteral("d-MMM-yy");
     s.longTimePattern = qtTimePattern(locale.timeFormat(QLocale::LongFormat));
     s.shortTimePattern = QStringLiteral("HH:mm");
+    // The C locale's short date is "d MMM yyyy": its blanks part words, not numbers, so it
+    // keeps the "/" that its POSIX date form uses.
     for (const QChar c : s.shortDatePattern) {
-        if (!c.isLetter()) {
+        if (!c.isLetter() && !c.isSpace()) {
             s.dateSeparator = c;
             break;
         }

@@ -171,6 +171,30 @@ TEST_F(Handler, WarningHidesTheWindowsAndEveryLaterRestoreShowsThemAgain)
     EXPECT_TRUE(progress().isShown());
 }
 
+// A warning during an operation hides its window and shows it again; once the operation has
+// finished, no restore brings its closed window back with the progress it last showed.
+TEST_F(Handler, AWindowClosedByItsFinishStaysClosedAfterAnEarlierWarning)
+{
+    handler.DBStatusStart("Y", 30100);
+    handler.DoubleStatusStart("A", 30200);
+    handler.DoubleStatusGlobalTaskSet(30201, {"Caldoria"}, 5);
+    handler.WarningMessage(0, {"Aviso"});
+    ASSERT_TRUE(status().isShown());
+    ASSERT_TRUE(progress().isShown());
+
+    handler.DoubleStatusFinish("A");
+    EXPECT_FALSE(progress().isShown()) << "the finish's own restore";
+    handler.DBStatusFinish("Y");
+    handler.ConnectionRetryEnd("Central");
+    EXPECT_FALSE(status().isShown());
+    EXPECT_FALSE(progress().isShown());
+
+    // A window shown again by a new operation is hidden and restored as before.
+    handler.DoubleStatusStart("B", 30200);
+    handler.WarningMessage(0, {"Aviso"});
+    EXPECT_TRUE(progress().isShown());
+}
+
 TEST_F(Handler, WarningMessageWithoutIdShowsItsFirstElementIfAny)
 {
     handler.DoubleStatusStart("A", 30200);

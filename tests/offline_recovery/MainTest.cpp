@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
+
+#include <cstdlib>
 
 namespace {
 class Main : public RecoveryFixture {};
@@ -175,4 +178,22 @@ TEST_F(Main, EndApplicationTwiceRunsTheWholeShutdownTwice)
     EXPECT_EQ(logCount("session closed"), 2);
     EXPECT_EQ(logCount("data manager closed"), 1); // the second time there is none left
     EXPECT_EQ(logCount("log closed"), 2);
+}
+
+// An exit() from inside the event loop (the display gone, say) must not tear the transfer
+// window down after the toolkit's own statics.
+TEST_F(Main, AnExitWithTheTransferWindowOpenEndsCleanly)
+{
+    // The child starts afresh with this environment: what an exit leaves to the system (the
+    // font library's caches) is no leak of ours.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const ScopedEnv noLeakCheck("ASAN_OPTIONS", "detect_leaks=0");
+    writeStore(offlinePath(), {movement("1")});
+    EXPECT_EXIT(
+        {
+            if (runMain() == modMain::Outcome::Run && modDunmereSpecifications::transferWindow())
+                QTimer::singleShot(0, [] { std::exit(3); });
+            QCoreApplication::exec();
+        },
+        ::testing::ExitedWithCode(3), "");
 }

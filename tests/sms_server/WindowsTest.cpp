@@ -401,26 +401,42 @@ TEST_F(ServerFixture, MessageDialogQueuesOnlyAConfirmedCompleteMessage)
 }
 
 // Line breaks, tabs and no-break spaces show nothing either: such a text would go out as an
-// empty-looking message.
-TEST_F(ServerFixture, MessageDialogRefusesATextOfBlanksOnly)
+// empty-looking message, and such a number is asked for again in the dialog's own words, not
+// refused by the library behind it.
+TEST_F(ServerFixture, MessageDialogRefusesATextOrANumberOfBlanksOnly)
 {
     ScopedRecordingNotifier notifier;
     CommSMSManager manager(home.filePath("queue.dat"));
-    const QString texts[] = { "\n", "\n\n\n", " \t\n ", QString(QChar(0x00A0)) + "\n" };
-    for (const QString& text : texts) {
+    const QString text = QStringLiteral("Tem que preencher a mensagem");
+    const QString number = QStringLiteral("Tem que preencher o número de telefone");
+    const struct {
+        QString text;
+        QString phone;
+        const QString& message;
+    } cases[] = {
+        {"\n", "912345678", text},
+        {"\n\n\n", "912345678", text},
+        {" \t\n ", "912345678", text},
+        {QString(QChar(0x00A0)) + "\n", "912345678", text},
+        {"hello", "   ", number},
+        {"hello", "\t", number},
+        {"hello", " \t ", number},
+        {"hello", QString(QChar(0x00A0)), number},
+    };
+    for (const auto& c : cases) {
         bool stillOpen = false;
         whenModal([&](QWidget* dialog) {
-            dialog->findChild<QPlainTextEdit*>("txtMessage")->setPlainText(text);
-            dialog->findChild<QLineEdit*>("txtPhone")->setText("912345678");
+            dialog->findChild<QPlainTextEdit*>("txtMessage")->setPlainText(c.text);
+            dialog->findChild<QLineEdit*>("txtPhone")->setText(c.phone);
             static_cast<frmMessage*>(dialog)->cmdOkClick();
             stillOpen = dialog->isVisible();
         });
+        notifier->shown.clear();
         frmMessage(nullptr).NewMessage(manager);
-        EXPECT_TRUE(stillOpen) << text.size();
+        EXPECT_TRUE(stillOpen) << c.text.size() << " " << c.phone.size();
+        ASSERT_EQ(notifier->shown.size(), 1);
+        EXPECT_EQ(notifier->shown[0].text, c.message) << c.text.size() << " " << c.phone.size();
     }
-    ASSERT_EQ(notifier->shown.size(), std::size(texts));
-    for (const auto& shown : notifier->shown)
-        EXPECT_EQ(shown.text, QStringLiteral("Tem que preencher a mensagem"));
     EXPECT_EQ(manager.getQueueCount({}), 0);
 }
 

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -71,12 +72,56 @@ TEST_P(CommandLineTest, VersionPrintsTheNameAndTheSuitesVersion)
 
 TEST_P(CommandLineTest, AnUnknownOptionPrintsTheUsageToStderrAndEndsWith2)
 {
+    if (name() == QLatin1String("dunmere"))
+        GTEST_SKIP() << "hands its options to the point-of-sale framework (test below)";
     const Finished r = run({QStringLiteral("--no-such-option")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains("Unknown option 'no-such-option'")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("Usage: ")) << r.err.toStdString();
     EXPECT_EQ(leftInHome(), QStringList());
+}
+
+// The recovery tool reads nothing from its command line: the framework gets every argument but
+// the tool's own --help and --version as it stands, those too after "--".
+TEST(RecoveryToolCommandLine, EveryOtherArgumentReachesTheFrameworkAsItStands)
+{
+    QString dunmere;
+    for (const QString& p : programs)
+        if (QFileInfo(p).fileName() == QLatin1String("dunmere"))
+            dunmere = p;
+    ASSERT_FALSE(dunmere.isEmpty());
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+        env.insert(QString::fromLatin1(name), home.filePath(QString::fromLatin1(name).toLower()));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QDir().mkpath(home.filePath("xdg_config_home/Verno"));
+    QFile settings(home.filePath("xdg_config_home/Verno/Dunmere.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Encrypter]\nKey=QWERTYUIO\n");
+    settings.close();
+
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(dunmere, {"--store", "-x", "/y", "--", "--help"});
+    ASSERT_TRUE(p.waitForStarted(30000));
+    // The tool then waits on a message box: the framework's log shows what it was given.
+    QFile log(home.filePath("xdg_state_home/Verno/PosFramework.log"));
+    QString text;
+    for (int i = 0; i < 300 && !text.contains("command line"); ++i) {
+        p.waitForFinished(100);
+        if (log.open(QIODevice::ReadOnly)) {
+            text = QString::fromUtf8(log.readAll());
+            log.close();
+        }
+    }
+    p.kill();
+    p.waitForFinished(30000);
+    EXPECT_TRUE(text.contains(R"(start DunmereTool, command line "--store -x /y --help")")) << text.toStdString();
+    EXPECT_FALSE(QString::fromLocal8Bit(p.readAllStandardError()).contains("Unknown option"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, CommandLineTest, ::testing::ValuesIn(programs),

@@ -94,6 +94,21 @@ TEST(Viewport, TooManyStepsEnlargeTheIncrementOnce)
     EXPECT_FLOAT_EQ(a.viewport.getVRealIncrement(), 500.0f);
 }
 
+// 70000 steps: one enlargement by 70000 / 32767 still rounds to 32768, and a viewport narrower
+// than a step makes that the bar's maximum, a value that an Integer cannot hold.
+TEST(Viewport, NoStepCountOrBarValueLeavesTheIntegerRange)
+{
+    Arrangement a;
+    a.viewportBox->moveTo(0, 0, 1000, 5000);
+    a.canvas->moveTo(0, 0, 500.0f * 69999 - 4, 1000);
+    a.viewport.resizedContainer();
+    EXPECT_LE(a.viewport.getHStepCount(), 32767);
+    EXPECT_GT(a.viewport.getHStepCount(), 32700);
+    ASSERT_LE(a.hBar->maximum(), 32767);
+    a.hBar->setValue(a.hBar->maximum());
+    EXPECT_LT(a.canvas->getLeft(), 0.0f) << "the far end is in view, not the canvas thrown off to the right";
+}
+
 TEST(Viewport, AnIncrementThatIsNoPositiveDistanceIsRefused)
 {
     Arrangement a;

@@ -360,4 +360,19 @@ TEST(CommFileServer, AFileThatCannotBeRemovedIsTakenOnceEvenAfterItsMessageWent)
     server.scan();
     EXPECT_EQ(manager->getQueueCount({}), 0) << "the file left behind is not a new message";
     EXPECT_TRUE(QFile::exists(intake + "/m.json"));
+
+    // Nor after a restart.
+    server.stop();
+    StuckFileServer restarted;
+    ASSERT_TRUE(restarted.start(intake));
+    restarted.setManager(manager);
+    EXPECT_EQ(manager->getQueueCount({}), 0) << "the file is still one already taken";
+
+    // Once the file is gone, so is its entry: the same text under that name is a new message.
+    QFile::remove(intake + "/m.json");
+    restarted.scan();
+    EXPECT_FALSE(QFile::exists(intake + "/" + CommFileServer::stuckListName));
+    writeFile(intake + "/m.json", messageLine("once"));
+    restarted.scan();
+    EXPECT_EQ(manager->getQueueCount({}), 1);
 }

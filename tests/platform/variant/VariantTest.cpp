@@ -176,6 +176,22 @@ TEST_F(Locales, DateTextsFollowTheLocale)
     EXPECT_EQ(Variant::fromDate(evening).toString(), QStringLiteral("31/01/2024 18:05:09"));
 }
 
+TEST(RegionalSettings, DateSeparatorIsTheShortDatesNumberSeparator)
+{
+    const struct {
+        QLocale locale;
+        const char* separator;
+    } cases[] = {
+        {QLocale::c(), "/"}, // "d MMM yyyy": its blanks are no date separator
+        {QLocale(QLocale::Portuguese, QLocale::Portugal), "/"},
+        {QLocale(QLocale::German, QLocale::Germany), "."},
+        {QLocale(QLocale::Hungarian, QLocale::Hungary), "."},
+        {QLocale(QLocale::Dutch, QLocale::Netherlands), "-"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RegionalSettings::fromLocale(c.locale).dateSeparator, QLatin1String(c.separator)) << c.locale.name().toStdString();
+}
+
 TEST_F(Locales, TextToDate)
 {
     const struct {

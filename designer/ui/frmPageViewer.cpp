@@ -23,7 +23,6 @@
 #include "clsViewport.h"
 
 #include <QCloseEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -31,6 +30,8 @@
 namespace {
 
 constexpr qint32 deskBackground = 0x808080; // grey, in the controls' colour numbers
+constexpr qint32 pageShadowColour = 0x505050;
+constexpr float pageShadowTwips = 45.0f; // 3 pixels
 constexpr qint16 TextCannotCreateHere = 63;
 constexpr qint16 TextDesignerName = 28;
 constexpr qint32 PopupMenuControlId = 1001;
@@ -116,17 +117,20 @@ void frmPageViewer::setUp()
     m_picbContainer->show();
     m_picbContainer->setScaleMode(m_scaleMode);
 
+    // A dark sheet under the page, not a graphics effect: an effect renders the whole page,
+    // however large, into one picture on every paint.
+    m_shpPageShadow = new PictureBox(m_picbContainer);
+    m_shpPageShadow->setBorderStyle(0);
+    m_shpPageShadow->setBackColor(pageShadowColour);
+    m_shpPageShadow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_shpPageShadow->show();
+
     m_shpPage = new PageCanvas(m_picbContainer);
     m_shpPage->setBackColor(PictureBox::WindowBackground);
-    auto* shadow = new QGraphicsDropShadowEffect(m_shpPage);
-    shadow->setBlurRadius(8);
-    shadow->setOffset(3, 3);
-    shadow->setColor(QColor(0, 0, 0, 110));
-    m_shpPage->setGraphicsEffect(shadow);
     m_shpPage->setOleDropMode(1);
     m_shpPage->setGridShown(true);
-    m_shpPage->lower();
     m_shpPage->show();
+    keepPageAtBack();
     connect(m_shpPage, &PlacedWidget::mouseDown, this,
             [this](int button, int, float x, float y) { pagePress(button, x, y); });
     connect(m_shpPage, &PlacedWidget::clicked, this, &frmPageViewer::pageClick);
@@ -378,6 +382,13 @@ void frmPageViewer::createNonContainerAt(float vsngTop, float vsngLeft, qint32 v
 void frmPageViewer::showPage(float vsngLeft, float vsngTop, float vsngWidth, float vsngHeight)
 {
     m_shpPage->moveTo(vsngLeft, vsngTop, vsngWidth, vsngHeight);
+    m_shpPageShadow->setTwipsRect(m_shpPage->getTwipsRect().translated(pageShadowTwips, pageShadowTwips));
+}
+
+void frmPageViewer::keepPageAtBack()
+{
+    m_shpPage->lower();
+    m_shpPageShadow->lower();
 }
 
 // ---- Selection ----
@@ -429,7 +440,7 @@ void frmPageViewer::setHighlight(PlacedWidget* voFrame, bool vbOn)
         frame->setBorderStyle(0);
         frame->sendToBack();
         // The page stays behind every frame.
-        m_shpPage->lower();
+        keepPageAtBack();
         frame->refresh();
     }
 }

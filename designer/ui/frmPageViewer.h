@@ -115,6 +115,8 @@ private:
 
     void setSelectedVisualObject(PlacedWidget* voObject, bool vbRaise);
     void highlightSections(PlacedWidget* voObject, bool vbOn);
+    // The page, with its shadow under it, below every frame.
+    void keepPageAtBack();
     void setHighlight(PlacedWidget* voFrame, bool vbOn);
     void raiseObjectWasMoved(const std::shared_ptr<clsEventVisualObject>& voEvent);
 
@@ -153,6 +155,7 @@ private:
     PictureBox* m_picbViewer = nullptr;
     PictureBox* m_picbContainer = nullptr;
     PageCanvas* m_shpPage = nullptr;
+    PictureBox* m_shpPageShadow = nullptr;
     QList<LabelBox*> m_lblArray;
     QList<PictureBox*> m_picArray;
     QList<SectionFrame*> m_shpArray;

@@ -5,7 +5,11 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 PageCanvas::PageCanvas(QWidget* parent) : PlacedWidget(parent)
 {
@@ -48,7 +52,7 @@ void PageCanvas::setOleDropMode(qint32 value)
     setAcceptDrops(value == 1);
 }
 
-void PageCanvas::paintEvent(QPaintEvent*)
+void PageCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.fillRect(rect(), PictureBox::colorOf(m_backColor));
@@ -61,9 +65,14 @@ void PageCanvas::paintEvent(QPaintEvent*)
     // Dots closer than two pixels would only grey the page.
     if (stepX < 2.0 || stepY < 2.0)
         return;
-    for (double y = stepY; y < height(); y += stepY)
-        for (double x = stepX; x < width(); x += stepX)
-            painter.drawPoint(QPointF(x, y));
+    // Only the dots of the part to paint: a long page holds far more than a window shows.
+    const QRect area = event->rect();
+    const auto firstStep = [](int from, double step) { return std::max(1.0, std::floor(from / step)); };
+    const double bottom = std::min<double>(height(), area.bottom() + 1.0);
+    const double right = std::min<double>(width(), area.right() + 1.0);
+    for (double row = firstStep(area.top(), stepY); row * stepY < bottom; ++row)
+        for (double column = firstStep(area.left(), stepX); column * stepX < right; ++column)
+            painter.drawPoint(QPointF(column * stepX, row * stepY));
 }
 
 // Plain text only: QMimeData::hasText also answers true for file urls.

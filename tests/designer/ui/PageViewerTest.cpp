@@ -246,6 +246,27 @@ TEST_F(EditorTest, MeasuringRoundsUpOnlyWhenAsked)
     EXPECT_FLOAT_EQ(editor->getCanvas()->getFontSize(), 10.0f) << "the canvas font comes back";
 }
 
+TEST_F(EditorTest, AHugePageIsDrawnWithItsShadowUnderIt)
+{
+    const QString section = addSection(2);
+    ASSERT_FALSE(section.isEmpty());
+    // Far beyond any picture the whole page could be rendered into.
+    editor->showPage(pageLeft(), pageTop(), 30000.0f, 30000.0f);
+    // Outlining a section and taking the outline off again sends the page to the back.
+    editor->selectVisualObject(section);
+    editor->selectVisualObject(rootId());
+    const QImage drawn = editor->grab().toImage();
+    const QRect shown = QRect(editor->getPage()->mapTo(editor.get(), QPoint(0, 0)), editor->getPage()->size())
+                            .intersected(editor->rect());
+    ASSERT_GT(shown.width(), 40);
+    ASSERT_GT(shown.height(), 40);
+    int white = 0;
+    for (int y = shown.top() + 2; y < shown.top() + 40; ++y)
+        for (int x = shown.left() + 2; x < shown.left() + 40; ++x)
+            white += drawn.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_GT(white, 38 * 38 * 8 / 10) << "the shadow stays under the page";
+}
+
 TEST_F(EditorTest, AClosedEditorLeavesThePageWithoutListeners)
 {
     const QString section = addSection(2);

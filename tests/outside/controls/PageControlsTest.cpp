@@ -252,3 +252,27 @@ TEST(PictureBox, LoadsReadablePicturesAndKeepsThePictureOnAFailure)
     EXPECT_TRUE(box.loadPicture(QString()));
     EXPECT_FALSE(box.hasPicture());
 }
+
+TEST(PageCanvas, APartRepaintedShowsTheSameGridDotsAsTheWholePage)
+{
+    Surface s;
+    auto* page = new PageCanvas(s.canvas);
+    page->moveTo(0, 0, 6000, 4000);
+    page->setGridShown(true);
+    page->setGridCellWidth(180.0f); // 12 pixels
+    page->setGridCellHeight(255.0f); // 17 pixels
+    page->show();
+    QImage whole(page->size(), QImage::Format_RGB32);
+    page->render(&whole);
+    for (const QRect& part : {QRect(0, 0, 30, 30), QRect(37, 50, 101, 64), QRect(119, 16, 13, 35)}) {
+        QImage drawn(page->size(), QImage::Format_RGB32);
+        drawn.fill(Qt::red);
+        page->render(&drawn, part.topLeft(), QRegion(part));
+        EXPECT_EQ(drawn.copy(part), whole.copy(part)) << part.x() << "," << part.y();
+    }
+    int dots = 0;
+    for (int y = 1; y < whole.height() - 1; ++y)
+        for (int x = 1; x < whole.width() - 1; ++x)
+            dots += whole.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_EQ(dots, (whole.width() / 12 - (whole.width() % 12 == 0)) * (whole.height() / 17 - (whole.height() % 17 == 0)));
+}

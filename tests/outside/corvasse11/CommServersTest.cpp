@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkInterface>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -20,6 +21,8 @@
 
 #include <memory>
 #include <vector>
+
+#include <time.h>
 
 namespace {
 void waitMs(int ms)
@@ -146,6 +149,27 @@ TEST_F(ServerTest, QueuesEachMessageLineAndAnswersIt)
     server.stop();
     EXPECT_FALSE(server.isRunning());
     EXPECT_EQ(server.where(), QString());
+}
+
+TEST_F(ServerTest, ADeliveryTimeWithAnOffsetIsQueuedAsTheLocalTimeItStandsFor)
+{
+    // One hour east of UTC, so a time given in UTC is not the local one.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "CET-1");
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+        tzset();
+    });
+    const quint16 port = startServer();
+    Client client(port);
+    for (const QByteArray given : { "2030-01-01T12:00:00Z", "2030-01-01T17:00:00+05:00", "2030-01-01T13:00:00" }) {
+        const QByteArray date = R"(,"deliveryDate":")" + given + '"';
+        ASSERT_TRUE(client.askJson(messageLine("at", date)).value("ok").toBool()) << given.constData();
+    }
+    // What the queue window and the queue file get: the local time, with no offset of its own.
+    const QString queue = manager->getQueue(0);
+    EXPECT_EQ(queue.count(QStringLiteral("deliveryDate=\"2030-01-01T13:00:00.000\"")), 3) << qPrintable(queue);
 }
 
 TEST_F(ServerTest, ALineOfExactlyTheLimitIsTakenALongerOneDropsTheClient)

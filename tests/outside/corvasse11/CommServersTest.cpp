@@ -331,6 +331,31 @@ TEST(CommFileServer, QueuesMessageFilesAndSetsBadOnesAside)
     EXPECT_EQ(manager->getQueueCount({}), 3);
 }
 
+TEST(CommFileServer, ANoteOnARefusedFileIsNeverWrittenThroughALinkLeftUnderItsName)
+{
+    QTemporaryDir dir;
+    auto manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+    const QString intake = dir.filePath("in");
+    QDir().mkpath(intake);
+    // Someone who may drop files here leaves a link where the note on his broken file goes.
+    const QString victim = dir.filePath("victim.txt");
+    writeFile(victim, "the user's own file\n");
+    ASSERT_TRUE(QFile::link(victim, intake + QStringLiteral("/x.json.bad.txt")));
+    writeFile(intake + QStringLiteral("/x.json"), "{broken");
+
+    CommFileServer server;
+    server.setManager(manager);
+    ASSERT_TRUE(server.start(intake));
+    QFile kept(victim);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's own file\n"));
+    const QFileInfo note(intake + QStringLiteral("/x.json.bad.txt"));
+    EXPECT_FALSE(note.isSymLink());
+    QFile noteFile(note.filePath());
+    ASSERT_TRUE(noteFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(noteFile.readAll(), QByteArray("not a JSON object\n"));
+}
+
 TEST(CommFileServer, AFileLeftAfterItsCommitIsNotQueuedTwice)
 {
     QTemporaryDir dir;

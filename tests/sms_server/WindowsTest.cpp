@@ -16,12 +16,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 
 #include <functional>
+
+#include <time.h>
 
 namespace {
 std::shared_ptr<CommMessage> stamped(const QString& text)
@@ -341,6 +344,28 @@ TEST_F(ServerFixture, LogAndQueueDatesShowTheFullYearAndTheSeconds)
     window.fillQueue(manager.getQueue(0));
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("3/6/2026 8:00:30 AM"));
+}
+
+TEST_F(ServerFixture, LogAndQueueDatesGivenWithAnOffsetShowTheirLocalTime)
+{
+    // One hour east of UTC; a log line or queued message of an earlier version may carry a
+    // time in UTC.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "CET-1");
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+        tzset();
+    });
+    const ScopedRegionalSettings english(RegionalSettings::english());
+    frmMessageQueue window;
+    auto* grid = window.findChild<QTableWidget*>("vsfMessageList");
+    auto m = stamped("hi");
+    m->DeliveryDate = QDateTime(QDate(2026, 3, 6), QTime(8, 0, 30), Qt::UTC);
+    const QDateTime logged(QDate(2026, 3, 5), QTime(14, 7, 9), Qt::UTC);
+    window.fillLog({ nullptr, std::make_shared<CommLogEntry>(CommLogEntry { logged, m, 0, 0 }) });
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("3/5/2026 3:07:09 PM"));
+    EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("3/6/2026 9:00:30 AM"));
 }
 
 TEST_F(ServerFixture, AQueuedMessageLeavesTheQueueGridUnchanged)

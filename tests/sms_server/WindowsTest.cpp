@@ -4,6 +4,7 @@
 #include "Notifier.h"
 #include "RegionalSettings.h"
 #include "ServerFixture.h"
+#include "ScopedTimeZone.h"
 #include "frmKylixConfig.h"
 #include "frmMessage.h"
 #include "frmMessageQueue.h"
@@ -16,15 +17,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 
 #include <functional>
-
-#include <time.h>
 
 namespace {
 std::shared_ptr<CommMessage> stamped(const QString& text)
@@ -350,13 +348,7 @@ TEST_F(ServerFixture, LogAndQueueDatesGivenWithAnOffsetShowTheirLocalTime)
 {
     // One hour east of UTC; a log line or queued message of an earlier version may carry a
     // time in UTC.
-    const QByteArray zone = qgetenv("TZ");
-    qputenv("TZ", "CET-1");
-    tzset();
-    const auto restore = qScopeGuard([&] {
-        zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
-        tzset();
-    });
+    const ScopedTimeZone oneHourEast("CET-1");
     const ScopedRegionalSettings english(RegionalSettings::english());
     frmMessageQueue window;
     auto* grid = window.findChild<QTableWidget*>("vsfMessageList");

@@ -3,6 +3,7 @@
 #include "CommSMSManager.h"
 #include "CommTcpServer.h"
 #include "FakeCommSMSDevice.h"
+#include "ScopedTimeZone.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -13,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkInterface>
-#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -21,8 +21,6 @@
 
 #include <memory>
 #include <vector>
-
-#include <time.h>
 
 namespace {
 void waitMs(int ms)
@@ -154,13 +152,7 @@ TEST_F(ServerTest, QueuesEachMessageLineAndAnswersIt)
 TEST_F(ServerTest, ADeliveryTimeWithAnOffsetIsQueuedAsTheLocalTimeItStandsFor)
 {
     // One hour east of UTC, so a time given in UTC is not the local one.
-    const QByteArray zone = qgetenv("TZ");
-    qputenv("TZ", "CET-1");
-    tzset();
-    const auto restore = qScopeGuard([&] {
-        zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
-        tzset();
-    });
+    const ScopedTimeZone oneHourEast("CET-1");
     const quint16 port = startServer();
     Client client(port);
     for (const QByteArray given : { "2030-01-01T12:00:00Z", "2030-01-01T17:00:00+05:00", "2030-01-01T13:00:00" }) {

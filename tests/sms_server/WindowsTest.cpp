@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -246,6 +247,24 @@ TEST_F(TrayFixture, ConfigurationAppliesAndSavesOnlyWhatOkAccepted)
         }
     }
     EXPECT_EQ(service->SMSTcpServer->where(), QString::number(newPort));
+}
+
+TEST_F(TrayFixture, AnExitFromTheTrayMenuWhileTheConfigurationIsOpenEndsTheProgramCleanly)
+{
+    // A desktop whose tray menu is not held back by the open dialog: the user gives a port
+    // the dialog refuses, then ends the program from the tray.
+    bool ended = false;
+    QObject::connect(window, &frmService::programEnded, [&] { ended = true; });
+    whenModal([&](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>("txtPort")->setText("80");
+        dialog->findChild<QLineEdit*>("txtPINCode")->setText("2468");
+        static_cast<frmKylixConfig*>(dialog)->cmdOKClick();
+        window->trayMenu()->actions().last()->trigger();
+    });
+    window->cmdKylixConfigClick();
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(portIsFree(port)) << "the servers were stopped";
+    EXPECT_EQ(settings.text("TcpServer", "Port", {}), QString::number(port)) << "nothing of the dialog was saved";
 }
 
 TEST_F(TrayFixture, TheEngineRunsAgainAfterARestartWhenItRanBefore)

@@ -21,7 +21,12 @@ SMSService::SMSService(const ServerSettings& settings)
     bool made = false;
     UtilityGlobal::instance().ensureFolder(UtilityGlobal::instance().getLogFolder(), made);
     SMSManager->Logger()->setLogFile(logFilePath());
-    SMSManager->maxQueued = settings.number(QStringLiteral("Queue"), QStringLiteral("MaxMessages"), SMSManager->maxQueued);
+    // A cap below one message would refuse every message: the library's own cap stands then.
+    const int cap = settings.number(QStringLiteral("Queue"), QStringLiteral("MaxMessages"), SMSManager->maxQueued);
+    if (cap >= 1)
+        SMSManager->maxQueued = cap;
+    else
+        qWarning("Pellary10: Queue/MaxMessages %d holds no message; the queue takes up to %d", cap, SMSManager->maxQueued);
 
     SMSTcpManager = CommGlobal::createTcpServer();
     SMSTcpManager->setListenAddress(settings.listenAddress());

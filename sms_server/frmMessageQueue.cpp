@@ -57,8 +57,9 @@ frmMessageQueue::frmMessageQueue(QWidget* parent)
 
 QString frmMessageQueue::dateText(const QDateTime& value)
 {
-    // A date's own text form under the regional settings: the full year and the seconds.
-    return value.isValid() ? Variant::fromDateTime(value).toString() : QString();
+    // A date's own text form under the regional settings: the full year and the seconds, in
+    // local time also when the date came with an offset.
+    return value.isValid() ? Variant::fromDateTime(value.toLocalTime()).toString() : QString();
 }
 
 void frmMessageQueue::prepare(int rows, const QList<int>& headers)

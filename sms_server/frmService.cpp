@@ -231,11 +231,24 @@ void frmService::TestDeviceClick()
     TestDevice->setEnabled(true);
 }
 
+frmService::DialogScope::DialogScope(frmService& window) : m_window(window)
+{
+    ++m_window.m_dialogs;
+}
+
+frmService::DialogScope::~DialogScope()
+{
+    if (--m_window.m_dialogs == 0 && m_window.m_closing)
+        m_window.finishClosing();
+}
+
 void frmService::cmdKylixConfigClick()
 {
     const ServerSettings settings;
     int port = settings.number(QStringLiteral("TcpServer"), QStringLiteral("Port"), 9999);
     QString folder = settings.text(QStringLiteral("FileServer"), QStringLiteral("QueueLocation"), {});
+    // Declared before the dialog, so the dialog is gone before an exit meanwhile ends the program.
+    const DialogScope running(*this);
     frmKylixConfig dialog(*m_service, this);
     if (!dialog.ShowForm(*m_service->DeviceKylx, port, folder))
         return;
@@ -252,12 +265,14 @@ void frmService::cmdKylixConfigClick()
 void frmService::cmdLogClick()
 {
     auto entries = m_manager->Logger()->getEntries({}, {}, {});
+    const DialogScope running(*this);
     frmMessageQueue window(this);
     window.ShowMessageLog(entries);
 }
 
 void frmService::cmdShowQueueClick()
 {
+    const DialogScope running(*this);
     frmMessageQueue window(this);
     window.allowRemoving(*m_manager);
     window.ShowMessageQueue(m_manager->getQueue(0));
@@ -265,6 +280,7 @@ void frmService::cmdShowQueueClick()
 
 void frmService::cmdNewMessageClick()
 {
+    const DialogScope running(*this);
     frmMessage dialog(this);
     dialog.NewMessage(*m_manager);
 }
@@ -299,6 +315,19 @@ void frmService::closeEvent(QCloseEvent* event)
         return;
     m_closing = true;
     m_tray.hide();
+    if (m_dialogs > 0) {
+        // A dialog below on the stack uses the service: it is closed (as by its close box,
+        // which saves nothing), and the program ends once it has returned. Message boxes on
+        // top of it go first.
+        for (int left = 16; left > 0; --left) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == this)
+                break;
+            modal->close();
+            if (modal->isVisible())
+                break;
+        }
+    }
     if (m_manager && (m_deviceCalls > 0 || m_manager->isSending())) {
         // A call below on the stack waits on the device and uses the service: its wait is cut
         // short (the message in flight stays queued), and the program ends once it returns.
@@ -311,7 +340,7 @@ void frmService::closeEvent(QCloseEvent* event)
 
 void frmService::finishClosing()
 {
-    if (!m_closing || m_deviceCalls > 0 || (m_manager && m_manager->isSending()) || m_unloaded)
+    if (!m_closing || m_deviceCalls > 0 || m_dialogs > 0 || (m_manager && m_manager->isSending()) || m_unloaded)
         return;
     unload();
     emit programEnded();

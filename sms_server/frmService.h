@@ -19,7 +19,8 @@ class QToolButton;
 // the log and the queue. Closing it hides it in the tray; the tray menu's exit ends it.
 // On a desktop without a system tray it is shown at load instead, and closing it ends
 // the program. An exit while a call waits on the device (a send, a device test) cuts that
-// wait short and ends the program once the call has returned.
+// wait short, and one while a dialog of the window is open closes it; the program ends once
+// the call or the dialog has returned.
 class frmService : public QWidget {
     Q_OBJECT
 public:
@@ -67,8 +68,20 @@ private:
     QToolButton* addButton(const char* name, int left, int top, int width);
     QString statusText() const;
     void showBalloon();
-    // The end of the exit, once no call below on the stack waits on the device.
+    // The end of the exit, once no call below on the stack waits on the device and no dialog
+    // of the window runs.
     void finishClosing();
+    // Counts a dialog of the window for one scope; an exit meanwhile ends at the scope's end.
+    class DialogScope {
+    public:
+        explicit DialogScope(frmService& window);
+        ~DialogScope();
+        DialogScope(const DialogScope&) = delete;
+        DialogScope& operator=(const DialogScope&) = delete;
+
+    private:
+        frmService& m_window;
+    };
     void unload();
 
     std::shared_ptr<SMSService> m_service;
@@ -88,5 +101,6 @@ private:
     bool m_exiting = false;
     bool m_closing = false;
     int m_deviceCalls = 0; // the window's own calls that wait on the device
+    int m_dialogs = 0; // the window's own dialogs that run
     bool m_unloaded = false;
 };

@@ -176,7 +176,11 @@ void CommFileServer::reject(const QString& path, const QString& reason)
     const QString bad = path + QStringLiteral(".bad");
     QFile::remove(bad);
     QFile::rename(path, bad);
-    QFile note(bad + QStringLiteral(".txt"));
-    if (note.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Whoever drops files here may have left a link under the note's name: it is removed, and
+    // the note made anew, never written through a link.
+    const QString notePath = bad + QStringLiteral(".txt");
+    QFile::remove(notePath);
+    QFile note(notePath);
+    if (note.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         note.write(reason.toUtf8() + '\n');
 }

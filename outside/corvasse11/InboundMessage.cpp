@@ -29,11 +29,14 @@ std::shared_ptr<CommMessage> InboundMessage::parse(const QByteArray& json, const
         return nullptr;
     }
     if (o.contains("deliveryDate")) {
-        message->DeliveryDate = QDateTime::fromString(o.value("deliveryDate").toString(), Qt::ISODateWithMs);
-        if (!message->DeliveryDate.isValid()) {
+        const QDateTime given = QDateTime::fromString(o.value("deliveryDate").toString(), Qt::ISODateWithMs);
+        if (!given.isValid()) {
             error = QStringLiteral("deliveryDate is not an ISO 8601 date and time");
             return nullptr;
         }
+        // A time with an offset ("Z", "+01:00") is kept as the local time it stands for: the
+        // queue and log windows and the queue file show and keep every delivery time in local time.
+        message->DeliveryDate = given.toLocalTime();
     } else {
         message->DeliveryDate = QDateTime::currentDateTime();
     }

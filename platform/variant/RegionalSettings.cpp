@@ -1,5 +1,7 @@
 #include "RegionalSettings.h"
 
+#include <QRegularExpression>
+
 #include <optional>
 
 namespace {
@@ -18,11 +20,13 @@ QStringList namesOf(const QLocale& locale, bool months, QLocale::FormatType form
     return names;
 }
 
-// Qt's "h:mm:ss AP" already reads like a Windows time picture; only "t" differs.
-QString qtTimePattern(QString pattern)
+// Qt's "h:mm:ss AP" already reads like a Windows time picture; only the time zone "t" has no
+// counterpart. It goes with what only stood there for it: brackets around it ("H:mm:ss (t)"),
+// a comma or blank before it ("h:mm:ss AP, t").
+QString qtTimePattern(const QString& pattern)
 {
-    pattern.remove(QStringLiteral(" t")).remove(QLatin1Char('t'));
-    return pattern.trimmed();
+    static const QRegularExpression zone(QStringLiteral("[,\\s]*(?:[(\\[]\\s*t+\\s*[)\\]]|\\bt+\\b)"));
+    return QString(pattern).remove(zone).trimmed();
 }
 
 std::optional<RegionalSettings>& override()

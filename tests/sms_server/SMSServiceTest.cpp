@@ -72,6 +72,11 @@ TEST_F(ServerFixture, ListenAddressSecretAndQueueCapComeFromTheSettings)
     EXPECT_EQ(settings.listenAddress(), QHostAddress(QHostAddress::AnyIPv4));
     settings.setText("Queue", "MaxMessages", "3");
     EXPECT_EQ(SMSService(settings).SMSManager->maxQueued, 3);
+    // A cap of no message at all would refuse every message as "the queue is full".
+    for (const char* none : { "0", "-5" }) {
+        settings.setText("Queue", "MaxMessages", none);
+        EXPECT_EQ(SMSService(settings).SMSManager->maxQueued, 10000) << none;
+    }
 
     QHostAddress network;
     for (const QHostAddress& a : QNetworkInterface::allAddresses())

@@ -4,6 +4,7 @@
 #include "Notifier.h"
 #include "RegionalSettings.h"
 #include "ServerFixture.h"
+#include "ScopedTimeZone.h"
 #include "frmKylixConfig.h"
 #include "frmMessage.h"
 #include "frmMessageQueue.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -247,6 +249,24 @@ TEST_F(TrayFixture, ConfigurationAppliesAndSavesOnlyWhatOkAccepted)
     EXPECT_EQ(service->SMSTcpServer->where(), QString::number(newPort));
 }
 
+TEST_F(TrayFixture, AnExitFromTheTrayMenuWhileTheConfigurationIsOpenEndsTheProgramCleanly)
+{
+    // A desktop whose tray menu is not held back by the open dialog: the user gives a port
+    // the dialog refuses, then ends the program from the tray.
+    bool ended = false;
+    QObject::connect(window, &frmService::programEnded, [&] { ended = true; });
+    whenModal([&](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>("txtPort")->setText("80");
+        dialog->findChild<QLineEdit*>("txtPINCode")->setText("2468");
+        static_cast<frmKylixConfig*>(dialog)->cmdOKClick();
+        window->trayMenu()->actions().last()->trigger();
+    });
+    window->cmdKylixConfigClick();
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(portIsFree(port)) << "the servers were stopped";
+    EXPECT_EQ(settings.text("TcpServer", "Port", {}), QString::number(port)) << "nothing of the dialog was saved";
+}
+
 TEST_F(TrayFixture, TheEngineRunsAgainAfterARestartWhenItRanBefore)
 {
     auto manager = modMain::getSMSService()->SMSManager;
@@ -341,6 +361,22 @@ TEST_F(ServerFixture, LogAndQueueDatesShowTheFullYearAndTheSeconds)
     window.fillQueue(manager.getQueue(0));
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("3/6/2026 8:00:30 AM"));
+}
+
+TEST_F(ServerFixture, LogAndQueueDatesGivenWithAnOffsetShowTheirLocalTime)
+{
+    // One hour east of UTC; a log line or queued message of an earlier version may carry a
+    // time in UTC.
+    const ScopedTimeZone oneHourEast("CET-1");
+    const ScopedRegionalSettings english(RegionalSettings::english());
+    frmMessageQueue window;
+    auto* grid = window.findChild<QTableWidget*>("vsfMessageList");
+    auto m = stamped("hi");
+    m->DeliveryDate = QDateTime(QDate(2026, 3, 6), QTime(8, 0, 30), Qt::UTC);
+    const QDateTime logged(QDate(2026, 3, 5), QTime(14, 7, 9), Qt::UTC);
+    window.fillLog({ nullptr, std::make_shared<CommLogEntry>(CommLogEntry { logged, m, 0, 0 }) });
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("3/5/2026 3:07:09 PM"));
+    EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("3/6/2026 9:00:30 AM"));
 }
 
 TEST_F(ServerFixture, AQueuedMessageLeavesTheQueueGridUnchanged)

@@ -3,6 +3,7 @@
 #include "CommSMSManager.h"
 #include "CommTcpServer.h"
 #include "FakeCommSMSDevice.h"
+#include "ScopedTimeZone.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -146,6 +147,21 @@ TEST_F(ServerTest, QueuesEachMessageLineAndAnswersIt)
     server.stop();
     EXPECT_FALSE(server.isRunning());
     EXPECT_EQ(server.where(), QString());
+}
+
+TEST_F(ServerTest, ADeliveryTimeWithAnOffsetIsQueuedAsTheLocalTimeItStandsFor)
+{
+    // One hour east of UTC, so a time given in UTC is not the local one.
+    const ScopedTimeZone oneHourEast("CET-1");
+    const quint16 port = startServer();
+    Client client(port);
+    for (const QByteArray given : { "2030-01-01T12:00:00Z", "2030-01-01T17:00:00+05:00", "2030-01-01T13:00:00" }) {
+        const QByteArray date = R"(,"deliveryDate":")" + given + '"';
+        ASSERT_TRUE(client.askJson(messageLine("at", date)).value("ok").toBool()) << given.constData();
+    }
+    // What the queue window and the queue file get: the local time, with no offset of its own.
+    const QString queue = manager->getQueue(0);
+    EXPECT_EQ(queue.count(QStringLiteral("deliveryDate=\"2030-01-01T13:00:00.000\"")), 3) << qPrintable(queue);
 }
 
 TEST_F(ServerTest, ALineOfExactlyTheLimitIsTakenALongerOneDropsTheClient)
@@ -305,6 +321,31 @@ TEST(CommFileServer, QueuesMessageFilesAndSetsBadOnesAside)
     writeFile(in("e.json"), messageLine("stopped"));
     waitMs(100);
     EXPECT_EQ(manager->getQueueCount({}), 3);
+}
+
+TEST(CommFileServer, ANoteOnARefusedFileIsNeverWrittenThroughALinkLeftUnderItsName)
+{
+    QTemporaryDir dir;
+    auto manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+    const QString intake = dir.filePath("in");
+    QDir().mkpath(intake);
+    // Someone who may drop files here leaves a link where the note on his broken file goes.
+    const QString victim = dir.filePath("victim.txt");
+    writeFile(victim, "the user's own file\n");
+    ASSERT_TRUE(QFile::link(victim, intake + QStringLiteral("/x.json.bad.txt")));
+    writeFile(intake + QStringLiteral("/x.json"), "{broken");
+
+    CommFileServer server;
+    server.setManager(manager);
+    ASSERT_TRUE(server.start(intake));
+    QFile kept(victim);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's own file\n"));
+    const QFileInfo note(intake + QStringLiteral("/x.json.bad.txt"));
+    EXPECT_FALSE(note.isSymLink());
+    QFile noteFile(note.filePath());
+    ASSERT_TRUE(noteFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(noteFile.readAll(), QByteArray("not a JSON object\n"));
 }
 
 TEST(CommFileServer, AFileLeftAfterItsCommitIsNotQueuedTwice)

@@ -192,6 +192,29 @@ TEST(RegionalSettings, DateSeparatorIsTheShortDatesNumberSeparator)
         EXPECT_EQ(RegionalSettings::fromLocale(c.locale).dateSeparator, QLatin1String(c.separator)) << c.locale.name().toStdString();
 }
 
+TEST(RegionalSettings, TheLongTimeLeavesOutTheTimeZoneWithWhatOnlyStoodThereForIt)
+{
+    // Qt's long time formats name the zone, at times in brackets or after a comma; a
+    // date's text has no zone, and no empty brackets or lone comma in its place.
+    const struct {
+        QLocale locale;
+        const char* pattern;
+    } cases[] = {
+        { QLocale(QLocale::Spanish, QLocale::Spain), "H:mm:ss" },
+        { QLocale(QLocale::Catalan, QLocale::Spain), "H:mm:ss" },
+        { QLocale(QLocale::Albanian, QLocale::Albania), "h:mm:ss AP" },
+        { QLocale(QLocale::Portuguese, QLocale::Portugal), "HH:mm:ss" },
+        { QLocale(QLocale::English, QLocale::UnitedStates), "h:mm:ss AP" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RegionalSettings::fromLocale(c.locale).longTimePattern, QString::fromLatin1(c.pattern))
+            << qPrintable(c.locale.name()) << " " << qPrintable(c.locale.timeFormat(QLocale::LongFormat));
+
+    const ScopedRegionalSettings spanish(RegionalSettings::fromLocale(QLocale(QLocale::Spanish, QLocale::Spain)));
+    EXPECT_TRUE(Variant::fromDate(OleDate::fromDateTime(QDate(2024, 1, 31), QTime(18, 5, 9))).toString()
+                    .endsWith(QStringLiteral(" 18:05:09")));
+}
+
 TEST_F(Locales, TextToDate)
 {
     const struct {

@@ -51,18 +51,28 @@ bool isTemplateFileError(qint32 number)
     return number >= interfaceError(5501) && number <= interfaceError(5598);
 }
 
-// The bindings of the expression to controls that are still on the page, last first, as
-// control id and property id.
-std::vector<std::pair<QString, QString>> liveBindings(const clsExpression& voExpression, const clsTree& voTree)
+// One binding of an expression, "controlId.propertyId" or a bare control id, with views of
+// its two parts: no copies of them are made.
+struct Binding {
+    QString text;
+    QStringView controlId;
+    QStringView propertyId;
+};
+
+// The bindings of the expression to controls that are still on the page, last first.
+std::vector<Binding> liveBindings(const clsExpression& voExpression, const clsTree& voTree)
 {
-    std::vector<std::pair<QString, QString>> live;
+    std::vector<Binding> live;
     const auto bindings = voExpression.getControlsProperties();
     for (qint32 b = bindings ? bindings->getCount() - 1 : -1; b >= 0; --b) {
-        const QString binding = bindings->item(b);
-        const qsizetype dot = binding.indexOf(QLatin1Char('.'));
-        QString controlId = dot < 0 ? binding : binding.left(dot);
-        if (voTree.item(controlId))
-            live.emplace_back(std::move(controlId), dot < 0 ? QString() : binding.mid(dot + 1));
+        Binding binding{bindings->item(b), {}, {}};
+        const qsizetype dot = binding.text.indexOf(QLatin1Char('.'));
+        binding.controlId = QStringView(binding.text).left(dot < 0 ? binding.text.size() : dot);
+        if (dot >= 0)
+            binding.propertyId = QStringView(binding.text).mid(dot + 1);
+        // Over the binding's own text: the lookup keeps no copy.
+        if (voTree.item(QString::fromRawData(binding.controlId.data(), binding.controlId.size())))
+            live.push_back(std::move(binding));
     }
     return live;
 }
@@ -142,6 +152,7 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
     try {
         auto tree = moTemplatePage->getControls();
         moWrittenExpressionIds.reserve(expressions->getCount());
+        QSet<QString> addedFieldIds;
         bool listOpen = false;
         for (qint32 i = 1; i <= expressions->getCount(); ++i) {
             auto expression = required(expressions->item(i), saveExpressionsSource);
@@ -161,14 +172,14 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
             voOut.text(expression->getValue());
             voOut.endElement();
             voOut.startElement("controls");
-            for (const auto& [controlId, propertyId] : bindings) {
+            for (const Binding& binding : bindings) {
                 voOut.startElement("control");
-                voOut.attribute("id", controlId);
-                voOut.attribute("propertyId", propertyId);
+                voOut.attribute("id", binding.controlId);
+                voOut.attribute("propertyId", binding.propertyId);
                 voOut.endElement();
             }
             voOut.endElement();
-            moWrittenExpressionIds.insert(expression->getId());
+            moWrittenExpressionIds.insert(expression->getId(), {expression->getUsesAggregationFunctions()});
 
             const auto fields = expression->getDataFieldsUsed();
             if (fields && fields->getCount() > 0) {
@@ -178,7 +189,12 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
                     voOut.startElement("dataField");
                     voOut.attribute("id", id);
                     voOut.endElement();
-                    used->add(id, id, false, true);
+                    // Most expressions use the same few fields: an id added before is
+                    // kept as it is, so it is not offered again.
+                    if (!addedFieldIds.contains(id)) {
+                        used->add(id, id, false, true);
+                        addedFieldIds.insert(id);
+                    }
                 }
                 voOut.endElement();
             }
@@ -278,11 +294,14 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
         auto node = tree->follow(voNode->getKey(), hint, true);
         node = node ? node->relative(clsTreeNode::Link::FirstChild, *tree) : nullptr;
         for (qint32 steps = 0; node && steps < tree->getCount(); ++steps) {
+            // The next sibling is found before this one is written: its nodes and objects
+            // come from memory while this one is written, not after.
+            auto next = node->relative(clsTreeNode::Link::NextSibling, *tree);
             if (auto child = control(node->getData())) {
                 hint = node;
                 saveControl(voOut, child, required(tree->follow(child->getId(), hint, true), saveControlsSource));
             }
-            node = node->relative(clsTreeNode::Link::NextSibling, *tree);
+            node = std::move(next);
         }
         voOut.endElement();
         saveReplaces(voOut, replaces);
@@ -292,10 +311,8 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
     voOut.endElement();
 
     auto value = asLeaf->getValue();
-    // No expression has an empty id: most values have none, and take no lookup.
-    const QString expressionId = writtenExpressionId(value->getExpressionId());
-    auto expression = expressionId.isEmpty() ? nullptr : moTemplatePage->getExpressions()->item(expressionId);
-    const bool aggregated = expression && expression->getUsesAggregationFunctions();
+    const WrittenExpression* expression = writtenExpression(value->getExpressionId());
+    const bool aggregated = expression && expression->usesAggregation;
     if (asLeaf->getType() == INonContainer::TypeAggregationDataTextBox && !aggregated)
         throw RaisedError(AggregationRequired, name(voControl), value->getIdToDisplay());
     if (asLeaf->getType() == INonContainer::TypeDataTextBox && aggregated)
@@ -378,18 +395,24 @@ void clsTemplateParser::saveReplaces(XmlTextWriter& voOut, const Replacement& vo
     voOut.endElement();
 }
 
+const clsTemplateParser::WrittenExpression* clsTemplateParser::writtenExpression(const QString& vsExpressionId) const
+{
+    // Most properties have none (no expression has an empty id), and nearly all others
+    // name a written expression exactly: no folded copy for them.
+    if (vsExpressionId.isEmpty())
+        return nullptr;
+    if (const auto exact = moWrittenExpressionIds.constFind(vsExpressionId); exact != moWrittenExpressionIds.cend())
+        return &*exact;
+    if (moWrittenExpressions.isEmpty())
+        for (auto id = moWrittenExpressionIds.cbegin(); id != moWrittenExpressionIds.cend(); ++id)
+            moWrittenExpressions.insert(id.key().toCaseFolded(), id.value());
+    const auto folded = moWrittenExpressions.constFind(vsExpressionId.toCaseFolded());
+    return folded == moWrittenExpressions.cend() ? nullptr : &*folded;
+}
+
 QString clsTemplateParser::writtenExpressionId(const QString& vsExpressionId) const
 {
-    // Most properties have none, and nearly all others name a written expression exactly:
-    // no folded copy for them.
-    if (vsExpressionId.isEmpty())
-        return QString();
-    if (moWrittenExpressionIds.contains(vsExpressionId))
-        return vsExpressionId;
-    if (moWrittenExpressions.isEmpty())
-        for (const QString& id : moWrittenExpressionIds)
-            moWrittenExpressions.insert(id.toCaseFolded());
-    return moWrittenExpressions.contains(vsExpressionId.toCaseFolded()) ? vsExpressionId : QString();
+    return writtenExpression(vsExpressionId) ? vsExpressionId : QString();
 }
 
 void clsTemplateParser::saveToFile(const QString& vsTemplateFilePath, QByteArrayView vsBytes)

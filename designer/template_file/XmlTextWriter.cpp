@@ -6,9 +6,6 @@ namespace {
 // The longest form of one UTF-16 unit: "&quot;"; a unit of UTF-8 takes at most 3 bytes.
 constexpr qsizetype widestUnit = 6;
 
-// One ASCII character, escaped where pugixml escapes it: an attribute value escapes every
-// control character and the double quote, element text keeps tab, line feed and carriage
-// return and escapes ">". Returns the end of what was written.
 // The ASCII characters that putAscii changes, and NUL, by context.
 struct SpecialCharacters {
     bool table[2][128] = {};
@@ -27,6 +24,9 @@ struct SpecialCharacters {
 };
 constexpr SpecialCharacters special;
 
+// One ASCII character, escaped where pugixml escapes it: an attribute value escapes every
+// control character and the double quote, element text keeps tab, line feed and carriage
+// return and escapes ">". Returns the end of what was written.
 template <bool inAttribute>
 char* putAscii(char* vOut, unsigned char c)
 {

@@ -93,10 +93,11 @@ struct Binding {
     QStringView propertyId;
 };
 
-// The bindings of the expression to controls that are still on the page, last first.
-std::vector<Binding> liveBindings(const clsExpression& voExpression, const clsTree& voTree)
+// The bindings of the expression to controls that are still on the page, last first, in
+// voLive (emptied first: one vector serves every expression).
+void liveBindings(const clsExpression& voExpression, const clsTree& voTree, std::vector<Binding>& voLive)
 {
-    std::vector<Binding> live;
+    voLive.clear();
     const auto bindings = voExpression.getControlsProperties();
     for (qint32 b = bindings ? bindings->getCount() - 1 : -1; b >= 0; --b) {
         Binding binding{bindings->item(b), {}, {}};
@@ -106,9 +107,8 @@ std::vector<Binding> liveBindings(const clsExpression& voExpression, const clsTr
             binding.propertyId = QStringView(binding.text).mid(dot + 1);
         // Over the binding's own text: the lookup keeps no copy.
         if (voTree.item(QString::fromRawData(binding.controlId.data(), binding.controlId.size())))
-            live.push_back(std::move(binding));
+            voLive.push_back(std::move(binding));
     }
-    return live;
 }
 
 // The bytes a control takes in the file, about: the text is written into one buffer of
@@ -187,12 +187,13 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
         auto tree = moTemplatePage->getControls();
         moWrittenExpressionIds.reserve(expressions->getCount());
         QSet<QString> addedFieldIds;
+        std::vector<Binding> bindings;
         bool listOpen = false;
         for (qint32 i = 1; i <= expressions->getCount(); ++i) {
             auto expression = required(expressions->item(i), saveExpressionsSource);
             // A binding to a control that is gone is left out; the reader needs at least one
             // binding, so an expression without a live one is left out whole.
-            const auto bindings = liveBindings(*expression, *tree);
+            liveBindings(*expression, *tree, bindings);
             if (bindings.empty())
                 continue;
             if (!listOpen) {

@@ -373,7 +373,8 @@ public:
             m_out.attribute("value", value.toString());
         else
             m_out.plainAttribute("value", QByteArrayView(plain, length));
-        m_out.attribute("expressionId", m_parser.writtenExpressionId(voProperty.getExpressionId()));
+        const QString expressionId = voProperty.getExpressionId();
+        m_out.attribute("expressionId", m_parser.writtenExpression(expressionId) ? QStringView(expressionId) : QStringView());
         m_out.endElement();
     }
 

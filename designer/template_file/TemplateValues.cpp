@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace TemplateValues {
@@ -16,6 +17,15 @@ qsizetype shortestFixed(T value, char* buffer)
     if (value == 0 || !std::isfinite(value)) {
         buffer[0] = '0';
         return 1;
+    }
+    // Most values are whole (positions, sizes, codes). Below 2^digits every whole value is
+    // exact and its neighbours lie at most 1 away, so its shortest fixed form is the
+    // integer itself: the same text as the floating-point conversion gives, for less work.
+    constexpr T wholeLimit = T(1ll << std::numeric_limits<T>::digits);
+    if (value > -wholeLimit && value < wholeLimit) {
+        const auto whole = static_cast<long long>(value);
+        if (static_cast<T>(whole) == value)
+            return std::to_chars(buffer, buffer + PlainTextSize, whole).ptr - buffer;
     }
     return std::to_chars(buffer, buffer + PlainTextSize, value, std::chars_format::fixed).ptr - buffer;
 }

@@ -6,9 +6,6 @@ namespace {
 // The longest form of one UTF-16 unit: "&quot;"; a unit of UTF-8 takes at most 3 bytes.
 constexpr qsizetype widestUnit = 6;
 
-// One ASCII character, escaped where pugixml escapes it: an attribute value escapes every
-// control character and the double quote, element text keeps tab, line feed and carriage
-// return and escapes ">". Returns the end of what was written.
 // The ASCII characters that putAscii changes, and NUL, by context.
 struct SpecialCharacters {
     bool table[2][128] = {};
@@ -27,6 +24,9 @@ struct SpecialCharacters {
 };
 constexpr SpecialCharacters special;
 
+// One ASCII character, escaped where pugixml escapes it: an attribute value escapes every
+// control character and the double quote, element text keeps tab, line feed and carriage
+// return and escapes ">". Returns the end of what was written.
 template <bool inAttribute>
 char* putAscii(char* vOut, unsigned char c)
 {
@@ -77,53 +77,7 @@ void XmlTextWriter::declaration()
     put("<?xml version=\"1.0\"?>", 21);
 }
 
-void XmlTextWriter::closeStartTag()
-{
-    if (!m_startTagOpen)
-        return;
-    put(">", 1);
-    m_startTagOpen = false;
-}
-
-void XmlTextWriter::startElement(Name vName)
-{
-    closeStartTag();
-    char* out = room(vName.length + 1);
-    *out = '<';
-    std::memcpy(out + 1, vName.text, size_t(vName.length));
-    m_used += vName.length + 1;
-    m_open.push_back(vName);
-    m_startTagOpen = true;
-}
-
-void XmlTextWriter::attributeStart(Name vName)
-{
-    char* out = room(vName.length + 3);
-    *out++ = ' ';
-    std::memcpy(out, vName.text, size_t(vName.length));
-    out += vName.length;
-    *out++ = '=';
-    *out = '"';
-    m_used += vName.length + 3;
-}
-
-void XmlTextWriter::attribute(Name vName, const QString& vsValue)
-{
-    attributeStart(vName);
-    escaped(vsValue, AttributeValue);
-    put("\"", 1);
-}
-
-void XmlTextWriter::plainAttribute(Name vName, QByteArrayView vsAscii)
-{
-    attributeStart(vName);
-    char* out = room(vsAscii.size() + 1);
-    std::memcpy(out, vsAscii.data(), size_t(vsAscii.size()));
-    out[vsAscii.size()] = '"';
-    m_used += vsAscii.size() + 1;
-}
-
-void XmlTextWriter::text(const QString& vsValue)
+void XmlTextWriter::text(QStringView vsValue)
 {
     closeStartTag();
     escaped(vsValue, ElementText);
@@ -146,13 +100,12 @@ void XmlTextWriter::endElement()
     m_used += name.length + 3;
 }
 
-void XmlTextWriter::escaped(const QString& vsValue, Context vContext)
+void XmlTextWriter::escaped(QStringView vsValue, Context vContext)
 {
     // Nearly every value is short ASCII (numbers, ids, True and False): written straight
     // from the UTF-16 units; the rest of a value from its first other unit on goes through
     // Qt's UTF-8 conversion, as it did before.
-    // constData, not utf16: that copies a literal to end it with a NUL.
-    const auto* units = reinterpret_cast<const char16_t*>(vsValue.constData());
+    const char16_t* units = vsValue.utf16();
     const qsizetype n = vsValue.size();
     char* const start = room(n * widestUnit);
     char* out = start;

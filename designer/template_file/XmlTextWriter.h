@@ -18,32 +18,45 @@ public:
 
     // <?xml version="1.0"?>
     void declaration();
+    // Names are literals: their length is known where they are written.
     template <qsizetype N>
     void startElement(const char (&vsName)[N])
     {
-        startElement(Name{vsName, N - 1});
+        closeStartTag();
+        char* out = room(N);
+        *out = '<';
+        std::memcpy(out + 1, vsName, N - 1);
+        m_used += N;
+        m_open.push_back(Name{vsName, N - 1});
+        m_startTagOpen = true;
     }
     // Only between startElement and the element's first child or text.
     template <qsizetype N>
-    void attribute(const char (&vsName)[N], const QString& vsValue)
+    void attribute(const char (&vsName)[N], QStringView vsValue)
     {
-        attribute(Name{vsName, N - 1}, vsValue);
+        attributeStart(vsName);
+        escaped(vsValue, AttributeValue);
+        put("\"", 1);
     }
     template <qsizetype N>
     void attribute(const char (&vsName)[N], qint64 vlValue)
     {
         char digits[24];
         const char* end = std::to_chars(digits, digits + sizeof digits, vlValue).ptr;
-        plainAttribute(Name{vsName, N - 1}, QByteArrayView(digits, end - digits));
+        plainAttribute(vsName, QByteArrayView(digits, end - digits));
     }
     // For ASCII text without markup or control characters (numbers, True and False):
     // written as it is.
     template <qsizetype N>
     void plainAttribute(const char (&vsName)[N], QByteArrayView vsAscii)
     {
-        plainAttribute(Name{vsName, N - 1}, vsAscii);
+        attributeStart(vsName);
+        char* out = room(vsAscii.size() + 1);
+        std::memcpy(out, vsAscii.data(), size_t(vsAscii.size()));
+        out[vsAscii.size()] = '"';
+        m_used += vsAscii.size() + 1;
     }
-    void text(const QString& vsValue);
+    void text(QStringView vsValue);
     void endElement();
 
     // Where the next byte goes: a position to patch later with replace.
@@ -59,11 +72,17 @@ private:
         qsizetype length;
     };
     enum Context { AttributeValue, ElementText };
-    void startElement(Name vName);
-    void attribute(Name vName, const QString& vsValue);
-    void plainAttribute(Name vName, QByteArrayView vsAscii);
     // ' name="': the value follows.
-    void attributeStart(Name vName);
+    template <qsizetype N>
+    void attributeStart(const char (&vsName)[N])
+    {
+        char* out = room(N + 2);
+        *out = ' ';
+        std::memcpy(out + 1, vsName, N - 1);
+        out[N] = '=';
+        out[N + 1] = '"';
+        m_used += N + 2;
+    }
     // Where the next vBytes go, growing the buffer when they do not fit.
     char* room(qsizetype vBytes)
     {
@@ -77,8 +96,14 @@ private:
         std::memcpy(room(vLength), vsText, size_t(vLength));
         m_used += vLength;
     }
-    void closeStartTag();
-    void escaped(const QString& vsValue, Context vContext);
+    void closeStartTag()
+    {
+        if (!m_startTagOpen)
+            return;
+        put(">", 1);
+        m_startTagOpen = false;
+    }
+    void escaped(QStringView vsValue, Context vContext);
     void escapedUtf8(const char* vsBegin, const char* vsEnd, Context vContext);
 
     // Its size is the capacity; m_used bytes of it are written.

@@ -143,6 +143,13 @@ private:
     Replacement replacementOf(const std::shared_ptr<IGeneralControl>& voSection) const;
     void saveReplaces(XmlTextWriter& voOut, const Replacement& voReplacement);
     void saveToFile(const QString& vsTemplateFilePath, QByteArrayView vsBytes);
+    // What a save keeps of each expression it wrote.
+    struct WrittenExpression {
+        bool usesAggregation;
+    };
+    // The written expression that the id names, exactly or in other letter case; nullptr
+    // when it is not in the file.
+    const WrittenExpression* writtenExpression(const QString& vsExpressionId) const;
     // The id when that expression is in the file, else "": a property never names an
     // expression that the reader would not find.
     QString writtenExpressionId(const QString& vsExpressionId) const;
@@ -154,10 +161,10 @@ private:
     bool mbLoadingTemplateForPrintJob = false;
     // The ids of the expressions written by the current save, as written: properties name
     // them so, and find them without folding.
-    QSet<QString> moWrittenExpressionIds;
+    QHash<QString, WrittenExpression> moWrittenExpressionIds;
     // The same ids case-folded, made at the first lookup that needs them (after the
     // expressions are written).
-    mutable QSet<QString> moWrittenExpressions;
+    mutable QHash<QString, WrittenExpression> moWrittenExpressions;
     // Reading: the property ids met so far, by their text in the file.
     QHash<QByteArray, PropertyTexts> moPropertyIds;
     std::shared_ptr<clsKeyValueList> moPendingReplacementContainers;

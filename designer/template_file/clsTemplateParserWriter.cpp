@@ -13,6 +13,10 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
+#include <array>
+#include <typeinfo>
+
 
 using namespace ControlValues;
 
@@ -51,20 +55,60 @@ bool isTemplateFileError(qint32 number)
     return number >= interfaceError(5501) && number <= interfaceError(5598);
 }
 
-// The bindings of the expression to controls that are still on the page, last first, as
-// control id and property id.
-std::vector<std::pair<QString, QString>> liveBindings(const clsExpression& voExpression, const clsTree& voTree)
+// The casts between the control interfaces that a save makes for every control. A
+// dynamic_cast walks the class graph at each call, yet where the target lies in the whole
+// object depends on the object's class alone: that place is kept for the few classes met.
+template <class To, class From>
+std::shared_ptr<To> castOf(const std::shared_ptr<From>& voFrom)
 {
-    std::vector<std::pair<QString, QString>> live;
+    struct Known {
+        const std::type_info* type = nullptr;
+        // From the start of the whole object; -1 when the class has no To.
+        std::ptrdiff_t offset = -1;
+    };
+    thread_local std::array<Known, 8> known;
+    thread_local std::size_t replaced = 0;
+    if (!voFrom)
+        return nullptr;
+    const std::type_info* type = &typeid(*voFrom);
+    // The whole object, without a walk: its distance is in the object's own table.
+    auto* whole = static_cast<char*>(dynamic_cast<void*>(voFrom.get()));
+    auto hit = std::find_if(known.begin(), known.end(), [type](const Known& k) { return k.type == type; });
+    if (hit == known.end()) {
+        const auto* to = reinterpret_cast<const char*>(dynamic_cast<const To*>(voFrom.get()));
+        hit = known.begin() + replaced;
+        replaced = (replaced + 1) % known.size();
+        *hit = {type, to ? to - whole : -1};
+    }
+    if (hit->offset < 0)
+        return nullptr;
+    return std::shared_ptr<To>(voFrom, reinterpret_cast<To*>(whole + hit->offset));
+}
+
+// One binding of an expression, "controlId.propertyId" or a bare control id, with views of
+// its two parts: no copies of them are made.
+struct Binding {
+    QString text;
+    QStringView controlId;
+    QStringView propertyId;
+};
+
+// The bindings of the expression to controls that are still on the page, last first, in
+// voLive (emptied first: one vector serves every expression).
+void liveBindings(const clsExpression& voExpression, const clsTree& voTree, std::vector<Binding>& voLive)
+{
+    voLive.clear();
     const auto bindings = voExpression.getControlsProperties();
     for (qint32 b = bindings ? bindings->getCount() - 1 : -1; b >= 0; --b) {
-        const QString binding = bindings->item(b);
-        const qsizetype dot = binding.indexOf(QLatin1Char('.'));
-        QString controlId = dot < 0 ? binding : binding.left(dot);
-        if (voTree.item(controlId))
-            live.emplace_back(std::move(controlId), dot < 0 ? QString() : binding.mid(dot + 1));
+        Binding binding{bindings->item(b), {}, {}};
+        const qsizetype dot = binding.text.indexOf(QLatin1Char('.'));
+        binding.controlId = QStringView(binding.text).left(dot < 0 ? binding.text.size() : dot);
+        if (dot >= 0)
+            binding.propertyId = QStringView(binding.text).mid(dot + 1);
+        // Over the binding's own text: the lookup keeps no copy.
+        if (voTree.item(QString::fromRawData(binding.controlId.data(), binding.controlId.size())))
+            voLive.push_back(std::move(binding));
     }
-    return live;
 }
 
 // The bytes a control takes in the file, about: the text is written into one buffer of
@@ -142,12 +186,14 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
     try {
         auto tree = moTemplatePage->getControls();
         moWrittenExpressionIds.reserve(expressions->getCount());
+        QSet<QString> addedFieldIds;
+        std::vector<Binding> bindings;
         bool listOpen = false;
         for (qint32 i = 1; i <= expressions->getCount(); ++i) {
             auto expression = required(expressions->item(i), saveExpressionsSource);
             // A binding to a control that is gone is left out; the reader needs at least one
             // binding, so an expression without a live one is left out whole.
-            const auto bindings = liveBindings(*expression, *tree);
+            liveBindings(*expression, *tree, bindings);
             if (bindings.empty())
                 continue;
             if (!listOpen) {
@@ -161,14 +207,14 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
             voOut.text(expression->getValue());
             voOut.endElement();
             voOut.startElement("controls");
-            for (const auto& [controlId, propertyId] : bindings) {
+            for (const Binding& binding : bindings) {
                 voOut.startElement("control");
-                voOut.attribute("id", controlId);
-                voOut.attribute("propertyId", propertyId);
+                voOut.attribute("id", binding.controlId);
+                voOut.attribute("propertyId", binding.propertyId);
                 voOut.endElement();
             }
             voOut.endElement();
-            moWrittenExpressionIds.insert(expression->getId());
+            moWrittenExpressionIds.insert(expression->getId(), {expression->getUsesAggregationFunctions()});
 
             const auto fields = expression->getDataFieldsUsed();
             if (fields && fields->getCount() > 0) {
@@ -178,7 +224,12 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
                     voOut.startElement("dataField");
                     voOut.attribute("id", id);
                     voOut.endElement();
-                    used->add(id, id, false, true);
+                    // Most expressions use the same few fields: an id added before is
+                    // kept as it is, so it is not offered again.
+                    if (!addedFieldIds.contains(id)) {
+                        used->add(id, id, false, true);
+                        addedFieldIds.insert(id);
+                    }
                 }
                 voOut.endElement();
             }
@@ -237,7 +288,7 @@ void clsTemplateParser::saveControls(XmlTextWriter& voOut)
         throw RaisedError(InvalidStructure, saveControlsSource);
     try {
         voOut.startElement("controls");
-        saveControl(voOut, required(control(rootNode->getData()), saveControlsSource), rootNode);
+        saveControl(voOut, required(castOf<IGeneralControl>(rootNode->getData()), saveControlsSource), rootNode);
         voOut.endElement();
     } catch (...) {
         const RaisedError caught = RaisedError::current(saveControlsSource);
@@ -255,9 +306,9 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
     voOut.attribute("name", name(voControl));
     const bool isSectionControl = isSection(voControl);
     // Cast once: a save takes every control of the page.
-    const std::shared_ptr<INonContainer> asLeaf = isSectionControl ? nullptr : leaf(voControl);
+    const std::shared_ptr<INonContainer> asLeaf = isSectionControl ? nullptr : castOf<INonContainer>(voControl);
     if (isSectionControl) {
-        voOut.attribute("subType", required(section(voControl), saveControlsSource)->getType());
+        voOut.attribute("subType", required(castOf<IContainer>(voControl), saveControlsSource)->getType());
         voOut.attribute("type", 0);
     } else {
         voOut.attribute("type", leafFileType(required(asLeaf, saveControlsSource)->getType()));
@@ -278,11 +329,14 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
         auto node = tree->follow(voNode->getKey(), hint, true);
         node = node ? node->relative(clsTreeNode::Link::FirstChild, *tree) : nullptr;
         for (qint32 steps = 0; node && steps < tree->getCount(); ++steps) {
-            if (auto child = control(node->getData())) {
+            // The next sibling is found before this one is written: its nodes and objects
+            // come from memory while this one is written, not after.
+            auto next = node->relative(clsTreeNode::Link::NextSibling, *tree);
+            if (auto child = castOf<IGeneralControl>(node->getData())) {
                 hint = node;
                 saveControl(voOut, child, required(tree->follow(child->getId(), hint, true), saveControlsSource));
             }
-            node = node->relative(clsTreeNode::Link::NextSibling, *tree);
+            node = std::move(next);
         }
         voOut.endElement();
         saveReplaces(voOut, replaces);
@@ -292,10 +346,8 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
     voOut.endElement();
 
     auto value = asLeaf->getValue();
-    // No expression has an empty id: most values have none, and take no lookup.
-    const QString expressionId = writtenExpressionId(value->getExpressionId());
-    auto expression = expressionId.isEmpty() ? nullptr : moTemplatePage->getExpressions()->item(expressionId);
-    const bool aggregated = expression && expression->getUsesAggregationFunctions();
+    const WrittenExpression* expression = writtenExpression(value->getExpressionId());
+    const bool aggregated = expression && expression->usesAggregation;
     if (asLeaf->getType() == INonContainer::TypeAggregationDataTextBox && !aggregated)
         throw RaisedError(AggregationRequired, name(voControl), value->getIdToDisplay());
     if (asLeaf->getType() == INonContainer::TypeDataTextBox && aggregated)
@@ -321,7 +373,8 @@ public:
             m_out.attribute("value", value.toString());
         else
             m_out.plainAttribute("value", QByteArrayView(plain, length));
-        m_out.attribute("expressionId", m_parser.writtenExpressionId(voProperty.getExpressionId()));
+        const QString expressionId = voProperty.getExpressionId();
+        m_out.attribute("expressionId", m_parser.writtenExpression(expressionId) ? QStringView(expressionId) : QStringView());
         m_out.endElement();
     }
 
@@ -352,7 +405,7 @@ void clsTemplateParser::saveProperties(XmlTextWriter& voOut, const std::shared_p
 clsTemplateParser::Replacement clsTemplateParser::replacementOf(const std::shared_ptr<IGeneralControl>& voSection) const
 {
     Replacement replacement;
-    replacement.replacedId = required(section(voSection), saveControlsSource)->getReplacesContainerId();
+    replacement.replacedId = required(castOf<IContainer>(voSection), saveControlsSource)->getReplacesContainerId();
     if (replacement.replacedId.isEmpty())
         return replacement;
     auto runtimeUse = voSection->getRuntimeUse();
@@ -378,18 +431,24 @@ void clsTemplateParser::saveReplaces(XmlTextWriter& voOut, const Replacement& vo
     voOut.endElement();
 }
 
+const clsTemplateParser::WrittenExpression* clsTemplateParser::writtenExpression(const QString& vsExpressionId) const
+{
+    // Most properties have none (no expression has an empty id), and nearly all others
+    // name a written expression exactly: no folded copy for them.
+    if (vsExpressionId.isEmpty())
+        return nullptr;
+    if (const auto exact = moWrittenExpressionIds.constFind(vsExpressionId); exact != moWrittenExpressionIds.cend())
+        return &*exact;
+    if (moWrittenExpressions.isEmpty())
+        for (auto id = moWrittenExpressionIds.cbegin(); id != moWrittenExpressionIds.cend(); ++id)
+            moWrittenExpressions.insert(id.key().toCaseFolded(), id.value());
+    const auto folded = moWrittenExpressions.constFind(vsExpressionId.toCaseFolded());
+    return folded == moWrittenExpressions.cend() ? nullptr : &*folded;
+}
+
 QString clsTemplateParser::writtenExpressionId(const QString& vsExpressionId) const
 {
-    // Most properties have none, and nearly all others name a written expression exactly:
-    // no folded copy for them.
-    if (vsExpressionId.isEmpty())
-        return QString();
-    if (moWrittenExpressionIds.contains(vsExpressionId))
-        return vsExpressionId;
-    if (moWrittenExpressions.isEmpty())
-        for (const QString& id : moWrittenExpressionIds)
-            moWrittenExpressions.insert(id.toCaseFolded());
-    return moWrittenExpressions.contains(vsExpressionId.toCaseFolded()) ? vsExpressionId : QString();
+    return writtenExpression(vsExpressionId) ? vsExpressionId : QString();
 }
 
 void clsTemplateParser::saveToFile(const QString& vsTemplateFilePath, QByteArrayView vsBytes)

@@ -290,6 +290,25 @@ TEST(TemplateValues, SinglesReadBackAsTheSameValue)
     EXPECT_FALSE(TemplateValues::singleText(3.0e9f).contains('e'));
 }
 
+TEST(TemplateValues, WholeNumbersKeepTheirTextOnBothSidesOfTheExactRange)
+{
+    const std::pair<Variant, const char*> cases[] = {
+        {Variant(-6.0f), "-6"},
+        {Variant(-0.0f), "0"},
+        {Variant(16777215.0f), "16777215"},
+        {Variant(16777216.0f), "16777216"},
+        {Variant(123456789.0f), "123456792"},
+        {Variant(3.0e9f), "3000000000"},
+        {Variant(0.5), "0.5"},
+        {Variant(-12.0), "-12"},
+        {Variant(9007199254740991.0), "9007199254740991"},
+        {Variant(9007199254740992.0), "9007199254740992"},
+        {Variant(1e20), "100000000000000000000"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(TemplateValues::valueText(value), QString::fromLatin1(text)) << text;
+}
+
 TEST_F(WriterTest, AggregationRulesOfTheDataBoxes)
 {
     root();
@@ -315,6 +334,37 @@ TEST_F(WriterTest, AggregationRulesOfTheDataBoxes)
     EXPECT_EQ(errorOf([&] { save(); }), interfaceError(5510));
     sum->setNumOfAggregationFunctions(0);
     EXPECT_TRUE(save());
+}
+
+TEST_F(WriterTest, AnExpressionNamedInOtherLetterCaseKeepsTheNameAndTheAggregationRule)
+{
+    root();
+    auto box = leaf(1, 1, INonContainer::TypeDataTextBox);
+    auto sum = page->createExpression(box, box->getProperty("value"), QStringLiteral("Sum(1)"), 1);
+    ASSERT_TRUE(sum);
+    const QString otherCase = sum->getId().toLower();
+    ASSERT_NE(otherCase, sum->getId());
+    ASSERT_TRUE(box->getProperty("value")->setExpressionId(otherCase));
+    sum->setNumOfAggregationFunctions(1);
+    EXPECT_EQ(errorOf([&] { save(); }), interfaceError(5510));
+    sum->setNumOfAggregationFunctions(0);
+    ASSERT_TRUE(save());
+    auto doc = saved();
+    EXPECT_EQ(attr(property(select(doc.document_element(), "//control[@type='2']"), "value"), "expressionId"), otherCase);
+}
+
+TEST_F(WriterTest, ABindingWithoutPropertyIdIsWrittenWithAnEmptyOne)
+{
+    auto box = boxOnTotal();
+    auto expression = page->getExpressions()->item(box->getProperty("value")->getExpressionId());
+    expression->getControlsProperties()->add(box->getId());
+    ASSERT_TRUE(save());
+    auto doc = saved();
+    auto controls = doc.document_element().select_nodes("expressions/expression/controls/control");
+    ASSERT_EQ(controls.size(), 2u);
+    EXPECT_EQ(attr(controls[0].node(), "id"), box->getId());
+    EXPECT_EQ(attr(controls[0].node(), "propertyId"), "");
+    EXPECT_EQ(attr(controls[1].node(), "propertyId"), "value");
 }
 
 TEST_F(WriterTest, AReplacingSectionCarriesItsRecord)

@@ -146,26 +146,16 @@ Variant::Variant(QList<Variant> items)
 {
 }
 
-Variant::Variant(const Variant& other) : m_type(other.m_type)
-{
-    copyPayload(other);
-}
-
-Variant::Variant(Variant&& other) noexcept : m_type(other.m_type)
-{
-    movePayload(std::move(other));
-}
-
 // Through a copy: the other may live inside this one's array (v = v.toArray()[0]), which
 // the old payload's release would free.
-Variant& Variant::operator=(const Variant& other)
+Variant& Variant::assignResource(const Variant& other)
 {
     if (this != &other)
         *this = Variant(other);
     return *this;
 }
 
-Variant& Variant::operator=(Variant&& other) noexcept
+Variant& Variant::assignResource(Variant&& other) noexcept
 {
     if (this != &other) {
         Variant taken(std::move(other));
@@ -174,11 +164,6 @@ Variant& Variant::operator=(Variant&& other) noexcept
         movePayload(std::move(taken));
     }
     return *this;
-}
-
-Variant::~Variant()
-{
-    destroyPayload();
 }
 
 void Variant::destroyPayload() noexcept

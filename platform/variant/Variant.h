@@ -39,11 +39,44 @@ public:
     Variant(const char* value);
     Variant(std::shared_ptr<Dispatch> object); // nullptr is Nothing
     Variant(QList<Variant> items);
-    Variant(const Variant& other);
-    Variant(Variant&& other) noexcept;
-    Variant& operator=(const Variant& other);
-    Variant& operator=(Variant&& other) noexcept;
-    ~Variant();
+    // Kinds without a text or reference copy inline: models copy many small values.
+    Variant(const Variant& other) : m_type(other.m_type)
+    {
+        if (holdsResource())
+            copyPayload(other);
+        else
+            m_double = other.m_double;
+    }
+    Variant(Variant&& other) noexcept : m_type(other.m_type)
+    {
+        if (holdsResource())
+            movePayload(std::move(other));
+        else
+            m_double = other.m_double;
+    }
+    Variant& operator=(const Variant& other)
+    {
+        if (!holdsResource() && !other.holdsResource()) {
+            m_type = other.m_type;
+            m_double = other.m_double;
+            return *this;
+        }
+        return assignResource(other);
+    }
+    Variant& operator=(Variant&& other) noexcept
+    {
+        if (!holdsResource() && !other.holdsResource()) {
+            m_type = other.m_type;
+            m_double = other.m_double;
+            return *this;
+        }
+        return assignResource(std::move(other));
+    }
+    ~Variant()
+    {
+        if (holdsResource())
+            destroyPayload();
+    }
 
     static Variant null();
     static Variant nothing();
@@ -84,6 +117,9 @@ private:
     // of their many properties.
     bool holdsText() const { return m_type == VarType::String; }
     bool holdsReference() const { return m_type == VarType::Object || m_type == VarType::Array; }
+    bool holdsResource() const { return holdsText() || holdsReference(); }
+    Variant& assignResource(const Variant& other);
+    Variant& assignResource(Variant&& other) noexcept;
     void destroyPayload() noexcept;
     void copyPayload(const Variant& other);
     void movePayload(Variant&& other) noexcept;

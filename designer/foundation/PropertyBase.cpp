@@ -23,10 +23,8 @@ void PropertyBase::countSet() const
 }
 
 PropertyBase::PropertyBase(VarType valueType, qint32 editorType, Variant zero)
-    : m_valueType(static_cast<qint32>(valueType)), m_value(std::move(zero))
+    : m_editorType(editorType), m_valueType(static_cast<qint32>(valueType)), m_value(std::move(zero))
 {
-    setValueState(StateNoValue);
-    setPropertyEditorType(editorType);
 }
 
 bool PropertyBase::setExpressionId(const QString& vsValue)
@@ -73,21 +71,15 @@ bool PropertyBase::setValue(const Variant& vvntValue, bool vbMayChangeValueState
 
 bool PropertyBase::assign(const Variant& vvntValue, bool vbMayChangeValueState)
 {
-    const Variant proposed = vvntValue;
-    if (proposed.isEmpty() || proposed.isNull()) {
+    if (vvntValue.isEmpty() || vvntValue.isNull()) {
         if (vbMayChangeValueState)
             m_valueState = StateNoValue;
         return false;
     }
     try {
-        const Variant converted = convert(proposed);
-        // On the stack, handed out without ownership: a value set costs no allocation, and
-        // a template sets some sixteen for each of its controls.
-        clsEventProperty event;
-        event.init(std::static_pointer_cast<IObject>(weak_from_this().lock()), converted, QString());
-        dispatchEvent(std::shared_ptr<IEvent>(std::shared_ptr<void>(), &event));
-        if (event.getAcceptNewValue()) {
-            m_value = converted;
+        Variant converted = convert(vvntValue);
+        if (!mayDispatch() || offered(converted)) {
+            m_value = std::move(converted);
             m_valueState = StateHasValue;
             return true;
         }
@@ -97,6 +89,15 @@ bool PropertyBase::assign(const Variant& vvntValue, bool vbMayChangeValueState)
     if (vbMayChangeValueState)
         m_valueState = StateNoValue;
     return false;
+}
+
+bool PropertyBase::offered(const Variant& converted)
+{
+    // On the stack, handed out without ownership: the event must not outlive the call.
+    clsEventProperty event;
+    event.init(std::static_pointer_cast<IObject>(weak_from_this().lock()), converted, QString());
+    dispatchEvent(std::shared_ptr<IEvent>(std::shared_ptr<void>(), &event));
+    return event.getAcceptNewValue();
 }
 
 bool PropertyBase::setValueState(qint32 vValue)

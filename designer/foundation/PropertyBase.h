@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <typeinfo>
 
 // What the six property classes share: the texts, locks, editor kind and value state of
 // IProperty, and the change sequence of setValue. A class adds its value type, its
@@ -16,7 +17,8 @@
 // a clsEventProperty to dispatchEvent and taken unless the event comes back refused. The
 // event lives through that call only: a dispatch must not keep it. The event's source is
 // the property when it lives in a shared_ptr of its own, nullptr when it lives in its
-// control's block of properties.
+// control's block of properties. A property of one of the six classes themselves keeps the
+// base's dispatch, which refuses nothing: its sets make no event.
 // A refusal or a failed conversion answers false and, when vbMayChangeValueState is
 // set, leaves the property without a value (state 2); it never raises. Properties are
 // copied member by member by their controls, never through IObject.
@@ -65,9 +67,13 @@ protected:
     virtual QString className() const = 0;
     // Boolean and String answer their held value even without one.
     virtual bool raisesWithoutValue() const { return true; }
+    // Whether the object is of a class below the six, which may dispatch on its own.
+    virtual bool mayDispatch() const = 0;
 
 private:
     bool assign(const Variant& vvntValue, bool vbMayChangeValueState);
+    // Offers the converted value to dispatchEvent; true unless the event comes back refused.
+    bool offered(const Variant& converted);
     void countSet() const;
 
     QString m_expressionId;
@@ -77,8 +83,8 @@ private:
     bool m_lockedEdit = false;
     bool m_lockedExpression = false;
     bool m_watched = false;
-    qint32 m_valueState = 0;
-    qint32 m_editorType = 0;
+    qint32 m_valueState = StateNoValue;
+    qint32 m_editorType;
     qint32 m_valueType;
     Variant m_value;
 };

@@ -13,7 +13,9 @@
 #include "clsPropertyVariant.h"
 
 #include <cmath>
+#include <cstring>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -47,14 +49,14 @@ int indexOf(PropertyKey key)
     return static_cast<int>(key);
 }
 
-using PropertyCell =
-    std::variant<clsPropertyBoolean, clsPropertyString, clsPropertyLong, clsPropertySingle, clsPropertyVariant>;
+// A cell starts empty, so that each property is made once, as its own kind.
+using PropertyCell = std::variant<std::monostate, clsPropertyBoolean, clsPropertyString, clsPropertyLong,
+                                  clsPropertySingle, clsPropertyVariant>;
 
-// A cell starts as the first kind.
 PropertyBase* makeProperty(PropertyCell& cell, ControlBase::ValueKind kind)
 {
     switch (kind) {
-    case ControlBase::ValueKind::Boolean: return &std::get<clsPropertyBoolean>(cell);
+    case ControlBase::ValueKind::Boolean: return &cell.emplace<clsPropertyBoolean>();
     case ControlBase::ValueKind::String: return &cell.emplace<clsPropertyString>();
     case ControlBase::ValueKind::Long: return &cell.emplace<clsPropertyLong>();
     case ControlBase::ValueKind::Single: return &cell.emplace<clsPropertySingle>();
@@ -82,10 +84,28 @@ QString ControlBase::keyName(PropertyKey key)
 
 std::optional<PropertyKey> ControlBase::keyOf(const QString& name)
 {
-    const auto& names = keyNames();
-    for (int i = 0; i < PropertyKeyCount; ++i)
-        if (names[i] == name)
+    // Every saved property is looked up: length and first letter rule out all names but
+    // one or two before any text is compared.
+    struct Entry {
+        qsizetype size;
+        const QChar* text;
+    };
+    static const std::array<Entry, PropertyKeyCount> entries = [] {
+        std::array<Entry, PropertyKeyCount> made{};
+        for (int i = 0; i < PropertyKeyCount; ++i)
+            made[i] = {keyNames()[i].size(), keyNames()[i].constData()};
+        return made;
+    }();
+    const qsizetype size = name.size();
+    if (size == 0)
+        return std::nullopt;
+    const QChar* text = name.constData();
+    for (int i = 0; i < PropertyKeyCount; ++i) {
+        const Entry& entry = entries[i];
+        if (entry.size == size && entry.text[0] == text[0] &&
+            std::memcmp(entry.text, text, size_t(size) * sizeof(QChar)) == 0)
             return static_cast<PropertyKey>(i);
+    }
     return std::nullopt;
 }
 
@@ -103,7 +123,7 @@ ControlBase::ControlBase(QString className, std::span<const PropertyRow> table, 
             p->setValue(row.initial, true);
         if (row.editorKind != 0)
             p->setPropertyEditorType(row.editorKind);
-        p->setId(keyName(row.key));
+        p->setId(keyNames()[indexOf(row.key)]);
         if (row.captionId >= 0)
             p->setIdToDisplay(languageText(row.captionId));
         m_properties[indexOf(row.key)] = p;
@@ -285,5 +305,24 @@ QString ControlBase::errorSource(const char* member) const
 
 QString ControlBase::languageText(qint16 id)
 {
-    return clsMultiLanguageSupport::text(id);
+    // Every control shows the same few captions: each is read once per language, and read
+    // again once the language object's texts change.
+    struct Captions {
+        quint64 generation = 0;
+        std::vector<std::optional<QString>> texts;
+    };
+    thread_local Captions captions;
+    if (id < 0)
+        return clsMultiLanguageSupport::text(id);
+    const quint64 generation = clsMultiLanguageSupport::textsGeneration();
+    if (captions.generation != generation) {
+        captions.texts.clear();
+        captions.generation = generation;
+    }
+    if (size_t(id) >= captions.texts.size())
+        captions.texts.resize(size_t(id) + 1);
+    std::optional<QString>& text = captions.texts[size_t(id)];
+    if (!text)
+        text = clsMultiLanguageSupport::text(id);
+    return *text;
 }

@@ -12,6 +12,7 @@
 #include "clsPropertyString.h"
 #include "clsPropertyVariant.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <variant>
@@ -65,6 +66,64 @@ PropertyBase* makeProperty(PropertyCell& cell, ControlBase::ValueKind kind)
     return &cell.emplace<clsPropertyVariant>();
 }
 
+// The copy of a made cell, made in place; nullptr for an empty one.
+PropertyBase* copyInto(PropertyCell& cell, const PropertyCell& from)
+{
+    return std::visit(
+        [&cell](const auto& p) -> PropertyBase* {
+            using Kind = std::decay_t<decltype(p)>;
+            if constexpr (std::is_same_v<Kind, std::monostate>)
+                return nullptr;
+            else
+                return &cell.emplace<Kind>(p);
+        },
+        from);
+}
+
+// The properties of a table as a new control holds them before its locks are set, made
+// from the table's rows with the language object's captions.
+std::vector<PropertyCell> made(std::span<const ControlBase::PropertyRow> table)
+{
+    std::vector<PropertyCell> cells(table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        const ControlBase::PropertyRow& row = table[i];
+        PropertyBase* p = makeProperty(cells[i], row.kind);
+        if (!row.initial.isEmpty())
+            p->setValue(row.initial, true);
+        if (row.editorKind != 0)
+            p->setPropertyEditorType(row.editorKind);
+        p->setId(keyNames()[indexOf(row.key)]);
+        if (row.captionId >= 0)
+            p->setIdToDisplay(clsMultiLanguageSupport::text(row.captionId));
+    }
+    return cells;
+}
+
+// Every control of a class starts with the same properties: they are made once per table
+// and copied, and made again once the language object's texts change.
+const std::vector<PropertyCell>& madeFor(std::span<const ControlBase::PropertyRow> table)
+{
+    struct Made {
+        const ControlBase::PropertyRow* table;
+        size_t size;
+        quint64 generation;
+        std::vector<PropertyCell> cells;
+    };
+    thread_local std::vector<Made> madeTables;
+    const quint64 generation = clsMultiLanguageSupport::textsGeneration();
+    for (Made& m : madeTables) {
+        if (m.table != table.data() || m.size != table.size())
+            continue;
+        if (m.generation != generation) {
+            m.cells = made(table);
+            m.generation = generation;
+        }
+        return m.cells;
+    }
+    madeTables.push_back({table.data(), table.size(), generation, made(table)});
+    return madeTables.back().cells;
+}
+
 } // namespace
 
 float divideSingle(float dividend, float divisor)
@@ -84,26 +143,29 @@ QString ControlBase::keyName(PropertyKey key)
 
 std::optional<PropertyKey> ControlBase::keyOf(const QString& name)
 {
-    // Every saved property is looked up: length and first letter rule out all names but
-    // one or two before any text is compared.
-    struct Entry {
-        qsizetype size;
-        const QChar* text;
-    };
-    static const std::array<Entry, PropertyKeyCount> entries = [] {
-        std::array<Entry, PropertyKeyCount> made{};
-        for (int i = 0; i < PropertyKeyCount; ++i)
-            made[i] = {keyNames()[i].size(), keyNames()[i].constData()};
+    // Every saved property is looked up: its length leaves at most three names, its first
+    // letter mostly one, before any text is compared.
+    constexpr qsizetype LongestName = 19;
+    constexpr int MostOfOneLength = 3;
+    static const auto byLength = [] {
+        std::array<std::array<int, MostOfOneLength>, LongestName + 1> made;
+        for (auto& candidates : made)
+            candidates.fill(-1);
+        for (int i = 0; i < PropertyKeyCount; ++i) {
+            auto& candidates = made[size_t(keyNames()[i].size())];
+            *std::find(candidates.begin(), candidates.end(), -1) = i;
+        }
         return made;
     }();
     const qsizetype size = name.size();
-    if (size == 0)
+    if (size == 0 || size > LongestName)
         return std::nullopt;
     const QChar* text = name.constData();
-    for (int i = 0; i < PropertyKeyCount; ++i) {
-        const Entry& entry = entries[i];
-        if (entry.size == size && entry.text[0] == text[0] &&
-            std::memcmp(entry.text, text, size_t(size) * sizeof(QChar)) == 0)
+    for (int i : byLength[size_t(size)]) {
+        if (i < 0)
+            break;
+        const QChar* candidate = keyNames()[i].constData();
+        if (candidate[0] == text[0] && std::memcmp(candidate, text, size_t(size) * sizeof(QChar)) == 0)
             return static_cast<PropertyKey>(i);
     }
     return std::nullopt;
@@ -113,20 +175,12 @@ ControlBase::ControlBase(QString className, std::span<const PropertyRow> table, 
                          bool expressionLock)
     : m_className(std::move(className))
 {
+    const std::vector<PropertyCell>& cells = madeFor(table);
     // One allocation for all of them: a control holds some sixteen, and a template
     // thousands of controls.
     auto block = std::make_shared<PropertyCell[]>(table.size());
     for (size_t i = 0; i < table.size(); ++i) {
-        const PropertyRow& row = table[i];
-        PropertyBase* p = makeProperty(block[i], row.kind);
-        if (!row.initial.isEmpty())
-            p->setValue(row.initial, true);
-        if (row.editorKind != 0)
-            p->setPropertyEditorType(row.editorKind);
-        p->setId(keyNames()[indexOf(row.key)]);
-        if (row.captionId >= 0)
-            p->setIdToDisplay(languageText(row.captionId));
-        m_properties[indexOf(row.key)] = p;
+        m_properties[indexOf(table[i].key)] = copyInto(block[i], cells[i]);
     }
     m_propertyBlock = std::move(block);
     setPropertiesLocks(editLock, expressionLock);
@@ -305,24 +359,5 @@ QString ControlBase::errorSource(const char* member) const
 
 QString ControlBase::languageText(qint16 id)
 {
-    // Every control shows the same few captions: each is read once per language, and read
-    // again once the language object's texts change.
-    struct Captions {
-        quint64 generation = 0;
-        std::vector<std::optional<QString>> texts;
-    };
-    thread_local Captions captions;
-    if (id < 0)
-        return clsMultiLanguageSupport::text(id);
-    const quint64 generation = clsMultiLanguageSupport::textsGeneration();
-    if (captions.generation != generation) {
-        captions.texts.clear();
-        captions.generation = generation;
-    }
-    if (size_t(id) >= captions.texts.size())
-        captions.texts.resize(size_t(id) + 1);
-    std::optional<QString>& text = captions.texts[size_t(id)];
-    if (!text)
-        text = clsMultiLanguageSupport::text(id);
-    return *text;
+    return clsMultiLanguageSupport::text(id);
 }

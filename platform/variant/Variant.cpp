@@ -46,6 +46,8 @@ bool isBlank(QChar c)
 // sign, digits with thousands separators, the decimal separator, an exponent, or &H/&O.
 double parseNumber(const QString& text)
 {
+    if (const auto whole = wholeNumber(text))
+        return *whole;
     const RegionalSettings& rs = RegionalSettings::current();
     qsizetype begin = 0, end = text.size();
     while (begin < end && isBlank(text[begin]))
@@ -256,6 +258,11 @@ bool Variant::toBool() const
     case VarType::Null: throw RaisedError::vb(VbError::InvalidUseOfNull);
     case VarType::Boolean: return m_bool;
     case VarType::String: {
+        // The saved forms, without a trimmed copy.
+        if (m_string == u"True")
+            return true;
+        if (m_string == u"False")
+            return false;
         const QString t = m_string.trimmed();
         if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
             return true;

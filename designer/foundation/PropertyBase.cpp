@@ -33,18 +33,40 @@ bool PropertyBase::setExpressionId(const QString& vsValue)
     return true;
 }
 
+namespace {
+// The same text to every reader: what a getter answers does not tell the two apart.
+bool sameText(const QString& held, const QString& given)
+{
+    if (held.isNull() || given.isNull())
+        return held.isNull() == given.isNull();
+    return held.size() == given.size() && (held.constData() == given.constData() || held == given);
+}
+} // namespace
+
+PropertyBase::Names& PropertyBase::writableNames()
+{
+    if (!m_names)
+        m_names = new Names;
+    else
+        m_names.detach();
+    return *m_names;
+}
+
 bool PropertyBase::setId(const QString& vsValue)
 {
     const QString id = trimSpaces(vsValue);
     if (id.isEmpty())
         return false;
-    m_id = id;
+    if (!m_names || !sameText(m_names->id, id))
+        writableNames().id = id;
     return true;
 }
 
 bool PropertyBase::setIdToDisplay(const QString& vsValue)
 {
-    m_idToDisplay = vsValue;
+    const bool held = m_names ? sameText(m_names->idToDisplay, vsValue) : vsValue.isNull();
+    if (!held)
+        writableNames().idToDisplay = vsValue;
     return true;
 }
 

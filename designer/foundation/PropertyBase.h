@@ -4,6 +4,7 @@
 #include "NoBehaviourObject.h"
 #include "RaisedError.h"
 
+#include <QSharedData>
 #include <QString>
 
 #include <memory>
@@ -33,9 +34,9 @@ public:
     void setReplaceSpecialChars(bool) override {}
     QString getExpressionId() override { return m_expressionId; }
     bool setExpressionId(const QString& vsValue) override;
-    QString getId() override { return m_id; }
+    QString getId() override { return m_names ? m_names->id : QString(); }
     bool setId(const QString& vsValue) override;
-    QString getIdToDisplay() override { return m_idToDisplay; }
+    QString getIdToDisplay() override { return m_names ? m_names->idToDisplay : QString(); }
     bool setIdToDisplay(const QString& vsValue) override;
     bool getIsLocked() override { return m_lockedEdit && m_lockedExpression; }
     void setIsLocked(bool vbValue) override;
@@ -76,9 +77,16 @@ private:
     bool offered(const Variant& converted);
     void countSet() const;
 
+    // The id and caption, which nearly every property keeps as its class made them: copies
+    // share them until one of the two is set to another text. None is two null texts.
+    struct Names : QSharedData {
+        QString id;
+        QString idToDisplay;
+    };
+    Names& writableNames();
+
     QString m_expressionId;
-    QString m_id;
-    QString m_idToDisplay;
+    QExplicitlySharedDataPointer<Names> m_names;
     // The small members together: a control holds many properties.
     bool m_lockedEdit = false;
     bool m_lockedExpression = false;

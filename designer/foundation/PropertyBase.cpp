@@ -6,6 +6,7 @@
 #include "clsEventProperty.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 std::atomic<quint64> watchedSetCount{0};
@@ -39,7 +40,9 @@ bool sameText(const QString& held, const QString& given)
 {
     if (held.isNull() || given.isNull())
         return held.isNull() == given.isNull();
-    return held.size() == given.size() && (held.constData() == given.constData() || held == given);
+    return held.size() == given.size() &&
+           (held.constData() == given.constData() ||
+            std::memcmp(held.constData(), given.constData(), size_t(held.size()) * sizeof(QChar)) == 0);
 }
 } // namespace
 

@@ -314,20 +314,20 @@ bool ControlBase::loadProperty(const QString& name, const QString& propertyId, c
     const auto key = keyOf(name);
     if (!key || !m_properties[indexOf(*key)])
         return false;
-    Variant loaded = value;
+    std::optional<Variant> code;
     if (*key == PropertyKey::fontSize && !value.isEmpty() && !value.isNull()) {
         const double points = value.toDouble();
         if (points == 10.0)
-            loaded = Variant(qint16(0));
+            code = Variant(qint16(0));
         else if (points == 12.0)
-            loaded = Variant(qint16(1));
+            code = Variant(qint16(1));
         else if (points == 20.0)
-            loaded = Variant(qint16(2));
+            code = Variant(qint16(2));
     }
     IProperty& p = *m_properties[indexOf(*key)];
     const bool expressionTaken = p.setExpressionId(expressionId);
     const bool idTaken = p.setId(propertyId);
-    const bool valueTaken = p.setValue(loaded, true);
+    const bool valueTaken = p.setValue(code ? *code : value, true);
     return expressionTaken && idTaken && valueTaken;
 }
 

@@ -179,9 +179,8 @@ ControlBase::ControlBase(QString className, std::span<const PropertyRow> table, 
     // One allocation for all of them: a control holds some sixteen, and a template
     // thousands of controls.
     auto block = std::make_shared<PropertyCell[]>(table.size());
-    for (size_t i = 0; i < table.size(); ++i) {
+    for (size_t i = 0; i < table.size(); ++i)
         m_properties[indexOf(table[i].key)] = copyInto(block[i], cells[i]);
-    }
     m_propertyBlock = std::move(block);
     setPropertiesLocks(editLock, expressionLock);
     // The property objects keep no listener; registering keeps the family's contract.

@@ -22,7 +22,8 @@
 // base's dispatch, which refuses nothing: its sets make no event.
 // A refusal or a failed conversion answers false and, when vbMayChangeValueState is
 // set, leaves the property without a value (state 2); it never raises. Properties are
-// copied member by member by their controls, never through IObject.
+// copied by their controls, never through IObject: member by member into a control's copy,
+// whole from the ones a control class made once into each new control.
 class PropertyBase : public IProperty, public NoBehaviourObject, public std::enable_shared_from_this<PropertyBase> {
 public:
     static constexpr qint32 StateHasValue = 0;

@@ -80,9 +80,9 @@ PropertyBase* copyInto(PropertyCell& cell, const PropertyCell& from)
         from);
 }
 
-// The properties of a table as a new control holds them before its locks are set, made
-// from the table's rows with the language object's captions.
-std::vector<PropertyCell> made(std::span<const ControlBase::PropertyRow> table)
+// The properties of a table as a new control holds them, made from the table's rows with
+// the language object's captions and the class's locks.
+std::vector<PropertyCell> made(std::span<const ControlBase::PropertyRow> table, bool editLock, bool expressionLock)
 {
     std::vector<PropertyCell> cells(table.size());
     for (size_t i = 0; i < table.size(); ++i) {
@@ -95,32 +95,39 @@ std::vector<PropertyCell> made(std::span<const ControlBase::PropertyRow> table)
         p->setId(keyNames()[indexOf(row.key)]);
         if (row.captionId >= 0)
             p->setIdToDisplay(clsMultiLanguageSupport::text(row.captionId));
+        p->setIsLockedEdit(editLock);
+        p->setIsLockedExpression(expressionLock);
     }
     return cells;
 }
 
 // Every control of a class starts with the same properties: they are made once per table
-// and copied, and made again once the language object's texts change.
-const std::vector<PropertyCell>& madeFor(std::span<const ControlBase::PropertyRow> table)
+// and locks and copied, and made again once the language object's texts change.
+const std::vector<PropertyCell>& madeFor(std::span<const ControlBase::PropertyRow> table, bool editLock,
+                                         bool expressionLock)
 {
     struct Made {
         const ControlBase::PropertyRow* table;
         size_t size;
+        bool editLock;
+        bool expressionLock;
         quint64 generation;
         std::vector<PropertyCell> cells;
     };
     thread_local std::vector<Made> madeTables;
     const quint64 generation = clsMultiLanguageSupport::textsGeneration();
     for (Made& m : madeTables) {
-        if (m.table != table.data() || m.size != table.size())
+        if (m.table != table.data() || m.size != table.size() || m.editLock != editLock ||
+            m.expressionLock != expressionLock)
             continue;
         if (m.generation != generation) {
-            m.cells = made(table);
+            m.cells = made(table, editLock, expressionLock);
             m.generation = generation;
         }
         return m.cells;
     }
-    madeTables.push_back({table.data(), table.size(), generation, made(table)});
+    madeTables.push_back(
+        {table.data(), table.size(), editLock, expressionLock, generation, made(table, editLock, expressionLock)});
     return madeTables.back().cells;
 }
 
@@ -175,14 +182,13 @@ ControlBase::ControlBase(QString className, std::span<const PropertyRow> table, 
                          bool expressionLock)
     : m_className(std::move(className))
 {
-    const std::vector<PropertyCell>& cells = madeFor(table);
+    const std::vector<PropertyCell>& cells = madeFor(table, editLock, expressionLock);
     // One allocation for all of them: a control holds some sixteen, and a template
     // thousands of controls.
     auto block = std::make_shared<PropertyCell[]>(table.size());
     for (size_t i = 0; i < table.size(); ++i)
         m_properties[indexOf(table[i].key)] = copyInto(block[i], cells[i]);
     m_propertyBlock = std::move(block);
-    setPropertiesLocks(editLock, expressionLock);
     // The property objects keep no listener; registering keeps the family's contract.
     for (PropertyKey key : {PropertyKey::posLeft, PropertyKey::posTop, PropertyKey::height, PropertyKey::width})
         if (PropertyBase* p = m_properties[indexOf(key)])

@@ -135,12 +135,6 @@ QString numberText(double value, int precision)
 
 } // namespace
 
-Variant::Variant(bool value) : m_type(VarType::Boolean) { m_bool = value; }
-Variant::Variant(qint16 value) : m_type(VarType::Integer) { m_integer = value; }
-Variant::Variant(qint32 value) : m_type(VarType::Long) { m_long = value; }
-Variant::Variant(float value) : m_type(VarType::Single) { m_single = value; }
-Variant::Variant(double value) : m_type(VarType::Double) { m_double = value; }
-Variant::Variant(const QString& value) : m_type(VarType::String), m_string(value) {}
 Variant::Variant(const char* value) : m_type(VarType::String), m_string(QString::fromUtf8(value)) {}
 Variant::Variant(std::shared_ptr<Dispatch> object) : m_type(VarType::Object), m_reference(std::move(object)) {}
 Variant::Variant(QList<Variant> items)

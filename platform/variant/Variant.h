@@ -30,12 +30,12 @@ enum class VarType : quint16 {
 class Variant {
 public:
     Variant() noexcept {} // Empty
-    Variant(bool value);
-    Variant(qint16 value);
-    Variant(qint32 value);
-    Variant(float value);
-    Variant(double value);
-    Variant(const QString& value);
+    Variant(bool value) : m_type(VarType::Boolean) { m_bool = value; }
+    Variant(qint16 value) : m_type(VarType::Integer) { m_integer = value; }
+    Variant(qint32 value) : m_type(VarType::Long) { m_long = value; }
+    Variant(float value) : m_type(VarType::Single) { m_single = value; }
+    Variant(double value) : m_type(VarType::Double) { m_double = value; }
+    Variant(const QString& value) : m_type(VarType::String), m_string(value) {}
     Variant(const char* value);
     Variant(std::shared_ptr<Dispatch> object); // nullptr is Nothing
     Variant(QList<Variant> items);

@@ -12,8 +12,11 @@
 #include "clsPropertyString.h"
 #include "clsPropertyVariant.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -47,20 +50,85 @@ int indexOf(PropertyKey key)
     return static_cast<int>(key);
 }
 
-using PropertyCell =
-    std::variant<clsPropertyBoolean, clsPropertyString, clsPropertyLong, clsPropertySingle, clsPropertyVariant>;
+// A cell starts empty, so that each property is made once, as its own kind.
+using PropertyCell = std::variant<std::monostate, clsPropertyBoolean, clsPropertyString, clsPropertyLong,
+                                  clsPropertySingle, clsPropertyVariant>;
 
-// A cell starts as the first kind.
 PropertyBase* makeProperty(PropertyCell& cell, ControlBase::ValueKind kind)
 {
     switch (kind) {
-    case ControlBase::ValueKind::Boolean: return &std::get<clsPropertyBoolean>(cell);
+    case ControlBase::ValueKind::Boolean: return &cell.emplace<clsPropertyBoolean>();
     case ControlBase::ValueKind::String: return &cell.emplace<clsPropertyString>();
     case ControlBase::ValueKind::Long: return &cell.emplace<clsPropertyLong>();
     case ControlBase::ValueKind::Single: return &cell.emplace<clsPropertySingle>();
     case ControlBase::ValueKind::Variant: break;
     }
     return &cell.emplace<clsPropertyVariant>();
+}
+
+// The copy of a made cell, made in place; nullptr for an empty one.
+PropertyBase* copyInto(PropertyCell& cell, const PropertyCell& from)
+{
+    return std::visit(
+        [&cell](const auto& p) -> PropertyBase* {
+            using Kind = std::decay_t<decltype(p)>;
+            if constexpr (std::is_same_v<Kind, std::monostate>)
+                return nullptr;
+            else
+                return &cell.emplace<Kind>(p);
+        },
+        from);
+}
+
+// The properties of a table as a new control holds them, made from the table's rows with
+// the language object's captions and the class's locks.
+std::vector<PropertyCell> made(std::span<const ControlBase::PropertyRow> table, bool editLock, bool expressionLock)
+{
+    std::vector<PropertyCell> cells(table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        const ControlBase::PropertyRow& row = table[i];
+        PropertyBase* p = makeProperty(cells[i], row.kind);
+        if (!row.initial.isEmpty())
+            p->setValue(row.initial, true);
+        if (row.editorKind != 0)
+            p->setPropertyEditorType(row.editorKind);
+        p->setId(keyNames()[indexOf(row.key)]);
+        if (row.captionId >= 0)
+            p->setIdToDisplay(clsMultiLanguageSupport::text(row.captionId));
+        p->setIsLockedEdit(editLock);
+        p->setIsLockedExpression(expressionLock);
+    }
+    return cells;
+}
+
+// Every control of a class starts with the same properties: they are made once per table
+// and locks and copied, and made again once the language object's texts change.
+const std::vector<PropertyCell>& madeFor(std::span<const ControlBase::PropertyRow> table, bool editLock,
+                                         bool expressionLock)
+{
+    struct Made {
+        const ControlBase::PropertyRow* table;
+        size_t size;
+        bool editLock;
+        bool expressionLock;
+        quint64 generation;
+        std::vector<PropertyCell> cells;
+    };
+    thread_local std::vector<Made> madeTables;
+    const quint64 generation = clsMultiLanguageSupport::textsGeneration();
+    for (Made& m : madeTables) {
+        if (m.table != table.data() || m.size != table.size() || m.editLock != editLock ||
+            m.expressionLock != expressionLock)
+            continue;
+        if (m.generation != generation) {
+            m.cells = made(table, editLock, expressionLock);
+            m.generation = generation;
+        }
+        return m.cells;
+    }
+    madeTables.push_back(
+        {table.data(), table.size(), editLock, expressionLock, generation, made(table, editLock, expressionLock)});
+    return madeTables.back().cells;
 }
 
 } // namespace
@@ -82,10 +150,31 @@ QString ControlBase::keyName(PropertyKey key)
 
 std::optional<PropertyKey> ControlBase::keyOf(const QString& name)
 {
-    const auto& names = keyNames();
-    for (int i = 0; i < PropertyKeyCount; ++i)
-        if (names[i] == name)
+    // Every saved property is looked up: its length leaves at most three names, its first
+    // letter mostly one, before any text is compared.
+    constexpr qsizetype LongestName = 19;
+    constexpr int MostOfOneLength = 3;
+    static const auto byLength = [] {
+        std::array<std::array<int, MostOfOneLength>, LongestName + 1> made;
+        for (auto& candidates : made)
+            candidates.fill(-1);
+        for (int i = 0; i < PropertyKeyCount; ++i) {
+            auto& candidates = made[size_t(keyNames()[i].size())];
+            *std::find(candidates.begin(), candidates.end(), -1) = i;
+        }
+        return made;
+    }();
+    const qsizetype size = name.size();
+    if (size == 0 || size > LongestName)
+        return std::nullopt;
+    const QChar* text = name.constData();
+    for (int i : byLength[size_t(size)]) {
+        if (i < 0)
+            break;
+        const QChar* candidate = keyNames()[i].constData();
+        if (candidate[0] == text[0] && std::memcmp(candidate, text, size_t(size) * sizeof(QChar)) == 0)
             return static_cast<PropertyKey>(i);
+    }
     return std::nullopt;
 }
 
@@ -93,23 +182,13 @@ ControlBase::ControlBase(QString className, std::span<const PropertyRow> table, 
                          bool expressionLock)
     : m_className(std::move(className))
 {
+    const std::vector<PropertyCell>& cells = madeFor(table, editLock, expressionLock);
     // One allocation for all of them: a control holds some sixteen, and a template
     // thousands of controls.
     auto block = std::make_shared<PropertyCell[]>(table.size());
-    for (size_t i = 0; i < table.size(); ++i) {
-        const PropertyRow& row = table[i];
-        PropertyBase* p = makeProperty(block[i], row.kind);
-        if (!row.initial.isEmpty())
-            p->setValue(row.initial, true);
-        if (row.editorKind != 0)
-            p->setPropertyEditorType(row.editorKind);
-        p->setId(keyName(row.key));
-        if (row.captionId >= 0)
-            p->setIdToDisplay(languageText(row.captionId));
-        m_properties[indexOf(row.key)] = p;
-    }
+    for (size_t i = 0; i < table.size(); ++i)
+        m_properties[indexOf(table[i].key)] = copyInto(block[i], cells[i]);
     m_propertyBlock = std::move(block);
-    setPropertiesLocks(editLock, expressionLock);
     // The property objects keep no listener; registering keeps the family's contract.
     for (PropertyKey key : {PropertyKey::posLeft, PropertyKey::posTop, PropertyKey::height, PropertyKey::width})
         if (PropertyBase* p = m_properties[indexOf(key)])
@@ -240,20 +319,20 @@ bool ControlBase::loadProperty(const QString& name, const QString& propertyId, c
     const auto key = keyOf(name);
     if (!key || !m_properties[indexOf(*key)])
         return false;
-    Variant loaded = value;
+    std::optional<Variant> code;
     if (*key == PropertyKey::fontSize && !value.isEmpty() && !value.isNull()) {
         const double points = value.toDouble();
         if (points == 10.0)
-            loaded = Variant(qint16(0));
+            code = Variant(qint16(0));
         else if (points == 12.0)
-            loaded = Variant(qint16(1));
+            code = Variant(qint16(1));
         else if (points == 20.0)
-            loaded = Variant(qint16(2));
+            code = Variant(qint16(2));
     }
     IProperty& p = *m_properties[indexOf(*key)];
     const bool expressionTaken = p.setExpressionId(expressionId);
     const bool idTaken = p.setId(propertyId);
-    const bool valueTaken = p.setValue(loaded, true);
+    const bool valueTaken = p.setValue(code ? *code : value, true);
     return expressionTaken && idTaken && valueTaken;
 }
 

@@ -106,7 +106,9 @@ public:
 
 protected:
     // Builds the table in its order, then sets the locks on every property and listens to
-    // the positioning properties. Captions are read from the language object now.
+    // the positioning properties. Captions are the language object's current ones. The
+    // table is the class's own, living as long as the program: what is made from it is kept
+    // for the next control.
     ControlBase(QString className, std::span<const PropertyRow> table, bool editLock, bool expressionLock);
 
     // The held property of that id; nullptr when the class holds none.

@@ -86,12 +86,18 @@ bool LeafControl::setProperty(const QString& vsPropertyName, const QString& vsPr
                               const QString& vsExpressionId, bool)
 {
     return ErrorHandling::orNeutral(false, [&] {
-        auto loaded = [this](const QString& text) { return m_keepsLoadedBlanks ? text : trimSpaces(text); };
-        const QString name = loaded(vsPropertyName);
-        if (name == QLatin1String("containerId"))
-            return setContainerId(vvntValue.toString(), false);
-        return loadProperty(name, loaded(vsPropertyId), vvntValue, loaded(vsExpressionId));
+        if (m_keepsLoadedBlanks)
+            return loadAsGiven(vsPropertyName, vsPropertyId, vvntValue, vsExpressionId);
+        return loadAsGiven(trimSpaces(vsPropertyName), trimSpaces(vsPropertyId), vvntValue, trimSpaces(vsExpressionId));
     });
+}
+
+bool LeafControl::loadAsGiven(const QString& name, const QString& propertyId, const Variant& value,
+                              const QString& expressionId)
+{
+    if (name == QLatin1String("containerId"))
+        return setContainerId(value.toString(), false);
+    return loadProperty(name, propertyId, value, expressionId);
 }
 
 std::shared_ptr<clsObjectList> LeafControl::getProperties(qint32 vListType)

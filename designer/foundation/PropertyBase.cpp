@@ -6,6 +6,7 @@
 #include "clsEventProperty.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 std::atomic<quint64> watchedSetCount{0};
@@ -23,10 +24,8 @@ void PropertyBase::countSet() const
 }
 
 PropertyBase::PropertyBase(VarType valueType, qint32 editorType, Variant zero)
-    : m_valueType(static_cast<qint32>(valueType)), m_value(std::move(zero))
+    : m_editorType(editorType), m_valueType(static_cast<qint32>(valueType)), m_value(std::move(zero))
 {
-    setValueState(StateNoValue);
-    setPropertyEditorType(editorType);
 }
 
 bool PropertyBase::setExpressionId(const QString& vsValue)
@@ -35,18 +34,42 @@ bool PropertyBase::setExpressionId(const QString& vsValue)
     return true;
 }
 
+namespace {
+// The same text to every reader: what a getter answers does not tell the two apart.
+bool sameText(const QString& held, const QString& given)
+{
+    if (held.isNull() || given.isNull())
+        return held.isNull() == given.isNull();
+    return held.size() == given.size() &&
+           (held.constData() == given.constData() ||
+            std::memcmp(held.constData(), given.constData(), size_t(held.size()) * sizeof(QChar)) == 0);
+}
+} // namespace
+
+PropertyBase::Names& PropertyBase::writableNames()
+{
+    if (!m_names)
+        m_names = new Names;
+    else
+        m_names.detach();
+    return *m_names;
+}
+
 bool PropertyBase::setId(const QString& vsValue)
 {
     const QString id = trimSpaces(vsValue);
     if (id.isEmpty())
         return false;
-    m_id = id;
+    if (!m_names || !sameText(m_names->id, id))
+        writableNames().id = id;
     return true;
 }
 
 bool PropertyBase::setIdToDisplay(const QString& vsValue)
 {
-    m_idToDisplay = vsValue;
+    const bool held = m_names ? sameText(m_names->idToDisplay, vsValue) : vsValue.isNull();
+    if (!held)
+        writableNames().idToDisplay = vsValue;
     return true;
 }
 
@@ -73,21 +96,15 @@ bool PropertyBase::setValue(const Variant& vvntValue, bool vbMayChangeValueState
 
 bool PropertyBase::assign(const Variant& vvntValue, bool vbMayChangeValueState)
 {
-    const Variant proposed = vvntValue;
-    if (proposed.isEmpty() || proposed.isNull()) {
+    if (vvntValue.isEmpty() || vvntValue.isNull()) {
         if (vbMayChangeValueState)
             m_valueState = StateNoValue;
         return false;
     }
     try {
-        const Variant converted = convert(proposed);
-        // On the stack, handed out without ownership: a value set costs no allocation, and
-        // a template sets some sixteen for each of its controls.
-        clsEventProperty event;
-        event.init(std::static_pointer_cast<IObject>(weak_from_this().lock()), converted, QString());
-        dispatchEvent(std::shared_ptr<IEvent>(std::shared_ptr<void>(), &event));
-        if (event.getAcceptNewValue()) {
-            m_value = converted;
+        Variant converted = convert(vvntValue);
+        if (!mayDispatch() || offered(converted)) {
+            m_value = std::move(converted);
             m_valueState = StateHasValue;
             return true;
         }
@@ -97,6 +114,15 @@ bool PropertyBase::assign(const Variant& vvntValue, bool vbMayChangeValueState)
     if (vbMayChangeValueState)
         m_valueState = StateNoValue;
     return false;
+}
+
+bool PropertyBase::offered(const Variant& converted)
+{
+    // On the stack, handed out without ownership: the event must not outlive the call.
+    clsEventProperty event;
+    event.init(std::static_pointer_cast<IObject>(weak_from_this().lock()), converted, QString());
+    dispatchEvent(std::shared_ptr<IEvent>(std::shared_ptr<void>(), &event));
+    return event.getAcceptNewValue();
 }
 
 bool PropertyBase::setValueState(qint32 vValue)

@@ -4,9 +4,11 @@
 #include "NoBehaviourObject.h"
 #include "RaisedError.h"
 
+#include <QSharedData>
 #include <QString>
 
 #include <memory>
+#include <typeinfo>
 
 // What the six property classes share: the texts, locks, editor kind and value state of
 // IProperty, and the change sequence of setValue. A class adds its value type, its
@@ -16,10 +18,12 @@
 // a clsEventProperty to dispatchEvent and taken unless the event comes back refused. The
 // event lives through that call only: a dispatch must not keep it. The event's source is
 // the property when it lives in a shared_ptr of its own, nullptr when it lives in its
-// control's block of properties.
+// control's block of properties. A property of one of the six classes themselves keeps the
+// base's dispatch, which refuses nothing: its sets make no event.
 // A refusal or a failed conversion answers false and, when vbMayChangeValueState is
 // set, leaves the property without a value (state 2); it never raises. Properties are
-// copied member by member by their controls, never through IObject.
+// copied by their controls, never through IObject: member by member into a control's copy,
+// whole from the ones a control class made once into each new control.
 class PropertyBase : public IProperty, public NoBehaviourObject, public std::enable_shared_from_this<PropertyBase> {
 public:
     static constexpr qint32 StateHasValue = 0;
@@ -31,9 +35,9 @@ public:
     void setReplaceSpecialChars(bool) override {}
     QString getExpressionId() override { return m_expressionId; }
     bool setExpressionId(const QString& vsValue) override;
-    QString getId() override { return m_id; }
+    QString getId() override { return m_names ? m_names->id : QString(); }
     bool setId(const QString& vsValue) override;
-    QString getIdToDisplay() override { return m_idToDisplay; }
+    QString getIdToDisplay() override { return m_names ? m_names->idToDisplay : QString(); }
     bool setIdToDisplay(const QString& vsValue) override;
     bool getIsLocked() override { return m_lockedEdit && m_lockedExpression; }
     void setIsLocked(bool vbValue) override;
@@ -65,20 +69,31 @@ protected:
     virtual QString className() const = 0;
     // Boolean and String answer their held value even without one.
     virtual bool raisesWithoutValue() const { return true; }
+    // Whether the object is of a class below the six, which may dispatch on its own.
+    virtual bool mayDispatch() const = 0;
 
 private:
     bool assign(const Variant& vvntValue, bool vbMayChangeValueState);
+    // Offers the converted value to dispatchEvent; true unless the event comes back refused.
+    bool offered(const Variant& converted);
     void countSet() const;
 
+    // The id and caption, which nearly every property keeps as its class made them: copies
+    // share them until one of the two is set to another text. None is two null texts.
+    struct Names : QSharedData {
+        QString id;
+        QString idToDisplay;
+    };
+    Names& writableNames();
+
     QString m_expressionId;
-    QString m_id;
-    QString m_idToDisplay;
+    QExplicitlySharedDataPointer<Names> m_names;
     // The small members together: a control holds many properties.
     bool m_lockedEdit = false;
     bool m_lockedExpression = false;
     bool m_watched = false;
-    qint32 m_valueState = 0;
-    qint32 m_editorType = 0;
+    qint32 m_valueState = StateNoValue;
+    qint32 m_editorType;
     qint32 m_valueType;
     Variant m_value;
 };

@@ -3,12 +3,26 @@
 #include "RaisedError.h"
 #include "Variant.h"
 
+#include <atomic>
+
 namespace {
 std::shared_ptr<clsMultiLanguageSupport>& slot()
 {
     static std::shared_ptr<clsMultiLanguageSupport> language;
     return language;
 }
+
+std::atomic<quint64> generation{0};
+
+void textsChanged()
+{
+    generation.fetch_add(1, std::memory_order_acq_rel);
+}
+}
+
+quint64 clsMultiLanguageSupport::textsGeneration()
+{
+    return generation.load(std::memory_order_acquire);
 }
 
 clsMultiLanguageSupport::clsMultiLanguageSupport() : m_texts(std::make_shared<clsStringList>()) {}
@@ -17,6 +31,7 @@ void clsMultiLanguageSupport::setLanguageStringsForLanguageId(const QString& vsL
                                                               const std::shared_ptr<clsKeyValueList>& voStrings)
 {
     m_languageId = vsLanguageId;
+    textsChanged();
     try {
         m_texts->clear();
         if (!voStrings)
@@ -24,7 +39,9 @@ void clsMultiLanguageSupport::setLanguageStringsForLanguageId(const QString& vsL
         const qint16 count = Variant(voStrings->getCount()).toInteger();
         for (qint16 i = 0; i < count; ++i)
             m_texts->add(voStrings->valueAt(i));
+        textsChanged();
     } catch (...) {
+        textsChanged();
         const RaisedError e = RaisedError::current();
         const QString crlf = QStringLiteral("\r\n");
         throw RaisedError(e.number, QStringLiteral("clsMultiLanguageSupport"),
@@ -51,9 +68,11 @@ std::shared_ptr<clsMultiLanguageSupport> clsMultiLanguageSupport::processWide()
 void clsMultiLanguageSupport::installProcessWide(std::shared_ptr<clsMultiLanguageSupport> language)
 {
     slot() = std::move(language);
+    textsChanged();
 }
 
 void clsMultiLanguageSupport::releaseProcessWide()
 {
     slot().reset();
+    textsChanged();
 }

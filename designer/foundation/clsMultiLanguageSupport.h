@@ -30,6 +30,10 @@ public:
     static void releaseProcessWide();
     // The text of an id from the process-wide object.
     static QString text(qint16 viId) { return processWide()->getString(viId); }
+    // Moves on whenever a text that text() answers may have changed: a new or released
+    // process-wide object, or new texts in any object. Holding it, a reader may keep what
+    // text() answered.
+    static quint64 textsGeneration();
 
 private:
     QString m_languageId;

@@ -11,5 +11,6 @@ public:
 protected:
     Variant convert(const Variant& value) const override;
     QString className() const override { return QStringLiteral("clsPropertyBoolean"); }
+    bool mayDispatch() const override { return typeid(*this) != typeid(clsPropertyBoolean); }
     bool raisesWithoutValue() const override { return false; }
 };

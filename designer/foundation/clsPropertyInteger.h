@@ -10,4 +10,5 @@ public:
 protected:
     Variant convert(const Variant& value) const override;
     QString className() const override { return QStringLiteral("clsPropertyInteger"); }
+    bool mayDispatch() const override { return typeid(*this) != typeid(clsPropertyInteger); }
 };

@@ -12,4 +12,5 @@ public:
 protected:
     Variant convert(const Variant& value) const override;
     QString className() const override { return QStringLiteral("clsPropertySingle"); }
+    bool mayDispatch() const override { return typeid(*this) != typeid(clsPropertySingle); }
 };

@@ -10,5 +10,6 @@ public:
 protected:
     Variant convert(const Variant& value) const override;
     QString className() const override { return QStringLiteral("clsPropertyString"); }
+    bool mayDispatch() const override { return typeid(*this) != typeid(clsPropertyString); }
     bool raisesWithoutValue() const override { return false; }
 };

@@ -53,6 +53,8 @@ double radixNumber(const QString& digits, int radix)
 
 double readLeadingNumber(const QString& text)
 {
+    if (const auto whole = wholeNumber(text))
+        return *whole;
     const QString s = compacted(text);
     if (s.size() >= 2 && s[0] == QLatin1Char('&')) {
         const QChar kind = s[1].toUpper();

@@ -1,6 +1,6 @@
 #include "TrimSpaces.h"
 
-QString trimSpaces(const QString& text)
+QString trimSpacesCut(const QString& text)
 {
     qsizetype from = 0;
     qsizetype to = text.size();

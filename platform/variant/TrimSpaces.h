@@ -2,6 +2,15 @@
 
 #include <QString>
 
+// trimSpaces of a text with a space at one end at least.
+QString trimSpacesCut(const QString& text);
+
 // Leading and trailing spaces removed, and only those, as the old Trim did: a tab or
-// any other blank stays part of the text.
-QString trimSpaces(const QString& text);
+// any other blank stays part of the text. Most texts have no space at either end: they
+// are answered shared, as a cut of the whole would be.
+inline QString trimSpaces(const QString& text)
+{
+    if (text.isEmpty() || (text.front() != QLatin1Char(' ') && text.back() != QLatin1Char(' ')))
+        return text;
+    return trimSpacesCut(text);
+}

@@ -46,6 +46,8 @@ bool isBlank(QChar c)
 // sign, digits with thousands separators, the decimal separator, an exponent, or &H/&O.
 double parseNumber(const QString& text)
 {
+    if (const auto whole = wholeNumber(text))
+        return *whole;
     const RegionalSettings& rs = RegionalSettings::current();
     qsizetype begin = 0, end = text.size();
     while (begin < end && isBlank(text[begin]))
@@ -133,12 +135,6 @@ QString numberText(double value, int precision)
 
 } // namespace
 
-Variant::Variant(bool value) : m_type(VarType::Boolean) { m_bool = value; }
-Variant::Variant(qint16 value) : m_type(VarType::Integer) { m_integer = value; }
-Variant::Variant(qint32 value) : m_type(VarType::Long) { m_long = value; }
-Variant::Variant(float value) : m_type(VarType::Single) { m_single = value; }
-Variant::Variant(double value) : m_type(VarType::Double) { m_double = value; }
-Variant::Variant(const QString& value) : m_type(VarType::String), m_string(value) {}
 Variant::Variant(const char* value) : m_type(VarType::String), m_string(QString::fromUtf8(value)) {}
 Variant::Variant(std::shared_ptr<Dispatch> object) : m_type(VarType::Object), m_reference(std::move(object)) {}
 Variant::Variant(QList<Variant> items)
@@ -146,26 +142,16 @@ Variant::Variant(QList<Variant> items)
 {
 }
 
-Variant::Variant(const Variant& other) : m_type(other.m_type)
-{
-    copyPayload(other);
-}
-
-Variant::Variant(Variant&& other) noexcept : m_type(other.m_type)
-{
-    movePayload(std::move(other));
-}
-
 // Through a copy: the other may live inside this one's array (v = v.toArray()[0]), which
 // the old payload's release would free.
-Variant& Variant::operator=(const Variant& other)
+Variant& Variant::assignResource(const Variant& other)
 {
     if (this != &other)
         *this = Variant(other);
     return *this;
 }
 
-Variant& Variant::operator=(Variant&& other) noexcept
+Variant& Variant::assignResource(Variant&& other) noexcept
 {
     if (this != &other) {
         Variant taken(std::move(other));
@@ -174,11 +160,6 @@ Variant& Variant::operator=(Variant&& other) noexcept
         movePayload(std::move(taken));
     }
     return *this;
-}
-
-Variant::~Variant()
-{
-    destroyPayload();
 }
 
 void Variant::destroyPayload() noexcept
@@ -271,6 +252,11 @@ bool Variant::toBool() const
     case VarType::Null: throw RaisedError::vb(VbError::InvalidUseOfNull);
     case VarType::Boolean: return m_bool;
     case VarType::String: {
+        // The saved forms, without a trimmed copy.
+        if (m_string == u"True")
+            return true;
+        if (m_string == u"False")
+            return false;
         const QString t = m_string.trimmed();
         if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
             return true;

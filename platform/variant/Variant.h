@@ -30,20 +30,53 @@ enum class VarType : quint16 {
 class Variant {
 public:
     Variant() noexcept {} // Empty
-    Variant(bool value);
-    Variant(qint16 value);
-    Variant(qint32 value);
-    Variant(float value);
-    Variant(double value);
-    Variant(const QString& value);
+    Variant(bool value) : m_type(VarType::Boolean) { m_bool = value; }
+    Variant(qint16 value) : m_type(VarType::Integer) { m_integer = value; }
+    Variant(qint32 value) : m_type(VarType::Long) { m_long = value; }
+    Variant(float value) : m_type(VarType::Single) { m_single = value; }
+    Variant(double value) : m_type(VarType::Double) { m_double = value; }
+    Variant(const QString& value) : m_type(VarType::String), m_string(value) {}
     Variant(const char* value);
     Variant(std::shared_ptr<Dispatch> object); // nullptr is Nothing
     Variant(QList<Variant> items);
-    Variant(const Variant& other);
-    Variant(Variant&& other) noexcept;
-    Variant& operator=(const Variant& other);
-    Variant& operator=(Variant&& other) noexcept;
-    ~Variant();
+    // Kinds without a text or reference copy inline: models copy many small values.
+    Variant(const Variant& other) : m_type(other.m_type)
+    {
+        if (holdsResource())
+            copyPayload(other);
+        else
+            m_double = other.m_double;
+    }
+    Variant(Variant&& other) noexcept : m_type(other.m_type)
+    {
+        if (holdsResource())
+            movePayload(std::move(other));
+        else
+            m_double = other.m_double;
+    }
+    Variant& operator=(const Variant& other)
+    {
+        if (!holdsResource() && !other.holdsResource()) {
+            m_type = other.m_type;
+            m_double = other.m_double;
+            return *this;
+        }
+        return assignResource(other);
+    }
+    Variant& operator=(Variant&& other) noexcept
+    {
+        if (!holdsResource() && !other.holdsResource()) {
+            m_type = other.m_type;
+            m_double = other.m_double;
+            return *this;
+        }
+        return assignResource(std::move(other));
+    }
+    ~Variant()
+    {
+        if (holdsResource())
+            destroyPayload();
+    }
 
     static Variant null();
     static Variant nothing();
@@ -84,6 +117,9 @@ private:
     // of their many properties.
     bool holdsText() const { return m_type == VarType::String; }
     bool holdsReference() const { return m_type == VarType::Object || m_type == VarType::Array; }
+    bool holdsResource() const { return holdsText() || holdsReference(); }
+    Variant& assignResource(const Variant& other);
+    Variant& assignResource(Variant&& other) noexcept;
     void destroyPayload() noexcept;
     void copyPayload(const Variant& other);
     void movePayload(Variant&& other) noexcept;

@@ -344,6 +344,44 @@ TEST_F(ControlTest, CaptionsAreReadOnceButSynthesizedEntriesFollowTheLanguage)
     EXPECT_EQ(clsLabelControl().getValue()->getIdToDisplay(), QStringLiteral("u23"));
 }
 
+// Controls start from the same properties: a change to one control's property ids,
+// captions or values is its own.
+TEST_F(ControlTest, ControlsOfAClassChangeTheirPropertiesApart)
+{
+    clsLabelControl first;
+    first.getName()->setId(QStringLiteral("renamed"));
+    first.getName()->setIdToDisplay(QStringLiteral("Renamed"));
+    first.getFontName()->setValue(Variant(qint32(5)), true);
+    first.getPosTop()->setExpressionId(QStringLiteral("E1"));
+    clsLabelControl second;
+    EXPECT_EQ(second.getName()->getId(), QStringLiteral("name"));
+    EXPECT_EQ(second.getName()->getIdToDisplay(), QStringLiteral("t18"));
+    EXPECT_EQ(second.getFontName()->getValue().toLong(), 1);
+    EXPECT_TRUE(second.getPosTop()->getExpressionId().isEmpty());
+    EXPECT_EQ(first.getName()->getId(), QStringLiteral("renamed"));
+    EXPECT_EQ(first.getName()->getIdToDisplay(), QStringLiteral("Renamed"));
+}
+
+// Captions are shared between controls: a control made after the language object was
+// replaced or released shows what that object holds, as one made for the first time would.
+TEST_F(ControlTest, CaptionsOfNewControlsFollowTheInstalledLanguageObject)
+{
+    EXPECT_EQ(clsLabelControl().getValue()->getIdToDisplay(), QStringLiteral("t23"));
+    auto texts = std::make_shared<clsKeyValueList>();
+    for (int i = 0; i < 20; ++i)
+        texts->add(QString(), QStringLiteral("v%1").arg(i));
+    auto language = std::make_shared<clsMultiLanguageSupport>();
+    language->setLanguageStringsForLanguageId(QStringLiteral("es"), texts);
+    clsMultiLanguageSupport::installProcessWide(language);
+    clsDataTextBoxControl box;
+    EXPECT_EQ(box.getFontColor()->getIdToDisplay(), QStringLiteral("v7"));
+    EXPECT_TRUE(box.getValue()->getIdToDisplay().isNull()); // beyond the texts
+    clsMultiLanguageSupport::releaseProcessWide();
+    EXPECT_TRUE(clsLabelControl().getFontColor()->getIdToDisplay().isEmpty());
+    installNumberedLanguage();
+    EXPECT_EQ(clsLabelControl().getFontColor()->getIdToDisplay(), QStringLiteral("t7"));
+}
+
 // --- loading saved properties: the label and the picture trim, the data boxes do not
 
 using LabelTest = ControlTest;

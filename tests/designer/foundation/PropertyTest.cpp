@@ -213,6 +213,32 @@ TEST(Property, TextsAndLocks)
     EXPECT_EQ(p.getPropertyEditorType(), 99);
 }
 
+// Copies share their id and caption until one sets another: neither sees the other's, and
+// a null caption stays apart from an empty one.
+TEST(Property, CopiesKeepTheirOwnIdAndCaption)
+{
+    clsPropertyString original;
+    EXPECT_TRUE(original.getId().isNull());
+    EXPECT_TRUE(original.getIdToDisplay().isNull());
+    original.setIdToDisplay(QString());
+    EXPECT_TRUE(original.getIdToDisplay().isNull());
+    original.setIdToDisplay(QStringLiteral(""));
+    EXPECT_FALSE(original.getIdToDisplay().isNull());
+    original.setId(QStringLiteral("name"));
+    original.setIdToDisplay(QStringLiteral("Nome"));
+
+    clsPropertyString copy = original;
+    EXPECT_TRUE(copy.setId(QStringLiteral("other")));
+    EXPECT_EQ(original.getId(), QStringLiteral("name"));
+    EXPECT_EQ(copy.getIdToDisplay(), QStringLiteral("Nome"));
+    original.setIdToDisplay(QString());
+    EXPECT_TRUE(original.getIdToDisplay().isNull());
+    EXPECT_EQ(copy.getIdToDisplay(), QStringLiteral("Nome"));
+    EXPECT_EQ(copy.getId(), QStringLiteral("other"));
+    EXPECT_FALSE(copy.setId(QStringLiteral(" ")));
+    EXPECT_EQ(copy.getId(), QStringLiteral("other"));
+}
+
 // A cache of watched values is told of every set, a refused one too; unwatched sets pass
 // unseen.
 TEST(PropertyWatch, EverySetOfAWatchedPropertyIsCounted)

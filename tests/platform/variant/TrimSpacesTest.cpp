@@ -21,3 +21,12 @@ TEST(TrimSpaces, RemovesOnlyOuterSpaces)
         EXPECT_EQ(trimSpaces(text), QString::fromUtf16(c.trimmed)) << text.toStdString();
     }
 }
+
+// Callers tell a missing text from an empty one: trimming keeps a null text null and makes
+// a text of spaces only an empty one.
+TEST(TrimSpaces, KeepsNullApartFromEmpty)
+{
+    EXPECT_TRUE(trimSpaces(QString()).isNull());
+    EXPECT_FALSE(trimSpaces(QStringLiteral("  ")).isNull());
+    EXPECT_FALSE(trimSpaces(QStringLiteral("")).isNull());
+}

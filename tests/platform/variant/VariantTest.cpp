@@ -91,6 +91,28 @@ TEST_F(Locales, TextToNumberUnderEitherLocale)
     }
 }
 
+// Texts of a sign and digits alone take a shorter way: it must answer what the full reading
+// answers, at the edge of its 15 digits too, under either locale and for the leading number.
+TEST_F(Locales, WholeNumberTextsReadAsTheFullReadingDoes)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {{"0", 0}, {"+7", 7}, {"007", 7}, {"-15", -15}, {"999999999999999", 999999999999999.0},
+                 {"1234567890123456", 1234567890123456.0}, {"-9007199254740993", -9007199254740992.0}};
+    for (bool comma : {false, true}) {
+        RegionalSettings::setCurrent(comma ? commaLocale() : RegionalSettings::english());
+        for (const auto& c : cases) {
+            EXPECT_EQ(Variant(c.text).toDouble(), c.value) << c.text;
+            EXPECT_EQ(readLeadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+        }
+        EXPECT_TRUE(std::signbit(Variant("-0").toDouble()));
+        EXPECT_TRUE(std::signbit(readLeadingNumber(QStringLiteral("-0"))));
+        EXPECT_EQ(errorOf([] { Variant("+").toDouble(); }), VbError::TypeMismatch);
+        EXPECT_EQ(errorOf([] { Variant("-").toLong(); }), VbError::TypeMismatch);
+    }
+}
+
 TEST_F(Locales, BooleansFollowTheComRules)
 {
     dot();
@@ -99,6 +121,8 @@ TEST_F(Locales, BooleansFollowTheComRules)
     EXPECT_TRUE(Variant(0.1).toBool());
     EXPECT_FALSE(Variant(qint16(0)).toBool());
     EXPECT_TRUE(Variant("tRUE").toBool());
+    EXPECT_TRUE(Variant("True").toBool());
+    EXPECT_FALSE(Variant("False").toBool());
     EXPECT_FALSE(Variant(" False ").toBool());
     EXPECT_TRUE(Variant("-2").toBool());
     EXPECT_FALSE(Variant("0").toBool());

@@ -40,13 +40,15 @@ bool isNameCharacter(QChar c)
 // a doubled quote inside a literal leaves the count odd after it, as it should.
 bool insideStringLiteral(const QString& text, qsizetype pos)
 {
-    return text.left(pos).count(QLatin1Char('"')) % 2 == 1;
+    return QStringView(text).left(pos).count(QLatin1Char('"')) % 2 == 1;
 }
 
 // The text with every character inside a literal turned into a quote, so that nothing written in
 // a literal looks like a call.
 QString maskStringLiterals(const QString& text)
 {
+    if (!text.contains(QLatin1Char('"')))
+        return text;
     QString masked = text;
     bool inside = false;
     for (QChar& c : masked) {
@@ -58,6 +60,29 @@ QString maskStringLiterals(const QString& text)
     return masked;
 }
 
+// False only where the aggregation pattern cannot match: a piece of ASCII text naming none of
+// the four functions. Spares the pattern for most pieces; text beyond ASCII goes to the
+// pattern, whose letter case rules reach there.
+bool mayCallAggregation(QStringView piece)
+{
+    if (piece.size() < 3)
+        return false;
+    for (const QChar c : piece)
+        if (c.unicode() >= 0x80)
+            return true;
+    for (const char* name : {"sum", "avg", "max", "min"})
+        if (piece.contains(QLatin1String(name, 3), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Every evaluator answers the same constants and none changes them: one table for the process.
+const std::shared_ptr<clsConstants>& sharedConstants()
+{
+    static const std::shared_ptr<clsConstants> constants = std::make_shared<clsConstants>();
+    return constants;
+}
+
 RaisedError notSet(const char* what)
 {
     return RaisedError::vb(VbError::ObjectVariableNotSet, classSource + QLatin1Char('.') + QLatin1String(what));
@@ -65,7 +90,7 @@ RaisedError notSet(const char* what)
 }
 
 clsExpressionsEvaluator::clsExpressionsEvaluator()
-    : moConstants(std::make_shared<clsConstants>()), moFunctions(std::make_shared<ExpressionEvalFunctions>()),
+    : moConstants(sharedConstants()), moFunctions(std::make_shared<ExpressionEvalFunctions>()),
       moExtraData(std::make_shared<ExtraData>())
 {
 }
@@ -170,7 +195,8 @@ qint16 clsExpressionsEvaluator::parseAggregationFunctions(const QString& vsExpre
         const qsizetype open = masked.indexOf(QLatin1Char('('), start);
         const qsizetype end = open < 0 ? masked.size() : open;
         const QString piece = vsExpression.mid(start, end - start);
-        if (aggregationPattern().match(masked.mid(start, end - start)).hasMatch()) {
+        const QStringView maskedPiece = QStringView(masked).mid(start, end - start);
+        if (mayCallAggregation(maskedPiece) && aggregationPattern().match(maskedPiece.toString()).hasMatch()) {
             ready += piece + QLatin1Char('(') + QString::number(n) + QLatin1Char(',');
             n = Variant(n + 1).toInteger(); // more calls than a 16-bit count holds overflow
         } else {
@@ -210,6 +236,7 @@ std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFieldsFromExp
         const QString name = field->getSuppliedName();
         if (name.isEmpty())
             continue;
+        QString lookup; // made at the first rewrite of the name
         qsizetype p = 0; // 0-based here
         while (true) {
             p = ready.indexOf(name, p, Qt::CaseInsensitive);
@@ -221,7 +248,8 @@ std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFieldsFromExp
                                  (after >= ready.size() || !isNameCharacter(ready[after]));
             if (rewrite) {
                 used->add(field->getId());
-                const QString lookup = dataFieldLookup(name);
+                if (lookup.isNull())
+                    lookup = dataFieldLookup(name);
                 ready.replace(p, name.size(), lookup);
                 p += lookup.size() - 1; // on the look-up's last character
             } else {

@@ -26,16 +26,6 @@ inline constexpr qsizetype PlainTextSize = 512;
 qsizetype plainValueText(const Variant& vvntValue, char* vBuffer);
 
 void setAttribute(pugi::xml_node voNode, const char* vsName, const QString& vsValue);
-// strcmp's equality, inline: the names compared are a few characters long.
-inline bool sameName(const char* vsA, const char* vsB)
-{
-    while (*vsA && *vsA == *vsB) {
-        ++vsA;
-        ++vsB;
-    }
-    return *vsA == *vsB;
-}
-
 // The attribute's value; raises 91 when the node does not carry it.
 QString requiredAttribute(const pugi::xml_node& voNode, const char* vsName, const QString& vsSource);
 // The same for an attribute already found: raises 91 for a null one.
@@ -52,6 +42,16 @@ std::array<pugi::xml_attribute, N> attributesNamed(const pugi::xml_node& voNode,
 bool hasAttributes(const pugi::xml_node& voNode);
 // The concatenated text of every text and CDATA node below the node.
 QString nodeText(const pugi::xml_node& voNode);
+
+// strcmp's equality, inline: the names compared are a few characters long.
+inline bool sameName(const char* vsA, const char* vsB)
+{
+    while (*vsA && *vsA == *vsB) {
+        ++vsA;
+        ++vsB;
+    }
+    return *vsA == *vsB;
+}
 
 // The first element named vsName from voNode on along its siblings (voNode included); null
 // when none.

@@ -78,7 +78,23 @@ private:
         T item;
     };
 
-    static QString fold(const QString& key) { return key.toCaseFolded(); }
+    static QString fold(const QString& key)
+    {
+        // An ASCII key, the usual kind, folds by its capitals alone.
+        bool capitals = false;
+        for (const QChar c : key) {
+            if (c.unicode() >= 0x80)
+                return key.toCaseFolded();
+            capitals = capitals || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        }
+        if (!capitals)
+            return key;
+        QString folded = key;
+        for (QChar& c : folded)
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(c.unicode() + ('a' - 'A'));
+        return folded;
+    }
 
     qint32 positionIndex(qint32 position) const
     {

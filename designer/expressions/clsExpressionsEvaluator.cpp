@@ -67,12 +67,17 @@ bool mayCallAggregation(QStringView piece)
 {
     if (piece.size() < 3)
         return false;
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
     for (const QChar c : piece)
         if (c.unicode() >= 0x80)
             return true;
-    for (const char* name : {"sum", "avg", "max", "min"})
-        if (piece.contains(QLatin1String(name, 3), Qt::CaseInsensitive))
+    for (qsizetype i = 0; i + 3 <= piece.size(); ++i) {
+        const char16_t a = lower(piece[i].unicode()), b = lower(piece[i + 1].unicode()),
+                       c = lower(piece[i + 2].unicode());
+        if ((a == u's' && b == u'u' && c == u'm') || (a == u'a' && b == u'v' && c == u'g') ||
+            (a == u'm' && ((b == u'a' && c == u'x') || (b == u'i' && c == u'n'))))
             return true;
+    }
     return false;
 }
 
@@ -90,8 +95,7 @@ RaisedError notSet(const char* what)
 }
 
 clsExpressionsEvaluator::clsExpressionsEvaluator()
-    : moConstants(sharedConstants()), moFunctions(std::make_shared<ExpressionEvalFunctions>()),
-      moExtraData(std::make_shared<ExtraData>())
+    : moConstants(sharedConstants()), moExtraData(std::make_shared<ExtraData>())
 {
 }
 
@@ -100,13 +104,28 @@ clsExpressionsEvaluator::~clsExpressionsEvaluator()
     moScriptControl.reset();
 }
 
+ExpressionEvalFunctions& clsExpressionsEvaluator::functions()
+{
+    if (!moFunctions)
+        moFunctions = std::make_shared<ExpressionEvalFunctions>();
+    return *moFunctions;
+}
+
 QString clsExpressionsEvaluator::dataFieldLookup(const QString& vsSuppliedName)
 {
     // The name goes into a string literal: its quotes are doubled, so no name can end the
     // literal and add script text of its own.
-    QString escaped = vsSuppliedName;
-    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QStringLiteral("oDf.item(\"") + escaped + QStringLiteral("\").getValue");
+    const QLatin1String head("oDf.item(\""), tail("\").getValue");
+    QString lookup;
+    lookup.reserve(head.size() + 2 * vsSuppliedName.size() + tail.size());
+    lookup += head;
+    for (const QChar c : vsSuppliedName) {
+        lookup += c;
+        if (c == QLatin1Char('"'))
+            lookup += c;
+    }
+    lookup += tail;
+    return lookup;
 }
 
 void clsExpressionsEvaluator::bindAggregationArrays(const std::shared_ptr<IGeneralControl>& voControl)
@@ -115,8 +134,8 @@ void clsExpressionsEvaluator::bindAggregationArrays(const std::shared_ptr<IGener
     if (!box)
         throw RaisedError::vb(voControl ? VbError::TypeMismatch : VbError::ObjectVariableNotSet,
                               classSource + QStringLiteral(".bindAggregationArrays"));
-    moFunctions->moPreviousResults = box->getResultsPrevious();
-    moFunctions->moNumberOfValues = box->getNumberOfValues();
+    functions().moPreviousResults = box->getResultsPrevious();
+    functions().moNumberOfValues = box->getNumberOfValues();
 }
 
 void clsExpressionsEvaluator::addScriptObjects(const std::shared_ptr<IExpressionPage>& voPage,
@@ -128,7 +147,7 @@ void clsExpressionsEvaluator::addScriptObjects(const std::shared_ptr<IExpression
     if (!fields)
         throw notSet("addScriptObjects");
     moScriptControl.addObject(QStringLiteral("oConstants"), moConstants, true);
-    moFunctions->moExtraData = moExtraData;
+    functions().moExtraData = moExtraData;
     moScriptControl.addObject(QStringLiteral("oFunctions"), moFunctions, true);
     moFunctions->moDataFields = fields;
     moFunctions->moControlBeingEvaluated = voControl;
@@ -159,8 +178,8 @@ bool clsExpressionsEvaluator::evaluateAtDesignTime(const QString& vsExpression)
         std::shared_ptr<clsArrayDouble> results;
         std::shared_ptr<clsArrayInteger> counts;
         const qint16 n = parseAggregationFunctions(vsExpression, ready, results, counts);
-        moFunctions->moNumberOfValues = counts;
-        moFunctions->moPreviousResults = results;
+        functions().moNumberOfValues = counts;
+        functions().moPreviousResults = results;
         miNumOfAggregationFunctions = n;
         if (n > 0 && !mbMayUseAggregationFunctions)
             throw RaisedError(FunctionNotAllowed, source);

@@ -86,21 +86,12 @@ pugi::xml_node elementFrom(pugi::xml_node voNode, const char* vsName)
 
 std::vector<pugi::xml_node> templateElements(const pugi::xml_document& voDocument)
 {
+    // The one query left: the engine walks every node of the document in its own loop,
+    // cheaper than a walk through the node handles.
+    static const pugi::xpath_query templates("//template");
     std::vector<pugi::xml_node> found;
-    // Walked without recursion: a file may nest elements deeply.
-    pugi::xml_node node = voDocument.first_child();
-    while (node) {
-        if (sameName(node.name(), "template") && node.type() == pugi::node_element)
-            found.push_back(node);
-        if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            continue;
-        }
-        while (node && !node.next_sibling())
-            node = node.parent();
-        if (node)
-            node = node.next_sibling();
-    }
+    for (const pugi::xpath_node& selected : voDocument.select_nodes(templates))
+        found.push_back(selected.node());
     return found;
 }
 

@@ -152,6 +152,7 @@ void clsTemplateParser::forgetDocument()
     moPropertyIds.clear();
     moPropertyIdPositions.clear();
     mlLastPropertyId = -1;
+    moLeafNames = RememberedTexts();
 }
 
 void clsTemplateParser::parseRoot(const QString& vsTemplateFilePath, IListenerTemplatePage* voTemporaryListener,

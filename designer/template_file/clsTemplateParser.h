@@ -96,25 +96,36 @@ private:
                                 qint32 viDepth);
     void parseNonContainers(const std::vector<pugi::xml_node>& voElements, const QString& vsParentId);
     std::shared_ptr<IGeneralControl> parseNonContainer(const pugi::xml_node& voElement);
-    // The texts of one property id of the file: every control holds the same few ids, and
-    // siblings mostly the same few values (parent, font, flags, the row's top, a label's
-    // and a box's width), so these share one text each.
+    // The last few values read for one attribute, as they stand in the document, with their
+    // texts: siblings mostly repeat a few values (parent, font, flags, the row's top, a
+    // label's and a box's width and name), so these share one text each. The document
+    // lives through the whole read, so the views stay valid.
+    class RememberedTexts {
+    public:
+        const QString& textOf(std::string_view vsValue);
+
+    private:
+        static constexpr int Remembered = 4;
+        std::array<std::string_view, Remembered> mValues;
+        std::array<QString, Remembered> mTexts;
+        int mFilled = 0;
+        int mOldest = 0; // replaced first
+    };
+    // The texts of one property id of the file: every control holds the same few ids.
     struct PropertyTexts {
         std::string key; // the id as it stands in the document
         QString id;
-        // The last values read for the id, as they stand in the document, with their texts;
-        // the oldest is replaced first.
-        static constexpr int Remembered = 4;
-        std::array<std::string_view, Remembered> values;
-        std::array<QString, Remembered> valueTexts;
-        int filled = 0;
-        int oldest = 0;
+        RememberedTexts values;
         // The id that followed this one last time: controls of a kind list their ids alike.
         qsizetype next = -1;
     };
-    // The property id and value of the element, given its id and value attributes; raises
-    // as requiredAttribute does for a missing one.
-    std::pair<QString, QString> propertyIdAndValue(const pugi::xml_attribute& voId, const pugi::xml_attribute& voValue);
+    struct PropertyIdAndValue {
+        const QString& id;
+        const QString& value;
+    };
+    // The property id and value of the element, given its id and value attributes, valid
+    // until the next call; raises as requiredAttribute does for a missing one.
+    PropertyIdAndValue propertyIdAndValue(const pugi::xml_attribute& voId, const pugi::xml_attribute& voValue);
     PropertyTexts& propertyTexts(std::string_view vsId);
     void parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                          bool vbIsRoot);
@@ -180,6 +191,8 @@ private:
     std::vector<PropertyTexts> moPropertyIds;
     QHash<QByteArray, qsizetype> moPropertyIdPositions;
     qsizetype mlLastPropertyId = -1;
+    // Reading: the names of the leaf controls.
+    RememberedTexts moLeafNames;
     std::shared_ptr<clsKeyValueList> moPendingReplacementContainers;
     std::shared_ptr<clsStringList> moPendingReplacementExpressions;
 

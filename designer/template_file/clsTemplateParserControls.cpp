@@ -110,6 +110,16 @@ void clearExpressionAndPut(const std::shared_ptr<IProperty>& voProperty, const V
     put(voProperty, vvntValue);
 }
 
+// A leaf's type code as the variant reads the text; the single digit the writer writes
+// is read directly.
+qint32 typeCode(const pugi::xml_attribute& voType)
+{
+    const char* text = voType ? voType.value() : "";
+    if (text[0] >= '0' && text[0] <= '9' && text[1] == '\0')
+        return text[0] - '0';
+    return Variant(TemplateValues::requiredText(voType, classSource)).toLong();
+}
+
 // A tree add that is refused (a repeated id) fails the load: the control would otherwise
 // stand in its text row while missing from the tree.
 void addToTree(clsTree& voTree, const std::shared_ptr<IGeneralControl>& voControl, const QString& vsRelativeKey,
@@ -263,7 +273,7 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const pugi
         const auto [typeAttribute, idAttribute, nameAttribute] =
             TemplateValues::attributesNamed(voElement, {"type", "id", "name"});
         std::shared_ptr<IGeneralControl> created;
-        switch (Variant(requiredText(typeAttribute, classSource)).toLong()) {
+        switch (typeCode(typeAttribute)) {
         case 1: created = std::make_shared<clsLabelControl>(); break;
         case 2: created = std::make_shared<clsDataTextBoxControl>(); break;
         case 3: created = std::make_shared<AggregationDataTextBox>(); break;
@@ -271,7 +281,9 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const pugi
         default: throw RaisedError(Generic, classSource);
         }
         const QString id = requiredText(idAttribute, classSource);
-        const QString name = requiredText(nameAttribute, classSource);
+        if (!nameAttribute)
+            throw RaisedError::vb(VbError::ObjectVariableNotSet, classSource);
+        const QString& name = moLeafNames.textOf(nameAttribute.value());
         if (!created->setId(id))
             throw RaisedError(Generic, classSource);
         put(created->getName(), name);
@@ -321,27 +333,30 @@ clsTemplateParser::PropertyTexts& clsTemplateParser::propertyTexts(std::string_v
     return moPropertyIds[size_t(mlLastPropertyId = *position)];
 }
 
-std::pair<QString, QString> clsTemplateParser::propertyIdAndValue(const pugi::xml_attribute& voId,
-                                                                  const pugi::xml_attribute& voValue)
+const QString& clsTemplateParser::RememberedTexts::textOf(std::string_view vsValue)
+{
+    for (int i = 0; i < mFilled; ++i)
+        if (mValues[size_t(i)] == vsValue)
+            return mTexts[size_t(i)];
+    int slot = mFilled;
+    if (slot < Remembered) {
+        ++mFilled;
+    } else {
+        slot = mOldest;
+        mOldest = (mOldest + 1) % Remembered;
+    }
+    mValues[size_t(slot)] = vsValue;
+    mTexts[size_t(slot)] = QString::fromUtf8(vsValue.data(), qsizetype(vsValue.size()));
+    return mTexts[size_t(slot)];
+}
+
+clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(const pugi::xml_attribute& voId,
+                                                                            const pugi::xml_attribute& voValue)
 {
     if (!voId || !voValue)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, classSource);
     PropertyTexts& texts = propertyTexts(voId.value());
-    // The document lives through the whole read: the views of the values stay valid.
-    const std::string_view value = voValue.value();
-    for (int i = 0; i < texts.filled; ++i)
-        if (texts.values[size_t(i)] == value)
-            return {texts.id, texts.valueTexts[size_t(i)]};
-    int slot = texts.filled;
-    if (slot < PropertyTexts::Remembered) {
-        ++texts.filled;
-    } else {
-        slot = texts.oldest;
-        texts.oldest = (texts.oldest + 1) % PropertyTexts::Remembered;
-    }
-    texts.values[size_t(slot)] = value;
-    texts.valueTexts[size_t(slot)] = QString::fromUtf8(value.data(), qsizetype(value.size()));
-    return {texts.id, texts.valueTexts[size_t(slot)]};
+    return {texts.id, texts.values.textOf(voValue.value())};
 }
 
 void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,

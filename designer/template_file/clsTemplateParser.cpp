@@ -272,7 +272,11 @@ bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement,
             return false;
         const auto [idAttribute, propertyAttribute] = TemplateValues::attributesNamed(element, {"id", "propertyId"});
         const QString controlId = requiredText(idAttribute, expressionsSource);
-        const QString key = controlId + QLatin1Char('.') + requiredText(propertyAttribute, expressionsSource);
+        const QString propertyId = requiredText(propertyAttribute, expressionsSource);
+        // Made in one piece: one of these for every expression of the file.
+        QString key;
+        key.reserve(controlId.size() + 1 + propertyId.size());
+        key.append(controlId).append(QLatin1Char('.')).append(propertyId);
         return moTemplatePage->getControlsPropertiesExpressions()->add(vsExpressionId, key, false, false) &&
                moTemplatePage->getControlsExpressions()->add(controlId, vsExpressionId) &&
                expression->getControlsProperties()->add(key);

@@ -40,13 +40,15 @@ bool isNameCharacter(QChar c)
 // a doubled quote inside a literal leaves the count odd after it, as it should.
 bool insideStringLiteral(const QString& text, qsizetype pos)
 {
-    return text.left(pos).count(QLatin1Char('"')) % 2 == 1;
+    return QStringView(text).left(pos).count(QLatin1Char('"')) % 2 == 1;
 }
 
 // The text with every character inside a literal turned into a quote, so that nothing written in
 // a literal looks like a call.
 QString maskStringLiterals(const QString& text)
 {
+    if (!text.contains(QLatin1Char('"')))
+        return text;
     QString masked = text;
     bool inside = false;
     for (QChar& c : masked) {
@@ -58,6 +60,34 @@ QString maskStringLiterals(const QString& text)
     return masked;
 }
 
+// False only where the aggregation pattern cannot match: a piece of ASCII text naming none of
+// the four functions. Spares the pattern for most pieces; text beyond ASCII goes to the
+// pattern, whose letter case rules reach there.
+bool mayCallAggregation(QStringView piece)
+{
+    if (piece.size() < 3)
+        return false;
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    for (const QChar c : piece)
+        if (c.unicode() >= 0x80)
+            return true;
+    for (qsizetype i = 0; i + 3 <= piece.size(); ++i) {
+        const char16_t a = lower(piece[i].unicode()), b = lower(piece[i + 1].unicode()),
+                       c = lower(piece[i + 2].unicode());
+        if ((a == u's' && b == u'u' && c == u'm') || (a == u'a' && b == u'v' && c == u'g') ||
+            (a == u'm' && ((b == u'a' && c == u'x') || (b == u'i' && c == u'n'))))
+            return true;
+    }
+    return false;
+}
+
+// Every evaluator answers the same constants and none changes them: one table for the process.
+const std::shared_ptr<clsConstants>& sharedConstants()
+{
+    static const std::shared_ptr<clsConstants> constants = std::make_shared<clsConstants>();
+    return constants;
+}
+
 RaisedError notSet(const char* what)
 {
     return RaisedError::vb(VbError::ObjectVariableNotSet, classSource + QLatin1Char('.') + QLatin1String(what));
@@ -65,8 +95,7 @@ RaisedError notSet(const char* what)
 }
 
 clsExpressionsEvaluator::clsExpressionsEvaluator()
-    : moConstants(std::make_shared<clsConstants>()), moFunctions(std::make_shared<ExpressionEvalFunctions>()),
-      moExtraData(std::make_shared<ExtraData>())
+    : moConstants(sharedConstants()), moExtraData(std::make_shared<ExtraData>())
 {
 }
 
@@ -75,13 +104,28 @@ clsExpressionsEvaluator::~clsExpressionsEvaluator()
     moScriptControl.reset();
 }
 
+ExpressionEvalFunctions& clsExpressionsEvaluator::functions()
+{
+    if (!moFunctions)
+        moFunctions = std::make_shared<ExpressionEvalFunctions>();
+    return *moFunctions;
+}
+
 QString clsExpressionsEvaluator::dataFieldLookup(const QString& vsSuppliedName)
 {
     // The name goes into a string literal: its quotes are doubled, so no name can end the
     // literal and add script text of its own.
-    QString escaped = vsSuppliedName;
-    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QStringLiteral("oDf.item(\"") + escaped + QStringLiteral("\").getValue");
+    const QLatin1String head("oDf.item(\""), tail("\").getValue");
+    QString lookup;
+    lookup.reserve(head.size() + 2 * vsSuppliedName.size() + tail.size());
+    lookup += head;
+    for (const QChar c : vsSuppliedName) {
+        lookup += c;
+        if (c == QLatin1Char('"'))
+            lookup += c;
+    }
+    lookup += tail;
+    return lookup;
 }
 
 void clsExpressionsEvaluator::bindAggregationArrays(const std::shared_ptr<IGeneralControl>& voControl)
@@ -90,8 +134,8 @@ void clsExpressionsEvaluator::bindAggregationArrays(const std::shared_ptr<IGener
     if (!box)
         throw RaisedError::vb(voControl ? VbError::TypeMismatch : VbError::ObjectVariableNotSet,
                               classSource + QStringLiteral(".bindAggregationArrays"));
-    moFunctions->moPreviousResults = box->getResultsPrevious();
-    moFunctions->moNumberOfValues = box->getNumberOfValues();
+    functions().moPreviousResults = box->getResultsPrevious();
+    functions().moNumberOfValues = box->getNumberOfValues();
 }
 
 void clsExpressionsEvaluator::addScriptObjects(const std::shared_ptr<IExpressionPage>& voPage,
@@ -103,7 +147,7 @@ void clsExpressionsEvaluator::addScriptObjects(const std::shared_ptr<IExpression
     if (!fields)
         throw notSet("addScriptObjects");
     moScriptControl.addObject(QStringLiteral("oConstants"), moConstants, true);
-    moFunctions->moExtraData = moExtraData;
+    functions().moExtraData = moExtraData;
     moScriptControl.addObject(QStringLiteral("oFunctions"), moFunctions, true);
     moFunctions->moDataFields = fields;
     moFunctions->moControlBeingEvaluated = voControl;
@@ -134,8 +178,8 @@ bool clsExpressionsEvaluator::evaluateAtDesignTime(const QString& vsExpression)
         std::shared_ptr<clsArrayDouble> results;
         std::shared_ptr<clsArrayInteger> counts;
         const qint16 n = parseAggregationFunctions(vsExpression, ready, results, counts);
-        moFunctions->moNumberOfValues = counts;
-        moFunctions->moPreviousResults = results;
+        functions().moNumberOfValues = counts;
+        functions().moPreviousResults = results;
         miNumOfAggregationFunctions = n;
         if (n > 0 && !mbMayUseAggregationFunctions)
             throw RaisedError(FunctionNotAllowed, source);
@@ -170,7 +214,8 @@ qint16 clsExpressionsEvaluator::parseAggregationFunctions(const QString& vsExpre
         const qsizetype open = masked.indexOf(QLatin1Char('('), start);
         const qsizetype end = open < 0 ? masked.size() : open;
         const QString piece = vsExpression.mid(start, end - start);
-        if (aggregationPattern().match(masked.mid(start, end - start)).hasMatch()) {
+        const QStringView maskedPiece = QStringView(masked).mid(start, end - start);
+        if (mayCallAggregation(maskedPiece) && aggregationPattern().match(maskedPiece.toString()).hasMatch()) {
             ready += piece + QLatin1Char('(') + QString::number(n) + QLatin1Char(',');
             n = Variant(n + 1).toInteger(); // more calls than a 16-bit count holds overflow
         } else {
@@ -210,6 +255,7 @@ std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFieldsFromExp
         const QString name = field->getSuppliedName();
         if (name.isEmpty())
             continue;
+        QString lookup; // made at the first rewrite of the name
         qsizetype p = 0; // 0-based here
         while (true) {
             p = ready.indexOf(name, p, Qt::CaseInsensitive);
@@ -221,7 +267,8 @@ std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFieldsFromExp
                                  (after >= ready.size() || !isNameCharacter(ready[after]));
             if (rewrite) {
                 used->add(field->getId());
-                const QString lookup = dataFieldLookup(name);
+                if (lookup.isNull())
+                    lookup = dataFieldLookup(name);
                 ready.replace(p, name.size(), lookup);
                 p += lookup.size() - 1; // on the look-up's last character
             } else {

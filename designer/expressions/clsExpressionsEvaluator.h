@@ -87,6 +87,8 @@ public:
     static QString dataFieldLookup(const QString& vsSuppliedName);
 
 private:
+    // The function library, made at its first use: a template is read without it.
+    ExpressionEvalFunctions& functions();
     void bindAggregationArrays(const std::shared_ptr<IGeneralControl>& voControl);
     void addScriptObjects(const std::shared_ptr<IExpressionPage>& voPage, const std::shared_ptr<IGeneralControl>& voControl);
 

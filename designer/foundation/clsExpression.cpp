@@ -66,9 +66,11 @@ void clsExpression::updateDataFieldsUsed(const std::shared_ptr<clsStringList>& v
 {
     // Read the names before emptying: the list handed in may be this record's own.
     QStringList names;
-    if (voList)
+    if (voList) {
+        names.reserve(voList->getCount());
         for (qint32 i = voList->getCount() - 1; i >= 0; --i)
             names << voList->item(i);
+    }
     m_dataFieldsUsed->clear();
     for (const QString& name : names)
         m_dataFieldsUsed->add(name);

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -77,26 +78,77 @@ QString requiredAttribute(const pugi::xml_node& voNode, const char* vsName, cons
     return QString::fromUtf8(attribute.value());
 }
 
+QString requiredText(const pugi::xml_attribute& voAttribute, const QString& vsSource)
+{
+    if (!voAttribute)
+        throw RaisedError::vb(VbError::ObjectVariableNotSet, vsSource);
+    return QString::fromUtf8(voAttribute.value());
+}
+
 pugi::xml_node elementFrom(pugi::xml_node voNode, const char* vsName)
 {
-    while (voNode && (voNode.type() != pugi::node_element || std::strcmp(voNode.name(), vsName) != 0))
+    // Only an element has the name: text and comments have none, and a processing
+    // instruction's name is its target.
+    while (voNode && (!sameName(voNode.name(), vsName) || voNode.type() != pugi::node_element))
         voNode = voNode.next_sibling();
     return voNode;
 }
 
-pugi::xml_node nextOnPath(const pugi::xml_node& voParent, const char* vsOuter, const char* vsInner,
-                          const pugi::xml_node& voAfter)
+std::vector<pugi::xml_node> templateElements(const pugi::xml_document& voDocument)
 {
-    pugi::xml_node outer = voAfter ? voAfter.parent() : elementFrom(voParent.first_child(), vsOuter);
-    pugi::xml_node inner = voAfter ? elementFrom(voAfter.next_sibling(), vsInner) : pugi::xml_node();
-    if (!voAfter && outer)
-        inner = elementFrom(outer.first_child(), vsInner);
-    while (!inner && outer) {
-        outer = elementFrom(outer.next_sibling(), vsOuter);
-        if (outer)
-            inner = elementFrom(outer.first_child(), vsInner);
+    // The one query left: the engine walks every node of the document in its own loop,
+    // cheaper than a walk through the node handles.
+    static const pugi::xpath_query templates("//template");
+    std::vector<pugi::xml_node> found;
+    for (const pugi::xpath_node& selected : voDocument.select_nodes(templates))
+        found.push_back(selected.node());
+    return found;
+}
+
+namespace {
+// An XPath number's test for 0, as XPath converts a text: blanks around an optional minus,
+// digits with an optional fraction, anything else NaN (which is not 0).
+bool numberIsZero(const char* vsText)
+{
+    if (vsText[0] == '0' && vsText[1] == '\0')
+        return true;
+    if (vsText[0] >= '1' && vsText[0] <= '9' && vsText[1] == '\0')
+        return false;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const char* p = vsText;
+    while (blank(*p))
+        ++p;
+    if (*p == '-')
+        ++p;
+    if (!digit(p[0]) && (p[0] != '.' || !digit(p[1])))
+        return false;
+    while (digit(*p))
+        ++p;
+    if (*p == '.')
+        for (++p; digit(*p); ++p) {
+        }
+    while (blank(*p))
+        ++p;
+    // The conversion itself as the XPath engine makes it, underflow included.
+    return *p == '\0' && std::strtod(vsText, nullptr) == 0;
+}
+}
+
+ControlSelectors selectorsOf(const pugi::xml_node& voControl)
+{
+    // An XPath attribute step takes the first attribute of the name, as attribute() does.
+    ControlSelectors selectors;
+    const pugi::xml_attribute type = voControl.attribute("type");
+    const pugi::xml_attribute subType = voControl.attribute("subType");
+    if (type) {
+        selectors.section = numberIsZero(type.value());
+        selectors.leaf = !selectors.section;
+        selectors.misplaced = !sameName(type.value(), "0");
     }
-    return inner;
+    selectors.misplaced = selectors.misplaced || (subType && !sameName(subType.value(), "0"));
+    selectors.replaces = static_cast<bool>(elementFrom(voControl.first_child(), "replaces"));
+    return selectors;
 }
 
 bool hasAttributes(const pugi::xml_node& voNode)

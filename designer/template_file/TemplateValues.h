@@ -6,6 +6,10 @@
 
 #include <pugixml.hpp>
 
+#include <array>
+#include <cstring>
+#include <vector>
+
 // The text forms of a template file: how values are written into attributes, and how
 // attributes and element text are read back. Independent of the regional settings.
 namespace TemplateValues {
@@ -24,18 +28,67 @@ qsizetype plainValueText(const Variant& vvntValue, char* vBuffer);
 void setAttribute(pugi::xml_node voNode, const char* vsName, const QString& vsValue);
 // The attribute's value; raises 91 when the node does not carry it.
 QString requiredAttribute(const pugi::xml_node& voNode, const char* vsName, const QString& vsSource);
+// The same for an attribute already found: raises 91 for a null one.
+QString requiredText(const pugi::xml_attribute& voAttribute, const QString& vsSource);
+// The first attribute of each name; null where the node has none.
+template <size_t N>
+std::array<pugi::xml_attribute, N> attributesNamed(const pugi::xml_node& voNode, const char* const (&vsNames)[N])
+{
+    std::array<pugi::xml_attribute, N> found;
+    for (size_t i = 0; i < N; ++i)
+        found[i] = voNode.attribute(vsNames[i]);
+    return found;
+}
 bool hasAttributes(const pugi::xml_node& voNode);
 // The concatenated text of every text and CDATA node below the node.
 QString nodeText(const pugi::xml_node& voNode);
 
+// strcmp's equality, inline: the names compared are a few characters long.
+inline bool sameName(const char* vsA, const char* vsB)
+{
+    while (*vsA && *vsA == *vsB) {
+        ++vsA;
+        ++vsB;
+    }
+    return *vsA == *vsB;
+}
+
 // The first element named vsName from voNode on along its siblings (voNode included); null
 // when none.
 pugi::xml_node elementFrom(pugi::xml_node voNode, const char* vsName);
-// The element after voAfter (the first one for a null voAfter) that the two-name path
-// "vsOuter/vsInner" selects below voParent, in document order as the XPath selection gives
-// them; null after the last. Walked without evaluating XPath: the reader takes such a step
-// for every control and expression of a file.
-pugi::xml_node nextOnPath(const pugi::xml_node& voParent, const char* vsOuter, const char* vsInner,
-                          const pugi::xml_node& voAfter);
+
+// Visits, in the order the XPath selection of the child path "vsNames[0]/.../vsNames[n-1]"
+// below voParent yields them, the elements it selects; the visit answers false to stop
+// the walk, and so does forEachOnPath. Walked without evaluating XPath: the reader takes
+// such a step for every control and expression of a file.
+template <class Visit>
+bool forEachOnPath(const pugi::xml_node& voParent, const char* const* vsNames, size_t vlCount, Visit&& visit)
+{
+    for (pugi::xml_node element = elementFrom(voParent.first_child(), vsNames[0]); element;
+         element = elementFrom(element.next_sibling(), vsNames[0])) {
+        if (vlCount == 1 ? !visit(element) : !forEachOnPath(element, vsNames + 1, vlCount - 1, visit))
+            return false;
+    }
+    return true;
+}
+template <size_t N, class Visit>
+bool forEachOnPath(const pugi::xml_node& voParent, const char* const (&vsNames)[N], Visit&& visit)
+{
+    return forEachOnPath(voParent, vsNames, N, visit);
+}
+
+// The elements that "//template" selects in the document, in document order. Below them,
+// forEachOnPath over each in turn yields what "//template/..." selects, in its order.
+std::vector<pugi::xml_node> templateElements(const pugi::xml_document& voDocument);
+
+// What the reader's selections of "controls/control" ask of one such element, as the XPath
+// predicates answer them (an attribute step there takes the first attribute of the name):
+struct ControlSelectors {
+    bool section = false; // @type=0: the type's XPath number is 0
+    bool leaf = false; // @type!=0: the type's XPath number is not 0, NaN included
+    bool misplaced = false; // @type!='0' or @subType!='0', compared as texts
+    bool replaces = false; // count(replaces)!=0
+};
+ControlSelectors selectorsOf(const pugi::xml_node& voControl);
 
 } // namespace TemplateValues

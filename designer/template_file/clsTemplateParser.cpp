@@ -26,6 +26,7 @@
 using namespace ControlValues;
 using TemplateValues::hasAttributes;
 using TemplateValues::requiredAttribute;
+using TemplateValues::requiredText;
 
 namespace {
 const QString classSource = QStringLiteral("Designer.clsTemplateParser");
@@ -91,6 +92,16 @@ void traceParseFailure(const clsErrorHolder& error, const QString& block = QStri
 }
 }
 
+namespace {
+// What "//template/vsNames[0]/vsNames[1]" selects, in its order.
+template <class Visit>
+void forEachBelow(const std::vector<pugi::xml_node>& voTemplates, const char* const (&vsNames)[2], Visit&& visit)
+{
+    for (const pugi::xml_node& element : voTemplates)
+        TemplateValues::forEachOnPath(element, vsNames, visit);
+}
+}
+
 clsTemplateParser::clsTemplateParser() = default;
 
 clsTemplateParser::~clsTemplateParser() = default;
@@ -119,9 +130,7 @@ std::shared_ptr<clsTemplatePage> clsTemplateParser::parse(const QString& vsTempl
         parseRoot(vsTemplateFilePath, voTemporaryListener, vlOptions);
         moTemplatePage->addListenerTemplate(nullptr);
         auto page = std::move(moTemplatePage);
-        moRootElement = pugi::xml_node();
-        moDocument.reset();
-        moPropertyIds.clear();
+        forgetDocument();
         return page;
     } catch (...) {
         clsErrorHolder error;
@@ -131,13 +140,23 @@ std::shared_ptr<clsTemplatePage> clsTemplateParser::parse(const QString& vsTempl
         if (moTemplatePage)
             moTemplatePage->addListenerTemplate(nullptr);
         moTemplatePage.reset();
-        moRootElement = pugi::xml_node();
-        moDocument.reset();
-        moPropertyIds.clear();
+        forgetDocument();
         if (error.getNumber() == NotLoadable || error.getNumber() == OptionsRequired)
             throw error.toError();
         throw RaisedError(Generic, parseSource, error.getDescription());
     }
+}
+
+void clsTemplateParser::forgetDocument()
+{
+    moRootElement = pugi::xml_node();
+    moDocument.reset();
+    moTemplateElements.clear();
+    // The remembered values view the document's text.
+    moPropertyIds.clear();
+    moPropertyIdPositions.clear();
+    mlLastPropertyId = -1;
+    moLeafNames = RememberedTexts();
 }
 
 void clsTemplateParser::parseRoot(const QString& vsTemplateFilePath, IListenerTemplatePage* voTemporaryListener,
@@ -149,6 +168,7 @@ void clsTemplateParser::parseRoot(const QString& vsTemplateFilePath, IListenerTe
         throw RaisedError(NotLoadable, parseSource);
     }
     moRootElement = moDocument->document_element();
+    moTemplateElements = TemplateValues::templateElements(*moDocument);
 
     moTemplatePage = std::make_shared<clsTemplatePage>();
     moTemplatePage->setExpressionServices(std::make_shared<ExpressionServices>());
@@ -180,19 +200,20 @@ void clsTemplateParser::parseDataFields()
 {
     try {
         auto fields = moTemplatePage->getDataFields();
-        static const pugi::xpath_query fieldsQuery("//template/dataFields/dataField");
-        for (const pugi::xpath_node& selected : moDocument->select_nodes(fieldsQuery)) {
-            const pugi::xml_node element = selected.node();
+        forEachBelow(moTemplateElements, {"dataFields", "dataField"}, [&](const pugi::xml_node& element) {
             if (!hasAttributes(element))
                 throw RaisedError(Generic, classSource);
-            const QString name = requiredAttribute(element, "suppliedName", dataFieldsSource);
-            const QString type = requiredAttribute(element, "type", dataFieldsSource);
-            const QString size = requiredAttribute(element, "size", dataFieldsSource);
+            const auto [nameAttribute, typeAttribute, sizeAttribute] =
+                TemplateValues::attributesNamed(element, {"suppliedName", "type", "size"});
+            const QString name = requiredText(nameAttribute, dataFieldsSource);
+            const QString type = requiredText(typeAttribute, dataFieldsSource);
+            const QString size = requiredText(sizeAttribute, dataFieldsSource);
             if (!clsUtilities::isDataFieldNameValid(name))
                 throw RaisedError(Generic, classSource);
             if (!fields->add(name, toLong(type), Variant::null(), Variant(size).toInteger()))
                 throw RaisedError(Generic, classSource);
-        }
+            return true;
+        });
     } catch (...) {
         throw RaisedError(Generic, dataFieldsSource);
     }
@@ -201,9 +222,10 @@ void clsTemplateParser::parseDataFields()
 void clsTemplateParser::parseExpressions()
 {
     try {
-        static const pugi::xpath_query expressionsQuery("//template/expressions/expression");
-        for (const pugi::xpath_node& selected : moDocument->select_nodes(expressionsQuery))
-            parseExpression(selected.node());
+        forEachBelow(moTemplateElements, {"expressions", "expression"}, [&](const pugi::xml_node& element) {
+            parseExpression(element);
+            return true;
+        });
     } catch (...) {
         throw RaisedError(Generic, expressionsSource);
     }
@@ -246,35 +268,32 @@ void clsTemplateParser::parseExpression(const pugi::xml_node& voElement)
 
 bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement, const QString& vsExpressionId)
 {
-    // "controls/control", walked: this runs for every expression of the file.
-    auto next = [&](const pugi::xml_node& after) {
-        return TemplateValues::nextOnPath(voElement, "controls", "control", after);
-    };
-    const pugi::xml_node first = next(pugi::xml_node());
-    if (!first)
-        return false;
-    auto expression = required(moTemplatePage->getExpressions()->item(vsExpressionId), expressionsSource);
-    for (pugi::xml_node element = first; element; element = next(element)) {
+    std::shared_ptr<clsExpression> expression;
+    const bool all = TemplateValues::forEachOnPath(voElement, {"controls", "control"}, [&](const pugi::xml_node& element) {
+        if (!expression)
+            expression = required(moTemplatePage->getExpressions()->item(vsExpressionId), expressionsSource);
         if (!hasAttributes(element))
             return false;
-        const QString controlId = requiredAttribute(element, "id", expressionsSource);
-        const QString key = controlId + QLatin1Char('.') + requiredAttribute(element, "propertyId", expressionsSource);
-        if (!moTemplatePage->getControlsPropertiesExpressions()->add(vsExpressionId, key, false, false))
-            return false;
-        if (!moTemplatePage->getControlsExpressions()->add(controlId, vsExpressionId))
-            return false;
-        if (!expression->getControlsProperties()->add(key))
-            return false;
-    }
-    return true;
+        const auto [idAttribute, propertyAttribute] = TemplateValues::attributesNamed(element, {"id", "propertyId"});
+        const QString controlId = requiredText(idAttribute, expressionsSource);
+        const QString propertyId = requiredText(propertyAttribute, expressionsSource);
+        // Made in one piece: one of these for every expression of the file.
+        QString key;
+        key.reserve(controlId.size() + 1 + propertyId.size());
+        key.append(controlId).append(QLatin1Char('.')).append(propertyId);
+        return moTemplatePage->getControlsPropertiesExpressions()->add(vsExpressionId, key, false, false) &&
+               moTemplatePage->getControlsExpressions()->add(controlId, vsExpressionId) &&
+               expression->getControlsProperties()->add(key);
+    });
+    // An expression drives at least one property.
+    return all && expression;
 }
 
 bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElement, const QString& vsExpressionId)
 {
     try {
         auto expression = required(moTemplatePage->getExpressions()->item(vsExpressionId), expressionDataFieldsSource);
-        for (pugi::xml_node element = TemplateValues::nextOnPath(voElement, "dataFields", "dataField", {}); element;
-             element = TemplateValues::nextOnPath(voElement, "dataFields", "dataField", element)) {
+        TemplateValues::forEachOnPath(voElement, {"dataFields", "dataField"}, [&](const pugi::xml_node& element) {
             if (!hasAttributes(element))
                 throw RaisedError(DataFieldWithoutAttributes, expressionDataFieldsSource);
             const QString id = requiredAttribute(element, "id", expressionDataFieldsSource);
@@ -282,7 +301,8 @@ bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElemen
                 throw RaisedError(DataFieldUnknown, expressionDataFieldsSource);
             if (!expression->getDataFieldsUsed()->add(id))
                 throw RaisedError(DataFieldNotAdded, expressionDataFieldsSource);
-        }
+            return true;
+        });
         return true;
     } catch (...) {
         const RaisedError caught = RaisedError::current(expressionDataFieldsSource);

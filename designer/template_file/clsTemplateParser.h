@@ -9,9 +9,12 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 class IGeneralControl;
 class IListenerTemplatePage;
@@ -71,6 +74,8 @@ public:
 private:
     // Reading: the document level.
     std::shared_ptr<clsExpressionsEvaluator> getExpressionsEvaluator() const;
+    // Drops the document and what the read kept of its text.
+    void forgetDocument();
     void parseRoot(const QString& vsTemplateFilePath, IListenerTemplatePage* voTemporaryListener, qint32 vlOptions);
     void parseDataFields();
     void parseExpressions();
@@ -82,25 +87,46 @@ private:
 
     // Reading: the control tree.
     void parseControls();
-    void parseContainers(const pugi::xpath_node_set& voElements, const QString& vsParentId,
+    void parseContainers(const std::vector<pugi::xml_node>& voElements, const QString& vsParentId,
                          const QString& vsRelativeKey, bool vbSkipReplaces, bool vbIsRoot);
     std::shared_ptr<IGeneralControl> parseContainer(const pugi::xml_node& voElement, const QString& vsParentId,
                                                     bool vbSkipReplaces, bool vbIsRoot);
     // viDepth: the sections above this one; a file nested deeper than any template fails.
     void parseContainerChildren(const pugi::xml_node& voElement, const std::shared_ptr<clsTreeNode>& voSectionNode,
                                 qint32 viDepth);
-    void parseNonContainers(const pugi::xpath_node_set& voElements, const QString& vsParentId);
+    void parseNonContainers(const std::vector<pugi::xml_node>& voElements, const QString& vsParentId);
     std::shared_ptr<IGeneralControl> parseNonContainer(const pugi::xml_node& voElement);
-    // The texts of one property id of the file: every control holds the same few ids, and
-    // siblings mostly the same values (parent, font, flags), so these share one text each.
-    struct PropertyTexts {
-        QString id;
-        // The last value read for the id, as it stands in the document, and its text.
-        std::string_view lastValue;
-        QString lastValueText;
+    // The last few values read for one attribute, as they stand in the document, with their
+    // texts: siblings mostly repeat a few values (parent, font, flags, the row's top, a
+    // label's and a box's width and name), so these share one text each. The document
+    // lives through the whole read, so the views stay valid.
+    class RememberedTexts {
+    public:
+        const QString& textOf(std::string_view vsValue);
+
+    private:
+        static constexpr int Remembered = 4;
+        std::array<std::string_view, Remembered> mValues;
+        std::array<QString, Remembered> mTexts;
+        int mFilled = 0;
+        int mOldest = 0; // replaced first
     };
-    // The property id and value of the element; raises as requiredAttribute does.
-    std::pair<QString, QString> propertyIdAndValue(const pugi::xml_node& voElement);
+    // The texts of one property id of the file: every control holds the same few ids.
+    struct PropertyTexts {
+        std::string key; // the id as it stands in the document
+        QString id;
+        RememberedTexts values;
+        // The id that followed this one last time: controls of a kind list their ids alike.
+        qsizetype next = -1;
+    };
+    struct PropertyIdAndValue {
+        const QString& id;
+        const QString& value;
+    };
+    // The property id and value of the element, given its id and value attributes, valid
+    // until the next call; raises as requiredAttribute does for a missing one.
+    PropertyIdAndValue propertyIdAndValue(const pugi::xml_attribute& voId, const pugi::xml_attribute& voValue);
+    PropertyTexts& propertyTexts(std::string_view vsId);
     void parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                          bool vbIsRoot);
     // Checks a replacing section's one record and hands it to linkContainerReplacement,
@@ -158,6 +184,8 @@ private:
     std::shared_ptr<clsTemplatePage> moTemplatePage;
     std::unique_ptr<pugi::xml_document> moDocument;
     pugi::xml_node moRootElement;
+    // The elements "//template" selects, the data fields and expressions are read below.
+    std::vector<pugi::xml_node> moTemplateElements;
     bool mbLoadingTemplateForPrintJob = false;
     // The ids of the expressions written by the current save, as written: properties name
     // them so, and find them without folding.
@@ -165,8 +193,13 @@ private:
     // The same ids case-folded, made at the first lookup that needs them (after the
     // expressions are written).
     mutable QHash<QString, WrittenExpression> moWrittenExpressions;
-    // Reading: the property ids met so far, by their text in the file.
-    QHash<QByteArray, PropertyTexts> moPropertyIds;
+    // Reading: the property ids met so far, in the order met, with their positions by their
+    // text in the file, and the position of the last one read.
+    std::vector<PropertyTexts> moPropertyIds;
+    QHash<QByteArray, qsizetype> moPropertyIdPositions;
+    qsizetype mlLastPropertyId = -1;
+    // Reading: the names of the leaf controls.
+    RememberedTexts moLeafNames;
     std::shared_ptr<clsKeyValueList> moPendingReplacementContainers;
     std::shared_ptr<clsStringList> moPendingReplacementExpressions;
 

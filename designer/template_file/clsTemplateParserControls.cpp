@@ -25,6 +25,7 @@
 using namespace ControlValues;
 using TemplateValues::hasAttributes;
 using TemplateValues::requiredAttribute;
+using TemplateValues::requiredText;
 
 namespace {
 const QString classSource = QStringLiteral("Designer.clsTemplateParser");
@@ -34,18 +35,39 @@ const QString nonContainerSource = QStringLiteral("Designer.clsTemplateParser.pa
 // Far more levels than a ticket holds, far fewer than would exhaust the stack.
 constexpr qint32 maxSectionDepth = 100;
 
-// Compiled once: a read runs them for every section, and a small ticket would otherwise
-// spend a good part of its read compiling them again.
-struct Selections {
-    const pugi::xpath_query plainSections{"controls/control[count(replaces)=0 and (@type=0)]"};
-    const pugi::xpath_query replacingSections{"controls/control[count(replaces)!=0 and (@type=0)]"};
-    const pugi::xpath_query leafControls{"controls/control[(@type!=0)]"};
-    const pugi::xpath_query childControls{"controls/control"};
+// The "controls/control" elements below a section, sorted as the reader's selections of
+// them are: plain sections (@type=0, no replaces child), replacing sections (@type=0 with
+// one), leaves (@type!=0), and all of them in document order.
+struct ChildControls {
+    std::vector<pugi::xml_node> plain;
+    std::vector<pugi::xml_node> replacing;
+    std::vector<pugi::xml_node> leaves;
+    std::vector<pugi::xml_node> all;
+    bool misplaced = false; // any of them with @type!='0' or @subType!='0'
 };
-const Selections& selections()
+
+ChildControls childControlsOf(const pugi::xml_node& voElement)
 {
-    static const Selections compiled;
-    return compiled;
+    ChildControls children;
+    TemplateValues::forEachOnPath(voElement, {"controls", "control"}, [&](const pugi::xml_node& element) {
+        const TemplateValues::ControlSelectors selectors = TemplateValues::selectorsOf(element);
+        if (selectors.section)
+            (selectors.replaces ? children.replacing : children.plain).push_back(element);
+        if (selectors.leaf)
+            children.leaves.push_back(element);
+        children.misplaced = children.misplaced || selectors.misplaced;
+        children.all.push_back(element);
+        return true;
+    });
+    return children;
+}
+
+bool holdsLeaves(const pugi::xml_node& voElement)
+{
+    // Stops at the first leaf.
+    return !TemplateValues::forEachOnPath(voElement, {"controls", "control"}, [](const pugi::xml_node& element) {
+        return !TemplateValues::selectorsOf(element).leaf;
+    });
 }
 
 // A 5002 passes unchanged; anything else becomes a 5002 with the given description.
@@ -59,20 +81,43 @@ const Selections& selections()
 
 const QString crlf = QStringLiteral("\r\n");
 
+// What an empty expressionId attribute reads as, made once: most properties are driven by
+// no expression.
+const QString& noExpressionId()
+{
+    static const QString text = trimSpaces(QString::fromUtf8(""));
+    return text;
+}
+
 // A replacing section's one record, the container element inside its expression element.
 pugi::xml_node replacementRecord(const pugi::xml_node& voElement)
 {
-    static const pugi::xpath_query recordsQuery("replaces/containers/expression/container");
-    const pugi::xpath_node_set records = voElement.select_nodes(recordsQuery);
-    if (records.size() != 1)
+    pugi::xml_node record;
+    qint32 records = 0;
+    TemplateValues::forEachOnPath(voElement, {"replaces", "containers", "expression", "container"},
+                                  [&](const pugi::xml_node& element) {
+                                      record = element;
+                                      return ++records < 2;
+                                  });
+    if (records != 1)
         throw RaisedError(clsTemplateParser::InvalidStructure, QStringLiteral("Designer.clsTemplateParser.parseReplaces"));
-    return records.first().node();
+    return record;
 }
 
 void clearExpressionAndPut(const std::shared_ptr<IProperty>& voProperty, const Variant& vvntValue)
 {
     voProperty->setExpressionId(QString());
     put(voProperty, vvntValue);
+}
+
+// A leaf's type code as the variant reads the text; the single digit the writer writes
+// is read directly.
+qint32 typeCode(const pugi::xml_attribute& voType)
+{
+    const char* text = voType ? voType.value() : "";
+    if (text[0] >= '0' && text[0] <= '9' && text[1] == '\0')
+        return text[0] - '0';
+    return Variant(TemplateValues::requiredText(voType, classSource)).toLong();
 }
 
 // A tree add that is refused (a repeated id) fails the load: the control would otherwise
@@ -89,13 +134,12 @@ void addToTree(clsTree& voTree, const std::shared_ptr<IGeneralControl>& voContro
 void clsTemplateParser::parseControls()
 {
     try {
-        static const pugi::xpath_query misplacedQuery("controls/control[(@type!='0') or (@subType!='0')]");
-        if (!moRootElement.select_nodes(misplacedQuery).empty())
+        const ChildControls top = childControlsOf(moRootElement);
+        if (top.misplaced)
             throw RaisedError(Generic, classSource);
-        const pugi::xpath_node_set roots = moRootElement.select_nodes(selections().plainSections);
-        if (roots.size() != 1)
+        if (top.plain.size() != 1)
             throw RaisedError(Generic, classSource);
-        parseContainers(roots, QString(), QString(), true, true);
+        parseContainers(top.plain, QString(), QString(), true, true);
 
         auto tree = moTemplatePage->getControls();
         auto rootNode = required(tree->item(1), classSource);
@@ -105,19 +149,19 @@ void clsTemplateParser::parseControls()
         moTemplatePage->setWidth(width(rootSection));
         moTemplatePage->setHeight(height(rootSection));
 
-        parseContainerChildren(roots.first().node(), rootNode, 0);
+        parseContainerChildren(top.plain.front(), rootNode, 0);
     } catch (...) {
         const RaisedError caught = RaisedError::current(controlsSource);
         throw RaisedError(Generic, controlsSource, caught.description);
     }
 }
 
-void clsTemplateParser::parseContainers(const pugi::xpath_node_set& voElements, const QString& vsParentId,
+void clsTemplateParser::parseContainers(const std::vector<pugi::xml_node>& voElements, const QString& vsParentId,
                                         const QString& vsRelativeKey, bool vbSkipReplaces, bool vbIsRoot)
 {
     auto tree = moTemplatePage->getControls();
-    for (const pugi::xpath_node& selected : voElements) {
-        auto section = parseContainer(selected.node(), vsParentId, vbSkipReplaces, vbIsRoot);
+    for (const pugi::xml_node& element : voElements) {
+        auto section = parseContainer(element, vsParentId, vbSkipReplaces, vbIsRoot);
         addToTree(*tree, section, vsRelativeKey, vbIsRoot ? 1 : 4);
     }
 }
@@ -129,32 +173,30 @@ void clsTemplateParser::parseContainerChildren(const pugi::xml_node& voElement,
         if (viDepth >= maxSectionDepth)
             throw RaisedError(Generic, classSource);
         const QString key = required(voSectionNode, classSource)->getKey();
-        const pugi::xpath_node_set plain = voElement.select_nodes(selections().plainSections);
-        if (!plain.empty())
-            parseContainers(plain, key, key, true, false);
+        const ChildControls children = childControlsOf(voElement);
+        if (!children.plain.empty())
+            parseContainers(children.plain, key, key, true, false);
 
-        const pugi::xpath_node_set replacing = voElement.select_nodes(selections().replacingSections);
-        if (!replacing.empty()) {
+        if (!children.replacing.empty()) {
             // A replacing section needs a plain one beside it to replace.
-            if (plain.empty())
+            if (children.plain.empty())
                 throw RaisedError(Generic, classSource);
-            parseContainers(replacing, key, key, false, false);
+            parseContainers(children.replacing, key, key, false, false);
         }
 
-        const pugi::xpath_node_set leaves = voElement.select_nodes(selections().leafControls);
-        if (!leaves.empty()) {
-            if (!plain.empty())
+        if (!children.leaves.empty()) {
+            if (!children.plain.empty())
                 throw RaisedError(Generic, classSource);
-            parseNonContainers(leaves, key);
+            parseNonContainers(children.leaves, key);
         }
-        if (!leaves.empty() || plain.empty())
+        if (!children.leaves.empty() || children.plain.empty())
             return;
 
         // Every section of this parent exists before any of their children is read.
         auto tree = moTemplatePage->getControls();
-        for (const pugi::xpath_node& child : voElement.select_nodes(selections().childControls)) {
-            const QString id = requiredAttribute(child.node(), "id", classSource);
-            parseContainerChildren(child.node(), tree->item(id), viDepth + 1);
+        for (const pugi::xml_node& child : children.all) {
+            const QString id = requiredAttribute(child, "id", classSource);
+            parseContainerChildren(child, tree->item(id), viDepth + 1);
         }
     } catch (...) {
         raiseAsGeneric();
@@ -175,7 +217,7 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseContainer(const pugi::x
         std::shared_ptr<IGeneralControl> created;
         if (subType == IContainer::TypeLoop) {
             // A loop section holds sections only.
-            if (!voElement.select_nodes(selections().leafControls).empty())
+            if (holdsLeaves(voElement))
                 throw RaisedError(Generic, classSource);
             created = std::make_shared<clsLoopContainer>();
         } else {
@@ -206,11 +248,11 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseContainer(const pugi::x
     }
 }
 
-void clsTemplateParser::parseNonContainers(const pugi::xpath_node_set& voElements, const QString& vsParentId)
+void clsTemplateParser::parseNonContainers(const std::vector<pugi::xml_node>& voElements, const QString& vsParentId)
 {
     auto tree = moTemplatePage->getControls();
-    for (const pugi::xpath_node& selected : voElements) {
-        auto created = parseNonContainer(selected.node());
+    for (const pugi::xml_node& element : voElements) {
+        auto created = parseNonContainer(element);
         // A leaf outside the section that holds it would be laid out against the wrong parent.
         if (created->getContainerId() != vsParentId)
             throw RaisedError(Generic, classSource);
@@ -228,16 +270,20 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const pugi
     try {
         if (!hasAttributes(voElement))
             throw RaisedError(Generic, classSource);
+        const auto [typeAttribute, idAttribute, nameAttribute] =
+            TemplateValues::attributesNamed(voElement, {"type", "id", "name"});
         std::shared_ptr<IGeneralControl> created;
-        switch (Variant(requiredAttribute(voElement, "type", classSource)).toLong()) {
+        switch (typeCode(typeAttribute)) {
         case 1: created = std::make_shared<clsLabelControl>(); break;
         case 2: created = std::make_shared<clsDataTextBoxControl>(); break;
         case 3: created = std::make_shared<AggregationDataTextBox>(); break;
         case 4: created = std::make_shared<clsPictureControl>(); break;
         default: throw RaisedError(Generic, classSource);
         }
-        const QString id = requiredAttribute(voElement, "id", classSource);
-        const QString name = requiredAttribute(voElement, "name", classSource);
+        const QString id = requiredText(idAttribute, classSource);
+        if (!nameAttribute)
+            throw RaisedError::vb(VbError::ObjectVariableNotSet, classSource);
+        const QString& name = moLeafNames.textOf(nameAttribute.value());
         if (!created->setId(id))
             throw RaisedError(Generic, classSource);
         put(created->getName(), name);
@@ -264,49 +310,80 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const pugi
     }
 }
 
-std::pair<QString, QString> clsTemplateParser::propertyIdAndValue(const pugi::xml_node& voElement)
+clsTemplateParser::PropertyTexts& clsTemplateParser::propertyTexts(std::string_view vsId)
 {
-    const pugi::xml_attribute idAttribute = voElement.attribute("id");
-    if (!idAttribute)
-        requiredAttribute(voElement, "id", classSource);
-    const std::string_view id = idAttribute.value();
-    const QByteArray key = QByteArray::fromRawData(id.data(), qsizetype(id.size()));
-    auto texts = moPropertyIds.find(key);
-    if (texts == moPropertyIds.end())
-        texts = moPropertyIds.insert(QByteArray(key.constData(), key.size()),
-                                     PropertyTexts{QString::fromUtf8(key), {}, QString()});
-    const pugi::xml_attribute valueAttribute = voElement.attribute("value");
-    if (!valueAttribute)
-        requiredAttribute(voElement, "value", classSource);
-    // The document lives through the whole read: the view of the last value stays valid.
-    const std::string_view value = valueAttribute.value();
-    if (value != texts->lastValue || texts->lastValueText.isNull()) {
-        texts->lastValue = value;
-        texts->lastValueText = QString::fromUtf8(value.data(), qsizetype(value.size()));
+    // First the id that followed the last one when that was read before.
+    if (mlLastPropertyId >= 0) {
+        const qsizetype guess = moPropertyIds[size_t(mlLastPropertyId)].next;
+        if (guess >= 0 && moPropertyIds[size_t(guess)].key == vsId)
+            return moPropertyIds[size_t(mlLastPropertyId = guess)];
     }
-    return {texts->id, texts->lastValueText};
+    const QByteArray key = QByteArray::fromRawData(vsId.data(), qsizetype(vsId.size()));
+    auto position = moPropertyIdPositions.constFind(key);
+    if (position == moPropertyIdPositions.cend()) {
+        PropertyTexts texts;
+        texts.key = std::string(vsId);
+        texts.id = QString::fromUtf8(key);
+        moPropertyIds.push_back(std::move(texts));
+        position = moPropertyIdPositions.insert(QByteArray(key.constData(), key.size()),
+                                                qsizetype(moPropertyIds.size()) - 1);
+    }
+    if (mlLastPropertyId >= 0)
+        moPropertyIds[size_t(mlLastPropertyId)].next = *position;
+    return moPropertyIds[size_t(mlLastPropertyId = *position)];
+}
+
+const QString& clsTemplateParser::RememberedTexts::textOf(std::string_view vsValue)
+{
+    for (int i = 0; i < mFilled; ++i)
+        if (mValues[size_t(i)] == vsValue)
+            return mTexts[size_t(i)];
+    int slot = mFilled;
+    if (slot < Remembered) {
+        ++mFilled;
+    } else {
+        slot = mOldest;
+        mOldest = (mOldest + 1) % Remembered;
+    }
+    mValues[size_t(slot)] = vsValue;
+    mTexts[size_t(slot)] = QString::fromUtf8(vsValue.data(), qsizetype(vsValue.size()));
+    return mTexts[size_t(slot)];
+}
+
+clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(const pugi::xml_attribute& voId,
+                                                                            const pugi::xml_attribute& voValue)
+{
+    if (!voId || !voValue)
+        throw RaisedError::vb(VbError::ObjectVariableNotSet, classSource);
+    PropertyTexts& texts = propertyTexts(voId.value());
+    return {texts.id, texts.values.textOf(voValue.value())};
 }
 
 void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                                         bool vbIsRoot)
 {
     try {
-        // "properties/property", walked: this runs for every control of the file.
-        auto next = [&](const pugi::xml_node& after) {
-            return TemplateValues::nextOnPath(voElement, "properties", "property", after);
-        };
-        const pugi::xml_node first = next(pugi::xml_node());
-        if (!first)
-            throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_noPropertyTagsDefined"));
         auto expressions = moTemplatePage->getExpressions();
-        for (pugi::xml_node element = first; element; element = next(element)) {
-            const auto [id, value] = propertyIdAndValue(element);
-            const QString expressionId = trimSpaces(requiredAttribute(element, "expressionId", classSource));
+        bool any = false;
+        // "properties/property", walked: this runs for every control of the file.
+        TemplateValues::forEachOnPath(voElement, {"properties", "property"}, [&](const pugi::xml_node& element) {
+            any = true;
+            const auto [idAttribute, valueAttribute, expressionAttribute] =
+                TemplateValues::attributesNamed(element, {"id", "value", "expressionId"});
+            const auto [id, value] = propertyIdAndValue(idAttribute, valueAttribute);
+            if (!expressionAttribute)
+                throw RaisedError::vb(VbError::ObjectVariableNotSet, classSource);
+            const QString expressionId = *expressionAttribute.value()
+                                             ? trimSpaces(QString::fromUtf8(expressionAttribute.value()))
+                                             : noExpressionId();
             if (!expressionId.isEmpty() && !expressions->item(expressionId))
                 throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_expressionIdUnknown"));
             if (!voControl->setProperty(id, id, Variant(value), expressionId, vbIsRoot))
                 throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_settingProperties"));
-        }
+            return true;
+        });
+        if (!any)
+            throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_noPropertyTagsDefined"));
         put(voControl->getMayGrowHorizontally(), false);
         // Position and size are never driven by expressions after a load.
         for (const auto& property : {voControl->getPosLeft(), voControl->getPosTop(), voControl->getHeight(),

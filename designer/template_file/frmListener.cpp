@@ -49,18 +49,18 @@ void frmListener::setUnit(qint32 veValue)
     }
 }
 
-const QFontMetrics& frmListener::metricsFor(qint32 veFontSize)
+const frmListener::Font& frmListener::fontFor(qint32 veFontSize)
 {
     auto make = [&] {
         QFont font(QStringLiteral("Courier New"));
         font.setPointSizeF(clsUtilities::instance()->getRealFontSize(veFontSize));
         return QFontMetrics(font, &moSurface);
     };
-    if (veFontSize < 0 || veFontSize >= static_cast<qint32>(moMetrics.size())) {
-        moOtherMetrics.emplace(make());
-        return *moOtherMetrics;
+    if (veFontSize < 0 || veFontSize >= static_cast<qint32>(moFonts.size())) {
+        moOtherFont.emplace(make());
+        return *moOtherFont;
     }
-    auto& slot = moMetrics[static_cast<size_t>(veFontSize)];
+    auto& slot = moFonts[static_cast<size_t>(veFontSize)];
     if (!slot)
         slot.emplace(make());
     return *slot;
@@ -83,7 +83,8 @@ int frmListener::advanceOf(qint32 veFontSize, const QFontMetrics& voMetrics, QSt
 void frmListener::calculateTextDimensions(qint32 veFontSize, float& vsngWidth, float& vsngHeight, const QString& vsText,
                                           bool vbRoundUpDown)
 {
-    const QFontMetrics& metrics = metricsFor(veFontSize);
+    const Font& font = fontFor(veFontSize);
+    const QFontMetrics& metrics = font.metrics;
 
     // Lines end at "\n" or "\r\n"; a lone "\r" is part of its line. Measured in place: every
     // control of a template read is measured, most of them on one short line.
@@ -107,7 +108,7 @@ void frmListener::calculateTextDimensions(qint32 veFontSize, float& vsngWidth, f
         widest = std::max(widest, width);
         start = next;
     }
-    const double height = static_cast<double>(metrics.height()) * static_cast<double>(lines);
+    const double height = static_cast<double>(font.height) * static_cast<double>(lines);
 
     vsngHeight = rounded(height * twipsPerPixel / twipsPerUnit(mlScaleUnit, false), vbRoundUpDown);
     vsngWidth = rounded(widest * twipsPerPixel / twipsPerUnit(mlScaleUnit, true), vbRoundUpDown);
@@ -122,8 +123,13 @@ void frmListener::requestingTextDimensions(const std::shared_ptr<clsEventTemplat
     calculateTextDimensions(voEvent->getFontSize(), width, height, voEvent->getText(), voEvent->getRoundValues());
     voEvent->setX(width);
     voEvent->setY(height);
-    calculateTextDimensions(voEvent->getFontSize(), width, height, QStringLiteral("X"),
-                            voEvent->getRoundValuesForCharacter());
-    voEvent->setCharacterWidth(width);
-    voEvent->setCharacterHeight(height);
+    const qint32 fontSize = voEvent->getFontSize();
+    const bool round = voEvent->getRoundValuesForCharacter();
+    if (!moLastCell || moLastCell->fontSize != fontSize || moLastCell->unit != mlScaleUnit ||
+        moLastCell->round != round) {
+        calculateTextDimensions(fontSize, width, height, QStringLiteral("X"), round);
+        moLastCell = Cell{fontSize, mlScaleUnit, round, width, height};
+    }
+    voEvent->setCharacterWidth(moLastCell->width);
+    voEvent->setCharacterHeight(moLastCell->height);
 }

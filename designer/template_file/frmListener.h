@@ -35,15 +35,31 @@ public:
     void setUnit(qint32 veValue) override;
 
 private:
+    // A font's metrics with the line height, which every measurement asks for.
+    struct Font {
+        explicit Font(const QFontMetrics& voMetrics) : metrics(voMetrics), height(voMetrics.height()) {}
+        QFontMetrics metrics;
+        int height;
+    };
     // The metrics of a font-size code, made once; a code out of the table is measured afresh.
-    const QFontMetrics& metricsFor(qint32 veFontSize);
+    const Font& fontFor(qint32 veFontSize);
     int advanceOf(qint32 veFontSize, const QFontMetrics& voMetrics, QStringView vsCharacter);
 
     qint32 mlScaleUnit = 1;
     // The memory surface that fixes the resolution of the measurements.
     QImage moSurface;
-    std::array<std::optional<QFontMetrics>, 3> moMetrics;
-    std::optional<QFontMetrics> moOtherMetrics;
+    std::array<std::optional<Font>, 3> moFonts;
+    std::optional<Font> moOtherFont;
     // Advances by font-size code and character (one code unit, or a surrogate pair).
     std::array<QHash<char32_t, int>, 3> moAdvances;
+    // The size of "X" last answered, for the font-size code, unit and rounding it was
+    // measured in: a read asks for it with every control, nearly always alike.
+    struct Cell {
+        qint32 fontSize;
+        qint32 unit;
+        bool round;
+        float width;
+        float height;
+    };
+    std::optional<Cell> moLastCell;
 };

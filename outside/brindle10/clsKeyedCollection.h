@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 // Items under text keys, also reachable by 1-based position in insertion order. Keys are
@@ -21,7 +22,9 @@ public:
     bool add(const T& vvntItem, const QString& vsKey, bool vbOverride = false,
              bool vbIgnoreErrorIfAlreadyExists = false)
     {
-        const auto found = m_index.constFind(fold(vsKey));
+        // Folded once, for the look-up and the insert.
+        QString folded = fold(vsKey);
+        const auto found = m_index.constFind(folded);
         if (found != m_index.cend()) {
             if (vbOverride) {
                 m_entries[static_cast<size_t>(*found)].item = vvntItem;
@@ -29,7 +32,7 @@ public:
             }
             return vbIgnoreErrorIfAlreadyExists;
         }
-        m_index.insert(fold(vsKey), static_cast<qint32>(m_entries.size()));
+        m_index.insert(std::move(folded), static_cast<qint32>(m_entries.size()));
         m_entries.push_back(Entry{vsKey, vvntItem});
         return true;
     }
@@ -75,7 +78,23 @@ private:
         T item;
     };
 
-    static QString fold(const QString& key) { return key.toCaseFolded(); }
+    static QString fold(const QString& key)
+    {
+        // An ASCII key, the usual kind, folds by its capitals alone.
+        bool capitals = false;
+        for (const QChar c : key) {
+            if (c.unicode() >= 0x80)
+                return key.toCaseFolded();
+            capitals = capitals || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        }
+        if (!capitals)
+            return key;
+        QString folded = key;
+        for (QChar& c : folded)
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(c.unicode() + ('a' - 'A'));
+        return folded;
+    }
 
     qint32 positionIndex(qint32 position) const
     {

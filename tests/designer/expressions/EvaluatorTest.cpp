@@ -50,13 +50,16 @@ TEST_F(EvaluatorTest, NumbersAggregationCallsThatFollowAnOperatorOrStart)
         // a call written in a literal is text: neither numbered nor counted
         {"\"total sum(a)\" & sum(b)", "\"total sum(a)\" & sum(0,b)", 1},
         {"\"say \"\" sum(\" & x", "\"say \"\" sum(\" & x", 0},
+        {"SuM(a) / aVg(b)", "SuM(0,a) / aVg(1,b)", 2},
+        // the pattern ignores letter case beyond ASCII too: the long s is an s
+        {"\u017Fum(a) + s\u00FCm(b)", "\u017Fum(0,a) + s\u00FCm(b)", 1},
     };
     for (const Case& c : cases) {
         QString ready;
         std::shared_ptr<clsArrayDouble> results;
         std::shared_ptr<clsArrayInteger> counts;
-        EXPECT_EQ(evaluator.parseAggregationFunctions(QString::fromLatin1(c.text), ready, results, counts), c.n) << c.text;
-        EXPECT_EQ(ready, QString::fromLatin1(c.ready));
+        EXPECT_EQ(evaluator.parseAggregationFunctions(QString::fromUtf8(c.text), ready, results, counts), c.n) << c.text;
+        EXPECT_EQ(ready, QString::fromUtf8(c.ready));
         if (c.n > 0) {
             ASSERT_TRUE(results && counts);
             EXPECT_EQ(results->getSize() + 1, c.n);

@@ -1,5 +1,6 @@
 #include "ErrorOf.h"
 #include "NoBehaviourObject.h"
+#include "Variant.h"
 #include "clsUtilities.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,28 @@ TEST_F(UtilitiesTest, UniqueIdsShareOneCounter)
     EXPECT_EQ(u->generateUniqueId(1), QStringLiteral("D32767"));
     EXPECT_EQ(errorOf([&] { u->generateUniqueId(1); }), 6);
     EXPECT_EQ(errorOf([&] { u->generateUniqueId(0); }), 6);
+}
+
+// The digits of an id are read directly where they are plain; every other id by the variant's
+// rules, so each gives the counter what the variant gives, or the same error.
+TEST_F(UtilitiesTest, AnIdReadPushesTheCounterAsTheVariantReadsItsNumber)
+{
+    for (const char* id : {"D7", "D007", "D00000012", "D32767", "D32768", "D99999", "D 12", "D12 ", "D+12", "D-5",
+                           "D&H1F", "D1e2", "D12.5", "D13.5", "D\u0663", "D\uff11\uff12", "D1,2", "D", "Dx"}) {
+        const QString text = QString::fromUtf8(id);
+        SCOPED_TRACE(text.toStdString());
+        qint32 expected = 0;
+        const qint32 expectedError = errorOf([&] { expected = qMax(0, qint32(Variant(text.mid(1)).toInteger())); });
+        clsUtilities::release();
+        const auto u = clsUtilities::instance();
+        EXPECT_EQ(errorOf([&] { u->updateLastUniqueId(text); }), expectedError);
+        if (expectedError != 0)
+            continue;
+        if (expected < INT16_MAX)
+            EXPECT_EQ(u->generateUniqueId(1), QStringLiteral("D") + QString::number(expected + 1));
+        else
+            EXPECT_EQ(errorOf([&] { u->generateUniqueId(1); }), 6);
+    }
 }
 
 TEST_F(UtilitiesTest, ReleaseStartsAFreshObject)

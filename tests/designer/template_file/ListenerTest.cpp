@@ -65,3 +65,36 @@ TEST(frmListener, AnswersATextRequestWithTheTextAndTheCharacter)
     EXPECT_LT(request->getCharacterHeight(), 2.0f) << "not rounded for the character";
     EXPECT_FALSE(request->getRequestWasSatisfied());
 }
+
+TEST(frmListener, TheCharacterCellFollowsTheFontTheUnitAndTheRounding)
+{
+    // One listener answering requests in turn, against a fresh one for each: a cell kept
+    // from an earlier request must never answer for another font, unit or rounding.
+    struct Step {
+        qint32 unit;
+        qint32 fontSize;
+        bool round;
+    };
+    const Step steps[] = {{clsUtilities::UnitCharacters, 0, false}, {clsUtilities::UnitCharacters, 0, false},
+                          {clsUtilities::UnitCharacters, 1, false}, {clsUtilities::UnitCharacters, 1, true},
+                          {clsUtilities::UnitCentimetres, 1, true}, {clsUtilities::UnitCentimetres, 1, false},
+                          {clsUtilities::UnitTwips, 2, false},      {clsUtilities::UnitCharacters, 0, false}};
+    auto ask = [](frmListener& form, const Step& step) {
+        form.setUnit(step.unit);
+        auto request = std::make_shared<clsEventTemplate>();
+        request->init(clsEventTemplate::RequestingTextDimensions, nullptr);
+        request->setText(QStringLiteral("AB"));
+        request->setFontSize(step.fontSize);
+        request->setRoundValuesForCharacter(step.round);
+        form.requestingTextDimensions(request);
+        return Size{request->getCharacterWidth(), request->getCharacterHeight()};
+    };
+    frmListener reused;
+    for (const Step& step : steps) {
+        frmListener fresh;
+        const Size expected = ask(fresh, step);
+        const Size answered = ask(reused, step);
+        EXPECT_EQ(answered.width, expected.width) << step.unit << " " << step.fontSize << " " << step.round;
+        EXPECT_EQ(answered.height, expected.height) << step.unit << " " << step.fontSize << " " << step.round;
+    }
+}

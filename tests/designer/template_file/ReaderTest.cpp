@@ -178,6 +178,25 @@ TEST_F(ReaderTest, AWrittenPageReadsBackAsItWas)
     EXPECT_EQ(loadedAggregation->getResultsPrevious()->getSize(), 2);
 }
 
+// The reader shares the text of a value that repeats among siblings: values that come and go
+// in any order, more of them than it keeps at once, each read back as its own.
+TEST_F(ReaderTest, ManyValuesOfOnePropertyAmongSiblingsReadBackEachAsWritten)
+{
+    auto fixed = section(2);
+    ASSERT_TRUE(fixed);
+    put(fixed->getHeight(), 30.0f);
+    const char* texts[] = {"a", "b", "a", "c", "d", "e", "f", "a", "", "g", "b", "\u00e9", "a", "h", "c", "e"};
+    for (int i = 0; i < 16; ++i) {
+        auto label = leaf(float((i * 7) % 5) * 4, float(i), 1);
+        ASSERT_TRUE(label) << i;
+        put(label->getProperty("value"), QString::fromUtf8(texts[i]));
+        put(label->getWidth(), float(1 + (i * 5) % 6));
+    }
+    ASSERT_TRUE(save());
+    const QStringList controls = describe(page);
+    EXPECT_EQ(describe(load()), controls);
+}
+
 TEST_F(ReaderTest, AFileWithEveryPropertySetReadsBackAndSavesTheSameBytes)
 {
     buildPage();

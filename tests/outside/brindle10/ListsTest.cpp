@@ -81,6 +81,27 @@ TEST(KeyValueList, SortByValueIgnoresCaseAndIsStable)
     EXPECT_EQ(values, (QStringList{"a", "b", "B", "Cliente.Nome", "total"}));
 }
 
+TEST(KeyedCollection, KeysMatchAsTheirCaseFoldsBeyondASCIIToo)
+{
+    // A key and another spelling of it: ASCII capitals, letters beyond ASCII, and folds
+    // that are no simple lowering (the long s and the Kelvin sign), beside keys that differ.
+    const std::pair<const char*, const char*> same[] = {{"D1002", "d1002"}, {"Ab.Cd_9", "aB.cD_9"}, {"\u00C4rger", "\u00E4RGER"},
+                                                        {"Stra\u017Fe", "STRASE"}, {"\u212Aelvin", "kelvin"}};
+    const std::pair<const char*, const char*> different[] = {{"D1002", "D1003"}, {"a", "a "}, {"\u00C4", "A"}};
+    for (const auto& [key, other] : same) {
+        clsKeyedCollection<QString> c;
+        ASSERT_TRUE(c.add(QStringLiteral("first"), QString::fromUtf8(key)));
+        EXPECT_FALSE(c.add(QStringLiteral("second"), QString::fromUtf8(other))) << key;
+        EXPECT_EQ(c.item(QString::fromUtf8(other)), QStringLiteral("first")) << key;
+        EXPECT_EQ(c.keyAt(1), QString::fromUtf8(key)) << "kept as given";
+    }
+    for (const auto& [key, other] : different) {
+        clsKeyedCollection<QString> c;
+        ASSERT_TRUE(c.add(QStringLiteral("first"), QString::fromUtf8(key)));
+        EXPECT_TRUE(c.add(QStringLiteral("second"), QString::fromUtf8(other))) << key;
+    }
+}
+
 TEST(KeyedCollection, PositionsKeysAndTheDuplicateFlags)
 {
     clsKeyedCollection<QString> c;

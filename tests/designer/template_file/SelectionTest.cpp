@@ -1,0 +1,158 @@
+// The reader walks the elements instead of evaluating XPath; the walks must select the very
+// nodes, in the very order, that the XPath queries it replaced select, on any document.
+#include "TemplateValues.h"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace pugi {
+// A failure names the controls by their attributes.
+void PrintTo(const xml_node& node, std::ostream* out)
+{
+    *out << '<' << node.name();
+    for (const xml_attribute& a : node.attributes())
+        *out << ' ' << a.name() << "='" << a.value() << '\'';
+    *out << '>';
+}
+}
+
+namespace {
+using Nodes = std::vector<pugi::xml_node>;
+
+Nodes selected(const pugi::xml_node& context, const char* query)
+{
+    Nodes nodes;
+    for (const pugi::xpath_node& n : context.select_nodes(query))
+        nodes.push_back(n.node());
+    return nodes;
+}
+
+template <size_t N>
+Nodes walked(const pugi::xml_node& context, const char* const (&names)[N], bool (*keep)(const pugi::xml_node&))
+{
+    Nodes nodes;
+    TemplateValues::forEachOnPath(context, names, [&](const pugi::xml_node& n) {
+        if (keep(n))
+            nodes.push_back(n);
+        return true;
+    });
+    return nodes;
+}
+
+bool any(const pugi::xml_node&) { return true; }
+bool plain(const pugi::xml_node& n)
+{
+    const auto s = TemplateValues::selectorsOf(n);
+    return s.section && !s.replaces;
+}
+bool replacing(const pugi::xml_node& n)
+{
+    const auto s = TemplateValues::selectorsOf(n);
+    return s.section && s.replaces;
+}
+bool leaf(const pugi::xml_node& n) { return TemplateValues::selectorsOf(n).leaf; }
+bool misplaced(const pugi::xml_node& n) { return TemplateValues::selectorsOf(n).misplaced; }
+
+std::vector<pugi::xml_node> allElements(const pugi::xml_document& doc)
+{
+    std::vector<pugi::xml_node> elements;
+    for (const pugi::xpath_node& n : doc.select_nodes("//*"))
+        elements.push_back(n.node());
+    return elements;
+}
+
+// Controls whose type and subType take the forms an XPath number or text compare sees
+// differently, beside comments, texts, processing instructions and prefixed names.
+std::string controlsDocument()
+{
+    std::string controls;
+    const char* types[] = {"0", " 0 ", "\t0\n", "0.0", "-0", ".0", "0.", "00", "+0", "1", "3", "x", "", "1e0",
+                           "0x0", "NaN", "-", ".", "0 0", "0.000", "-.0", "10", " 1", "\xc2\xa0" "0"};
+    int id = 0;
+    for (const char* type : types)
+        for (const char* subType : {"0", "1", "x"})
+            for (bool replaces : {false, true}) {
+                controls += "<control id='D" + std::to_string(++id) + "' type='" + type + "' subType='" + subType + "'>";
+                if (replaces)
+                    controls += "<!-- r --><replaces><containers><expression id='E'><container id='C" +
+                                std::to_string(id) + "'/></expression></containers></replaces>";
+                controls += "</control>";
+            }
+    return "<template><controls><control/><control type='0' type='1'/><control type='1' type='0'/>"
+           "<control subType='1' subType='0'/><?control type='0'?>text<a:control type='0'/>" +
+           controls +
+           "</controls><a:controls><control type='0'/></a:controls><controls><control type='0'>"
+           "<replaces/><replaces><containers><expression><container id='1'/><container id='2'/></expression>"
+           "<expression><container id='3'/></expression></containers><containers><expression>"
+           "<container id='4'/></expression></containers></replaces></control><control type='1'/></controls>"
+           "</template>";
+}
+
+// Templates nested in one another and in other elements, some below a data field of another.
+const char* templatesDocument =
+    "<?template no?><r><template><dataFields><dataField id='f1'><template><dataFields><dataField id='f2'/>"
+    "</dataFields><expressions><expression id='e2'/></expressions></template></dataField><!-- c --></dataFields>"
+    "<dataFields><dataField id='f3'/>x<dataField id='f4'/></dataFields><expressions><expression id='e1'/>"
+    "</expressions></template><a><b><template><dataFields><dataField id='f5'/></dataFields></template></b>"
+    "<template/></a><Template><dataFields><dataField id='no'/></dataFields></Template></r>";
+}
+
+TEST(SelectionTest, TheControlWalksSelectWhatTheXPathPredicatesSelect)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(controlsDocument().c_str()));
+    const char* const controls[] = {"controls", "control"};
+    const char* const records[] = {"replaces", "containers", "expression", "container"};
+    const auto elements = allElements(doc);
+    ASSERT_GT(elements.size(), 300u);
+    for (const pugi::xml_node& element : elements) {
+        const std::string at = element.attribute("id").value();
+        EXPECT_EQ(walked(element, controls, any), selected(element, "controls/control")) << at;
+        EXPECT_EQ(walked(element, controls, plain),
+                  selected(element, "controls/control[count(replaces)=0 and (@type=0)]")) << at;
+        EXPECT_EQ(walked(element, controls, replacing),
+                  selected(element, "controls/control[count(replaces)!=0 and (@type=0)]")) << at;
+        EXPECT_EQ(walked(element, controls, leaf), selected(element, "controls/control[(@type!=0)]")) << at;
+        EXPECT_EQ(walked(element, controls, misplaced),
+                  selected(element, "controls/control[(@type!='0') or (@subType!='0')]")) << at;
+        EXPECT_EQ(walked(element, records, any), selected(element, "replaces/containers/expression/container")) << at;
+    }
+    // The cases are all there: each selection takes some of the controls and leaves others.
+    const pugi::xml_node top = doc.document_element();
+    for (auto keep : {plain, replacing, leaf, misplaced}) {
+        const size_t taken = walked(top, controls, keep).size();
+        EXPECT_GT(taken, 3u);
+        EXPECT_LT(taken, walked(top, controls, any).size());
+    }
+}
+
+TEST(SelectionTest, TheTemplateWalkSelectsWhatTheDescendantQuerySelects)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(templatesDocument));
+    const auto templates = TemplateValues::templateElements(doc);
+    EXPECT_EQ(templates, selected(doc, "//template"));
+    for (const auto& [outer, inner, query] :
+         {std::tuple{"dataFields", "dataField", "//template/dataFields/dataField"},
+          std::tuple{"expressions", "expression", "//template/expressions/expression"}}) {
+        Nodes nodes;
+        const char* const names[] = {outer, inner};
+        for (const pugi::xml_node& t : templates)
+            TemplateValues::forEachOnPath(t, names, [&](const pugi::xml_node& n) {
+                nodes.push_back(n);
+                return true;
+            });
+        EXPECT_EQ(nodes, selected(doc, query)) << query;
+    }
+    // Not document order: the fields of the outer template come before those of the one nested in it.
+    std::string order;
+    for (const pugi::xml_node& n : selected(doc, "//template/dataFields/dataField"))
+        order += std::string(n.attribute("id").value()) + " ";
+    EXPECT_EQ(order, "f1 f3 f4 f2 f5 ");
+}

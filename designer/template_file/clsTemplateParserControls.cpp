@@ -196,7 +196,13 @@ void clsTemplateParser::parseContainerChildren(const pugi::xml_node& voElement,
         auto tree = moTemplatePage->getControls();
         for (const pugi::xml_node& child : children.all) {
             const QString id = requiredAttribute(child, "id", classSource);
-            parseContainerChildren(child, tree->item(id), viDepth + 1);
+            // Only a section read here holds children: an element of no type could name a leaf
+            // or a section elsewhere, and what was read under it would never be saved.
+            auto node = tree->item(id);
+            auto held = node ? control(node->getData()) : nullptr;
+            if (!held || !section(held) || held->getContainerId() != key)
+                throw RaisedError(Generic, classSource);
+            parseContainerChildren(child, node, viDepth + 1);
         }
     } catch (...) {
         raiseAsGeneric();

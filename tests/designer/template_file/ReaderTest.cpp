@@ -746,6 +746,25 @@ TEST_F(ReaderTest, EveryRuleOfTheFormatIsEnforced)
              extra.append_attribute("propertyId") = "value";
          },
          "Object variable not set"},
+        {"control without a type, named as a leaf",
+         [&](pugi::xml_node t) {
+             // Beside the sections, holding a section of its own: read under the leaf, it
+             // would be left out of every save.
+             const std::string leafId = label->getId().toStdString();
+             auto untyped = at(t, "/template/controls/control/controls").append_copy(at(t, firstPath));
+             untyped.remove_attribute("type");
+             untyped.attribute("id").set_value(leafId.c_str());
+             auto children = untyped.child("controls");
+             while (children.first_child())
+                 children.remove_child(children.first_child());
+             auto inner = children.append_copy(at(t, firstPath));
+             inner.attribute("id").set_value("D900");
+             inner.child("properties").find_child_by_attribute("property", "id", "containerId").attribute("value").set_value(leafId.c_str());
+             auto innerChildren = inner.child("controls");
+             while (innerChildren.first_child())
+                 innerChildren.remove_child(innerChildren.first_child());
+         },
+         ""},
         {"replacing section beside no plain one",
          [&](pugi::xml_node t) {
              auto s = at(t, firstPath);

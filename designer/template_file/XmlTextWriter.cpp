@@ -14,11 +14,11 @@ struct SpecialCharacters {
         for (int context = 0; context < 2; ++context) {
             for (int c = 0; c < 32; ++c)
                 table[context][c] = true;
-            table[context]['&'] = table[context]['<'] = true;
+            table[context][int('&')] = table[context][int('<')] = true;
         }
-        table[0]['"'] = true;
-        table[1]['>'] = true;
-        table[1]['\t'] = table[1]['\n'] = table[1]['\r'] = false;
+        table[0][int('"')] = true;
+        table[1][int('>')] = true;
+        table[1][int('\t')] = table[1][int('\n')] = table[1][int('\r')] = false;
     }
     constexpr const bool* operator[](int context) const { return table[context]; }
 };

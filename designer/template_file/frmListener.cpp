@@ -49,18 +49,21 @@ void frmListener::setUnit(qint32 veValue)
     }
 }
 
-const QFontMetrics& frmListener::metricsFor(qint32 veFontSize)
+const frmListener::Face& frmListener::faceFor(qint32 veFontSize)
 {
     auto make = [&] {
         QFont font(QStringLiteral("Courier New"));
         font.setPointSizeF(clsUtilities::instance()->getRealFontSize(veFontSize));
-        return QFontMetrics(font, &moSurface);
+        QFontMetrics metrics(font, &moSurface);
+        const int lineHeight = metrics.height();
+        const int characterAdvance = advanceOf(veFontSize, metrics, u"X");
+        return Face{std::move(metrics), lineHeight, characterAdvance};
     };
-    if (veFontSize < 0 || veFontSize >= static_cast<qint32>(moMetrics.size())) {
-        moOtherMetrics.emplace(make());
-        return *moOtherMetrics;
+    if (veFontSize < 0 || veFontSize >= static_cast<qint32>(moFaces.size())) {
+        moOtherFace.emplace(make());
+        return *moOtherFace;
     }
-    auto& slot = moMetrics[static_cast<size_t>(veFontSize)];
+    auto& slot = moFaces[static_cast<size_t>(veFontSize)];
     if (!slot)
         slot.emplace(make());
     return *slot;
@@ -83,7 +86,7 @@ int frmListener::advanceOf(qint32 veFontSize, const QFontMetrics& voMetrics, QSt
 void frmListener::calculateTextDimensions(qint32 veFontSize, float& vsngWidth, float& vsngHeight, const QString& vsText,
                                           bool vbRoundUpDown)
 {
-    const QFontMetrics& metrics = metricsFor(veFontSize);
+    const Face& face = faceFor(veFontSize);
 
     // Lines end at "\n" or "\r\n"; a lone "\r" is part of its line. Measured in place: every
     // control of a template read is measured, most of them on one short line.
@@ -101,16 +104,20 @@ void frmListener::calculateTextDimensions(qint32 veFontSize, float& vsngWidth, f
         int width = 0;
         for (qsizetype i = 0; i < line.size(); ++i) {
             const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate();
-            width += advanceOf(veFontSize, metrics, line.mid(i, pair ? 2 : 1));
+            width += advanceOf(veFontSize, face.metrics, line.mid(i, pair ? 2 : 1));
             i += pair ? 1 : 0;
         }
         widest = std::max(widest, width);
         start = next;
     }
-    const double height = static_cast<double>(metrics.height()) * static_cast<double>(lines);
+    toUnits(widest, static_cast<double>(face.lineHeight) * static_cast<double>(lines), vbRoundUpDown, vsngWidth,
+            vsngHeight);
+}
 
-    vsngHeight = rounded(height * twipsPerPixel / twipsPerUnit(mlScaleUnit, false), vbRoundUpDown);
-    vsngWidth = rounded(widest * twipsPerPixel / twipsPerUnit(mlScaleUnit, true), vbRoundUpDown);
+void frmListener::toUnits(int vlWidth, double vdHeight, bool vbRoundUpDown, float& vsngWidth, float& vsngHeight) const
+{
+    vsngHeight = rounded(vdHeight * twipsPerPixel / twipsPerUnit(mlScaleUnit, false), vbRoundUpDown);
+    vsngWidth = rounded(vlWidth * twipsPerPixel / twipsPerUnit(mlScaleUnit, true), vbRoundUpDown);
 }
 
 void frmListener::requestingTextDimensions(const std::shared_ptr<clsEventTemplate>& voEvent)
@@ -122,8 +129,11 @@ void frmListener::requestingTextDimensions(const std::shared_ptr<clsEventTemplat
     calculateTextDimensions(voEvent->getFontSize(), width, height, voEvent->getText(), voEvent->getRoundValues());
     voEvent->setX(width);
     voEvent->setY(height);
-    calculateTextDimensions(voEvent->getFontSize(), width, height, QStringLiteral("X"),
-                            voEvent->getRoundValuesForCharacter());
+    // The character cell is "X" on one line, kept with the face: the unit may change between
+    // requests, the pixels of a font-size code do not.
+    const Face& face = faceFor(voEvent->getFontSize());
+    toUnits(face.characterAdvance, static_cast<double>(face.lineHeight), voEvent->getRoundValuesForCharacter(), width,
+            height);
     voEvent->setCharacterWidth(width);
     voEvent->setCharacterHeight(height);
 }

@@ -35,15 +35,24 @@ public:
     void setUnit(qint32 veValue) override;
 
 private:
-    // The metrics of a font-size code, made once; a code out of the table is measured afresh.
-    const QFontMetrics& metricsFor(qint32 veFontSize);
+    // A font-size code's metrics with the two sizes asked for every request: the line height
+    // and the advance of "X", in pixels.
+    struct Face {
+        QFontMetrics metrics;
+        int lineHeight;
+        int characterAdvance;
+    };
+    // The face of a font-size code, made once; a code out of the table is measured afresh.
+    const Face& faceFor(qint32 veFontSize);
     int advanceOf(qint32 veFontSize, const QFontMetrics& voMetrics, QStringView vsCharacter);
+    // Pixels into the current unit, each value with a fraction rounded up with vbRoundUpDown.
+    void toUnits(int vlWidth, double vdHeight, bool vbRoundUpDown, float& vsngWidth, float& vsngHeight) const;
 
     qint32 mlScaleUnit = 1;
     // The memory surface that fixes the resolution of the measurements.
     QImage moSurface;
-    std::array<std::optional<QFontMetrics>, 3> moMetrics;
-    std::optional<QFontMetrics> moOtherMetrics;
+    std::array<std::optional<Face>, 3> moFaces;
+    std::optional<Face> moOtherFace;
     // Advances by font-size code and character (one code unit, or a surrogate pair).
     std::array<QHash<char32_t, int>, 3> moAdvances;
 };

@@ -65,3 +65,26 @@ TEST(frmListener, AnswersATextRequestWithTheTextAndTheCharacter)
     EXPECT_LT(request->getCharacterHeight(), 2.0f) << "not rounded for the character";
     EXPECT_FALSE(request->getRequestWasSatisfied());
 }
+
+TEST(frmListener, TheCharacterOfARequestIsXMeasuredInTheUnitOfTheMoment)
+{
+    frmListener form;
+    auto request = std::make_shared<clsEventTemplate>();
+    request->init(clsEventTemplate::RequestingTextDimensions, nullptr);
+    request->setText(QStringLiteral("A"));
+    // Each unit twice, so the second request of a font size reuses what the first one kept.
+    for (const qint32 unit : {clsUtilities::UnitTwips, clsUtilities::UnitCharacters, clsUtilities::UnitInches,
+                              clsUtilities::UnitCentimetres, clsUtilities::UnitCharacters}) {
+        form.setUnit(unit);
+        for (const qint32 fontSize : {0, 1, 2, 0}) {
+            for (const bool round : {false, true}) {
+                request->setFontSize(fontSize);
+                request->setRoundValuesForCharacter(round ? 1.0 : 0.0);
+                form.requestingTextDimensions(request);
+                const Size x = measure(form, fontSize, QStringLiteral("X"), round);
+                EXPECT_EQ(request->getCharacterWidth(), x.width) << unit << " " << fontSize << " " << round;
+                EXPECT_EQ(request->getCharacterHeight(), x.height) << unit << " " << fontSize << " " << round;
+            }
+        }
+    }
+}

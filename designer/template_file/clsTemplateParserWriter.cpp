@@ -3,6 +3,7 @@
 
 #include "AggregationDataTextBox.h"
 #include "ControlValues.h"
+#include "PropertyBase.h"
 #include "TemplateValues.h"
 #include "clsDataFields.h"
 #include "clsExpressions.h"
@@ -329,18 +330,16 @@ public:
 
     void property(IProperty& voProperty) override
     {
-        m_out.startElement("property");
-        m_out.attribute("id", voProperty.getId());
         const Variant value = voProperty.getValue();
-        char plain[TemplateValues::PlainTextSize];
-        const qsizetype length = TemplateValues::plainValueText(value, plain);
-        if (length < 0)
-            m_out.attribute("value", value.toString());
-        else
-            m_out.plainAttribute("value", QByteArrayView(plain, length));
-        const QString expressionId = voProperty.getExpressionId();
-        m_out.attribute("expressionId", m_parser.writtenExpression(expressionId) ? QStringView(expressionId) : QStringView());
-        m_out.endElement();
+        write(voProperty.getId(), value, voProperty.getExpressionId());
+    }
+
+    void property(PropertyBase& voProperty) override
+    {
+        const Variant* value = voProperty.value();
+        if (!value)
+            return property(static_cast<IProperty&>(voProperty)); // raises as getValue does
+        write(voProperty.id(), *value, voProperty.expressionId());
     }
 
     void synthesized(const QString& vsId, const QString& vsValue) override
@@ -353,6 +352,21 @@ public:
     }
 
 private:
+    void write(const QString& vsId, const Variant& vvntValue, const QString& vsExpressionId)
+    {
+        m_out.startElement("property");
+        m_out.attribute("id", vsId);
+        char plain[TemplateValues::PlainTextSize];
+        const qsizetype length = TemplateValues::plainValueText(vvntValue, plain);
+        if (length < 0)
+            m_out.attribute("value", vvntValue.toString());
+        else
+            m_out.plainAttribute("value", QByteArrayView(plain, length));
+        m_out.attribute("expressionId",
+                        m_parser.writtenExpression(vsExpressionId) ? QStringView(vsExpressionId) : QStringView());
+        m_out.endElement();
+    }
+
     const clsTemplateParser& m_parser;
     XmlTextWriter& m_out;
 };

@@ -9,12 +9,15 @@
 #include <memory>
 
 class IListenerControlPositioning;
+class PropertyBase;
 
 // Takes the properties of a control that a save writes, one call each.
 class ISavedPropertyVisitor {
 public:
     virtual ~ISavedPropertyVisitor() = default;
     virtual void property(IProperty& voProperty) = 0;
+    // A property of one of the six property classes, which may be read without copies.
+    virtual void property(PropertyBase& voProperty) = 0;
     // An entry the list makes afresh (as "containerId"): a text without expression.
     virtual void synthesized(const QString& vsId, const QString& vsValue) = 0;
 };

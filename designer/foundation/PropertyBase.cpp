@@ -79,6 +79,8 @@ void PropertyBase::setIsLocked(bool vbValue)
     m_lockedExpression = vbValue;
 }
 
+const QString PropertyBase::noText;
+
 Variant PropertyBase::getValue()
 {
     if (m_valueState == StateNoValue && raisesWithoutValue())

@@ -33,9 +33,9 @@ public:
 
     bool getReplaceSpecialChars() override { return false; }
     void setReplaceSpecialChars(bool) override {}
-    QString getExpressionId() override { return m_expressionId; }
+    QString getExpressionId() final { return m_expressionId; }
     bool setExpressionId(const QString& vsValue) override;
-    QString getId() override { return m_names ? m_names->id : QString(); }
+    QString getId() final { return m_names ? m_names->id : QString(); }
     bool setId(const QString& vsValue) override;
     QString getIdToDisplay() override { return m_names ? m_names->idToDisplay : QString(); }
     bool setIdToDisplay(const QString& vsValue) override;
@@ -48,7 +48,7 @@ public:
     qint32 getPropertyEditorType() override { return m_editorType; }
     void setPropertyEditorType(qint32 vValue) override { m_editorType = vValue; }
     qint32 getPropertyValueType() override { return m_valueType; }
-    Variant getValue() override;
+    Variant getValue() final;
     bool setValue(const Variant& vvntValue, bool vbMayChangeValueState) override;
     qint32 getValueState() override { return m_valueState; }
     bool setValueState(qint32 vValue) override;
@@ -57,6 +57,11 @@ public:
     // watchedSets() stands. A property stays watched.
     void watch() { m_watched = true; }
     static quint64 watchedSets();
+    // getId, getExpressionId and getValue without copies, for a reader of every property of
+    // many controls (a save). value is nullptr where getValue raises.
+    const QString& id() const { return m_names ? m_names->id : noText; }
+    const QString& expressionId() const { return m_expressionId; }
+    const Variant* value() const { return m_valueState == StateNoValue && raisesWithoutValue() ? nullptr : &m_value; }
     // Listeners are accepted and not kept: no property notifies one.
     void addListenerProperty(IListenerProperty*) override {}
     void dispatchEvent(const std::shared_ptr<IEvent>&) override {}
@@ -85,6 +90,7 @@ private:
         QString idToDisplay;
     };
     Names& writableNames();
+    static const QString noText;
 
     QString m_expressionId;
     QExplicitlySharedDataPointer<Names> m_names;

@@ -3,6 +3,7 @@
 #include "IContainer.h"
 #include "IGeneralControl.h"
 #include "INonContainer.h"
+#include "InterfaceCast.h"
 #include "IProperty.h"
 #include "RaisedError.h"
 
@@ -29,13 +30,13 @@ inline bool isSection(const std::shared_ptr<IGeneralControl>& c) { return c->get
 template <class T>
 std::shared_ptr<T> as(const std::shared_ptr<IObject>& object)
 {
-    return std::dynamic_pointer_cast<T>(object);
+    return interfaceCast<T>(object);
 }
 
 inline std::shared_ptr<IGeneralControl> control(const std::shared_ptr<IObject>& object) { return as<IGeneralControl>(object); }
-inline std::shared_ptr<IContainer> section(const std::shared_ptr<IGeneralControl>& c) { return std::dynamic_pointer_cast<IContainer>(c); }
-inline std::shared_ptr<INonContainer> leaf(const std::shared_ptr<IGeneralControl>& c) { return std::dynamic_pointer_cast<INonContainer>(c); }
-inline std::shared_ptr<IObject> object(const std::shared_ptr<IGeneralControl>& c) { return std::dynamic_pointer_cast<IObject>(c); }
+inline std::shared_ptr<IContainer> section(const std::shared_ptr<IGeneralControl>& c) { return interfaceCast<IContainer>(c); }
+inline std::shared_ptr<INonContainer> leaf(const std::shared_ptr<IGeneralControl>& c) { return interfaceCast<INonContainer>(c); }
+inline std::shared_ptr<IObject> object(const std::shared_ptr<IGeneralControl>& c) { return interfaceCast<IObject>(c); }
 
 // The control under a key in the tree; nullptr when there is none.
 std::shared_ptr<IGeneralControl> inTree(const clsTree& tree, const QString& key);

@@ -137,7 +137,7 @@ bool PageRowLayout::mayThisNonContainerBePlacedAt(float& vsngLeft, float& vsngTo
             return false;
         if (found->getType() == IContainer::TypeLoopRow && vType == INonContainer::TypeAggregationDataTextBox)
             return false;
-        auto parent = std::dynamic_pointer_cast<IGeneralControl>(found);
+        auto parent = interfaceCast<IGeneralControl>(found);
         const auto children = childrenOf(*moControls, required(parent, source)->getId());
         if (!children.empty()) {
             const auto& first = children.front();
@@ -403,7 +403,7 @@ bool PageRowLayout::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, fl
         required(voLine, source);
         float x = 0.0f;
         float y = voLine->getLinePosTop();
-        auto holder = std::dynamic_pointer_cast<IGeneralControl>(findContainerForPosition(x, y));
+        auto holder = interfaceCast<IGeneralControl>(findContainerForPosition(x, y));
         if (!holder)
             fail(".updateLinesBelow2");
         const float sectionBottom = height(holder) + vsngContainerTop;

@@ -1,6 +1,7 @@
 #include "clsLines.h"
 
 #include "IGeneralControl.h"
+#include "InterfaceCast.h"
 #include "TraceText.h"
 #include "UndoJournal.h"
 #include "clsLine.h"
@@ -119,12 +120,12 @@ void clsLines::rowMoved(clsLine& voLine, float vsngOldTop)
 
 std::shared_ptr<clsLine> clsLines::item(qint32 vlPosition) const
 {
-    return std::dynamic_pointer_cast<clsLine>(moLines->item(vlPosition));
+    return interfaceCast<clsLine>(moLines->item(vlPosition));
 }
 
 std::shared_ptr<clsLine> clsLines::item(const QString& vsKey) const
 {
-    return std::dynamic_pointer_cast<clsLine>(moLines->item(vsKey));
+    return interfaceCast<clsLine>(moLines->item(vsKey));
 }
 
 std::shared_ptr<clsLine> clsLines::findLastLine(float vsngBottom) const
@@ -203,7 +204,7 @@ std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTo
     auto owner = findLineWhichOwnsControl(voControl);
     const auto leaveOwner = [&] {
         owner->removeControl(voControl->getId());
-        UndoJournal::backupLineData(std::dynamic_pointer_cast<IObject>(voControl), store, undoControlRemovedFromLine,
+        UndoJournal::backupLineData(interfaceCast<IObject>(voControl), store, undoControlRemovedFromLine,
                                     owner);
         owner = nullptr;
     };
@@ -244,7 +245,7 @@ void clsLines::removeControlFromLine(const std::shared_ptr<IGeneralControl>& voC
 
 void clsLines::lineEmpty(const std::shared_ptr<clsEventLine>& voEvent)
 {
-    auto line = std::dynamic_pointer_cast<clsLine>(voEvent->getSource());
+    auto line = interfaceCast<clsLine>(voEvent->getSource());
     if (!line)
         throw RaisedError::vb(VbError::TypeMismatch, QStringLiteral("Designer.clsLines"));
     removeLine(line);

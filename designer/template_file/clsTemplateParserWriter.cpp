@@ -3,6 +3,7 @@
 
 #include "AggregationDataTextBox.h"
 #include "ControlValues.h"
+#include "PropertyBase.h"
 #include "TemplateValues.h"
 #include "clsDataFields.h"
 #include "clsExpressions.h"
@@ -12,11 +13,6 @@
 #include "XmlTextWriter.h"
 
 #include <QSaveFile>
-
-#include <algorithm>
-#include <array>
-#include <typeinfo>
-
 
 using namespace ControlValues;
 
@@ -53,36 +49,6 @@ void saveDataField(XmlTextWriter& voOut, clsDataField& voField)
 bool isTemplateFileError(qint32 number)
 {
     return number >= interfaceError(5501) && number <= interfaceError(5598);
-}
-
-// The casts between the control interfaces that a save makes for every control. A
-// dynamic_cast walks the class graph at each call, yet where the target lies in the whole
-// object depends on the object's class alone: that place is kept for the few classes met.
-template <class To, class From>
-std::shared_ptr<To> castOf(const std::shared_ptr<From>& voFrom)
-{
-    struct Known {
-        const std::type_info* type = nullptr;
-        // From the start of the whole object; -1 when the class has no To.
-        std::ptrdiff_t offset = -1;
-    };
-    thread_local std::array<Known, 8> known;
-    thread_local std::size_t replaced = 0;
-    if (!voFrom)
-        return nullptr;
-    const std::type_info* type = &typeid(*voFrom);
-    // The whole object, without a walk: its distance is in the object's own table.
-    auto* whole = static_cast<char*>(dynamic_cast<void*>(voFrom.get()));
-    auto hit = std::find_if(known.begin(), known.end(), [type](const Known& k) { return k.type == type; });
-    if (hit == known.end()) {
-        const auto* to = reinterpret_cast<const char*>(dynamic_cast<const To*>(voFrom.get()));
-        hit = known.begin() + replaced;
-        replaced = (replaced + 1) % known.size();
-        *hit = {type, to ? to - whole : -1};
-    }
-    if (hit->offset < 0)
-        return nullptr;
-    return std::shared_ptr<To>(voFrom, reinterpret_cast<To*>(whole + hit->offset));
 }
 
 // One binding of an expression, "controlId.propertyId" or a bare control id, with views of
@@ -288,7 +254,7 @@ void clsTemplateParser::saveControls(XmlTextWriter& voOut)
         throw RaisedError(InvalidStructure, saveControlsSource);
     try {
         voOut.startElement("controls");
-        saveControl(voOut, required(castOf<IGeneralControl>(rootNode->getData()), saveControlsSource), rootNode);
+        saveControl(voOut, required(control(rootNode->getData()), saveControlsSource), rootNode);
         voOut.endElement();
     } catch (...) {
         const RaisedError caught = RaisedError::current(saveControlsSource);
@@ -306,9 +272,9 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
     voOut.attribute("name", name(voControl));
     const bool isSectionControl = isSection(voControl);
     // Cast once: a save takes every control of the page.
-    const std::shared_ptr<INonContainer> asLeaf = isSectionControl ? nullptr : castOf<INonContainer>(voControl);
+    const std::shared_ptr<INonContainer> asLeaf = isSectionControl ? nullptr : leaf(voControl);
     if (isSectionControl) {
-        voOut.attribute("subType", required(castOf<IContainer>(voControl), saveControlsSource)->getType());
+        voOut.attribute("subType", required(section(voControl), saveControlsSource)->getType());
         voOut.attribute("type", 0);
     } else {
         voOut.attribute("type", leafFileType(required(asLeaf, saveControlsSource)->getType()));
@@ -332,7 +298,7 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
             // The next sibling is found before this one is written: its nodes and objects
             // come from memory while this one is written, not after.
             auto next = node->relative(clsTreeNode::Link::NextSibling, *tree);
-            if (auto child = castOf<IGeneralControl>(node->getData())) {
+            if (auto child = control(node->getData())) {
                 hint = node;
                 saveControl(voOut, child, required(tree->follow(child->getId(), hint, true), saveControlsSource));
             }
@@ -364,18 +330,16 @@ public:
 
     void property(IProperty& voProperty) override
     {
-        m_out.startElement("property");
-        m_out.attribute("id", voProperty.getId());
         const Variant value = voProperty.getValue();
-        char plain[TemplateValues::PlainTextSize];
-        const qsizetype length = TemplateValues::plainValueText(value, plain);
-        if (length < 0)
-            m_out.attribute("value", value.toString());
-        else
-            m_out.plainAttribute("value", QByteArrayView(plain, length));
-        const QString expressionId = voProperty.getExpressionId();
-        m_out.attribute("expressionId", m_parser.writtenExpression(expressionId) ? QStringView(expressionId) : QStringView());
-        m_out.endElement();
+        write(voProperty.getId(), value, voProperty.getExpressionId());
+    }
+
+    void property(PropertyBase& voProperty) override
+    {
+        const Variant* value = voProperty.value();
+        if (!value)
+            return property(static_cast<IProperty&>(voProperty)); // raises as getValue does
+        write(voProperty.id(), *value, voProperty.expressionId());
     }
 
     void synthesized(const QString& vsId, const QString& vsValue) override
@@ -388,6 +352,21 @@ public:
     }
 
 private:
+    void write(const QString& vsId, const Variant& vvntValue, const QString& vsExpressionId)
+    {
+        m_out.startElement("property");
+        m_out.attribute("id", vsId);
+        char plain[TemplateValues::PlainTextSize];
+        const qsizetype length = TemplateValues::plainValueText(vvntValue, plain);
+        if (length < 0)
+            m_out.attribute("value", vvntValue.toString());
+        else
+            m_out.plainAttribute("value", QByteArrayView(plain, length));
+        m_out.attribute("expressionId",
+                        m_parser.writtenExpression(vsExpressionId) ? QStringView(vsExpressionId) : QStringView());
+        m_out.endElement();
+    }
+
     const clsTemplateParser& m_parser;
     XmlTextWriter& m_out;
 };
@@ -405,7 +384,7 @@ void clsTemplateParser::saveProperties(XmlTextWriter& voOut, const std::shared_p
 clsTemplateParser::Replacement clsTemplateParser::replacementOf(const std::shared_ptr<IGeneralControl>& voSection) const
 {
     Replacement replacement;
-    replacement.replacedId = required(castOf<IContainer>(voSection), saveControlsSource)->getReplacesContainerId();
+    replacement.replacedId = required(section(voSection), saveControlsSource)->getReplacesContainerId();
     if (replacement.replacedId.isEmpty())
         return replacement;
     auto runtimeUse = voSection->getRuntimeUse();

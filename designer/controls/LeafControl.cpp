@@ -16,6 +16,16 @@ using Row = ControlBase::PropertyRow;
 using Kind = ControlBase::ValueKind;
 using Key = PropertyKey;
 
+// The text trimmed as trimSpaces trims it: into cut only when a space ends it, since most
+// loaded texts are taken as given and need no copy.
+const QString& trimmedInto(const QString& text, QString& cut)
+{
+    if (text.isEmpty() || (text.front() != QLatin1Char(' ') && text.back() != QLatin1Char(' ')))
+        return text;
+    cut = trimSpacesCut(text);
+    return cut;
+}
+
 constexpr qint32 ColourList = 2;
 constexpr qint32 FontList = 3;
 constexpr qint32 FontSizeList = 4;
@@ -88,7 +98,11 @@ bool LeafControl::setProperty(const QString& vsPropertyName, const QString& vsPr
     return ErrorHandling::orNeutral(false, [&] {
         if (m_keepsLoadedBlanks)
             return loadAsGiven(vsPropertyName, vsPropertyId, vvntValue, vsExpressionId);
-        return loadAsGiven(trimSpaces(vsPropertyName), trimSpaces(vsPropertyId), vvntValue, trimSpaces(vsExpressionId));
+        QString name;
+        QString id;
+        QString expressionId;
+        return loadAsGiven(trimmedInto(vsPropertyName, name), trimmedInto(vsPropertyId, id), vvntValue,
+                           trimmedInto(vsExpressionId, expressionId));
     });
 }
 

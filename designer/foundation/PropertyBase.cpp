@@ -57,6 +57,10 @@ PropertyBase::Names& PropertyBase::writableNames()
 
 bool PropertyBase::setId(const QString& vsValue)
 {
+    // A held id is trimmed and not empty: the same text again (as every load gives it) is
+    // taken as it stands.
+    if (m_names && !m_names->id.isEmpty() && sameText(m_names->id, vsValue))
+        return true;
     const QString id = trimSpaces(vsValue);
     if (id.isEmpty())
         return false;

@@ -29,7 +29,7 @@ QTime clsLog::now() const
     return m_clock ? m_clock() : LocalClock::timeOfDay();
 }
 
-void clsLog::write(LogStore::Entry entry)
+void clsLog::write(LogStore::Entry&& entry)
 {
     if (!m_store)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, QStringLiteral("clsLog"));
@@ -50,9 +50,9 @@ bool clsLog::add(const QString& text, LogStore::Ending ending)
         return false;
     // The entry keeps the indentation it was built with, also when written again after a
     // save and clear.
-    const LogStore::Entry entry{text, now(), colours[m_colourIndex], m_indentation, ending};
+    LogStore::Entry entry{text, now(), colours[m_colourIndex], m_indentation, ending};
     try {
-        write(entry);
+        write(std::move(entry));
         return true;
     } catch (const RaisedError& e) {
         if (e.number != VbError::OutOfMemory)
@@ -61,7 +61,7 @@ bool clsLog::add(const QString& text, LogStore::Ending ending)
     saveLog();
     clearLog();
     try {
-        write(entry);
+        write(std::move(entry)); // not taken by the first write, which threw
         return true;
     } catch (const RaisedError&) {
         return false;

@@ -54,7 +54,8 @@ private:
     bool add(const QString& text, LogStore::Ending ending);
     static void dropOldSavedLogs(const QString& folder);
     // raises 91 without a store, 7 when the store is full
-    void write(LogStore::Entry entry);
+    // Throws before taking the entry, which then stays the caller's to write again.
+    void write(LogStore::Entry&& entry);
     void advanceColour() { m_colourIndex = static_cast<qint16>((m_colourIndex + 1) % 3); }
 
     LogStore* m_store = nullptr;

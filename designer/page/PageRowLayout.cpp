@@ -92,9 +92,10 @@ PageRowLayout::PageRowLayout(Host& voHost, std::shared_ptr<clsTree> voControls, 
 
 PageRowLayout::~PageRowLayout() = default;
 
-std::shared_ptr<IGeneralControl> PageRowLayout::controlInTree(const QString& vsId)
+std::shared_ptr<IGeneralControl> PageRowLayout::controlInTree(const QString& vsId,
+                                                             std::weak_ptr<clsTreeNode>* voHint)
 {
-    const auto node = moControls->item(vsId);
+    const auto node = voHint ? moControls->follow(vsId, *voHint, true) : moControls->item(vsId);
     if (!node)
         return nullptr;
     const std::shared_ptr<IObject> data = node->getData();
@@ -169,7 +170,8 @@ void PageRowLayout::calculateAbsolutePosition(const std::shared_ptr<IGeneralCont
         float y = vsngTop;
         QString parentId = required(voControl, source)->getContainerId();
         for (qint32 steps = 0; !parentId.isEmpty() && steps < moControls->getCount(); ++steps) {
-            auto parent = controlInTree(parentId);
+            const size_t depth = size_t(steps);
+            auto parent = controlInTree(parentId, depth < maAncestorHints.size() ? &maAncestorHints[depth] : nullptr);
             if (!parent)
                 break;
             x += left(parent);
@@ -233,10 +235,11 @@ void PageRowLayout::orderControls()
             else
                 log.addEntry(QLatin1String(" NumberOfChildren=") % QString::number(n));
             if (n > 0)
-                log.addEntry(QStringLiteral(" CurrentControlByChild=") + children.front()->getContainerId() +
-                             QStringLiteral(" CurrentControlByControlParent=") + parentId);
+                log.addEntry(QLatin1String(" CurrentControlByChild=") % children.front()->getContainerId() %
+                             QLatin1String(" CurrentControlByControlParent=") % parentId);
             const bool exchanged = sortInReadingOrder(children);
             QStringList ids;
+            ids.reserve(n);
             for (const auto& child : children)
                 ids << child->getId();
             if (exchanged)

@@ -18,6 +18,7 @@ class clsLine;
 class clsLines;
 class clsObjectList;
 class clsTree;
+class clsTreeNode;
 
 // The layout of one template page: where a point falls (the section under it), moving and
 // resizing sections and leaf controls, fitting leaf controls to their text rows (clsLines)
@@ -116,8 +117,10 @@ private:
     void relinkChildren(const QString& vsParentId, const QStringList& vaIds, const QString& vsClosing);
     // The control under a key in the tree. The cast from the tree's data is the dearest
     // step of finding a control's page position, and the same few sections are asked for
-    // every control placed in them: the last few casts are kept.
-    std::shared_ptr<IGeneralControl> controlInTree(const QString& vsId);
+    // every control placed in them: the last few casts are kept. With a hint, the node last
+    // found through it is tried before the tree's lookup.
+    std::shared_ptr<IGeneralControl> controlInTree(const QString& vsId,
+                                                   std::weak_ptr<clsTreeNode>* voHint = nullptr);
 
     Host& moHost;
     std::shared_ptr<clsTree> moControls;
@@ -136,4 +139,7 @@ private:
     };
     std::array<KnownControl, 4> maKnownControls;
     size_t mlNextKnownControl = 0;
+    // The ancestors of the control last placed, nearest first: its siblings, placed next,
+    // have the same.
+    std::array<std::weak_ptr<clsTreeNode>, 4> maAncestorHints;
 };

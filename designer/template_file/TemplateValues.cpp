@@ -89,7 +89,7 @@ pugi::xml_node elementFrom(pugi::xml_node voNode, const char* vsName)
 {
     // Only an element has the name: text and comments have none, and a processing
     // instruction's name is its target.
-    while (voNode && (!sameName(voNode.name(), vsName) || voNode.type() != pugi::node_element))
+    while (voNode && (std::strcmp(voNode.name(), vsName) != 0 || voNode.type() != pugi::node_element))
         voNode = voNode.next_sibling();
     return voNode;
 }

@@ -30,15 +30,6 @@ void setAttribute(pugi::xml_node voNode, const char* vsName, const QString& vsVa
 QString requiredAttribute(const pugi::xml_node& voNode, const char* vsName, const QString& vsSource);
 // The same for an attribute already found: raises 91 for a null one.
 QString requiredText(const pugi::xml_attribute& voAttribute, const QString& vsSource);
-// The first attribute of each name; null where the node has none.
-template <size_t N>
-std::array<pugi::xml_attribute, N> attributesNamed(const pugi::xml_node& voNode, const char* const (&vsNames)[N])
-{
-    std::array<pugi::xml_attribute, N> found;
-    for (size_t i = 0; i < N; ++i)
-        found[i] = voNode.attribute(vsNames[i]);
-    return found;
-}
 bool hasAttributes(const pugi::xml_node& voNode);
 // The concatenated text of every text and CDATA node below the node.
 QString nodeText(const pugi::xml_node& voNode);
@@ -51,6 +42,30 @@ inline bool sameName(const char* vsA, const char* vsB)
         ++vsB;
     }
     return *vsA == *vsB;
+}
+
+// The first attribute of each name (the names differ); null where the node has none.
+// One walk over the attributes instead of one per name: the reader asks this of every
+// property of a file.
+template <size_t N>
+std::array<pugi::xml_attribute, N> attributesNamed(const pugi::xml_node& voNode, const char* const (&vsNames)[N])
+{
+    static_assert(N < 32);
+    std::array<pugi::xml_attribute, N> found;
+    // Kept aside: every call into the library costs, its own tests included.
+    unsigned missing = (1u << N) - 1;
+    for (pugi::xml_attribute attribute = voNode.first_attribute(); missing && attribute;
+         attribute = attribute.next_attribute()) {
+        const char* name = attribute.name();
+        for (size_t i = 0; i < N; ++i) {
+            if ((missing & (1u << i)) && std::strcmp(name, vsNames[i]) == 0) {
+                found[i] = attribute;
+                missing &= ~(1u << i);
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 // The first element named vsName from voNode on along its siblings (voNode included); null

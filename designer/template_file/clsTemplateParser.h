@@ -116,8 +116,10 @@ private:
         std::string key; // the id as it stands in the document
         QString id;
         RememberedTexts values;
-        // The id that followed this one last time: controls of a kind list their ids alike.
+        // The ids that followed this one the last two times: controls of a kind list their
+        // ids alike, and a label and a box differ in a few places.
         qsizetype next = -1;
+        qsizetype nextBefore = -1;
     };
     struct PropertyIdAndValue {
         const QString& id;

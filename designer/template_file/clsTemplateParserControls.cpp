@@ -318,11 +318,12 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const pugi
 
 clsTemplateParser::PropertyTexts& clsTemplateParser::propertyTexts(std::string_view vsId)
 {
-    // First the id that followed the last one when that was read before.
+    // First the ids that followed the last one when that was read before.
     if (mlLastPropertyId >= 0) {
-        const qsizetype guess = moPropertyIds[size_t(mlLastPropertyId)].next;
-        if (guess >= 0 && moPropertyIds[size_t(guess)].key == vsId)
-            return moPropertyIds[size_t(mlLastPropertyId = guess)];
+        const PropertyTexts& last = moPropertyIds[size_t(mlLastPropertyId)];
+        for (const qsizetype guess : {last.next, last.nextBefore})
+            if (guess >= 0 && moPropertyIds[size_t(guess)].key == vsId)
+                return moPropertyIds[size_t(mlLastPropertyId = guess)];
     }
     const QByteArray key = QByteArray::fromRawData(vsId.data(), qsizetype(vsId.size()));
     auto position = moPropertyIdPositions.constFind(key);
@@ -334,8 +335,11 @@ clsTemplateParser::PropertyTexts& clsTemplateParser::propertyTexts(std::string_v
         position = moPropertyIdPositions.insert(QByteArray(key.constData(), key.size()),
                                                 qsizetype(moPropertyIds.size()) - 1);
     }
-    if (mlLastPropertyId >= 0)
-        moPropertyIds[size_t(mlLastPropertyId)].next = *position;
+    if (mlLastPropertyId >= 0) {
+        PropertyTexts& last = moPropertyIds[size_t(mlLastPropertyId)];
+        last.nextBefore = last.next;
+        last.next = *position;
+    }
     return moPropertyIds[size_t(mlLastPropertyId = *position)];
 }
 

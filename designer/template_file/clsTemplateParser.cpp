@@ -245,9 +245,9 @@ void clsTemplateParser::parseExpression(const pugi::xml_node& voElement)
     if (!expression)
         throw RaisedError(Generic, classSource);
     const QString expressionId = expression->getId();
-    if (!parseExpressionControls(voElement, expressionId))
+    if (!parseExpressionControls(voElement, *expression, expressionId))
         throw RaisedError(Generic, classSource);
-    if (!parseExpressionDataFields(voElement, expressionId))
+    if (!parseExpressionDataFields(voElement, *expression))
         throw RaisedError(Generic, classSource);
 
     auto evaluator = getExpressionsEvaluator();
@@ -266,12 +266,12 @@ void clsTemplateParser::parseExpression(const pugi::xml_node& voElement)
     clsUtilities::instance()->updateLastUniqueId(expressionId);
 }
 
-bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement, const QString& vsExpressionId)
+bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement, clsExpression& voExpression,
+                                                const QString& vsExpressionId)
 {
-    std::shared_ptr<clsExpression> expression;
+    bool any = false;
     const bool all = TemplateValues::forEachOnPath(voElement, {"controls", "control"}, [&](const pugi::xml_node& element) {
-        if (!expression)
-            expression = required(moTemplatePage->getExpressions()->item(vsExpressionId), expressionsSource);
+        any = true;
         if (!hasAttributes(element))
             return false;
         const auto [idAttribute, propertyAttribute] = TemplateValues::attributesNamed(element, {"id", "propertyId"});
@@ -283,23 +283,23 @@ bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement,
         key.append(controlId).append(QLatin1Char('.')).append(propertyId);
         return moTemplatePage->getControlsPropertiesExpressions()->add(vsExpressionId, key, false, false) &&
                moTemplatePage->getControlsExpressions()->add(controlId, vsExpressionId) &&
-               expression->getControlsProperties()->add(key);
+               voExpression.getControlsProperties()->add(key);
     });
     // An expression drives at least one property.
-    return all && expression;
+    return all && any;
 }
 
-bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElement, const QString& vsExpressionId)
+bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElement, clsExpression& voExpression)
 {
     try {
-        auto expression = required(moTemplatePage->getExpressions()->item(vsExpressionId), expressionDataFieldsSource);
+        const auto used = voExpression.getDataFieldsUsed();
         TemplateValues::forEachOnPath(voElement, {"dataFields", "dataField"}, [&](const pugi::xml_node& element) {
             if (!hasAttributes(element))
                 throw RaisedError(DataFieldWithoutAttributes, expressionDataFieldsSource);
             const QString id = requiredAttribute(element, "id", expressionDataFieldsSource);
             if (!moTemplatePage->getDataFields()->item(id))
                 throw RaisedError(DataFieldUnknown, expressionDataFieldsSource);
-            if (!expression->getDataFieldsUsed()->add(id))
+            if (!used->add(id))
                 throw RaisedError(DataFieldNotAdded, expressionDataFieldsSource);
             return true;
         });

@@ -18,6 +18,7 @@
 
 class IGeneralControl;
 class IListenerTemplatePage;
+class clsExpression;
 class clsExpressionsEvaluator;
 class clsKeyValueList;
 class clsStringList;
@@ -80,8 +81,10 @@ private:
     void parseDataFields();
     void parseExpressions();
     void parseExpression(const pugi::xml_node& voElement);
-    bool parseExpressionControls(const pugi::xml_node& voElement, const QString& vsExpressionId);
-    bool parseExpressionDataFields(const pugi::xml_node& voElement, const QString& vsExpressionId);
+    // The expression is the one just read, vsExpressionId its id.
+    bool parseExpressionControls(const pugi::xml_node& voElement, clsExpression& voExpression,
+                                 const QString& vsExpressionId);
+    bool parseExpressionDataFields(const pugi::xml_node& voElement, clsExpression& voExpression);
     void parseTemporaryOptions(qint32 vlOptions);
     bool validateAggregationExpressionBindings();
 

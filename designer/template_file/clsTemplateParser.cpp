@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace ControlValues;
 using TemplateValues::hasAttributes;
 using TemplateValues::requiredAttribute;
@@ -278,9 +280,10 @@ bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement,
         const QString controlId = requiredText(idAttribute, expressionsSource);
         const QString propertyId = requiredText(propertyAttribute, expressionsSource);
         // Made in one piece: one of these for every expression of the file.
-        QString key;
-        key.reserve(controlId.size() + 1 + propertyId.size());
-        key.append(controlId).append(QLatin1Char('.')).append(propertyId);
+        QString key(controlId.size() + 1 + propertyId.size(), Qt::Uninitialized);
+        QChar* out = std::copy(controlId.cbegin(), controlId.cend(), key.data());
+        *out++ = QLatin1Char('.');
+        std::copy(propertyId.cbegin(), propertyId.cend(), out);
         return moTemplatePage->getControlsPropertiesExpressions()->add(vsExpressionId, key, false, false) &&
                moTemplatePage->getControlsExpressions()->add(controlId, vsExpressionId) &&
                voExpression.getControlsProperties()->add(key);

@@ -151,14 +151,14 @@ std::shared_ptr<clsTemplatePage> clsTemplateParser::parse(const QString& vsTempl
 
 void clsTemplateParser::forgetDocument()
 {
-    moRootElement = pugi::xml_node();
-    moDocument.reset();
-    moTemplateElements.clear();
-    // The remembered values view the document's text.
+    // The remembered ids and values view the document's text: gone first.
     moPropertyIds.clear();
     moPropertyIdPositions.clear();
     mlLastPropertyId = -1;
     moLeafNames = RememberedTexts();
+    moRootElement = pugi::xml_node();
+    moDocument.reset();
+    moTemplateElements.clear();
 }
 
 void clsTemplateParser::parseRoot(const QString& vsTemplateFilePath, IListenerTemplatePage* voTemporaryListener,

@@ -105,7 +105,9 @@ private:
     // lives through the whole read, so the views stay valid.
     class RememberedTexts {
     public:
-        const QString& textOf(std::string_view vsValue);
+        // vsValue: a whole attribute value of the document, so a view of it ends where the
+        // text does.
+        const QString& textOf(const char* vsValue);
 
     private:
         static constexpr int Remembered = 4;
@@ -116,7 +118,7 @@ private:
     };
     // The texts of one property id of the file: every control holds the same few ids.
     struct PropertyTexts {
-        std::string key; // the id as it stands in the document
+        std::string_view key; // the id as it stands in the document, a whole attribute value
         QString id;
         RememberedTexts values;
         // The ids that followed this one the last two times: controls of a kind list their
@@ -131,7 +133,7 @@ private:
     // The property id and value of the element, given its id and value attributes, valid
     // until the next call; raises as requiredAttribute does for a missing one.
     PropertyIdAndValue propertyIdAndValue(const pugi::xml_attribute& voId, const pugi::xml_attribute& voValue);
-    PropertyTexts& propertyTexts(std::string_view vsId);
+    PropertyTexts& propertyTexts(const char* vsId);
     void parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                          bool vbIsRoot);
     // Checks a replacing section's one record and hands it to linkContainerReplacement,
@@ -199,7 +201,7 @@ private:
     // expressions are written).
     mutable QHash<QString, WrittenExpression> moWrittenExpressions;
     // Reading: the property ids met so far, in the order met, with their positions by their
-    // text in the file, and the position of the last one read.
+    // text in the file (keys that view the document), and the position of the last one read.
     std::vector<PropertyTexts> moPropertyIds;
     QHash<QByteArray, qsizetype> moPropertyIdPositions;
     qsizetype mlLastPropertyId = -1;

@@ -45,17 +45,26 @@ inline bool sameName(const char* vsA, const char* vsB)
 }
 
 // The first attribute of each name (the names differ); null where the node has none.
-// One walk over the attributes instead of one per name: the reader asks this of every
-// property of a file.
+// The reader asks this of every property of a file, whose attributes mostly stand in the
+// order asked: those are taken in one walk, each name compared once. (A null
+// attribute's name is "", which no name asked equals.)
 template <size_t N>
 std::array<pugi::xml_attribute, N> attributesNamed(const pugi::xml_node& voNode, const char* const (&vsNames)[N])
 {
     static_assert(N < 32);
     std::array<pugi::xml_attribute, N> found;
-    // Kept aside: every call into the library costs, its own tests included.
+    pugi::xml_attribute attribute = voNode.first_attribute();
+    size_t inOrder = 0;
+    while (inOrder < N && std::strcmp(attribute.name(), vsNames[inOrder]) == 0) {
+        found[inOrder++] = attribute;
+        if (inOrder < N)
+            attribute = attribute.next_attribute();
+    }
+    if (inOrder == N)
+        return found;
+    // Any other order: each name's first attribute, in one walk from the start.
     unsigned missing = (1u << N) - 1;
-    for (pugi::xml_attribute attribute = voNode.first_attribute(); missing && attribute;
-         attribute = attribute.next_attribute()) {
+    for (attribute = voNode.first_attribute(); missing && attribute; attribute = attribute.next_attribute()) {
         const char* name = attribute.name();
         for (size_t i = 0; i < N; ++i) {
             if ((missing & (1u << i)) && std::strcmp(name, vsNames[i]) == 0) {

@@ -156,6 +156,7 @@ void clsTemplateParser::forgetDocument()
     moPropertyIdPositions.clear();
     mlLastPropertyId = -1;
     moLeafNames = RememberedTexts();
+    moBindingPropertyIds = RememberedTexts();
     moRootElement = pugi::xml_node();
     moDocument.reset();
     moTemplateElements.clear();
@@ -278,7 +279,10 @@ bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement,
             return false;
         const auto [idAttribute, propertyAttribute] = TemplateValues::attributesNamed(element, {"id", "propertyId"});
         const QString controlId = requiredText(idAttribute, expressionsSource);
-        const QString propertyId = requiredText(propertyAttribute, expressionsSource);
+        if (!propertyAttribute)
+            throw RaisedError::vb(VbError::ObjectVariableNotSet, expressionsSource);
+        // The bindings name the same few properties.
+        const QString& propertyId = moBindingPropertyIds.textOf(propertyAttribute.value());
         // Made in one piece: one of these for every expression of the file.
         QString key(controlId.size() + 1 + propertyId.size(), Qt::Uninitialized);
         QChar* out = std::copy(controlId.cbegin(), controlId.cend(), key.data());

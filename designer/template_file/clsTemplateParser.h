@@ -205,8 +205,9 @@ private:
     std::vector<PropertyTexts> moPropertyIds;
     QHash<QByteArray, qsizetype> moPropertyIdPositions;
     qsizetype mlLastPropertyId = -1;
-    // Reading: the names of the leaf controls.
+    // Reading: the names of the leaf controls, the property ids of the expressions' bindings.
     RememberedTexts moLeafNames;
+    RememberedTexts moBindingPropertyIds;
     std::shared_ptr<clsKeyValueList> moPendingReplacementContainers;
     std::shared_ptr<clsStringList> moPendingReplacementExpressions;
 

@@ -89,20 +89,35 @@ pugi::xml_node elementFrom(pugi::xml_node voNode, const char* vsName)
 {
     // Only an element has the name: text and comments have none, and a processing
     // instruction's name is its target.
-    while (voNode && (!sameName(voNode.name(), vsName) || voNode.type() != pugi::node_element))
+    while (voNode && (std::strcmp(voNode.name(), vsName) != 0 || voNode.type() != pugi::node_element))
         voNode = voNode.next_sibling();
     return voNode;
 }
 
+namespace {
+// Every element named template, in document order: the library walks the tree in its own
+// loop (without recursion), which costs less than a walk through the node handles or an
+// XPath evaluation.
+class TemplateCollector : public pugi::xml_tree_walker {
+public:
+    std::vector<pugi::xml_node> found;
+
+    bool for_each(pugi::xml_node& voNode) override
+    {
+        const char* name = voNode.name();
+        if (name[0] == 't' && std::strcmp(name, "template") == 0 && voNode.type() == pugi::node_element)
+            found.push_back(voNode);
+        return true;
+    }
+};
+}
+
 std::vector<pugi::xml_node> templateElements(const pugi::xml_document& voDocument)
 {
-    // The one query left: the engine walks every node of the document in its own loop,
-    // cheaper than a walk through the node handles.
-    static const pugi::xpath_query templates("//template");
-    std::vector<pugi::xml_node> found;
-    for (const pugi::xpath_node& selected : voDocument.select_nodes(templates))
-        found.push_back(selected.node());
-    return found;
+    TemplateCollector collector;
+    pugi::xml_node root = voDocument; // the walk changes nothing: a handle of its own to walk from
+    root.traverse(collector);
+    return std::move(collector.found);
 }
 
 namespace {

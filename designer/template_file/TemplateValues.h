@@ -30,15 +30,6 @@ void setAttribute(pugi::xml_node voNode, const char* vsName, const QString& vsVa
 QString requiredAttribute(const pugi::xml_node& voNode, const char* vsName, const QString& vsSource);
 // The same for an attribute already found: raises 91 for a null one.
 QString requiredText(const pugi::xml_attribute& voAttribute, const QString& vsSource);
-// The first attribute of each name; null where the node has none.
-template <size_t N>
-std::array<pugi::xml_attribute, N> attributesNamed(const pugi::xml_node& voNode, const char* const (&vsNames)[N])
-{
-    std::array<pugi::xml_attribute, N> found;
-    for (size_t i = 0; i < N; ++i)
-        found[i] = voNode.attribute(vsNames[i]);
-    return found;
-}
 bool hasAttributes(const pugi::xml_node& voNode);
 // The concatenated text of every text and CDATA node below the node.
 QString nodeText(const pugi::xml_node& voNode);
@@ -51,6 +42,39 @@ inline bool sameName(const char* vsA, const char* vsB)
         ++vsB;
     }
     return *vsA == *vsB;
+}
+
+// The first attribute of each name (the names differ); null where the node has none.
+// The reader asks this of every property of a file, whose attributes mostly stand in the
+// order asked: those are taken in one walk, each name compared once. (A null
+// attribute's name is "", which no name asked equals.)
+template <size_t N>
+std::array<pugi::xml_attribute, N> attributesNamed(const pugi::xml_node& voNode, const char* const (&vsNames)[N])
+{
+    static_assert(N < 32);
+    std::array<pugi::xml_attribute, N> found;
+    pugi::xml_attribute attribute = voNode.first_attribute();
+    size_t inOrder = 0;
+    while (inOrder < N && std::strcmp(attribute.name(), vsNames[inOrder]) == 0) {
+        found[inOrder++] = attribute;
+        if (inOrder < N)
+            attribute = attribute.next_attribute();
+    }
+    if (inOrder == N)
+        return found;
+    // Any other order: each name's first attribute, in one walk from the start.
+    unsigned missing = (1u << N) - 1;
+    for (attribute = voNode.first_attribute(); missing && attribute; attribute = attribute.next_attribute()) {
+        const char* name = attribute.name();
+        for (size_t i = 0; i < N; ++i) {
+            if ((missing & (1u << i)) && std::strcmp(name, vsNames[i]) == 0) {
+                found[i] = attribute;
+                missing &= ~(1u << i);
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 // The first element named vsName from voNode on along its siblings (voNode included); null

@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace ControlValues;
 using TemplateValues::hasAttributes;
 using TemplateValues::requiredAttribute;
@@ -149,14 +151,15 @@ std::shared_ptr<clsTemplatePage> clsTemplateParser::parse(const QString& vsTempl
 
 void clsTemplateParser::forgetDocument()
 {
-    moRootElement = pugi::xml_node();
-    moDocument.reset();
-    moTemplateElements.clear();
-    // The remembered values view the document's text.
+    // The remembered ids and values view the document's text: gone first.
     moPropertyIds.clear();
     moPropertyIdPositions.clear();
     mlLastPropertyId = -1;
     moLeafNames = RememberedTexts();
+    moBindingPropertyIds = RememberedTexts();
+    moRootElement = pugi::xml_node();
+    moDocument.reset();
+    moTemplateElements.clear();
 }
 
 void clsTemplateParser::parseRoot(const QString& vsTemplateFilePath, IListenerTemplatePage* voTemporaryListener,
@@ -245,9 +248,9 @@ void clsTemplateParser::parseExpression(const pugi::xml_node& voElement)
     if (!expression)
         throw RaisedError(Generic, classSource);
     const QString expressionId = expression->getId();
-    if (!parseExpressionControls(voElement, expressionId))
+    if (!parseExpressionControls(voElement, *expression, expressionId))
         throw RaisedError(Generic, classSource);
-    if (!parseExpressionDataFields(voElement, expressionId))
+    if (!parseExpressionDataFields(voElement, *expression))
         throw RaisedError(Generic, classSource);
 
     auto evaluator = getExpressionsEvaluator();
@@ -266,40 +269,44 @@ void clsTemplateParser::parseExpression(const pugi::xml_node& voElement)
     clsUtilities::instance()->updateLastUniqueId(expressionId);
 }
 
-bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement, const QString& vsExpressionId)
+bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement, clsExpression& voExpression,
+                                                const QString& vsExpressionId)
 {
-    std::shared_ptr<clsExpression> expression;
+    bool any = false;
     const bool all = TemplateValues::forEachOnPath(voElement, {"controls", "control"}, [&](const pugi::xml_node& element) {
-        if (!expression)
-            expression = required(moTemplatePage->getExpressions()->item(vsExpressionId), expressionsSource);
+        any = true;
         if (!hasAttributes(element))
             return false;
         const auto [idAttribute, propertyAttribute] = TemplateValues::attributesNamed(element, {"id", "propertyId"});
         const QString controlId = requiredText(idAttribute, expressionsSource);
-        const QString propertyId = requiredText(propertyAttribute, expressionsSource);
+        if (!propertyAttribute)
+            throw RaisedError::vb(VbError::ObjectVariableNotSet, expressionsSource);
+        // The bindings name the same few properties.
+        const QString& propertyId = moBindingPropertyIds.textOf(propertyAttribute.value());
         // Made in one piece: one of these for every expression of the file.
-        QString key;
-        key.reserve(controlId.size() + 1 + propertyId.size());
-        key.append(controlId).append(QLatin1Char('.')).append(propertyId);
+        QString key(controlId.size() + 1 + propertyId.size(), Qt::Uninitialized);
+        QChar* out = std::copy(controlId.cbegin(), controlId.cend(), key.data());
+        *out++ = QLatin1Char('.');
+        std::copy(propertyId.cbegin(), propertyId.cend(), out);
         return moTemplatePage->getControlsPropertiesExpressions()->add(vsExpressionId, key, false, false) &&
                moTemplatePage->getControlsExpressions()->add(controlId, vsExpressionId) &&
-               expression->getControlsProperties()->add(key);
+               voExpression.getControlsProperties()->add(key);
     });
     // An expression drives at least one property.
-    return all && expression;
+    return all && any;
 }
 
-bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElement, const QString& vsExpressionId)
+bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElement, clsExpression& voExpression)
 {
     try {
-        auto expression = required(moTemplatePage->getExpressions()->item(vsExpressionId), expressionDataFieldsSource);
+        const auto used = voExpression.getDataFieldsUsed();
         TemplateValues::forEachOnPath(voElement, {"dataFields", "dataField"}, [&](const pugi::xml_node& element) {
             if (!hasAttributes(element))
                 throw RaisedError(DataFieldWithoutAttributes, expressionDataFieldsSource);
             const QString id = requiredAttribute(element, "id", expressionDataFieldsSource);
             if (!moTemplatePage->getDataFields()->item(id))
                 throw RaisedError(DataFieldUnknown, expressionDataFieldsSource);
-            if (!expression->getDataFieldsUsed()->add(id))
+            if (!used->add(id))
                 throw RaisedError(DataFieldNotAdded, expressionDataFieldsSource);
             return true;
         });

@@ -18,6 +18,7 @@
 
 class IGeneralControl;
 class IListenerTemplatePage;
+class clsExpression;
 class clsExpressionsEvaluator;
 class clsKeyValueList;
 class clsStringList;
@@ -80,8 +81,10 @@ private:
     void parseDataFields();
     void parseExpressions();
     void parseExpression(const pugi::xml_node& voElement);
-    bool parseExpressionControls(const pugi::xml_node& voElement, const QString& vsExpressionId);
-    bool parseExpressionDataFields(const pugi::xml_node& voElement, const QString& vsExpressionId);
+    // The expression is the one just read, vsExpressionId its id.
+    bool parseExpressionControls(const pugi::xml_node& voElement, clsExpression& voExpression,
+                                 const QString& vsExpressionId);
+    bool parseExpressionDataFields(const pugi::xml_node& voElement, clsExpression& voExpression);
     void parseTemporaryOptions(qint32 vlOptions);
     bool validateAggregationExpressionBindings();
 
@@ -102,7 +105,9 @@ private:
     // lives through the whole read, so the views stay valid.
     class RememberedTexts {
     public:
-        const QString& textOf(std::string_view vsValue);
+        // vsValue: a whole attribute value of the document, so a view of it ends where the
+        // text does.
+        const QString& textOf(const char* vsValue);
 
     private:
         static constexpr int Remembered = 4;
@@ -113,11 +118,13 @@ private:
     };
     // The texts of one property id of the file: every control holds the same few ids.
     struct PropertyTexts {
-        std::string key; // the id as it stands in the document
+        std::string_view key; // the id as it stands in the document, a whole attribute value
         QString id;
         RememberedTexts values;
-        // The id that followed this one last time: controls of a kind list their ids alike.
+        // The ids that followed this one the last two times: controls of a kind list their
+        // ids alike, and a label and a box differ in a few places.
         qsizetype next = -1;
+        qsizetype nextBefore = -1;
     };
     struct PropertyIdAndValue {
         const QString& id;
@@ -126,7 +133,7 @@ private:
     // The property id and value of the element, given its id and value attributes, valid
     // until the next call; raises as requiredAttribute does for a missing one.
     PropertyIdAndValue propertyIdAndValue(const pugi::xml_attribute& voId, const pugi::xml_attribute& voValue);
-    PropertyTexts& propertyTexts(std::string_view vsId);
+    PropertyTexts& propertyTexts(const char* vsId);
     void parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                          bool vbIsRoot);
     // Checks a replacing section's one record and hands it to linkContainerReplacement,
@@ -194,12 +201,13 @@ private:
     // expressions are written).
     mutable QHash<QString, WrittenExpression> moWrittenExpressions;
     // Reading: the property ids met so far, in the order met, with their positions by their
-    // text in the file, and the position of the last one read.
+    // text in the file (keys that view the document), and the position of the last one read.
     std::vector<PropertyTexts> moPropertyIds;
     QHash<QByteArray, qsizetype> moPropertyIdPositions;
     qsizetype mlLastPropertyId = -1;
-    // Reading: the names of the leaf controls.
+    // Reading: the names of the leaf controls, the property ids of the expressions' bindings.
     RememberedTexts moLeafNames;
+    RememberedTexts moBindingPropertyIds;
     std::shared_ptr<clsKeyValueList> moPendingReplacementContainers;
     std::shared_ptr<clsStringList> moPendingReplacementExpressions;
 

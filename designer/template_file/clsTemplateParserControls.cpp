@@ -316,33 +316,48 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const pugi
     }
 }
 
-clsTemplateParser::PropertyTexts& clsTemplateParser::propertyTexts(std::string_view vsId)
+namespace {
+// The equality of a whole attribute value that a view holds with another one.
+bool sameValue(std::string_view vsHeld, const char* vsValue)
 {
-    // First the id that followed the last one when that was read before.
+    return vsHeld.data()[0] == vsValue[0] && std::strcmp(vsHeld.data(), vsValue) == 0;
+}
+}
+
+clsTemplateParser::PropertyTexts& clsTemplateParser::propertyTexts(const char* vsId)
+{
+    // First the ids that followed the last one when that was read before.
     if (mlLastPropertyId >= 0) {
-        const qsizetype guess = moPropertyIds[size_t(mlLastPropertyId)].next;
-        if (guess >= 0 && moPropertyIds[size_t(guess)].key == vsId)
-            return moPropertyIds[size_t(mlLastPropertyId = guess)];
+        const PropertyTexts& last = moPropertyIds[size_t(mlLastPropertyId)];
+        for (const qsizetype guess : {last.next, last.nextBefore})
+            if (guess >= 0 && sameValue(moPropertyIds[size_t(guess)].key, vsId))
+                return moPropertyIds[size_t(mlLastPropertyId = guess)];
     }
-    const QByteArray key = QByteArray::fromRawData(vsId.data(), qsizetype(vsId.size()));
+    const std::string_view id(vsId);
+    const QByteArray key = QByteArray::fromRawData(id.data(), qsizetype(id.size()));
     auto position = moPropertyIdPositions.constFind(key);
     if (position == moPropertyIdPositions.cend()) {
+        // A file holds a few dozen ids.
+        if (moPropertyIds.empty())
+            moPropertyIds.reserve(64);
         PropertyTexts texts;
-        texts.key = std::string(vsId);
+        texts.key = id;
         texts.id = QString::fromUtf8(key);
         moPropertyIds.push_back(std::move(texts));
-        position = moPropertyIdPositions.insert(QByteArray(key.constData(), key.size()),
-                                                qsizetype(moPropertyIds.size()) - 1);
+        position = moPropertyIdPositions.insert(key, qsizetype(moPropertyIds.size()) - 1);
     }
-    if (mlLastPropertyId >= 0)
-        moPropertyIds[size_t(mlLastPropertyId)].next = *position;
+    if (mlLastPropertyId >= 0) {
+        PropertyTexts& last = moPropertyIds[size_t(mlLastPropertyId)];
+        last.nextBefore = last.next;
+        last.next = *position;
+    }
     return moPropertyIds[size_t(mlLastPropertyId = *position)];
 }
 
-const QString& clsTemplateParser::RememberedTexts::textOf(std::string_view vsValue)
+const QString& clsTemplateParser::RememberedTexts::textOf(const char* vsValue)
 {
     for (int i = 0; i < mFilled; ++i)
-        if (mValues[size_t(i)] == vsValue)
+        if (sameValue(mValues[size_t(i)], vsValue))
             return mTexts[size_t(i)];
     int slot = mFilled;
     if (slot < Remembered) {
@@ -351,8 +366,9 @@ const QString& clsTemplateParser::RememberedTexts::textOf(std::string_view vsVal
         slot = mOldest;
         mOldest = (mOldest + 1) % Remembered;
     }
-    mValues[size_t(slot)] = vsValue;
-    mTexts[size_t(slot)] = QString::fromUtf8(vsValue.data(), qsizetype(vsValue.size()));
+    const std::string_view value(vsValue);
+    mValues[size_t(slot)] = value;
+    mTexts[size_t(slot)] = QString::fromUtf8(value.data(), qsizetype(value.size()));
     return mTexts[size_t(slot)];
 }
 

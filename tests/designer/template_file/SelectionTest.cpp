@@ -156,3 +156,27 @@ TEST(SelectionTest, TheTemplateWalkSelectsWhatTheDescendantQuerySelects)
         order += std::string(n.attribute("id").value()) + " ";
     EXPECT_EQ(order, "f1 f3 f4 f2 f5 ");
 }
+
+TEST(SelectionTest, TheAttributesNamedAreTheFirstOfEachNameInAnyOrder)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string("<p>"
+                                "<property id='a' value='1' expressionId='e'/>"
+                                "<property value='1' expressionId='e' id='a'/>"
+                                "<property id='a' id='b' value='1' value='2' expressionId='e'/>"
+                                "<property id='a' value='1' id='b' expressionId='e' value='2'/>"
+                                "<property id='a' other='x' value='1' expressionId='e'/>"
+                                "<property id='a' value='1'/>"
+                                "<property expressionId='e'/>"
+                                "<property/>"
+                                "</p>"));
+    const char* const names[] = {"id", "value", "expressionId"};
+    int properties = 0;
+    for (const pugi::xml_node& property : doc.child("p").children()) {
+        ++properties;
+        const auto found = TemplateValues::attributesNamed(property, names);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(found[i], property.attribute(names[i])) << properties << ' ' << names[i];
+    }
+    EXPECT_EQ(properties, 8);
+}

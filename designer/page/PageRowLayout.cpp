@@ -98,19 +98,8 @@ std::shared_ptr<IGeneralControl> PageRowLayout::controlInTree(const QString& vsI
     const auto node = voHint ? moControls->follow(vsId, *voHint, true) : moControls->item(vsId);
     if (!node)
         return nullptr;
-    const std::shared_ptr<IObject> data = node->getData();
-    if (!data)
-        return nullptr;
-    for (const KnownControl& known : maKnownControls)
-        if (known.data == data.get())
-            if (auto found = known.control.lock())
-                return found;
-    auto found = control(data);
-    if (found) {
-        maKnownControls[mlNextKnownControl] = KnownControl{data.get(), found};
-        mlNextKnownControl = (mlNextKnownControl + 1) % maKnownControls.size();
-    }
-    return found;
+    // The cast keeps each class's place of the interface (interfaceCast).
+    return control(node->getData());
 }
 
 std::shared_ptr<IContainer> PageRowLayout::findContainerForPosition(float& vsngLeft, float& vsngTop)

@@ -115,10 +115,8 @@ private:
     void giveBack(std::shared_ptr<clsEventTemplate> voRequest);
     // Relinks the parent's children in the order of the ids.
     void relinkChildren(const QString& vsParentId, const QStringList& vaIds, const QString& vsClosing);
-    // The control under a key in the tree. The cast from the tree's data is the dearest
-    // step of finding a control's page position, and the same few sections are asked for
-    // every control placed in them: the last few casts are kept. With a hint, the node last
-    // found through it is tried before the tree's lookup.
+    // The control under a key in the tree. With a hint, the node last found through it is
+    // tried before the tree's lookup.
     std::shared_ptr<IGeneralControl> controlInTree(const QString& vsId,
                                                    std::weak_ptr<clsTreeNode>* voHint = nullptr);
 
@@ -131,14 +129,6 @@ private:
     std::unique_ptr<SectionIndex> moSections;
     qint16 miFittingDepth = 0;
     std::shared_ptr<clsEventTemplate> moSpareRequest;
-    // A cast kept by the data's address answers only while its control lives: another
-    // object at that address later cannot be taken for it.
-    struct KnownControl {
-        const IObject* data = nullptr;
-        std::weak_ptr<IGeneralControl> control;
-    };
-    std::array<KnownControl, 4> maKnownControls;
-    size_t mlNextKnownControl = 0;
     // The ancestors of the control last placed, nearest first: its siblings, placed next,
     // have the same.
     std::array<std::weak_ptr<clsTreeNode>, 4> maAncestorHints;

@@ -20,7 +20,7 @@ using Key = PropertyKey;
 // loaded texts are taken as given and need no copy.
 const QString& trimmedInto(const QString& text, QString& cut)
 {
-    if (text.isEmpty() || (text.front() != QLatin1Char(' ') && text.back() != QLatin1Char(' ')))
+    if (!hasOuterSpace(text))
         return text;
     cut = trimSpacesCut(text);
     return cut;

@@ -27,6 +27,8 @@
 #include <QMimeData>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace {
 
 constexpr qint32 deskBackground = 0x808080; // grey, in the controls' colour numbers
@@ -402,8 +404,11 @@ void frmPageViewer::setSelectedVisualObject(PlacedWidget* voObject, bool vbRaise
 {
     if (!voObject)
         return;
-    highlightSections(m_shpResize->getAttached(), false);
-    highlightSections(voObject, true);
+    // The outlines go as they were put: the previous object's control may have moved into
+    // another section, or gone, since.
+    for (const QPointer<SectionFrame>& frame : std::exchange(m_outlinedFrames, {}))
+        setHighlight(frame, false);
+    highlightSections(voObject);
     resizeResizeControl(voObject);
     if (vbRaise) {
         auto event = std::make_shared<clsEventVisualObject>();
@@ -412,14 +417,17 @@ void frmPageViewer::setSelectedVisualObject(PlacedWidget* voObject, bool vbRaise
     }
 }
 
-void frmPageViewer::highlightSections(PlacedWidget* voObject, bool vbOn)
+void frmPageViewer::highlightSections(PlacedWidget* voObject)
 {
     if (!voObject)
         return;
-    if (PlacedWidget* parent = m_pageViewer->getVisualObjectParentForId(voObject->getTag()))
-        setHighlight(parent, vbOn);
-    if (qobject_cast<SectionFrame*>(voObject))
-        setHighlight(voObject, vbOn);
+    for (PlacedWidget* object : {m_pageViewer->getVisualObjectParentForId(voObject->getTag()), voObject}) {
+        auto* frame = qobject_cast<SectionFrame*>(object);
+        if (!frame)
+            continue;
+        setHighlight(frame, true);
+        m_outlinedFrames.append(frame);
+    }
 }
 
 void frmPageViewer::setHighlight(PlacedWidget* voFrame, bool vbOn)

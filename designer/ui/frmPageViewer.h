@@ -114,7 +114,8 @@ private:
     IEditorHost* host() const;
 
     void setSelectedVisualObject(PlacedWidget* voObject, bool vbRaise);
-    void highlightSections(PlacedWidget* voObject, bool vbOn);
+    // Outlines the object's parent section, and the object when it is a section.
+    void highlightSections(PlacedWidget* voObject);
     // The page, with its shadow under it, below every frame.
     void keepPageAtBack();
     void setHighlight(PlacedWidget* voFrame, bool vbOn);
@@ -160,6 +161,8 @@ private:
     QList<PictureBox*> m_picArray;
     QList<SectionFrame*> m_shpArray;
     SizingHandle* m_shpResize = nullptr;
+    // The frames outlined for the selected object.
+    QList<QPointer<SectionFrame>> m_outlinedFrames;
     QScrollBar* m_hsbViewer = nullptr;
     QScrollBar* m_vsbViewer = nullptr;
 };

@@ -67,6 +67,21 @@ TEST_F(EditorMouseTest, DraggingOntoAnotherLabelKeepsTheOffsetOfThePress)
     EXPECT_EQ(editorListener.ids, QStringList{a});
 }
 
+TEST_F(EditorMouseTest, ALabelDraggedIntoAnotherSectionTakesTheOutlineWithIt)
+{
+    QTest::mouseClick(widget(a), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(qobject_cast<SectionFrame*>(widget(upper))->getBorderStyle(), 1);
+    PlacedWidget* source = widget(a);
+    QTest::mousePress(source, Qt::LeftButton, {}, QPoint(5, 1));
+    QTest::mouseMove(source, QPoint(9, 3));
+    QTest::mouseRelease(source, Qt::LeftButton, {}, at(source, widget(b), QPoint(0, 1)));
+    ASSERT_EQ(control(a)->getContainerId(), lower);
+    // The main window answers the move by selecting the label again.
+    editor->selectVisualObject(a);
+    EXPECT_EQ(qobject_cast<SectionFrame*>(widget(upper))->getBorderStyle(), 0);
+    EXPECT_EQ(qobject_cast<SectionFrame*>(widget(lower))->getBorderStyle(), 1);
+}
+
 TEST_F(EditorMouseTest, ADropOnASectionFrameChangesNothing)
 {
     PlacedWidget* source = widget(a);

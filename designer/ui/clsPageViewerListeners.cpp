@@ -94,10 +94,11 @@ void clsPageViewer::resizePage(const std::shared_ptr<clsEventPage>& voEvent)
     const bool moved = moveObject(IGeneralControl::FamilySection, rootId, x, y, height, width, false);
     voEvent->setAcceptNewValue(voEvent->getAcceptNewValue() && moved);
     if (moved) {
-        // As after any move: the properties pane shows the new size again, so that an editor
-        // still open on the old one cannot write it back.
+        // As after any move: the properties pane shows the selection again, so that an editor
+        // still open on the old size cannot write it back. The selection stays where it was.
+        const PlacedWidget* selected = window().getSelectedVisualObject();
         auto moveEvent = std::make_shared<clsEventVisualObject>();
-        moveEvent->init(rootId, QString());
+        moveEvent->init(selected ? selected->getTag() : rootId, QString());
         raiseObjectWasMoved(moveEvent);
     }
 }

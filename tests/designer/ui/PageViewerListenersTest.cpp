@@ -175,6 +175,18 @@ TEST_F(ListenersTest, PageSetupNeedsAKnownDocumentTypeAndAnAcceptedSize)
     EXPECT_EQ(viewerListener.ids, (QStringList{rootId(), rootId()})) << "each new size is reported as a move";
 }
 
+TEST_F(ListenersTest, APageSetupReportsTheSelectionAgainRatherThanTheRoot)
+{
+    editor->selectVisualObject(label);
+    viewerListener.ids.clear();
+    auto setup = std::make_shared<clsEventPage>();
+    setup->init(nullptr, 48.0f, 34.0f, 1);
+    viewer()->resizePage(setup);
+    ASSERT_TRUE(setup->getAcceptNewValue());
+    EXPECT_EQ(viewerListener.ids, QStringList{label});
+    EXPECT_EQ(editor->getSelectedVisualObject(), visual(label));
+}
+
 namespace {
 
 // The main window's part of a reported move: the moved control is shown in the pane again.

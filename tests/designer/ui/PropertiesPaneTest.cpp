@@ -7,6 +7,7 @@
 #include "clsEventProperty.h"
 #include "frmPropertiesPage.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -349,6 +350,29 @@ TEST_F(PropertiesPaneTest, UncommittedTextIsDroppedByAnotherControlOrByClickingT
     EXPECT_EQ(label->getName()->getValue().toString(), QStringLiteral("lblTotal"));
     EXPECT_TRUE(viewer.seen.isEmpty());
     EXPECT_FALSE(pane->txtEditValue()->isVisible());
+}
+
+TEST_F(PropertiesPaneTest, MovingTheFocusAwayNeitherCommitsNorDropsTheEdit)
+{
+    auto* elsewhere = new QLineEdit(host.get());
+    elsewhere->show();
+    QApplication::setActiveWindow(host.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    showLabel();
+    click(QStringLiteral("name"));
+    ASSERT_TRUE(pane->txtEditValue()->hasFocus());
+    pane->txtEditValue()->setText(QStringLiteral("typed"));
+    elsewhere->setFocus();
+    ASSERT_FALSE(pane->txtEditValue()->hasFocus());
+    EXPECT_TRUE(viewer.seen.isEmpty());
+    EXPECT_EQ(label->getName()->getValue().toString(), QStringLiteral("lblTotal"));
+    EXPECT_TRUE(pane->txtEditValue()->isVisible());
+    EXPECT_EQ(pane->txtEditValue()->text(), QStringLiteral("typed"));
+
+    pane->txtEditValue()->setFocus();
+    QTest::keyClick(pane->txtEditValue(), Qt::Key_Return);
+    EXPECT_EQ(label->getName()->getValue().toString(), QStringLiteral("typed"));
+    EXPECT_EQ(names.names, QStringList{QStringLiteral("typed")});
 }
 
 TEST_F(PropertiesPaneTest, ChoosingAnotherRowCommitsTheOpenEditor)

@@ -293,7 +293,8 @@ SectionFrame* frmPageViewer::loadSectionFrame()
 {
     const SectionFrame* model = m_shpArray.first();
     auto* frame = new SectionFrame(m_picbContainer);
-    frame->setBorderStyle(model->getBorderStyle());
+    // While sections are shown every frame is outlined, one created or pasted since too.
+    frame->setBorderStyle(m_showSections ? 1 : model->getBorderStyle());
     frame->setTwipsRect(model->getTwipsRect());
     connectVisualObject(frame, false);
     m_shpArray.append(frame);

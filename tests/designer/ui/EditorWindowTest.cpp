@@ -95,6 +95,28 @@ TEST_F(EditorWindowTest, WithSectionsShownOutlinesStay)
     EXPECT_FALSE(editor->getShowSections());
 }
 
+// The root section alone: room for new sections.
+using EditorSectionsShownTest = EditorTest;
+
+TEST_F(EditorSectionsShownTest, ASectionMadeOrPastedWhileSectionsAreShownIsOutlinedToo)
+{
+    editor->setShowSections(true);
+    const QString added = addSection(2);
+    ASSERT_FALSE(added.isEmpty()) << messages().join(",").toStdString();
+    EXPECT_EQ(qobject_cast<SectionFrame*>(visual(added))->getBorderStyle(), 1);
+
+    // Pasted: the page viewer loads the frame.
+    ASSERT_TRUE(viewer()->copyControl(added));
+    viewer()->pasteControls(0.0f, 20.0f);
+    const VisualObjectRefs& refs = viewer()->getReferencesToDisplayControls();
+    ASSERT_EQ(refs.getCount(), 3) << messages().join(",").toStdString();
+    for (qint32 i = 1; i <= refs.getCount(); ++i) {
+        const auto* frame = qobject_cast<SectionFrame*>(refs.item(i));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->getBorderStyle(), 1) << frame->getTag().toStdString();
+    }
+}
+
 TEST_F(EditorWindowTest, TheHandleEnclosesTheObjectByOneGripOnEverySide)
 {
     editor->selectVisualObject(label);

@@ -26,7 +26,6 @@ int connectError(qint32 code)
     case GsmError::SimPuk2Required:
     case GsmError::SimNotInserted:
     case GsmError::PhoneSecurity:
-    case GsmError::UnexpectedAnswer: // a SIM state other than ready or PIN
         return CommDeviceError::PinRefused;
     default: return CommDeviceError::NoAnswer;
     }

@@ -289,6 +289,11 @@ void frmService::cmdLogClick()
 
 void frmService::cmdShowQueueClick()
 {
+    // An empty window would tell that nothing waits, when what waits cannot be read.
+    if (const QString& error = m_manager->queueFileError(); !error.isEmpty()) {
+        Notifier::current().message(error, Notifier::Icon::Exclamation, text(20026));
+        return;
+    }
     const DialogScope running(*this);
     frmMessageQueue window(this);
     window.allowRemoving(*m_manager);

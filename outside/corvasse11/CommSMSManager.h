@@ -57,6 +57,9 @@ public:
     bool removeMessage(const QString& key);
     // Why the last sendMessage, updateMessage, removeMessage or startEngine refused.
     const QString& lastError() const { return m_lastError; }
+    // Why the queue file could not be opened, which refuses every message and the engine;
+    // empty while it is in use.
+    const QString& queueFileError() const { return m_storeError; }
     // Whether that refusal lies with the queue (full, its file failing), not the message.
     bool lastErrorIsTemporary() const { return m_temporary; }
     // Whether a queued message came from this intake.

@@ -344,6 +344,19 @@ TEST_F(ServerFixture, WithAQueueFileThatDoesNotReadTheEngineShowsStoppedAndSaysW
     EXPECT_EQ(notifier->shown[0].title, QStringLiteral("Verno SMS Server"));
     EXPECT_EQ(button(), QStringLiteral("Start engine"));
     EXPECT_TRUE(settings.engineRan()) << "what the user left running is restored once the file reads";
+
+    QTimer noWindow; // an empty queue window would wait for the user
+    noWindow.setSingleShot(true);
+    QObject::connect(&noWindow, &QTimer::timeout, [] {
+        if (QWidget* shown = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "an empty queue window came up";
+            QMetaObject::invokeMethod(shown, "reject");
+        }
+    });
+    noWindow.start(0);
+    window->cmdShowQueueClick();
+    ASSERT_EQ(notifier->shown.size(), 2);
+    EXPECT_EQ(notifier->shown[1].text, notifier->shown[0].text);
     window->exitProgram();
     frmService::assumeTray(std::nullopt);
 }

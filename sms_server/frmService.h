@@ -12,8 +12,8 @@
 #include <optional>
 
 class QMenu;
-class ServerSettings;
 class QToolButton;
+class ServerSettings;
 
 // The program's resident window: loaded hidden with the tray icon, shows the engine and
 // queue state, and holds the buttons for the engine, the device test, the configuration,

@@ -48,8 +48,8 @@ std::vector<std::shared_ptr<CommLogEntry>> CommSMSLogger::getEntries(const QStri
 void CommSMSLogger::readNewestFirst(QFile& file, const QString& filter, const QDateTime& from, const QDateTime& to,
                                     std::vector<std::shared_ptr<CommLogEntry>>& newestFirst) const
 {
-    // The writer keeps a file under its cap; a larger one (written by something else) is
-    // read from where its last cap's worth begins, the line cut there skipped.
+    // The writer keeps a file under its cap; of a larger one (written by something else)
+    // only the last twice the cap is read, the line cut there skipped.
     const qint64 readable = 2 * RotatingFile::defaultMaxBytes;
     const bool cut = file.size() > readable;
     if (cut)

@@ -16,8 +16,8 @@ std::shared_ptr<CommMessage> InboundMessage::parse(const QByteArray& json, const
     }
     const QJsonObject o = doc.object();
     auto message = std::make_shared<CommMessage>();
-    // A number may come as a JSON number: its digits. One JSON cannot carry as digits (a
-    // fraction, a sign) is no phone.
+    // A phone may come as a JSON number: its digits. A fraction or a negative number is no
+    // phone.
     const QJsonValue phone = o.value("phone");
     const qint64 digits = phone.toInteger(-1);
     message->Phone = phone.isDouble() && digits >= 0 ? QString::number(digits) : phone.toString().trimmed();

@@ -27,6 +27,7 @@ int connectError(qint32 code)
     case GsmError::SimNotInserted:
     case GsmError::PhoneSecurity:
         return CommDeviceError::PinRefused;
+    // Also a SIM state that makes no sense (UnexpectedAnswer): a garbled line, not a PIN.
     default: return CommDeviceError::NoAnswer;
     }
 }

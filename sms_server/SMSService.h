@@ -14,7 +14,7 @@ class ServerSettings;
 // manager sending through it, and the TCP and file servers feeding the manager. Both
 // servers are started at creation (a failure leaves a server stopped, unreported) and
 // stopped at the end. The engine is started at creation when it ran when the program
-// last ended.
+// last ended (and does not run while the queue file cannot be read).
 class SMSService {
 public:
     explicit SMSService(const ServerSettings& settings);

@@ -1,5 +1,6 @@
 #include "ServerSettings.h"
 
+#include "RaisedError.h"
 #include "SecretProtector.h"
 #include "TrimSpaces.h"
 
@@ -42,7 +43,14 @@ QString ServerSettings::pin() const
 
 bool ServerSettings::setPin(const QString& pin) const
 {
-    return setText(QStringLiteral("Kylix"), QStringLiteral("PINCode"), SecretProtector().protect(pin));
+    QString stored;
+    try {
+        stored = SecretProtector().protect(pin);
+    } catch (const RaisedError& e) {
+        qWarning("Pellary10: the PIN cannot be protected: %s", qUtf8Printable(e.description));
+        return false;
+    }
+    return setText(QStringLiteral("Kylix"), QStringLiteral("PINCode"), stored);
 }
 
 QString ServerSettings::guardCode() const

@@ -13,6 +13,8 @@ public:
 
     explicit ServerSettings(QString path = defaultPath());
 
+    const QString& path() const { return m_file.path(); }
+
     QString text(const QString& section, const QString& key, const QString& defaultValue) const;
     // A value that is no whole number reads as the default.
     int number(const QString& section, const QString& key, int defaultValue) const;
@@ -20,6 +22,8 @@ public:
 
     // The PIN in the clear; a value stored in the clear by an earlier version reads as it is.
     QString pin() const;
+    // False also when it cannot be protected (the key file cannot be made): it is never
+    // stored in the clear.
     bool setPin(const QString& pin) const;
 
     // The guard code handed to the library with every message made here.

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -202,11 +203,16 @@ void frmService::SMSQueueChanged(int count)
 
 void frmService::btnEngineStatusClick()
 {
-    if (m_manager->getEngineStatus() == 1)
+    if (m_manager->getEngineStatus() == 1) {
         m_manager->stopEngine();
-    else
-        m_manager->startEngine();
-    ServerSettings().setEngineRan(m_manager->getEngineStatus() == 1);
+    } else if (!m_manager->startEngine()) {
+        // Stays stopped; what the user left running is still restored at the next start.
+        Notifier::current().message(m_manager->lastError(), Notifier::Icon::Exclamation, text(20026));
+        return;
+    }
+    const ServerSettings settings;
+    if (!settings.setEngineRan(m_manager->getEngineStatus() == 1))
+        warnUnsaved(settings);
 }
 
 void frmService::TestDeviceClick()
@@ -242,6 +248,13 @@ frmService::DialogScope::~DialogScope()
         m_window.finishClosing();
 }
 
+void frmService::warnUnsaved(const ServerSettings& settings)
+{
+    const QString folder = QFileInfo(settings.path()).absolutePath();
+    Notifier::current().message(modMain::getLocalizer().GS(21003, { Variant(folder) }), Notifier::Icon::Exclamation,
+                                text(20026));
+}
+
 void frmService::cmdKylixConfigClick()
 {
     const ServerSettings settings;
@@ -254,12 +267,16 @@ void frmService::cmdKylixConfigClick()
         return;
     const CommKylixDevice& device = *m_service->DeviceKylx;
     const QString kylix = QStringLiteral("Kylix");
-    settings.setText(kylix, QStringLiteral("ConnectionMode"), QString::number(device.ConnectionMode()));
-    settings.setText(kylix, QStringLiteral("ConnectionParameter"), device.ConnectionParameter());
-    settings.setText(kylix, QStringLiteral("ConnectionProtocol"), QString::number(device.ConnectionProtocol()));
-    settings.setPin(device.PINCode());
-    settings.setText(QStringLiteral("TcpServer"), QStringLiteral("Port"), QString::number(port));
-    settings.setText(QStringLiteral("FileServer"), QStringLiteral("QueueLocation"), folder);
+    // Each is tried: what can be written is kept. The live objects have the values already,
+    // so the user is told that the next start will not.
+    bool saved = settings.setText(kylix, QStringLiteral("ConnectionMode"), QString::number(device.ConnectionMode()));
+    saved &= settings.setText(kylix, QStringLiteral("ConnectionParameter"), device.ConnectionParameter());
+    saved &= settings.setText(kylix, QStringLiteral("ConnectionProtocol"), QString::number(device.ConnectionProtocol()));
+    saved &= settings.setPin(device.PINCode());
+    saved &= settings.setText(QStringLiteral("TcpServer"), QStringLiteral("Port"), QString::number(port));
+    saved &= settings.setText(QStringLiteral("FileServer"), QStringLiteral("QueueLocation"), folder);
+    if (!saved)
+        warnUnsaved(settings);
 }
 
 void frmService::cmdLogClick()
@@ -272,6 +289,11 @@ void frmService::cmdLogClick()
 
 void frmService::cmdShowQueueClick()
 {
+    // An empty window would tell that nothing waits, when what waits cannot be read.
+    if (const QString& error = m_manager->queueFileError(); !error.isEmpty()) {
+        Notifier::current().message(error, Notifier::Icon::Exclamation, text(20026));
+        return;
+    }
     const DialogScope running(*this);
     frmMessageQueue window(this);
     window.allowRemoving(*m_manager);

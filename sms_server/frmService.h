@@ -13,6 +13,7 @@
 
 class QMenu;
 class QToolButton;
+class ServerSettings;
 
 // The program's resident window: loaded hidden with the tray icon, shows the engine and
 // queue state, and holds the buttons for the engine, the device test, the configuration,
@@ -68,6 +69,8 @@ private:
     QToolButton* addButton(const char* name, int left, int top, int width);
     QString statusText() const;
     void showBalloon();
+    // Tells that the settings did not reach their file.
+    static void warnUnsaved(const ServerSettings& settings);
     // The end of the exit, once no call below on the stack waits on the device and no dialog
     // of the window runs.
     void finishClosing();

@@ -26,8 +26,8 @@ int connectError(qint32 code)
     case GsmError::SimPuk2Required:
     case GsmError::SimNotInserted:
     case GsmError::PhoneSecurity:
-    case GsmError::UnexpectedAnswer: // a SIM state other than ready or PIN
         return CommDeviceError::PinRefused;
+    // Also a SIM state that makes no sense (UnexpectedAnswer): a garbled line, not a PIN.
     default: return CommDeviceError::NoAnswer;
     }
 }

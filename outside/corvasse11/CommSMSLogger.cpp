@@ -34,19 +34,31 @@ std::vector<std::shared_ptr<CommLogEntry>> CommSMSLogger::getEntries(const QStri
     std::vector<std::shared_ptr<CommLogEntry>> entries { nullptr };
     if (m_logFile.isEmpty())
         return entries;
-    for (const QString& path : RotatingFile(m_logFile).filesOldestFirst()) {
-        QFile file(path);
+    std::vector<std::shared_ptr<CommLogEntry>> newestFirst;
+    const QStringList files = RotatingFile(m_logFile).filesOldestFirst();
+    for (auto path = files.rbegin(); path != files.rend() && std::ssize(newestFirst) < maxEntries; ++path) {
+        QFile file(*path);
         if (file.open(QIODevice::ReadOnly))
-            readEntries(file, filter, from, to, entries);
+            readNewestFirst(file, filter, from, to, newestFirst);
     }
+    entries.insert(entries.end(), newestFirst.rbegin(), newestFirst.rend());
     return entries;
 }
 
-void CommSMSLogger::readEntries(QFile& file, const QString& filter, const QDateTime& from, const QDateTime& to,
-                                std::vector<std::shared_ptr<CommLogEntry>>& entries)
+void CommSMSLogger::readNewestFirst(QFile& file, const QString& filter, const QDateTime& from, const QDateTime& to,
+                                    std::vector<std::shared_ptr<CommLogEntry>>& newestFirst) const
 {
-    while (!file.atEnd()) {
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readLine());
+    // The writer keeps a file under its cap; of a larger one (written by something else)
+    // only the last twice the cap is read, the line cut there skipped.
+    const qint64 readable = 2 * RotatingFile::defaultMaxBytes;
+    const bool cut = file.size() > readable;
+    if (cut)
+        file.seek(file.size() - readable);
+    QList<QByteArray> lines = file.readAll().split('\n');
+    if (cut && !lines.isEmpty())
+        lines.removeFirst();
+    for (auto line = lines.crbegin(); line != lines.crend() && std::ssize(newestFirst) < maxEntries; ++line) {
+        const QJsonDocument doc = QJsonDocument::fromJson(*line);
         if (!doc.isObject())
             continue;
         const QJsonObject o = doc.object();
@@ -65,6 +77,6 @@ void CommSMSLogger::readEntries(QFile& file, const QString& filter, const QDateT
             continue;
         if ((from.isValid() && entry->EntryDate < from) || (to.isValid() && entry->EntryDate > to))
             continue;
-        entries.push_back(entry);
+        newestFirst.push_back(entry);
     }
 }

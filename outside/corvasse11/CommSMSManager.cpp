@@ -88,7 +88,10 @@ void CommSMSManager::raise(F&& f)
 bool CommSMSManager::startEngine()
 {
     if (!m_device)
-        return false;
+        return refuse(QStringLiteral("no device to send through"));
+    // It would run and send nothing: every message is refused without the queue file.
+    if (!m_store)
+        return refuse(m_storeError, true);
     if (!m_timer.isActive()) {
         m_timer.start(tickMs);
         raise([](CommEventHandler& h) { emit h.EngineStatus(1); });
@@ -130,6 +133,9 @@ bool CommSMSManager::acceptable(const std::shared_ptr<CommMessage>& message)
         return refuse(m_storeError, true);
     if (!message || message->Phone.trimmed().isEmpty() || message->Text.isEmpty())
         return refuse(QStringLiteral("phone and text are required"));
+    // Answered now, not given up on after the attempts: the device sends one SMS per message.
+    if (const QString fault = CommMessage::lengthFault(message->Text); !fault.isEmpty())
+        return refuse(fault);
     if (!message->DeliveryDate.isValid())
         return refuse(QStringLiteral("the delivery date is not a valid date and time"));
     if (!CommGlobal::stampIsValid(*message))

@@ -37,7 +37,7 @@ public:
     void setDevice(std::shared_ptr<CommSMSDevice> device);
     const std::shared_ptr<CommSMSLogger>& Logger() const { return m_logger; }
 
-    // False without a device.
+    // False (not running, lastError() says why) without a device or a usable queue file.
     bool startEngine();
     void stopEngine();
     // 0 stopped, 1 running.
@@ -55,8 +55,11 @@ public:
     // Takes the queued message of this key out of the queue and its file; false (lastError()
     // says why) when none has it or the file cannot be written.
     bool removeMessage(const QString& key);
-    // Why the last sendMessage, updateMessage or removeMessage refused its message.
+    // Why the last sendMessage, updateMessage, removeMessage or startEngine refused.
     const QString& lastError() const { return m_lastError; }
+    // Why the queue file could not be opened, which refuses every message and the engine;
+    // empty while it is in use.
+    const QString& queueFileError() const { return m_storeError; }
     // Whether that refusal lies with the queue (full, its file failing), not the message.
     bool lastErrorIsTemporary() const { return m_temporary; }
     // Whether a queued message came from this intake.

@@ -16,16 +16,16 @@ std::shared_ptr<CommMessage> InboundMessage::parse(const QByteArray& json, const
     }
     const QJsonObject o = doc.object();
     auto message = std::make_shared<CommMessage>();
-    message->Phone = o.value("phone").toString().trimmed();
+    // A phone may come as a JSON number: its digits. A fraction or a negative number is no
+    // phone.
+    const QJsonValue phone = o.value("phone");
+    const qint64 digits = phone.toInteger(-1);
+    message->Phone = phone.isDouble() && digits >= 0 ? QString::number(digits) : phone.toString().trimmed();
     message->Text = o.value("text").toString();
     message->Origin = o.value("origin").toString(defaultOrigin);
     message->LogIfSuccessful = o.value("logIfSuccessful").toBool(false);
     if (message->Phone.isEmpty() || message->Text.trimmed().isEmpty()) {
         error = QStringLiteral("phone and text are required");
-        return nullptr;
-    }
-    if (message->Text.size() > maxTextLength) {
-        error = QStringLiteral("text longer than %1 characters").arg(maxTextLength);
         return nullptr;
     }
     if (o.contains("deliveryDate")) {

@@ -58,6 +58,18 @@ TEST_F(ServerFixture, PinIsStoredProtectedAndAnOldPlainPinStillReads)
     EXPECT_EQ(settings.pin(), QStringLiteral("1111"));
 }
 
+TEST_F(ServerFixture, APinThatCannotBeProtectedIsNotSaved)
+{
+    ASSERT_TRUE(settings.setText("Kylix", "ConnectionMode", "1"));
+    // The key file's folder is a file: no key can be made.
+    QDir().mkpath(home.filePath("data"));
+    QFile blocker(home.filePath("data/Verno"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(settings.setPin(QStringLiteral("4321")));
+    EXPECT_EQ(settings.text("Kylix", "PINCode", QStringLiteral("none")), QStringLiteral("none"));
+}
+
 TEST_F(ServerFixture, ListenAddressSecretAndQueueCapComeFromTheSettings)
 {
     {

@@ -1,5 +1,6 @@
 #include "CaptionButton.h"
 #include "CommGlobal.h"
+#include "CommSMSManager.h"
 #include "ModemSimulator.h"
 #include "Notifier.h"
 #include "RegionalSettings.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,6 +59,15 @@ void whenModal(std::function<void(QWidget*)> step, int triesLeft = 250)
 }
 
 struct TrayFixture : ServerFixture {
+    // The configuration takes four-digit ports only.
+    static quint16 fourDigitPort(quint16 from)
+    {
+        for (quint16 p = from; p < 9999; ++p)
+            if (portIsFree(p))
+                return p;
+        return quint16(0);
+    }
+
     void SetUp() override
     {
         frmService::assumeTray(true);
@@ -191,13 +202,6 @@ TEST_F(TrayFixture, ConfigurationAppliesAndSavesOnlyWhatOkAccepted)
         QString folder;
         QString message; // empty: the dialog closes and everything is saved
     };
-    // The dialog takes four-digit ports only.
-    auto fourDigitPort = [](quint16 from) {
-        for (quint16 p = from; p < 9999; ++p)
-            if (portIsFree(p))
-                return p;
-        return quint16(0);
-    };
     QTcpServer busy;
     ASSERT_TRUE(busy.listen(QHostAddress::LocalHost, fourDigitPort(7311)));
     const QString busyPort = QString::number(busy.serverPort());
@@ -249,6 +253,35 @@ TEST_F(TrayFixture, ConfigurationAppliesAndSavesOnlyWhatOkAccepted)
     EXPECT_EQ(service->SMSTcpServer->where(), QString::number(newPort));
 }
 
+TEST_F(TrayFixture, SettingsThatCannotBeSavedAreReported)
+{
+    const quint16 newPort = fourDigitPort(7411);
+    ASSERT_NE(newPort, 0);
+    // The settings' folder becomes a file: nothing can be written there any more.
+    const QString folder = QFileInfo(settings.path()).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString message = "The folder " + folder + " does not exist and could not be created.";
+
+    whenModal([&](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>("txtPort")->setText(QString::number(newPort));
+        static_cast<frmKylixConfig*>(dialog)->cmdOKClick();
+    });
+    window->cmdKylixConfigClick();
+    EXPECT_EQ(modMain::getSMSService()->SMSTcpServer->where(), QString::number(newPort)) << "the live server took it";
+    ASSERT_EQ(notifier->shown.size(), 1);
+    EXPECT_EQ(notifier->shown[0].text, message);
+    EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Exclamation);
+    EXPECT_EQ(notifier->shown[0].title, QStringLiteral("Verno SMS Server"));
+
+    window->btnEngineStatusClick();
+    EXPECT_EQ(modMain::getSMSService()->SMSManager->getEngineStatus(), 1);
+    ASSERT_EQ(notifier->shown.size(), 2);
+    EXPECT_EQ(notifier->shown[1].text, message) << "nor is the engine's state";
+}
+
 TEST_F(TrayFixture, AnExitFromTheTrayMenuWhileTheConfigurationIsOpenEndsTheProgramCleanly)
 {
     // A desktop whose tray menu is not held back by the open dialog: the user gives a port
@@ -282,6 +315,50 @@ TEST_F(TrayFixture, TheEngineRunsAgainAfterARestartWhenItRanBefore)
     modMain::serviceWindow()->exitProgram();
     ASSERT_TRUE(modMain::startUp(false));
     EXPECT_EQ(modMain::getSMSService()->SMSManager->getEngineStatus(), 0);
+}
+
+TEST_F(ServerFixture, WithAQueueFileThatDoesNotReadTheEngineShowsStoppedAndSaysWhy)
+{
+    const QString queue = CommSMSManager::defaultQueueFile();
+    QDir().mkpath(QFileInfo(queue).absolutePath());
+    QFile file(queue);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'q'));
+    file.close();
+    settings.setText("TcpServer", "Port", QString::number(freePort()));
+    settings.setEngineRan(true);
+    frmService::assumeTray(true);
+    ScopedRecordingNotifier notifier;
+    ASSERT_TRUE(modMain::startUp(false));
+    frmService* window = modMain::serviceWindow();
+    auto button = [&] { return window->findChild<QToolButton*>("btnEngineStatus")->text(); };
+    EXPECT_EQ(modMain::getSMSService()->SMSManager->getEngineStatus(), 0);
+    EXPECT_EQ(button(), QStringLiteral("Start engine"));
+    EXPECT_EQ(window->trayIcon().toolTip(), QStringLiteral("Verno SMS Server - The SMS engine is stopped"));
+
+    window->btnEngineStatusClick();
+    ASSERT_EQ(notifier->shown.size(), 1);
+    EXPECT_TRUE(notifier->shown[0].text.startsWith(QStringLiteral("the queue file cannot be used: ")))
+        << qPrintable(notifier->shown[0].text);
+    EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Exclamation);
+    EXPECT_EQ(notifier->shown[0].title, QStringLiteral("Verno SMS Server"));
+    EXPECT_EQ(button(), QStringLiteral("Start engine"));
+    EXPECT_TRUE(settings.engineRan()) << "what the user left running is restored once the file reads";
+
+    QTimer noWindow; // an empty queue window would wait for the user
+    noWindow.setSingleShot(true);
+    QObject::connect(&noWindow, &QTimer::timeout, [] {
+        if (QWidget* shown = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "an empty queue window came up";
+            QMetaObject::invokeMethod(shown, "reject");
+        }
+    });
+    noWindow.start(0);
+    window->cmdShowQueueClick();
+    ASSERT_EQ(notifier->shown.size(), 2);
+    EXPECT_EQ(notifier->shown[1].text, notifier->shown[0].text);
+    window->exitProgram();
+    frmService::assumeTray(std::nullopt);
 }
 
 TEST_F(ServerFixture, WithoutATrayTheWindowShowsAndClosingItEndsTheProgram)

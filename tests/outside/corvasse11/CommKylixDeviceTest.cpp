@@ -71,6 +71,27 @@ TEST(CommKylixDevice, ConnectionFailuresAreCodesNeverSuccess)
     EXPECT_EQ(absent.connectDevice(), CommDeviceError::NotSupported);
 }
 
+TEST(CommKylixDevice, OnlyASimThatWantsAPinIsAPinRefusal)
+{
+    // What the modem answers to the SIM's state while the device connects.
+    struct Case {
+        QList<QByteArray> answer;
+        int expected;
+    };
+    for (const Case& c : { Case { { "+CPIN: SIM PUK", "OK" }, CommDeviceError::PinRefused },
+                           Case { { "+CPIN: PH-NET PIN", "OK" }, CommDeviceError::PinRefused },
+                           Case { { "+CME ERROR: 10", }, CommDeviceError::PinRefused },
+                           Case { { "\x7f#~@!x", "OK" }, CommDeviceError::NoAnswer },
+                           Case { { "+CPIN: \x01\x02?", "OK" }, CommDeviceError::NoAnswer },
+                           Case { { "OK" }, CommDeviceError::NoAnswer } }) {
+        ModemSimulator modem;
+        modem.setAnswer("AT+CPIN?", c.answer);
+        auto device = deviceOn(modem);
+        EXPECT_EQ(device->connectDevice(), c.expected) << c.answer.join('|').toStdString();
+        EXPECT_FALSE(device->isConnected());
+    }
+}
+
 TEST(CommKylixDevice, OutsideTextNeverBecomesACommand)
 {
     ModemSimulator modem;

@@ -25,6 +25,7 @@ TEST(CommSMSLoggerTest, TheLogIsCappedAndTheWindowStillReadsTheRotatedEntriesInO
     logger.setLogFile(dir.filePath("Pellary.log"));
     // Well past the cap: the current file starts anew and the older lines move aside.
     const int written = int(RotatingFile::defaultMaxBytes / 300) + 100;
+    logger.maxEntries = written; // every one of them is read back
     for (int n = 0; n < written; ++n)
         ASSERT_TRUE(logger.write(sent(n)));
 
@@ -34,6 +35,36 @@ TEST(CommSMSLoggerTest, TheLogIsCappedAndTheWindowStillReadsTheRotatedEntriesInO
     ASSERT_EQ(int(entries.size()), written + 1); // 1-based: index 0 is empty
     EXPECT_EQ(entries[1]->Message->Phone, "+351000000000");
     EXPECT_EQ(entries[written]->Message->Phone, sent(written - 1).Message->Phone);
+}
+
+TEST(CommSMSLoggerTest, TheReaderGivesTheNewestEntriesOnlyOldestFirst)
+{
+    QTemporaryDir dir;
+    // Three entries in a rotated file, four in the current one.
+    CommSMSLogger older;
+    older.setLogFile(dir.filePath("Pellary.log.1"));
+    CommSMSLogger logger;
+    logger.setLogFile(dir.filePath("Pellary.log"));
+    for (int n = 0; n < 7; ++n)
+        ASSERT_TRUE((n < 3 ? older : logger).write(sent(n)));
+    const auto phones = [&](const QString& filter) {
+        QStringList shown;
+        const auto entries = logger.getEntries(filter, {}, {});
+        EXPECT_EQ(entries.front(), nullptr);
+        for (size_t i = 1; i < entries.size(); ++i)
+            shown << entries[i]->Message->Phone.right(1);
+        return shown.join(',');
+    };
+    struct Case {
+        int maxEntries;
+        const char* filter;
+        const char* shown;
+    };
+    for (const Case& c : { Case { 5, "", "2,3,4,5,6" }, Case { 4, "", "3,4,5,6" }, Case { 100, "", "0,1,2,3,4,5,6" },
+                           Case { 3, "+351000000001", "1" }, Case { 0, "", "" } }) {
+        logger.maxEntries = c.maxEntries;
+        EXPECT_EQ(phones(QString::fromLatin1(c.filter)), QString::fromLatin1(c.shown)) << c.maxEntries << " " << c.filter;
+    }
 }
 
 } // namespace

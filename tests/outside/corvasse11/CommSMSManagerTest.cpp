@@ -297,6 +297,66 @@ TEST_F(Fixture, AQueueFileThatCannotBeOpenedRefusesEveryMessage)
     EXPECT_EQ(broken.getQueueCount({}), 0);
 }
 
+TEST_F(Fixture, WithoutItsQueueFileTheEngineDoesNotRun)
+{
+    QByteArray garbage(8192, '\0');
+    for (qsizetype i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919) % 251);
+    const QString corrupt = dir.filePath("corrupt.dat");
+    {
+        QFile file(corrupt);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    const auto broken = std::make_shared<CommSMSManager>(corrupt);
+    broken->setDevice(device);
+    broken->addEventHandler(relay);
+    EXPECT_FALSE(broken->startEngine());
+    EXPECT_EQ(broken->getEngineStatus(), 0);
+    EXPECT_TRUE(broken->lastError().startsWith(QStringLiteral("the queue file cannot be used: ")))
+        << qPrintable(broken->lastError());
+    EXPECT_TRUE(states.isEmpty()) << "no running engine is reported";
+    QFile file(corrupt);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), garbage) << "the file is left for whoever can mend it";
+
+    const auto deviceless = std::make_shared<CommSMSManager>(dir.filePath("other.dat"));
+    EXPECT_FALSE(deviceless->startEngine());
+    EXPECT_FALSE(deviceless->lastError().isEmpty());
+}
+
+TEST_F(Fixture, ATextOneSmsCannotCarryIsRefusedWhenOffered)
+{
+    const QString plain160 = QString(160, QLatin1Char('x'));
+    const QString ucs70 = QString(70, QChar(0x00E9));
+    struct Case {
+        QString text;
+        const char* error; // empty: queued
+    };
+    for (const Case& c : { Case { plain160, "" }, Case { ucs70, "" }, Case { QStringLiteral("two\r\nlines"), "" },
+                           Case { plain160 + QLatin1Char('x'), "text longer than 160 characters" },
+                           Case { ucs70 + QChar(0x00E9), "text longer than 70 characters" },
+                           Case { QString(69, QLatin1Char('x')) + QStringLiteral("\n") + QLatin1Char('x'),
+                                  "text longer than 70 characters" },
+                           Case { QString(140, QLatin1Char('x')) + QString(10, QLatin1Char('{')) + QLatin1Char('x'),
+                                  "text longer than 160 characters, each of [\\]^{|}~ counting as two" } }) {
+        auto m = stamped("912345678", c.text, past);
+        const bool queued = manager->sendMessage(m);
+        EXPECT_EQ(queued, *c.error == 0) << qPrintable(c.text);
+        if (!queued) {
+            EXPECT_EQ(manager->lastError(), QString::fromUtf8(c.error)) << qPrintable(c.text);
+        }
+    }
+    EXPECT_EQ(manager->getQueueCount({}), 3);
+
+    auto queued = stamped("912345678", QStringLiteral("short"), past);
+    ASSERT_TRUE(manager->sendMessage(queued));
+    queued->Text = ucs70 + QChar(0x00E9);
+    CommGlobal::stampMessage(*queued, CommGlobal::acceptedGuardCode());
+    EXPECT_FALSE(manager->updateMessage(queued));
+    EXPECT_EQ(manager->lastError(), QStringLiteral("text longer than 70 characters"));
+}
+
 TEST(CommSMSLogger, EmptyOrMissingLogHasUpperBoundZeroAndFiltersApply)
 {
     QTemporaryDir dir;

@@ -130,6 +130,9 @@ TEST_F(ServerTest, QueuesEachMessageLineAndAnswersIt)
         { "not json\n", "not a JSON object" },
         { R"({"phone":"1","guardCode":")" + guard + "\"}\n", "phone and text are required" },
         { messageLine(QByteArray(161, 'x')), "text longer than 160 characters" },
+        { messageLine(QString(71, QChar(0x00E7)).toUtf8()), "text longer than 70 characters" },
+        { messageLine("a", R"(,"phone":-912345678)"), "phone and text are required" },
+        { messageLine("a", R"(,"phone":9123456.5)"), "phone and text are required" },
         { messageLine("a", R"(,"deliveryDate":"soon")"), "deliveryDate is not an ISO 8601 date and time" },
         { R"({"phone":"912345678","text":"no guard"})" "\n", "guardCode is missing or not the accepted one" },
         { R"({"phone":"912345678","text":"a","guardCode":"Wrongg"})" "\n", "guardCode is missing or not the accepted one" },
@@ -147,6 +150,17 @@ TEST_F(ServerTest, QueuesEachMessageLineAndAnswersIt)
     server.stop();
     EXPECT_FALSE(server.isRunning());
     EXPECT_EQ(server.where(), QString());
+}
+
+TEST_F(ServerTest, APhoneGivenAsAJsonNumberIsQueuedAsItsDigits)
+{
+    const quint16 port = startServer();
+    Client client(port);
+    for (const QByteArray number : { "351912345678", "912345678" }) {
+        const QJsonObject reply = client.askJson(messageLine("a", R"(,"phone":)" + number));
+        ASSERT_TRUE(reply.value("ok").toBool()) << reply.value("error").toString().toStdString();
+        EXPECT_TRUE(manager->getQueue(0).contains(R"(phone=")" + QString::fromLatin1(number) + '"')) << number.constData();
+    }
 }
 
 TEST_F(ServerTest, ADeliveryTimeWithAnOffsetIsQueuedAsTheLocalTimeItStandsFor)

@@ -75,14 +75,18 @@ bool clsDesignJob::init(bool vbNewTemplate, const QString& vsTemplateFilePath)
         setIsNewTemplate(vbNewTemplate);
         setTemplateFilePath(vsTemplateFilePath);
         setState(1);
-        if (m_defineMandatoryDataFields)
+        if (m_defineMandatoryDataFields) {
+            mbInitRunning = true;
+            const auto running = qScopeGuard([this] { mbInitRunning = false; });
             m_defineMandatoryDataFields();
+        }
         return false;
     } catch (...) {
         clsErrorHolder held;
         held.save(RaisedError::current());
-        // A design under way keeps its page: a call that arrives while it waits is only refused.
-        if (!mbDesignRunning && getState() != StateEnded) {
+        // An init or a design under way keeps its page: a call that arrives while it waits (on
+        // the host's handler, on a box) is only refused.
+        if (!mbInitRunning && !mbDesignRunning && getState() != StateEnded) {
             setState(0);
             moTemplatePage.reset();
         }

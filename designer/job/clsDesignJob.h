@@ -52,7 +52,8 @@ public:
     void setOptions(qint32 vlValue) { mlOptions = vlValue; }
 
     // Always false: success is the absence of an error. A failure (a second init included)
-    // leaves state 0 without a page.
+    // leaves state 0 without a page, but an init from the host's handler of the event is
+    // only refused: the init under way keeps its page.
     bool init(bool vbNewTemplate, const QString& vsTemplateFilePath);
     // A field of the page (letter case ignored) takes the type, size and value; an unknown
     // id is added when it is a valid data-field name. A new field whose value does not fit
@@ -132,5 +133,6 @@ private:
     std::shared_ptr<clsIPage> moIPage;
     std::shared_ptr<IDesignerMainWindow> moMainWindow;
     EventHandler m_defineMandatoryDataFields;
+    bool mbInitRunning = false;
     bool mbDesignRunning = false;
 };

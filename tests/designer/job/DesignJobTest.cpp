@@ -80,6 +80,20 @@ TEST_F(DesignJobTest, TheEventRunsInsideInitOnAnInitialisedJob)
     EXPECT_TRUE(notifier->shown.isEmpty());
 }
 
+TEST_F(DesignJobTest, AnInitFromTheEventHandlerIsRefusedAndTheInitUnderWayKeepsItsPage)
+{
+    auto job = newJob();
+    std::optional<RaisedError> nested;
+    job->setDefineMandatoryDataFieldsHandler([&] { nested = raised([&] { job->init(true, path("b.tpl")); }); });
+    EXPECT_FALSE(job->init(true, path("a.tpl")));
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->number, interfaceError(5001));
+    ASSERT_TRUE(job->getDummyPage());
+    EXPECT_TRUE(job->defineDataField("Total", Variant(1), 5, 0)) << "still initialised";
+    EXPECT_TRUE(job->design());
+    EXPECT_EQ(windows.at(0)->calls.at(2), "loadTemplate " + path("a.tpl") + " 1");
+}
+
 TEST_F(DesignJobTest, MembersOutOfTheirStateFailWithInvalidState)
 {
     auto job = newJob();

@@ -52,7 +52,8 @@ clsDesignJob::~clsDesignJob()
     moTemplatePage.reset();
     moIPage.reset();
     moMainWindow.reset();
-    shutdown();
+    if (getState() != StateEnded)
+        shutdown();
 }
 
 bool clsDesignJob::init(bool vbNewTemplate, const QString& vsTemplateFilePath)
@@ -74,14 +75,18 @@ bool clsDesignJob::init(bool vbNewTemplate, const QString& vsTemplateFilePath)
         setIsNewTemplate(vbNewTemplate);
         setTemplateFilePath(vsTemplateFilePath);
         setState(1);
-        if (m_defineMandatoryDataFields)
+        if (m_defineMandatoryDataFields) {
+            mbInitRunning = true;
+            const auto running = qScopeGuard([this] { mbInitRunning = false; });
             m_defineMandatoryDataFields();
+        }
         return false;
     } catch (...) {
         clsErrorHolder held;
         held.save(RaisedError::current());
-        // A design under way keeps its page: a call that arrives while it waits is only refused.
-        if (!mbDesignRunning) {
+        // An init or a design under way keeps its page: a call that arrives while it waits (on
+        // the host's handler, on a box) is only refused.
+        if (!mbInitRunning && !mbDesignRunning && getState() != StateEnded) {
             setState(0);
             moTemplatePage.reset();
         }
@@ -166,7 +171,7 @@ bool clsDesignJob::defineMandatoryDataField(const QString& vsId)
     try {
         if (getState() != 1)
             throw RaisedError(ErrInvalidState, source);
-        if (!moTemplatePage->getMandatoryDataFields()->add(vsId, vsId, false, true))
+        if (trimSpaces(vsId).isEmpty() || !moTemplatePage->getMandatoryDataFields()->add(vsId, vsId, false, true))
             throw RaisedError(interfaceError(6003), source);
         return true;
     } catch (...) {
@@ -306,6 +311,8 @@ void clsDesignJob::setApplicationDisplayLanguageId(const QString& vsLanguageId,
                                                    const std::shared_ptr<clsKeyValueList>& voStrings)
 {
     try {
+        if (getState() == StateEnded)
+            throw RaisedError::vb(VbError::ObjectVariableNotSet, QStringLiteral("Lumbard10"));
         clsMultiLanguageSupport::processWide()->setLanguageStringsForLanguageId(vsLanguageId, voStrings);
         // Message boxes and file dialogs then name their standard buttons in the host's language.
         QtBaseTranslation::install(QLocale(vsLanguageId));
@@ -319,6 +326,7 @@ void clsDesignJob::setApplicationDisplayLanguageId(const QString& vsLanguageId,
 
 void clsDesignJob::shutdown()
 {
+    setState(StateEnded);
     try {
         clsUtilities::release();
         clsMultiLanguageSupport::releaseProcessWide();

@@ -19,7 +19,8 @@ class clsTemplatePage;
 // template file, takes the host's data fields and mandatory data fields, opens the main
 // window on the page and saves the page for the editor and the preview.
 // States: 0 created (init), 1 initialised (defineDataField, defineMandatoryDataField,
-// design), 2 designing (the window uses getDummyPage, endDesignJob, setOptions).
+// design), 2 designing (the window uses getDummyPage, endDesignJob, setOptions), 3 ended
+// by shutdown (nothing more: the process-wide objects the job needs are gone).
 // Every error handed to the host has been shown to the user first, in a critical box
 // titled language text 28, and carries the source "ZPLEX".
 // Making a job installs a new, empty process-wide language object; the job's end (its
@@ -51,13 +52,15 @@ public:
     void setOptions(qint32 vlValue) { mlOptions = vlValue; }
 
     // Always false: success is the absence of an error. A failure (a second init included)
-    // leaves state 0 without a page.
+    // leaves state 0 without a page, but an init from the host's handler of the event is
+    // only refused: the init under way keeps its page.
     bool init(bool vbNewTemplate, const QString& vsTemplateFilePath);
     // A field of the page (letter case ignored) takes the type, size and value; an unknown
     // id is added when it is a valid data-field name. A new field whose value does not fit
     // its type is kept without a value; design drops such fields of a template file.
     bool defineDataField(const QString& vsId, const Variant& vvntValue, qint32 vType, qint16 viSize);
-    // The id need not name a data field; a repeated id is accepted.
+    // The id need not name a data field; a repeated id is accepted, a blank one refused
+    // (no template could ever show it, so every save would fail).
     bool defineMandatoryDataField(const QString& vsId);
     // Drops the fields of a template file that the host gave no value (a box for each),
     // then opens the main window on the page. A failure stays in state 1. While it runs, a
@@ -72,6 +75,7 @@ public:
     // The host's template path; the preview names it in its caption.
     QString getTemplateFilePath() const { return msTemplateFilePath; }
 
+    // After shutdown there is no language object to take the texts: 6701.
     void setApplicationDisplayLanguageId(const QString& vsLanguageId,
                                          const std::shared_ptr<clsKeyValueList>& voStrings);
     // The host's texts for the print engine; empty until the host gave some.
@@ -81,7 +85,8 @@ public:
         marrPrintingEngineStrings = varrStrings;
     }
 
-    // Releases the process-wide objects and beeps; never raises.
+    // Releases the process-wide objects, ends the job (state 3) and beeps; never raises.
+    // The job's end beeps no second time after it.
     void shutdown();
 
     // One handler; an empty one drops the event.
@@ -91,6 +96,8 @@ public:
     static QString errorBoxText(qint32 vlNumber, const QString& vsSource, const QString& vsDescription);
 
 private:
+    static constexpr qint32 StateEnded = 3;
+
     qint32 getState() const { return mlState; }
     void setState(qint32 vlValue) { mlState = vlValue; }
     bool getIsNewTemplate() const { return mbIsNewTemplate; }
@@ -126,5 +133,6 @@ private:
     std::shared_ptr<clsIPage> moIPage;
     std::shared_ptr<IDesignerMainWindow> moMainWindow;
     EventHandler m_defineMandatoryDataFields;
+    bool mbInitRunning = false;
     bool mbDesignRunning = false;
 };

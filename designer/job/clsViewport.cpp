@@ -2,6 +2,7 @@
 
 #include "PictureBox.h"
 #include "RaisedError.h"
+#include "ScaleUnits.h"
 
 #include <QScrollBar>
 
@@ -13,9 +14,7 @@ namespace {
 
 constexpr double MaxSteps = 32767.0;
 
-// Where a bar at 0 places the canvas start. The extents measure the canvas at rest: its
-// scrolled position must not shrink them, or a canvas grown after a scroll loses its bar.
-constexpr float CanvasInset = 2.0f;
+constexpr double InsetUnits = 2.0;
 
 // A step count from an extent: rounded to the nearest, halves to even. A tiny increment
 // gives a count beyond a Long, which is held at the largest one.
@@ -59,14 +58,22 @@ void clsViewport::resetScrollBar(QScrollBar* bar)
     bar->setValue(0);
 }
 
+float clsViewport::canvasInset(bool vbHorizontal) const
+{
+    const qint32 scale = required(m_viewport)->getScaleMode();
+    const double cap = InsetUnits * ScaleUnits::twipsPerUnit(ScaleUnits::Characters, vbHorizontal);
+    const double twips = std::min(ScaleUnits::toTwips(InsetUnits, scale, vbHorizontal), cap);
+    return static_cast<float>(ScaleUnits::fromTwips(twips, scale, vbHorizontal));
+}
+
 void clsViewport::changedHScrollBarValue(qint16 viValue)
 {
-    required(m_canvas)->setLeft(CanvasInset - static_cast<float>(viValue) * m_hIncrement);
+    required(m_canvas)->setLeft(canvasInset(true) - static_cast<float>(viValue) * m_hIncrement);
 }
 
 void clsViewport::changedVScrollBarValue(qint16 viValue)
 {
-    required(m_canvas)->setTop(CanvasInset - static_cast<float>(viValue) * m_vIncrement);
+    required(m_canvas)->setTop(canvasInset(false) - static_cast<float>(viValue) * m_vIncrement);
 }
 
 void clsViewport::setHRealIncrement(float vsngValue)
@@ -95,8 +102,8 @@ void clsViewport::computeStepCounts()
         }
         return std::min(steps, static_cast<qint32>(MaxSteps));
     };
-    m_hSteps = count(canvas->getWidth() + 2.0f * CanvasInset, m_hIncrement);
-    m_vSteps = count(canvas->getHeight() + 2.0f * CanvasInset, m_vIncrement);
+    m_hSteps = count(canvas->getWidth() + 2.0f * canvasInset(true), m_hIncrement);
+    m_vSteps = count(canvas->getHeight() + 2.0f * canvasInset(false), m_vIncrement);
 }
 
 void clsViewport::refreshScrollBar(QScrollBar* bar, qint32 steps, float extent, float viewportExtent)
@@ -114,14 +121,14 @@ void clsViewport::refreshScrollBar(QScrollBar* bar, qint32 steps, float extent, 
 void clsViewport::refreshHScrollBar()
 {
     PictureBox* canvas = required(m_canvas);
-    refreshScrollBar(required(m_hBar), m_hSteps, 2.0f * CanvasInset + canvas->getWidth(),
+    refreshScrollBar(required(m_hBar), m_hSteps, 2.0f * canvasInset(true) + canvas->getWidth(),
                      required(m_viewport)->getWidth());
 }
 
 void clsViewport::refreshVScrollBar()
 {
     PictureBox* canvas = required(m_canvas);
-    refreshScrollBar(required(m_vBar), m_vSteps, 2.0f * CanvasInset + canvas->getHeight(),
+    refreshScrollBar(required(m_vBar), m_vSteps, 2.0f * canvasInset(false) + canvas->getHeight(),
                      required(m_viewport)->getHeight());
 }
 

@@ -6,7 +6,7 @@ class PictureBox;
 class QScrollBar;
 
 // Scrolls a large picture box (the canvas) inside a smaller one (the viewport) with two
-// scroll bars. A bar's value v puts the canvas at 2 - v * increment on its axis. The
+// scroll bars. A bar's value v puts the canvas at inset - v * increment on its axis. The
 // owner routes each bar's valueChanged to changedHScrollBarValue / changedVScrollBarValue
 // and tells the viewport when the viewport or the canvas changed size; the viewport
 // moves the canvas only by setting bar values. Lengths are in the owner's scale units,
@@ -38,6 +38,12 @@ public:
     qint32 getVStepCount() const { return m_vSteps; }
 
 private:
+    // Where a bar at 0 places the canvas start: two units of the scale inside the viewport,
+    // but no more than two character cells, or in inches or centimetres a page that fits
+    // would get bars and the centring would push its start out of view. The extents count
+    // the canvas at rest, with this inset on both sides: its scrolled position must not
+    // shrink them, or a canvas grown after a scroll loses its bar.
+    float canvasInset(bool vbHorizontal) const;
     static void resetScrollBar(QScrollBar* bar);
     void computeStepCounts();
     void refreshHScrollBar();

@@ -214,7 +214,10 @@ void frmPageViewerPreview::resizeContainerIfNecessary(PageCanvas* voPage)
 PageCanvas* frmPageViewerPreview::extendPageForLine(float vsngHeight)
 {
     PageCanvas* page = shpPage.last();
-    if (page->getTop() + page->getHeight() < msngCurrentY + vsngHeight) {
+    // Positions come back from twips: in inches or centimetres a line that ends on the page's
+    // bottom misses it by a rounding, which must not grow the page by a whole line.
+    const float slack = static_cast<float>(ScaleUnits::fromTwips(0.5, mlUnit, false));
+    if (page->getTop() + page->getHeight() + slack < msngCurrentY + vsngHeight) {
         page->setHeight(page->getHeight() + vsngHeight);
         placeShadow(shpPage.size() - 1);
         if (page->getTop() + page->getHeight() > picbContainer->getHeight() - msngInternalMargin) {

@@ -21,25 +21,13 @@ QString runtimeFolder()
     return PrivateFolder::ensure(base + QStringLiteral("/Verno"));
 }
 
-namespace {
-QString inRuntimeFolder(const QString& executable, const char* suffix)
+QString socketPath(const QString& executable)
 {
     const QString folder = runtimeFolder();
     const QString name = QFileInfo(executable).fileName();
     if (folder.isEmpty() || name.isEmpty())
         return {};
-    return folder + name + QLatin1String(suffix);
-}
-} // namespace
-
-QString socketPath(const QString& executable)
-{
-    return inRuntimeFolder(executable, ".socket");
-}
-
-QString lockPath(const QString& executable)
-{
-    return inRuntimeFolder(executable, ".lock");
+    return folder + name + QStringLiteral(".socket");
 }
 
 } // namespace AutomationPaths

@@ -14,9 +14,9 @@ QString recordFolder();
 // cannot be made safe (not a folder, a link, another user's); the reason goes to the log.
 QString runtimeFolder();
 
-// The socket and the lock file of the multi-use server of an executable, named after its
-// file name, inside runtimeFolder(); empty when that folder is unusable.
+// The socket of the multi-use server of an executable, named after its file name, inside
+// runtimeFolder(); empty when that folder is unusable. Its lock file beside it is the
+// program's InstanceLock.
 QString socketPath(const QString& executable);
-QString lockPath(const QString& executable);
 
 } // namespace AutomationPaths

@@ -3,6 +3,7 @@
 #include "AutomationPaths.h"
 #include "ClassRecord.h"
 #include "FdChannel.h"
+#include "InstanceLock.h"
 #include "LogCategories.h"
 #include "ServerConnection.h"
 #include "SocketChannel.h"
@@ -10,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
@@ -45,12 +47,12 @@ AutomationServer::ListenResult AutomationServer::listen(const QString& executabl
     const QString socket = AutomationPaths::socketPath(executable);
     if (socket.isEmpty())
         return ListenResult::Failed;
-    m_lock = std::make_unique<QLockFile>(AutomationPaths::lockPath(executable));
-    m_lock->setStaleLockTime(0); // stale only when its process is gone, never by age
-    if (!m_lock->tryLock(0)) {
-        const bool held = m_lock->error() == QLockFile::LockFailedError;
+    // The lock beside the socket, named as the socket is.
+    m_lock = std::make_unique<InstanceLock>(QFileInfo(executable).fileName());
+    if (!m_lock->held()) {
+        const bool another = m_lock->anotherRunning();
         m_lock.reset();
-        return held ? ListenResult::AlreadyRunning : ListenResult::Failed;
+        return another ? ListenResult::AlreadyRunning : ListenResult::Failed;
     }
     QLocalServer::removeServer(socket); // left by a server that died
     m_server = new QLocalServer(this);

@@ -4,13 +4,13 @@
 #include "PeerCredentials.h"
 
 #include <QEventLoopLocker>
-#include <QLockFile>
 #include <QObject>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 
+class InstanceLock;
 class QCommandLineParser;
 class QLocalServer;
 
@@ -53,7 +53,7 @@ private:
 
     const ClassRegistry& m_registry;
     QLocalServer* m_server = nullptr;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<InstanceLock> m_lock;
     PeerCredentials::Reader m_peerUidReader;
     // Keeps a freshly started socket server up until its first client has connected.
     std::unique_ptr<QEventLoopLocker> m_startupHold;

@@ -17,6 +17,8 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     bool anotherRunning() const { return m_anotherRunning; }
+    // Whether this instance holds the lock: not when another does, nor without a folder.
+    bool held() const { return m_lock && m_lock->isLocked(); }
     // The lock file's path; empty when there is no usable folder.
     const QString& path() const { return m_path; }
 

@@ -136,6 +136,16 @@ TEST_F(DesignJobExternalTest, ReleasingTheObjectBeforeDesignEndsTheJob)
     EXPECT_TRUE(windows.empty());
 }
 
+TEST_F(DesignJobExternalTest, AfterShutdownTheHostIsToldTheJobCannotDesign)
+{
+    call("init", {Variant(true), Variant(path("a.tpl"))});
+    call("shutdown");
+    EXPECT_EQ(raised([&] { call("design"); })->number, DJ_ErrInvalidState);
+    EXPECT_TRUE(windows.empty());
+    object.reset();
+    EXPECT_EQ(notifier->beeps, 1);
+}
+
 TEST_F(DesignJobExternalTest, JobErrorsReachTheHostUnchangedAndAFailedDesignKeepsTheJob)
 {
     const auto initError = raised([&] { call("init", {Variant(true), Variant(" ")}); });

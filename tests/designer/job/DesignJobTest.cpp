@@ -80,6 +80,20 @@ TEST_F(DesignJobTest, TheEventRunsInsideInitOnAnInitialisedJob)
     EXPECT_TRUE(notifier->shown.isEmpty());
 }
 
+TEST_F(DesignJobTest, AnInitFromTheEventHandlerIsRefusedAndTheInitUnderWayKeepsItsPage)
+{
+    auto job = newJob();
+    std::optional<RaisedError> nested;
+    job->setDefineMandatoryDataFieldsHandler([&] { nested = raised([&] { job->init(true, path("b.tpl")); }); });
+    EXPECT_FALSE(job->init(true, path("a.tpl")));
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->number, interfaceError(5001));
+    ASSERT_TRUE(job->getDummyPage());
+    EXPECT_TRUE(job->defineDataField("Total", Variant(1), 5, 0)) << "still initialised";
+    EXPECT_TRUE(job->design());
+    EXPECT_EQ(windows.at(0)->calls.at(2), "loadTemplate " + path("a.tpl") + " 1");
+}
+
 TEST_F(DesignJobTest, MembersOutOfTheirStateFailWithInvalidState)
 {
     auto job = newJob();
@@ -102,6 +116,66 @@ TEST_F(DesignJobTest, MembersOutOfTheirStateFailWithInvalidState)
         EXPECT_EQ(error->description, source + crlf);
         ASSERT_EQ(notifier->shown.size(), 1);
         EXPECT_EQ(notifier->shown[0].text, genericBox("5001", source, ""));
+    }
+}
+
+TEST_F(DesignJobTest, ABlankMandatoryFieldIsRefusedAsTheHostsBadArgument)
+{
+    auto job = newJob();
+    job->init(true, path("a.tpl"));
+    const QString source = "Designer.clsDesignJob.defineMandatoryDataField()";
+    for (const char* id : {"", "   "}) {
+        SCOPED_TRACE(id);
+        notifier->shown.clear();
+        const auto error = raised([&] { job->defineMandatoryDataField(id); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->number, interfaceError(6006));
+        EXPECT_EQ(error->source, "ZPLEX");
+        EXPECT_EQ(error->description, source);
+        ASSERT_EQ(notifier->shown.size(), 1);
+        EXPECT_EQ(notifier->shown[0].text, genericBox("6006", source, ""));
+    }
+    EXPECT_EQ(job->getDummyPage()->getMandatoryDataFields()->getCount(), 0);
+    EXPECT_TRUE(job->defineMandatoryDataField("Total")) << "the job stays initialised";
+}
+
+TEST_F(DesignJobTest, AfterShutdownTheJobTakesNoFurtherStep)
+{
+    for (const bool initialised : {false, true}) {
+        SCOPED_TRACE(initialised);
+        auto job = newJob();
+        if (initialised)
+            job->init(true, path("a.tpl"));
+        job->shutdown();
+        EXPECT_EQ(notifier->beeps, 1);
+        const struct {
+            const char* member;
+            std::function<void()> call;
+        } cases[] = {
+            {"init", [&] { job->init(true, path("b.tpl")); }},
+            {"defineDataField", [&] { job->defineDataField("a", Variant(1), 5, 0); }},
+            {"defineMandatoryDataField", [&] { job->defineMandatoryDataField("a"); }},
+            {"design", [&] { job->design(); }},
+            {"init", [&] { job->init(true, path("b.tpl")); }}, // a refused init does not reopen the job
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.member);
+            const auto error = raised(c.call);
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->number, interfaceError(5001));
+            EXPECT_EQ(error->description, QStringLiteral("Designer.clsDesignJob.%1()").arg(c.member) + crlf);
+        }
+        EXPECT_TRUE(windows.empty()) << "no window without the job's texts";
+
+        // The texts would go to a language object that is no more.
+        const auto language = raised([&] { job->setApplicationDisplayLanguageId("pt", numberedTexts()); });
+        ASSERT_TRUE(language);
+        EXPECT_EQ(language->number, interfaceError(6701));
+        EXPECT_TRUE(clsMultiLanguageSupport::text(28).isEmpty());
+
+        job.reset();
+        EXPECT_EQ(notifier->beeps, 1) << "one beep for one end";
+        notifier->beeps = 0;
     }
 }
 

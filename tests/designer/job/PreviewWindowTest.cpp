@@ -136,6 +136,29 @@ TEST_F(PreviewWindowTest, InchesKeepThePageIntervalAndRaiseLinesToAWholeInch)
     EXPECT_FLOAT_EQ(window->lines().last()->getHeight(), 1);
 }
 
+TEST_F(PreviewWindowTest, LinesThatFillAPageExactlyDoNotGrowItInAnyUnit)
+{
+    const struct {
+        qint32 unit;
+        float width, height;
+    } cases[] = {{4, 40, 3}, {5, 3, 3}, {7, 8, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        window = frmPageViewerPreview::create();
+        window->setMeasurementsUnit(c.unit);
+        window->createPage(1, c.width, c.height);
+        window->setFontName(QStringLiteral("Courier New"));
+        window->setFontSize(0);
+        const float line = window->lines().first()->getHeight();
+        const int fitting = static_cast<int>(c.height / line);
+        for (int i = 0; i < fitting; ++i)
+            window->printLine(QStringLiteral("x"), 0, 0);
+        EXPECT_FLOAT_EQ(window->pages().first()->getHeight(), c.height);
+        window->printLine(QStringLiteral("x"), 0, 0);
+        EXPECT_NEAR(window->pages().first()->getHeight(), c.height + line, 1e-4) << "one more line, one more line height";
+    }
+}
+
 TEST_F(PreviewWindowTest, PicturesGoBesideThePageLeftAndFailuresLeaveThemHidden)
 {
     charactersPage(40, 30);

@@ -184,3 +184,32 @@ TEST(Viewport, ACanvasGrownAfterAScrollKeepsItsBar)
     EXPECT_TRUE(a.vBar->isEnabled());
     EXPECT_EQ(a.vBar->maximum(), 25 - 10);
 }
+
+TEST(Viewport, TheInsetIsTwoUnitsButNeverMoreThanTwoCharacterCells)
+{
+    // A page of a unit's own size that fits its viewport with room to spare.
+    const struct {
+        qint32 unit;
+        float page, view, left, top;
+    } cases[] = {
+        {1, 3000, 5000, 2, 2},
+        {4, 30, 50, 2, 2},
+        {5, 3, 5, 240.0f / 1440, 480.0f / 1440},
+        {7, 8, 12, 240.0f / 567, 480.0f / 567},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        Arrangement a;
+        a.viewportBox->setScaleMode(c.unit);
+        a.canvas->setScaleMode(c.unit);
+        a.viewportBox->moveTo(0, 0, c.view, c.view);
+        a.canvas->moveTo(0, 0, c.page, c.page);
+        a.viewport.resizedContainer();
+        a.viewport.changedHScrollBarValue(0);
+        a.viewport.changedVScrollBarValue(0);
+        EXPECT_FALSE(a.hBar->isEnabled());
+        EXPECT_FALSE(a.vBar->isEnabled());
+        EXPECT_NEAR(a.canvas->getLeft(), c.left, 1e-3);
+        EXPECT_NEAR(a.canvas->getTop(), c.top, 1e-3);
+    }
+}

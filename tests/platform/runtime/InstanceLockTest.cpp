@@ -41,6 +41,8 @@ TEST_F(InstanceLockTest, OneInstanceHoldsTheLockInTheUsersRuntimeFolderUntilItEn
         EXPECT_EQ(modeOf(home.filePath("runtime/Verno")), 0700u);
         EXPECT_TRUE(InstanceLock(QStringLiteral("Pellary10")).anotherRunning());
         EXPECT_FALSE(InstanceLock(QStringLiteral("Dunmere")).anotherRunning()) << "each program its own lock";
+        EXPECT_TRUE(first.held());
+        EXPECT_FALSE(InstanceLock(QStringLiteral("Pellary10")).held());
     }
     EXPECT_FALSE(InstanceLock(QStringLiteral("Pellary10")).anotherRunning());
 }

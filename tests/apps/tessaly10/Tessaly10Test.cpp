@@ -2,6 +2,7 @@
 #include "ClassRecord.h"
 #include "ModemSimulator.h"
 #include "ProgramHomeTest.h"
+#include "RaisedError.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -108,6 +109,24 @@ TEST_F(Tessaly10Test, TwoClientsShareOneEngineThatSendsThroughTheModem)
         EXPECT_EQ(a.object->call("queueCount").toLong(), 0);
     }
     EXPECT_TRUE(serverEnded());
+}
+
+// Over the wire as in process: a host tells the service's errors by their source.
+TEST_F(Tessaly10Test, ErrorsOfACallNameTheService)
+{
+    Client a;
+    const auto sourceOf = [&](const QString& member, const VariantList& args) {
+        try {
+            a.object->call(member, args);
+        } catch (const RaisedError& e) {
+            return QStringLiteral("%1 %2").arg(e.number).arg(e.source);
+        }
+        return QStringLiteral("no error");
+    };
+    const Variant now = Variant::fromDateTime(QDateTime::currentDateTime());
+    EXPECT_EQ(sourceOf("Send", {Variant("+4917"), Variant("Hi")}), "450 Tessaly10");
+    EXPECT_EQ(sourceOf("Send", {Variant::null(), Variant("Hi"), now}), "94 Tessaly10");
+    EXPECT_EQ(a.object->call("queueCount").toLong(), 0);
 }
 
 TEST_F(Tessaly10Test, QueuedMessagesWaitInTheFileForTheNextStart)

@@ -328,7 +328,7 @@ qint32 GsmModem::sendText(const QString& phone, const QString& text)
         return fail(GsmError::InvalidCharacters);
     if (number.size() - (number.startsWith(QLatin1Char('+')) ? 1 : 0) > maxNumberDigits)
         return fail(GsmError::NumberTooLong);
-    // A blank message tells its reader nothing and still costs a send: refused as an empty number is.
+    // An empty message tells its reader nothing and still costs a send: refused as an empty number is.
     if (text.isEmpty())
         return fail(GsmError::InvalidCharacters);
     const bool ascii = isPlainAscii(text);

@@ -1,4 +1,5 @@
 #include "AtReplyReader.h"
+#include "ConcatenatedSms.h"
 #include "GsmError.h"
 #include "GsmModem.h"
 #include "ModemSimulator.h"
@@ -124,10 +125,12 @@ TEST_F(GsmModemTest, TheDeviceTextsAreReadAsPlainTextAfterAUcs2Message)
     EXPECT_EQ(sim.messages().size(), 3);
 }
 
-TEST_F(GsmModemTest, RefusesWhatWouldNotBeOneMessageToOneNumber)
+TEST_F(GsmModemTest, RefusesWhatCannotGoToOneNumber)
 {
     auto m = modem();
     ASSERT_EQ(m->connect(), GsmError::Succeed);
+    constexpr int septets = ConcatenatedSms::maxParts * ConcatenatedSms::gsm7PartSeptets;
+    constexpr int units = ConcatenatedSms::maxParts * ConcatenatedSms::ucs2PartUnits;
     const struct {
         const char* phone;
         QString text;
@@ -138,19 +141,24 @@ TEST_F(GsmModemTest, RefusesWhatWouldNotBeOneMessageToOneNumber)
         {"", "x", GsmError::InvalidCharacters},
         {"+123456789012345678901", "x", GsmError::NumberTooLong},
         {"123", QString(), GsmError::InvalidCharacters}, // an empty text is no message
-        {"123", QString(161, QLatin1Char('a')), GsmError::TextTooLong},
-        {"123", QString(71, QChar(0xE9)), GsmError::TextTooLong},
-        {"123", QLatin1Char('{') + QString(159, QLatin1Char('a')), GsmError::TextTooLong}, // 161 septets
-        {"123", QString(81, QLatin1Char('~')), GsmError::TextTooLong},
-        {"123", QString(71, QLatin1Char('`')), GsmError::TextTooLong}, // no septet: UCS-2
+        {"123", QString(septets + 1, QLatin1Char('a')), GsmError::TextTooLong},
+        {"123", QString(units + 1, QChar(0xE9)), GsmError::TextTooLong},
+        {"123", QLatin1Char('{') + QString(septets - 1, QLatin1Char('a')), GsmError::TextTooLong}, // one septet over
+        {"123", QString(septets / 2 + 1, QLatin1Char('~')), GsmError::TextTooLong},
+        {"123", QString(units + 1, QLatin1Char('`')), GsmError::TextTooLong}, // no septet: UCS-2
     };
     for (const auto& c : cases) {
         EXPECT_EQ(m->sendText(QString::fromLatin1(c.phone), c.text), c.code) << c.phone;
         EXPECT_EQ(m->lastError(), c.code);
     }
     EXPECT_EQ(sent("AT+CMGS"), 0);
+    EXPECT_EQ(sent("AT+CMGF=0"), 0);
     EXPECT_EQ(m->sendText("123", QString(160, QLatin1Char('a'))), GsmError::Succeed);
     EXPECT_EQ(m->sendText("123", QString(80, QLatin1Char('|'))), GsmError::Succeed);
+    EXPECT_EQ(sent("AT+CMGS=\"123\""), 2); // each one message in text mode
+    EXPECT_EQ(m->sendText("123", QString(septets, QLatin1Char('a'))), GsmError::Succeed);
+    EXPECT_EQ(m->sendText("123", QString(units, QChar(0xE9))), GsmError::Succeed);
+    EXPECT_EQ(sim.messages().size(), 2 + 2 * ConcatenatedSms::maxParts);
 }
 
 TEST_F(GsmModemTest, EntersTheSimPinWhenAsked)

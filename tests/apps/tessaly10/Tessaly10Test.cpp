@@ -3,6 +3,7 @@
 #include "ModemSimulator.h"
 #include "ProgramHomeTest.h"
 #include "RaisedError.h"
+#include "SubmitPdu.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -209,6 +210,33 @@ TEST_F(Tessaly10Test, ClientsAreServedWhileAMessageWaitsForTheNetwork)
     EXPECT_EQ(order, QStringList({"SMSQueueChanged 1", "DeviceInfo Maker", "DeviceInfo Maker", "SMSQueueChanged 0",
                                   "SMSSent +4917"}));
     EXPECT_EQ(b.object->call("queueCount").toLong(), 0);
+}
+
+// A text longer than one SMS, as any Portuguese one with an accent over 70 characters: the
+// phone gets it whole, as the parts of one message.
+TEST_F(Tessaly10Test, ALongAccentedTextReachesThePhoneAsThePartsOfOneMessage)
+{
+    ModemSimulator modem;
+    Client a;
+    useModem(a, modem);
+    const QString text = QStringLiteral("Olá João,\nA sua encomenda nº 4512 está pronta para levantamento na loja até "
+                                        "sábado às 18h. Obrigado pela preferência!");
+    a.object->call("Send", {Variant("+351912345678"), Variant(text), Variant::fromDateTime(QDateTime::currentDateTime().addSecs(-60))});
+    ASSERT_TRUE(a.heard("SMSSent +351912345678 " + text + " 0"));
+    const QList<ModemSimulator::Message> parts = modem.messages();
+    ASSERT_EQ(parts.size(), 2);
+    QString joined;
+    for (const ModemSimulator::Message& m : parts) {
+        const SubmitPdu p = SubmitPdu::decode(m.body);
+        EXPECT_EQ(p.error, QString());
+        EXPECT_EQ(p.address, "351912345678");
+        EXPECT_EQ(p.count, 2);
+        EXPECT_EQ(p.reference, SubmitPdu::decode(parts[0].body).reference);
+        joined += p.text;
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_FALSE(std::any_of(a.events.begin(), a.events.end(), [](const QString& e) { return e.startsWith("SMSSentFailed"); }));
+    EXPECT_EQ(a.object->call("queueCount").toLong(), 0);
 }
 
 // The engine stopped and the last client gone while the network has not answered: the

@@ -78,7 +78,7 @@ DeviceSettingsType settingsFromArray(const Variant& value)
 SMSManager::SMSManager() : SMSManager(modSender::ensureSender(), modSender::serviceDataFolder()) {}
 
 SMSManager::SMSManager(SMSSender& engine, QString settingsFolder)
-    : moSMSSender(engine), m_settingsFolder(std::move(settingsFolder))
+    : Dispatch(source), moSMSSender(engine), m_settingsFolder(std::move(settingsFolder))
 {
     defineMembers();
     moSMSSender.attachClient(this);

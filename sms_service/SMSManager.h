@@ -10,7 +10,8 @@ class SMSSender;
 
 // The class clients create: every member goes to the process's one engine or to the
 // settings file, and every engine event is raised again to this object's client, also
-// those another client's call caused. No objects travel, so:
+// those another client's call caused. Errors of a call's own (its arguments' count or
+// conversion) name the source "Tessaly10". No objects travel, so:
 // - a queue (GetQueueItems, SetQueueItems) is an array whose first element is the array
 //   of field names and every further one a row in that order; GetQueueItems gives
 //   ("DeliveryDate", "Phone", "Message"), SetQueueItems finds "phone", "Message" and

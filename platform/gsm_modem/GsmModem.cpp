@@ -1,15 +1,20 @@
 #include "GsmModem.h"
 
 #include "AtReplyReader.h"
+#include "ConcatenatedSms.h"
+#include "Gsm7Alphabet.h"
 #include "GsmError.h"
 #include "RefusedPins.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTimer>
+
+#include <atomic>
 
 namespace {
 
@@ -27,24 +32,12 @@ QByteArray ucs2Hex(const QString& text)
     return hex;
 }
 
-// Printable ASCII that the GSM 7-bit alphabet holds: the modem turns it into septets. The
-// backquote has no septet, and would arrive as something else.
-bool isPlainAscii(const QString& text)
+// Each concatenated message has its own reference, also across the modems of a process; a
+// random start keeps those of a restarted program apart from the last ones it sent.
+quint8 nextReference()
 {
-    for (const QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7E || c == QLatin1Char('`'))
-            return false;
-    return true;
-}
-
-// These take an escape septet and their own: two of a message's 160.
-int septetsOf(const QString& text)
-{
-    static const QString extended = QStringLiteral("[\\]^{|}~");
-    int n = 0;
-    for (const QChar c : text)
-        n += extended.contains(c) ? 2 : 1;
-    return n;
+    static std::atomic<quint32> next{QRandomGenerator::global()->generate()};
+    return quint8(next++);
 }
 
 // The values of an answer such as 0,0,"Net, Inc.",7: split at commas outside quotes,
@@ -136,6 +129,7 @@ qint32 GsmModem::openPort()
     const QString canonical = QFileInfo(address->device).canonicalFilePath();
     m_device = canonical.isEmpty() ? address->device : canonical;
     m_charset = 0;
+    m_pduMode = false;
     m_information.reset();
 
     if (const qint32 sync = resynchronise(); sync != GsmError::Succeed)
@@ -328,27 +322,68 @@ qint32 GsmModem::sendText(const QString& phone, const QString& text)
         return fail(GsmError::InvalidCharacters);
     if (number.size() - (number.startsWith(QLatin1Char('+')) ? 1 : 0) > maxNumberDigits)
         return fail(GsmError::NumberTooLong);
-    // A blank message tells its reader nothing and still costs a send: refused as an empty number is.
+    // An empty message tells its reader nothing and still costs a send: refused as an empty number is.
     if (text.isEmpty())
         return fail(GsmError::InvalidCharacters);
-    const bool ascii = isPlainAscii(text);
-    if (ascii ? septetsOf(text) > maxSeptets : text.size() > maxUcs2Text)
+    const bool gsm7 = Gsm7Alphabet::holds(text);
+    if (gsm7 ? Gsm7Alphabet::septetsOf(text) <= maxSeptets : text.size() <= maxUcs2Text)
+        return sendSingle(number, text, gsm7);
+    const QList<QByteArray> parts = ConcatenatedSms::submitPdus(number, text, gsm7, nextReference());
+    if (parts.isEmpty())
         return fail(GsmError::TextTooLong);
-    if (const qint32 c = chooseCharset(!ascii); c != GsmError::Succeed)
-        return fail(c);
+    return sendParts(parts);
+}
 
-    const QByteArray address = ascii ? number.toLatin1() : ucs2Hex(number);
+qint32 GsmModem::sendSingle(const QString& number, const QString& text, bool gsm7)
+{
+    if (const qint32 m = chooseMode(false); m != GsmError::Succeed)
+        return fail(m);
+    if (const qint32 c = chooseCharset(!gsm7); c != GsmError::Succeed)
+        return fail(c);
+    const QByteArray address = gsm7 ? number.toLatin1() : ucs2Hex(number);
     const QByteArray type = number.startsWith(QLatin1Char('+')) ? "145" : "129";
-    const Reply prompt = command("AT+CMGS=\"" + address + "\"," + type, m_timeouts.commandMs, true);
+    const qint32 sent = deliver("AT+CMGS=\"" + address + "\"," + type, gsm7 ? text.toLatin1() : ucs2Hex(text));
+    return sent == GsmError::Succeed ? sent : fail(sent);
+}
+
+qint32 GsmModem::sendParts(const QList<QByteArray>& pdus)
+{
+    qint32 result = chooseMode(true);
+    for (const QByteArray& pdu : pdus) {
+        if (result != GsmError::Succeed)
+            break;
+        // "00": the service centre the SIM holds, as text mode uses.
+        result = deliver("AT+CMGS=" + QByteArray::number(pdu.size()), "00" + pdu.toHex().toUpper());
+    }
+    // Back to what single messages rely on; should the modem not take it now, the next
+    // single message tries again.
+    chooseMode(false);
+    return result == GsmError::Succeed ? result : fail(result);
+}
+
+qint32 GsmModem::chooseMode(bool pdu)
+{
+    if (m_pduMode == pdu)
+        return GsmError::Succeed;
+    const Reply r = command(pdu ? "AT+CMGF=0" : "AT+CMGF=1", m_timeouts.commandMs);
+    if (!r.ok())
+        return r.code;
+    m_pduMode = pdu;
+    return GsmError::Succeed;
+}
+
+qint32 GsmModem::deliver(const QByteArray& sendCommand, const QByteArray& body)
+{
+    const Reply prompt = command(sendCommand, m_timeouts.commandMs, true);
     if (prompt.end != Reply::End::Prompt) {
         // The prompt may still come: leave the text entry rather than leave it open.
         if (prompt.end == Reply::End::TimedOut || prompt.end == Reply::End::Cancelled)
             m_port.writeSome("\x1b");
-        return fail(prompt.ok() ? GsmError::UnexpectedAnswer : prompt.code);
+        return prompt.ok() ? GsmError::UnexpectedAnswer : prompt.code;
     }
     AtReplyReader result;
-    const Reply sent = exchange((ascii ? text.toLatin1() : ucs2Hex(text)) + '\x1a', result, m_timeouts.sendMs);
-    return sent.ok() ? GsmError::Succeed : fail(sent.code);
+    const Reply sent = exchange(body + '\x1a', result, m_timeouts.sendMs);
+    return sent.ok() ? GsmError::Succeed : sent.code;
 }
 
 GsmModem::Information GsmModem::information()

@@ -12,7 +12,8 @@
 class AtReplyReader;
 
 // A GSM modem spoken to with AT commands over a serial port: connect (SIM PIN entry
-// included), send a text message in text mode, read the device information, disconnect.
+// included), send a text message (in text mode; one too long for a single message in PDU
+// mode, as its parts), read the device information, disconnect.
 // Every call answers 1 (GsmError::Succeed) or a negative GsmError code, which lastError
 // keeps; no call waits longer than its time-out.
 //
@@ -82,7 +83,11 @@ public:
 
     // The phone number may hold blanks, "-", "/", "." and brackets between its digits. A text
     // of printable ASCII but the backquote goes as it is (up to 160 septets: each of [\]^{|}~
-    // takes two), any other as UCS-2 (up to 70). An empty text is refused.
+    // takes two), any other as UCS-2 (up to 70), one message in text mode. A longer text goes
+    // as a concatenated message in PDU mode (see ConcatenatedSms: parts of 153 septets or 67
+    // UCS-2 units, up to its maxParts), each part waited for as a single message is; the send
+    // succeeds when every part went, and fails with the first failing part's code, the parts
+    // after it unsent. Text mode is set again after it. An empty text is refused.
     qint32 sendText(const QString& phone, const QString& text);
 
     // What the modem tells of itself; a value it does not give stays empty (or 0).
@@ -107,6 +112,7 @@ private:
     QString m_pin;
     QString m_parameter;
     int m_charset = 0; // 0 not chosen yet, 1 IRA, 2 UCS-2
+    bool m_pduMode = false; // AT+CMGF=0 is in force
     qint32 m_lastError = 0;
     bool m_ready = false; // the port is open and the modem set up
     bool m_cancelled = false;
@@ -120,6 +126,11 @@ private:
     qint32 enterPin();
     QString simIdentity();
     qint32 chooseCharset(bool ucs2);
+    qint32 chooseMode(bool pdu);
+    qint32 sendSingle(const QString& number, const QString& text, bool gsm7);
+    qint32 sendParts(const QList<QByteArray>& pdus);
+    // AT+CMGS, then the body and Ctrl-Z after its prompt: Succeed or the failure's code.
+    qint32 deliver(const QByteArray& sendCommand, const QByteArray& body);
     Information readInformation();
     Reply command(const QByteArray& text, int timeoutMs, bool untilPrompt = false);
     // Writes out, then reads into reader until it is done or timeoutMs have passed; the

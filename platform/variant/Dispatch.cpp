@@ -31,13 +31,27 @@ QStringList Dispatch::memberNames() const
     return names;
 }
 
-VariantList Dispatch::bindArguments(const Member& member, VariantList args)
+namespace {
+
+// Rethrows the error in flight, naming source (if any) when it names none.
+[[noreturn]] void rethrowNaming(const QString& source)
 {
-    if (args.size() > member.params.size())
+    try {
+        throw;
+    } catch (RaisedError& e) {
+        if (e.source.isEmpty() && !source.isEmpty())
+            e.source = source;
+        throw;
+    }
+}
+
+VariantList bind(const QList<Dispatch::Param>& params, VariantList args)
+{
+    if (args.size() > params.size())
         throw RaisedError::vb(VbError::WrongNumberOfArguments);
-    args.reserve(member.params.size());
-    for (qsizetype i = 0; i < member.params.size(); ++i) {
-        const Param& p = member.params[i];
+    args.reserve(params.size());
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const Dispatch::Param& p = params[i];
         if (i >= args.size()) {
             if (!p.optional)
                 throw RaisedError::vb(VbError::WrongNumberOfArguments);
@@ -53,6 +67,17 @@ VariantList Dispatch::bindArguments(const Member& member, VariantList args)
             args[i] = args[i].changeType(p.type);
     }
     return args;
+}
+
+} // namespace
+
+VariantList Dispatch::bindArguments(const Member& member, VariantList args)
+{
+    try {
+        return bind(member.params, std::move(args));
+    } catch (...) {
+        rethrowNaming(member.errorSource);
+    }
 }
 
 Variant Dispatch::invoke(const QString& name, VariantList args)
@@ -72,10 +97,23 @@ void Dispatch::put(const QString& name, const Variant& value)
     m->put(value);
 }
 
+Dispatch::Method Dispatch::namingErrors(Method call) const
+{
+    if (m_errorSource.isEmpty() || !call)
+        return call;
+    return [call = std::move(call), source = m_errorSource](VariantList& args) {
+        try {
+            return call(args);
+        } catch (...) {
+            rethrowNaming(source);
+        }
+    };
+}
+
 void Dispatch::defineMethod(const QString& name, QList<Param> params, Method call)
 {
     m_index.insert(name.toLower(), m_members.size());
-    m_members.append(Member{name, std::move(params), std::move(call), {}, false});
+    m_members.append(Member{name, std::move(params), namingErrors(std::move(call)), {}, false, m_errorSource});
 }
 
 void Dispatch::defineProperty(const QString& name, std::function<Variant()> get, Setter put)
@@ -84,7 +122,7 @@ void Dispatch::defineProperty(const QString& name, std::function<Variant()> get,
     if (get)
         call = [get = std::move(get)](VariantList&) { return get(); };
     m_index.insert(name.toLower(), m_members.size());
-    m_members.append(Member{name, {}, std::move(call), std::move(put), true});
+    m_members.append(Member{name, {}, namingErrors(std::move(call)), std::move(put), true, m_errorSource});
 }
 
 void Dispatch::addEventSink(EventSink* sink)

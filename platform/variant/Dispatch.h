@@ -47,8 +47,10 @@ public:
         Method call; // property get or method
         Setter put; // property put; empty when read-only
         bool isProperty = false;
+        QString errorSource; // the object's, for errors of binding and of the member that name none
     };
 
+    Dispatch() = default;
     virtual ~Dispatch();
 
     // The class name, for TypeName and messages.
@@ -76,6 +78,11 @@ public:
     void removeEventSink(EventSink* sink);
 
 protected:
+    // Errors that leave this object's members without a source of their own (the argument
+    // count, a conversion, a runtime error in a member's body) name errorSource, as a COM
+    // server's runtime errors name their project. Members defined from here on take it.
+    explicit Dispatch(QString errorSource) : m_errorSource(std::move(errorSource)) {}
+
     void defineMethod(const QString& name, QList<Param> params, Method call);
     void defineProperty(const QString& name, std::function<Variant()> get, Setter put = {});
 
@@ -85,6 +92,9 @@ protected:
     void raiseEvent(const QString& name, const VariantList& args = {}, EventDelivery delivery = EventDelivery::Notify);
 
 private:
+    Method namingErrors(Method call) const;
+
+    QString m_errorSource;
     QList<Member> m_members;
     QHash<QString, qsizetype> m_index; // lower-case name -> position
     QList<EventSink*> m_sinks;

@@ -158,6 +158,43 @@ TEST_F(SMSManagerTest, DeviceSettingsRoundTrip)
     EXPECT_EQ(errorOf([&] { call("SetDeviceSettings", {Variant(VariantList{Variant(0)})}); }), VbError::TypeMismatch);
 }
 
+// A client tells the service's errors from its own by their source; an error that names
+// its own source (the queue file's) keeps it.
+TEST_F(SMSManagerTest, ErrorsOfTheCallItselfNameTheService)
+{
+    engine->StopEngine();
+    const Variant now = at(9);
+    const struct {
+        QString member;
+        VariantList args;
+        qint32 number;
+        QString source;
+    } cases[] = {
+        {"Send", {Variant("1"), Variant("a")}, VbError::WrongNumberOfArguments, "Tessaly10"},
+        {"queueCount", {Variant(1)}, VbError::WrongNumberOfArguments, "Tessaly10"},
+        {"Send", {Variant::null(), Variant("a"), now}, VbError::InvalidUseOfNull, "Tessaly10"},
+        {"Send", {Variant("1"), Variant(VariantList{}), now}, VbError::TypeMismatch, "Tessaly10"},
+        {"Send", {Variant("1"), Variant("a"), Variant(1e300)}, VbError::Overflow, "Tessaly10"},
+        {"SendList", {Variant(VariantList{Variant(VariantList{Variant::null(), Variant("a")})}), now},
+         VbError::InvalidUseOfNull, "Tessaly10"},
+        {"SetQueueItems", {Variant(VariantList{row("Phone", "Message", "DeliveryDate"), row("B", "b", "no date")})},
+         VbError::TypeMismatch, "Tessaly10"},
+        {"SetDeviceSettings", {Variant(VariantList{Variant(0), Variant(""), Variant(1e12), Variant(1), Variant("x")})},
+         VbError::Overflow, "Tessaly10"},
+        {"Send", {Variant(QString(26, QLatin1Char('9'))), Variant("a"), now}, QueueStore::phoneTooLong, "QueueStore"},
+    };
+    for (const auto& c : cases) {
+        try {
+            call(c.member, c.args);
+            ADD_FAILURE() << c.member.toStdString() << " raised nothing";
+        } catch (const RaisedError& e) {
+            EXPECT_EQ(e.number, c.number) << c.member.toStdString();
+            EXPECT_EQ(e.source, c.source) << c.member.toStdString() << " " << e.number;
+        }
+    }
+    EXPECT_EQ(call("queueCount").toLong(), 0);
+}
+
 TEST_F(SMSManagerTest, TestDeviceAndRestartGoToTheEngine)
 {
     device->testResult = -39;

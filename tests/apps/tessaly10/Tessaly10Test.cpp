@@ -2,6 +2,8 @@
 #include "ClassRecord.h"
 #include "ModemSimulator.h"
 #include "ProgramHomeTest.h"
+#include "RaisedError.h"
+#include "SubmitPdu.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -110,6 +112,24 @@ TEST_F(Tessaly10Test, TwoClientsShareOneEngineThatSendsThroughTheModem)
     EXPECT_TRUE(serverEnded());
 }
 
+// Over the wire as in process: a host tells the service's errors by their source.
+TEST_F(Tessaly10Test, ErrorsOfACallNameTheService)
+{
+    Client a;
+    const auto sourceOf = [&](const QString& member, const VariantList& args) {
+        try {
+            a.object->call(member, args);
+        } catch (const RaisedError& e) {
+            return QStringLiteral("%1 %2").arg(e.number).arg(e.source);
+        }
+        return QStringLiteral("no error");
+    };
+    const Variant now = Variant::fromDateTime(QDateTime::currentDateTime());
+    EXPECT_EQ(sourceOf("Send", {Variant("+4917"), Variant("Hi")}), "450 Tessaly10");
+    EXPECT_EQ(sourceOf("Send", {Variant::null(), Variant("Hi"), now}), "94 Tessaly10");
+    EXPECT_EQ(a.object->call("queueCount").toLong(), 0);
+}
+
 TEST_F(Tessaly10Test, QueuedMessagesWaitInTheFileForTheNextStart)
 {
     const Variant later = Variant::fromDateTime(QDateTime::currentDateTime().addDays(1));
@@ -190,6 +210,33 @@ TEST_F(Tessaly10Test, ClientsAreServedWhileAMessageWaitsForTheNetwork)
     EXPECT_EQ(order, QStringList({"SMSQueueChanged 1", "DeviceInfo Maker", "DeviceInfo Maker", "SMSQueueChanged 0",
                                   "SMSSent +4917"}));
     EXPECT_EQ(b.object->call("queueCount").toLong(), 0);
+}
+
+// A text longer than one SMS, as any Portuguese one with an accent over 70 characters: the
+// phone gets it whole, as the parts of one message.
+TEST_F(Tessaly10Test, ALongAccentedTextReachesThePhoneAsThePartsOfOneMessage)
+{
+    ModemSimulator modem;
+    Client a;
+    useModem(a, modem);
+    const QString text = QStringLiteral("Olá João,\nA sua encomenda nº 4512 está pronta para levantamento na loja até "
+                                        "sábado às 18h. Obrigado pela preferência!");
+    a.object->call("Send", {Variant("+351912345678"), Variant(text), Variant::fromDateTime(QDateTime::currentDateTime().addSecs(-60))});
+    ASSERT_TRUE(a.heard("SMSSent +351912345678 " + text + " 0"));
+    const QList<ModemSimulator::Message> parts = modem.messages();
+    ASSERT_EQ(parts.size(), 2);
+    QString joined;
+    for (const ModemSimulator::Message& m : parts) {
+        const SubmitPdu p = SubmitPdu::decode(m.body);
+        EXPECT_EQ(p.error, QString());
+        EXPECT_EQ(p.address, "351912345678");
+        EXPECT_EQ(p.count, 2);
+        EXPECT_EQ(p.reference, SubmitPdu::decode(parts[0].body).reference);
+        joined += p.text;
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_FALSE(std::any_of(a.events.begin(), a.events.end(), [](const QString& e) { return e.startsWith("SMSSentFailed"); }));
+    EXPECT_EQ(a.object->call("queueCount").toLong(), 0);
 }
 
 // The engine stopped and the last client gone while the network has not answered: the

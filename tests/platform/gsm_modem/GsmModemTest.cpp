@@ -1,13 +1,16 @@
 #include "AtReplyReader.h"
+#include "ConcatenatedSms.h"
 #include "GsmError.h"
 #include "GsmModem.h"
 #include "ModemSimulator.h"
 #include "RefusedPins.h"
 #include "ScopedEnv.h"
+#include "SubmitPdu.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -124,10 +127,12 @@ TEST_F(GsmModemTest, TheDeviceTextsAreReadAsPlainTextAfterAUcs2Message)
     EXPECT_EQ(sim.messages().size(), 3);
 }
 
-TEST_F(GsmModemTest, RefusesWhatWouldNotBeOneMessageToOneNumber)
+TEST_F(GsmModemTest, RefusesWhatCannotGoToOneNumber)
 {
     auto m = modem();
     ASSERT_EQ(m->connect(), GsmError::Succeed);
+    constexpr int septets = ConcatenatedSms::maxParts * ConcatenatedSms::gsm7PartSeptets;
+    constexpr int units = ConcatenatedSms::maxParts * ConcatenatedSms::ucs2PartUnits;
     const struct {
         const char* phone;
         QString text;
@@ -138,19 +143,175 @@ TEST_F(GsmModemTest, RefusesWhatWouldNotBeOneMessageToOneNumber)
         {"", "x", GsmError::InvalidCharacters},
         {"+123456789012345678901", "x", GsmError::NumberTooLong},
         {"123", QString(), GsmError::InvalidCharacters}, // an empty text is no message
-        {"123", QString(161, QLatin1Char('a')), GsmError::TextTooLong},
-        {"123", QString(71, QChar(0xE9)), GsmError::TextTooLong},
-        {"123", QLatin1Char('{') + QString(159, QLatin1Char('a')), GsmError::TextTooLong}, // 161 septets
-        {"123", QString(81, QLatin1Char('~')), GsmError::TextTooLong},
-        {"123", QString(71, QLatin1Char('`')), GsmError::TextTooLong}, // no septet: UCS-2
+        {"123", QString(septets + 1, QLatin1Char('a')), GsmError::TextTooLong},
+        {"123", QString(units + 1, QChar(0xE9)), GsmError::TextTooLong},
+        {"123", QLatin1Char('{') + QString(septets - 1, QLatin1Char('a')), GsmError::TextTooLong}, // one septet over
+        {"123", QString(septets / 2 + 1, QLatin1Char('~')), GsmError::TextTooLong},
+        {"123", QString(units + 1, QLatin1Char('`')), GsmError::TextTooLong}, // no septet: UCS-2
     };
     for (const auto& c : cases) {
         EXPECT_EQ(m->sendText(QString::fromLatin1(c.phone), c.text), c.code) << c.phone;
         EXPECT_EQ(m->lastError(), c.code);
     }
     EXPECT_EQ(sent("AT+CMGS"), 0);
+    EXPECT_EQ(sent("AT+CMGF=0"), 0);
     EXPECT_EQ(m->sendText("123", QString(160, QLatin1Char('a'))), GsmError::Succeed);
     EXPECT_EQ(m->sendText("123", QString(80, QLatin1Char('|'))), GsmError::Succeed);
+    EXPECT_EQ(sent("AT+CMGS=\"123\""), 2); // each one message in text mode
+    EXPECT_EQ(m->sendText("123", QString(septets, QLatin1Char('a'))), GsmError::Succeed);
+    EXPECT_EQ(m->sendText("123", QString(units, QChar(0xE9))), GsmError::Succeed);
+    EXPECT_EQ(sim.messages().size(), 2 + 2 * ConcatenatedSms::maxParts);
+}
+
+// Texts of n UTF-16 units: GSM-7 with the characters whose septets differ from ASCII, and
+// Portuguese with accents and a line break.
+QString cycled(const QString& pattern, int n)
+{
+    QString text;
+    while (text.size() < n)
+        text += pattern;
+    return text.left(n);
+}
+QString gsm7Text(int n)
+{
+    return cycled(QStringLiteral("Fatura 12 @ $5_ paga; "), n);
+}
+QString ucs2Text(int n)
+{
+    return cycled(QStringLiteral("Olá João, a encomenda está pronta.\n"), n);
+}
+
+// The messages the simulator took from index from on.
+QList<ModemSimulator::Message> messagesFrom(const ModemSimulator& sim, qsizetype from)
+{
+    return sim.messages().mid(from);
+}
+
+TEST_F(GsmModemTest, ALongTextGoesAsPartsOfOneConcatenatedMessage)
+{
+    auto m = modem();
+    ASSERT_EQ(m->connect(), GsmError::Succeed);
+    const QString euro(QChar(0x20AC));
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const struct {
+        QString text;
+        QList<int> parts; // the units of each part; one alone goes as a text-mode message
+        int coding;
+    } cases[] = {
+        {gsm7Text(160), {160}, 0x00},
+        {gsm7Text(161), {153, 8}, 0x00},
+        {gsm7Text(306), {153, 153}, 0x00},
+        {gsm7Text(307), {153, 153, 1}, 0x00},
+        {QString(152, QLatin1Char('a')) + QLatin1Char('{') + QString(10, QLatin1Char('b')), {152, 11}, 0x00}, // '{' takes septets 153 and 154
+        {QString(80, QLatin1Char('|')), {80}, 0x00},
+        {QString(81, QLatin1Char('~')), {76, 5}, 0x00},
+        {QString(70, QLatin1Char('a')) + euro, {67, 4}, 0x08}, // outside what text mode sends as septets
+        {ucs2Text(70), {70}, 0x08},
+        {ucs2Text(71), {67, 4}, 0x08},
+        {ucs2Text(134), {67, 67}, 0x08},
+        {ucs2Text(135), {67, 67, 1}, 0x08},
+        {QString(66, QChar(0xE9)) + emoji + QString(10, QLatin1Char('x')), {66, 12}, 0x08}, // the pair stays whole
+    };
+    QList<int> references;
+    for (const auto& c : cases) {
+        const qsizetype before = sim.messages().size();
+        ASSERT_EQ(m->sendText("+351 912-345-678", c.text), GsmError::Succeed) << c.text.left(20).toStdString();
+        const QList<ModemSimulator::Message> taken = messagesFrom(sim, before);
+        ASSERT_EQ(taken.size(), c.parts.size()) << c.text.left(20).toStdString();
+        if (c.parts.size() == 1) {
+            EXPECT_EQ(taken[0].pduLength, -1);
+            EXPECT_EQ(taken[0].address, c.coding == 0x00 ? QByteArray("+351912345678") : QByteArray("002B003300350031003900310032003300340035003600370038"));
+            continue;
+        }
+        QString joined;
+        for (qsizetype i = 0; i < taken.size(); ++i) {
+            const SubmitPdu p = SubmitPdu::decode(taken[i].body);
+            SCOPED_TRACE(c.text.left(20).toStdString() + " part " + std::to_string(i + 1));
+            EXPECT_EQ(p.error, QString());
+            EXPECT_EQ(p.smscLength, 0);
+            EXPECT_TRUE(p.hasHeader());
+            EXPECT_EQ(p.addressType, 0x91);
+            EXPECT_EQ(p.address, "351912345678");
+            EXPECT_EQ(p.protocol, 0);
+            EXPECT_EQ(p.coding, c.coding);
+            EXPECT_EQ(p.validity, 167); // as text mode's AT+CSMP sets it
+            EXPECT_EQ(p.header.left(2), QByteArray::fromHex("0003")); // 8-bit reference
+            EXPECT_LE(p.userDataLength, c.coding == 0x00 ? 160 : 140); // one SMS's room
+            EXPECT_EQ(p.count, c.parts.size());
+            EXPECT_EQ(p.sequence, i + 1);
+            if (i == 0)
+                references.append(p.reference);
+            EXPECT_EQ(p.reference, references.last());
+            EXPECT_EQ(p.text.size(), c.parts[i]);
+            joined += p.text;
+        }
+        EXPECT_EQ(joined, c.text);
+        // Text mode is back for the single messages, which the modem takes only in it.
+        EXPECT_EQ(sim.commands().last(), "AT+CMGF=1");
+        EXPECT_EQ(m->sendText("912345678", "next"), GsmError::Succeed);
+        EXPECT_EQ(sim.messages().last().body, "next");
+    }
+    EXPECT_EQ(QSet<int>(references.begin(), references.end()).size(), references.size()) << "each message its own reference";
+    EXPECT_EQ(m->lastError(), 0);
+}
+
+TEST_F(GsmModemTest, TheDestinationOfAPartIsTheCleanedNumber)
+{
+    auto m = modem();
+    ASSERT_EQ(m->connect(), GsmError::Succeed);
+    const struct {
+        const char* phone;
+        int type;
+        QByteArray digits;
+    } cases[] = {
+        {"+351 912-345-678", 0x91, "351912345678"},
+        {"+1 (555) 010-9999", 0x91, "15550109999"}, // odd: padded with F
+        {"912 345 678", 0x81, "912345678"},
+        {"(021) 234.56/78", 0x81, "0212345678"},
+        {"*111#", 0x81, "*111#"},
+    };
+    for (const auto& c : cases) {
+        const qsizetype before = sim.messages().size();
+        ASSERT_EQ(m->sendText(QString::fromLatin1(c.phone), ucs2Text(71)), GsmError::Succeed) << c.phone;
+        for (const ModemSimulator::Message& taken : messagesFrom(sim, before)) {
+            const SubmitPdu p = SubmitPdu::decode(taken.body);
+            EXPECT_EQ(p.error, QString()) << c.phone;
+            EXPECT_EQ(p.addressType, c.type) << c.phone;
+            EXPECT_EQ(p.address, c.digits) << c.phone;
+        }
+    }
+}
+
+TEST_F(GsmModemTest, APartThatFailsFailsTheSendAndNoPartFollowsIt)
+{
+    const struct {
+        const char* what;
+        std::function<void(ModemSimulator&)> setUp;
+        qint32 code;
+        int taken; // messages the modem took
+    } cases[] = {
+        {"the second of three refused", [](ModemSimulator& s) { s.setSendAnswerOf(1, {"+CMS ERROR: 42"}); }, GsmError::NetworkRp, 2},
+        {"the last refused", [](ModemSimulator& s) { s.setSendAnswerOf(2, {"+CMS ERROR: 331"}); }, GsmError::NetworkService, 3},
+        {"the first unanswered", [](ModemSimulator& s) { s.setSendAnswerOf(0, {}); }, GsmError::NoRespond, 1},
+        {"no PDU mode", [](ModemSimulator& s) { s.setAnswer("AT+CMGF=0", {"+CMS ERROR: 303"}); }, GsmError::NotSupport, 0},
+    };
+    for (const auto& c : cases) {
+        ModemSimulator s;
+        c.setUp(s);
+        GsmModem m(quick);
+        m.setConnectionParameter(s.connectionParameter());
+        ASSERT_EQ(m.connect(), GsmError::Succeed);
+        EXPECT_EQ(m.sendText("912345678", ucs2Text(150)), c.code) << c.what;
+        EXPECT_EQ(m.lastError(), c.code) << c.what;
+        EXPECT_EQ(s.messages().size(), c.taken) << c.what;
+        int sends = 0;
+        for (const QByteArray& command : s.commands())
+            sends += command.startsWith("AT+CMGS=");
+        EXPECT_EQ(sends, c.taken) << c.what;
+        EXPECT_TRUE(m.isConnected());
+        EXPECT_EQ(m.sendText("912345678", "after"), GsmError::Succeed) << c.what; // in text mode again
+        EXPECT_EQ(s.messages().last().pduLength, -1);
+    }
 }
 
 TEST_F(GsmModemTest, EntersTheSimPinWhenAsked)

@@ -20,6 +20,17 @@ qint64 nowMs()
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// What a modem checks of a PDU before it sends it: hexadecimal, and as many octets after the
+// service-centre field as AT+CMGS announced.
+bool pduLengthMatches(const QByteArray& hex, int length)
+{
+    static const QByteArray digits = "0123456789ABCDEFabcdef";
+    if (hex.size() < 2 || hex.size() % 2 != 0 || !std::all_of(hex.begin(), hex.end(), [](char c) { return digits.contains(c); }))
+        return false;
+    const QByteArray octets = QByteArray::fromHex(hex);
+    return octets.size() - 1 - uchar(octets[0]) == length;
+}
+
 // Every simulator's SIM is a SIM of its own, also across test runs (the refused PINs of
 // SIMs are kept for the user).
 QByteArray nextIccid()
@@ -116,6 +127,12 @@ void ModemSimulator::setSendAnswer(const QList<QByteArray>& lines)
     m_sendAnswer = lines;
 }
 
+void ModemSimulator::setSendAnswerOf(int message, const QList<QByteArray>& lines)
+{
+    std::lock_guard lock(m_mutex);
+    m_sendAnswersOf.insert(message, lines);
+}
+
 QList<QByteArray> ModemSimulator::commands() const
 {
     std::lock_guard lock(m_mutex);
@@ -162,9 +179,15 @@ void ModemSimulator::run()
             if (m_inText) {
                 if (c == '\x1a') {
                     m_inText = false;
-                    m_messages.append({m_textAddress, std::exchange(m_buffer, {})});
+                    const QByteArray body = std::exchange(m_buffer, {});
+                    const int index = m_textsEnded++;
+                    QList<QByteArray> lines = m_sendAnswersOf.value(index, m_sendAnswer);
+                    if (m_pduLength < 0 || pduLengthMatches(body, m_pduLength))
+                        m_messages.append({m_textAddress, body, m_pduLength});
+                    else
+                        lines = {"+CMS ERROR: 304"};
                     QByteArray answer;
-                    for (const QByteArray& line : m_sendAnswer)
+                    for (const QByteArray& line : lines)
                         answer += "\r\n" + line + "\r\n";
                     m_due.erase(std::remove_if(m_due.begin(), m_due.end(), [](const auto& d) { return d.second == "\r\n> "; }), m_due.end());
                     m_due.append({nowMs() + m_sendDelayMs, answer});
@@ -246,16 +269,25 @@ void ModemSimulator::handle(const QByteArray& command)
         if (++m_wrongPins >= 3)
             m_state = "SIM PUK";
         reply({"+CME ERROR: 16"});
-    } else if (command.startsWith("AT+CMGS=\"")) {
-        m_textAddress = command.mid(9, command.indexOf('"', 9) - 9);
+    } else if (command.startsWith("AT+CMGS=")) {
+        bool isLength = false;
+        const int length = command.mid(8).toInt(&isLength);
+        if (m_pduMode ? !isLength || length < 1 : !command.startsWith("AT+CMGS=\"")) {
+            reply({"ERROR"});
+            return;
+        }
+        m_textAddress = m_pduMode ? QByteArray() : command.mid(9, command.indexOf('"', 9) - 9);
+        m_pduLength = m_pduMode ? length : -1;
         m_inText = true;
         m_due.append({nowMs() + m_promptDelayMs, "\r\n> "});
         writeDue();
+    } else if (command == "AT+CMGF=0" || command == "AT+CMGF=1") {
+        m_pduMode = command == "AT+CMGF=0";
+        reply({"OK"});
     } else if (command.startsWith("AT+CSCS=")) {
         m_ucs2 = command == "AT+CSCS=\"UCS2\"";
         reply({"OK"});
-    } else if (command == "AT" || command.startsWith("AT+CMEE=") || command.startsWith("AT+CMGF=")
-               || command.startsWith("AT+CSMP=")) {
+    } else if (command == "AT" || command.startsWith("AT+CMEE=") || command.startsWith("AT+CSMP=")) {
         reply({"OK"});
     } else {
         reply({"ERROR"});

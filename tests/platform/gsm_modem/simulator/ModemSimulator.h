@@ -11,14 +11,17 @@
 
 // A GSM modem at the far end of a pseudo terminal, answering AT commands from a thread of
 // its own: echo until ATE0, a SIM (with an ICCID of its own) that wants a PIN or not and
-// locks after three wrong ones, text messages taken after the "> " prompt, the device
-// information. Any answer can be replaced per command, the prompt and the network's answer
+// locks after three wrong ones, messages taken after the "> " prompt, the device
+// information. Messages go in text mode (AT+CMGF=1, AT+CMGS="<number>") or in PDU mode
+// (AT+CMGF=0, AT+CMGS=<length>); a send in the other mode's form is an error, and so is a
+// PDU whose length is not the one given (+CMS ERROR: 304, the message not taken). Any answer can be replaced per command, the prompt and the network's answer
 // to a message can be delayed, and the modem can be made to answer nothing at all.
 class ModemSimulator {
 public:
     struct Message {
-        QByteArray address; // as it stood between the quotes of AT+CMGS
-        QByteArray body; // up to the Ctrl-Z
+        QByteArray address; // as it stood between the quotes of AT+CMGS; empty in PDU mode
+        QByteArray body; // up to the Ctrl-Z: the text, or in PDU mode the PDU in hexadecimal
+        int pduLength = -1; // the TPDU length that AT+CMGS gave in PDU mode
     };
 
     ModemSimulator();
@@ -49,6 +52,9 @@ public:
     // The lines answered once a message's text has come (instead of +CMGS and OK); none
     // at all leaves the modem silent after the text.
     void setSendAnswer(const QList<QByteArray>& lines);
+    // The lines answered to the message of that index (0 the first this simulator took),
+    // instead of those of setSendAnswer.
+    void setSendAnswerOf(int message, const QList<QByteArray>& lines);
 
     QList<QByteArray> commands() const;
     QList<Message> messages() const;
@@ -72,6 +78,8 @@ private:
     bool m_echo = true;
     bool m_silent = false;
     bool m_inText = false;
+    bool m_pduMode = false;
+    int m_pduLength = -1; // of the message being entered
     bool m_ucs2 = false; // AT+CSCS="UCS2": texts go out in hexadecimal, and stay so until changed
     QByteArray m_state = "READY";
     QByteArray m_iccid;
@@ -86,6 +94,8 @@ private:
     QByteArray m_buffer;
     QHash<QByteArray, QList<QByteArray>> m_answers;
     QList<QByteArray> m_sendAnswer{"+CMGS: 7", "OK"};
+    QHash<int, QList<QByteArray>> m_sendAnswersOf;
+    int m_textsEnded = 0;
     QList<QByteArray> m_commands;
     QList<Message> m_messages;
 };

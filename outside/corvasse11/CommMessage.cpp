@@ -57,27 +57,6 @@ QString getField(const pugi::xml_node& node, const char* name)
 }
 }
 
-QString CommMessage::lengthFault(const QString& text)
-{
-    constexpr int maxSeptets = 160;
-    constexpr int maxUcs2 = 70;
-    static const QString extended = QStringLiteral("[\\]^{|}~");
-    bool plain = true;
-    int septets = 0;
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() > 0x7E || c == QLatin1Char('`'))
-            plain = false;
-        septets += extended.contains(c) ? 2 : 1;
-    }
-    if (!plain)
-        return text.size() > maxUcs2 ? QStringLiteral("text longer than %1 characters").arg(maxUcs2) : QString();
-    if (septets <= maxSeptets)
-        return {};
-    return text.size() > maxSeptets
-        ? QStringLiteral("text longer than %1 characters").arg(maxSeptets)
-        : QStringLiteral("text longer than %1 characters, each of [\\]^{|}~ counting as two").arg(maxSeptets);
-}
-
 QString CommMessage::toXml() const
 {
     pugi::xml_document doc;

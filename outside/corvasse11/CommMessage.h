@@ -32,11 +32,6 @@ public:
     // CR LF is part of a message's text.
     static constexpr unsigned int XmlParseFlags = pugi::parse_default & ~pugi::parse_eol;
 
-    // Why text is longer than one SMS carries, empty when it fits: printable ASCII but the
-    // backquote goes as up to 160 septets (each of [\]^{|}~ takes two), any other text as
-    // UCS-2, up to 70 UTF-16 units.
-    static QString lengthFault(const QString& text);
-
     QString toXml() const;
     // Fills the message from the XML of one queue child; false (message unchanged) when
     // the text is no <message> element.

@@ -133,9 +133,6 @@ bool CommSMSManager::acceptable(const std::shared_ptr<CommMessage>& message)
         return refuse(m_storeError, true);
     if (!message || message->Phone.trimmed().isEmpty() || message->Text.isEmpty())
         return refuse(QStringLiteral("phone and text are required"));
-    // Answered now, not given up on after the attempts: the device sends one SMS per message.
-    if (const QString fault = CommMessage::lengthFault(message->Text); !fault.isEmpty())
-        return refuse(fault);
     if (!message->DeliveryDate.isValid())
         return refuse(QStringLiteral("the delivery date is not a valid date and time"));
     if (!CommGlobal::stampIsValid(*message))

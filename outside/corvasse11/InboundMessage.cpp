@@ -28,6 +28,10 @@ std::shared_ptr<CommMessage> InboundMessage::parse(const QByteArray& json, const
         error = QStringLiteral("phone and text are required");
         return nullptr;
     }
+    if (message->Text.size() > maxTextLength) {
+        error = QStringLiteral("text longer than %1 characters").arg(maxTextLength);
+        return nullptr;
+    }
     if (o.contains("deliveryDate")) {
         const QDateTime given = QDateTime::fromString(o.value("deliveryDate").toString(), Qt::ISODateWithMs);
         if (!given.isValid()) {

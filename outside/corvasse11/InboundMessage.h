@@ -10,11 +10,13 @@
 // What a client hands a server: one JSON object
 //   {"phone": "+351...", "text": "...", "guardCode": "...", "deliveryDate": "2024-05-01T10:00:00",
 //    "origin": "...", "logIfSuccessful": true}
-// phone (a text, or a whole number as a JSON number), text and the guard code the library
-// accepts required, the rest optional (now, the server's origin, false). The result is
-// stamped with the client's guard code, ready for the manager, which refuses a text one
-// SMS cannot carry; a wrong code is refused here.
+// phone (a text, or a whole number as a JSON number), text (at most 160 characters) and the
+// guard code the library accepts required, the rest optional (now, the server's origin,
+// false). The result is stamped with the client's guard code, ready for the manager; a wrong
+// code is refused here.
 namespace InboundMessage {
+
+constexpr int maxTextLength = 160;
 
 std::shared_ptr<CommMessage> parse(const QByteArray& json, const QString& defaultOrigin, QString& error);
 

@@ -1,5 +1,6 @@
 #include "CommKylixDevice.h"
 #include "ModemSimulator.h"
+#include "SubmitPdu.h"
 
 #include <QTimer>
 
@@ -43,6 +44,25 @@ TEST(CommKylixDevice, SendsThroughTheModemAfterUnlockingTheSim)
     EXPECT_EQ(fromUcs2Hex(modem.messages()[0].address), QStringLiteral("+351912345678"));
     EXPECT_EQ(fromUcs2Hex(modem.messages()[0].body), QStringLiteral("Olá"));
     EXPECT_TRUE(modem.commands().contains("AT+CMGF=1"));
+}
+
+TEST(CommKylixDevice, ATextTheServerAcceptsGoesOutWholeInLinkedParts)
+{
+    // 160 accented characters, as the intake allows: UCS-2 takes 67 of them a part.
+    ModemSimulator modem;
+    auto device = deviceOn(modem);
+    const QString text = QString(160, QChar(0x00E7));
+    EXPECT_EQ(device->sendText(QStringLiteral("+351 912 345 678"), text), CommDeviceError::Ok);
+    ASSERT_EQ(modem.messages().size(), 3);
+    QString joined;
+    for (const ModemSimulator::Message& part : modem.messages()) {
+        const SubmitPdu pdu = SubmitPdu::decode(part.body);
+        ASSERT_TRUE(pdu.error.isEmpty()) << qPrintable(pdu.error);
+        EXPECT_EQ(pdu.address, QByteArray("351912345678"));
+        EXPECT_EQ(pdu.count, 3);
+        joined += pdu.text;
+    }
+    EXPECT_EQ(joined, text);
 }
 
 TEST(CommKylixDevice, ConnectionFailuresAreCodesNeverSuccess)

@@ -325,36 +325,22 @@ TEST_F(Fixture, WithoutItsQueueFileTheEngineDoesNotRun)
     EXPECT_FALSE(deviceless->lastError().isEmpty());
 }
 
-TEST_F(Fixture, ATextOneSmsCannotCarryIsRefusedWhenOffered)
+TEST_F(Fixture, ATextLongerThanOneSmsIsQueuedForTheDeviceToSendInParts)
 {
-    const QString plain160 = QString(160, QLatin1Char('x'));
-    const QString ucs70 = QString(70, QChar(0x00E9));
-    struct Case {
-        QString text;
-        const char* error; // empty: queued
-    };
-    for (const Case& c : { Case { plain160, "" }, Case { ucs70, "" }, Case { QStringLiteral("two\r\nlines"), "" },
-                           Case { plain160 + QLatin1Char('x'), "text longer than 160 characters" },
-                           Case { ucs70 + QChar(0x00E9), "text longer than 70 characters" },
-                           Case { QString(69, QLatin1Char('x')) + QStringLiteral("\n") + QLatin1Char('x'),
-                                  "text longer than 70 characters" },
-                           Case { QString(140, QLatin1Char('x')) + QString(10, QLatin1Char('{')) + QLatin1Char('x'),
-                                  "text longer than 160 characters, each of [\\]^{|}~ counting as two" } }) {
-        auto m = stamped("912345678", c.text, past);
-        const bool queued = manager->sendMessage(m);
-        EXPECT_EQ(queued, *c.error == 0) << qPrintable(c.text);
-        if (!queued) {
-            EXPECT_EQ(manager->lastError(), QString::fromUtf8(c.error)) << qPrintable(c.text);
-        }
+    // Accented text goes as UCS-2, 70 characters a message: the modem sends what is longer as linked parts.
+    const QString ucs160 = QString(160, QChar(0x00E9));
+    for (const QString& text : { ucs160, QString(69, QLatin1Char('x')) + QStringLiteral("\nx"),
+                                 QString(150, QLatin1Char('{')) }) {
+        auto m = stamped("912345678", text, past);
+        EXPECT_TRUE(manager->sendMessage(m)) << qPrintable(manager->lastError());
     }
     EXPECT_EQ(manager->getQueueCount({}), 3);
 
     auto queued = stamped("912345678", QStringLiteral("short"), past);
     ASSERT_TRUE(manager->sendMessage(queued));
-    queued->Text = ucs70 + QChar(0x00E9);
+    queued->Text = ucs160;
     CommGlobal::stampMessage(*queued, CommGlobal::acceptedGuardCode());
-    EXPECT_FALSE(manager->updateMessage(queued));
-    EXPECT_EQ(manager->lastError(), QStringLiteral("text longer than 70 characters"));
+    EXPECT_TRUE(manager->updateMessage(queued)) << qPrintable(manager->lastError());
 }
 
 TEST(CommSMSLogger, EmptyOrMissingLogHasUpperBoundZeroAndFiltersApply)

@@ -130,7 +130,6 @@ TEST_F(ServerTest, QueuesEachMessageLineAndAnswersIt)
         { "not json\n", "not a JSON object" },
         { R"({"phone":"1","guardCode":")" + guard + "\"}\n", "phone and text are required" },
         { messageLine(QByteArray(161, 'x')), "text longer than 160 characters" },
-        { messageLine(QString(71, QChar(0x00E7)).toUtf8()), "text longer than 70 characters" },
         { messageLine("a", R"(,"phone":-912345678)"), "phone and text are required" },
         { messageLine("a", R"(,"phone":9123456.5)"), "phone and text are required" },
         { messageLine("a", R"(,"deliveryDate":"soon")"), "deliveryDate is not an ISO 8601 date and time" },

@@ -25,6 +25,6 @@ QString Encrypter::key()
     const QString stored = ToolSettings::encrypterKey();
     if (!shape.match(stored).hasMatch())
         throw RaisedError(VbError::InvalidProcedureCall, QStringLiteral("Dunmere.Encrypter"),
-                          QStringLiteral("The encrypter key in %1 must be 9 upper-case letters").arg(ToolSettings::filePath()));
+                          QStringLiteral("A chave de cifra em %1 tem de ter 9 letras maiúsculas").arg(ToolSettings::filePath()));
     return stored;
 }

@@ -5,6 +5,7 @@
 
 // A file of movements: a JSON object whose "movements" array holds one object per
 // movement, each with a unique "id". Written atomically, so a crash keeps the old file.
+// A reason given in error is Portuguese, as the user reads it inside the framework's texts.
 class MovementStore {
 public:
     explicit MovementStore(QString path) : m_path(std::move(path)) {}

@@ -8,6 +8,7 @@
 #include "RaisedError.h"
 #include "StartUp.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -87,6 +88,42 @@ TEST_F(Transfer, SendsEveryMovementCentrallyAndEmptiesTheOfflineStore)
                                             "DataTransferCompleted"}));
     EXPECT_EQ(readStore(centralPath()).size(), 2);
     EXPECT_TRUE(readStore(offlinePath()).isEmpty());
+}
+
+// The reason of a failing store reaches the user inside the framework's Portuguese texts.
+TEST_F(Transfer, AFailingStoreSaysWhyInPortuguese)
+{
+    const QString folder = home.path() + "/stores";
+    ASSERT_TRUE(QDir().mkpath(folder + "/a folder.json"));
+    QFile plain(folder + "/plain");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("{}");
+    plain.close();
+    QFile array(folder + "/array.json");
+    ASSERT_TRUE(array.open(QIODevice::WriteOnly));
+    array.write("[]");
+    array.close();
+
+    struct Case {
+        QString path;
+        bool save;
+        QString reason; // "%1" is the path
+    };
+    const Case cases[] = {
+        {folder + "/missing.json", false, "o ficheiro %1 não existe"},
+        {folder + "/plain", false, "o ficheiro %1 não é um ficheiro de movimentos"},
+        {folder + "/array.json", false, "o ficheiro %1 não é um ficheiro de movimentos"},
+        {folder + "/a folder.json", false, "não foi possível abrir o ficheiro %1"},
+        {folder + "/plain/inside.json", true, "não foi possível criar a pasta do ficheiro %1"},
+        {folder + "/a folder.json", true, "não foi possível gravar o ficheiro %1"},
+    };
+    for (const Case& c : cases) {
+        const MovementStore store(c.path);
+        QJsonArray movements;
+        QString error;
+        EXPECT_FALSE(c.save ? store.save({movement("m1")}, error) : store.load(movements, error)) << c.path.toStdString();
+        EXPECT_EQ(error, c.reason.arg(c.path)) << c.path.toStdString();
+    }
 }
 
 TEST_F(Transfer, MovementAlreadyCentralIsNotStoredTwice)

@@ -21,7 +21,16 @@ bool MovementStore::load(QJsonArray& movements, QString& error) const
         error = QStringLiteral("o ficheiro %1 não é um ficheiro de movimentos").arg(m_path);
         return false;
     }
-    movements = doc.object().value("movements").toArray();
+    const QJsonArray stored = doc.object().value("movements").toArray();
+    // A movement is known by its id alone: two without one would pass for one, and the second
+    // would leave the offline store as if the central database already held it.
+    for (const QJsonValue& movement : stored) {
+        if (movement.toObject().value("id").toString().isEmpty()) {
+            error = QStringLiteral("o ficheiro %1 tem um movimento sem identificador").arg(m_path);
+            return false;
+        }
+    }
+    movements = stored;
     return true;
 }
 

@@ -11,7 +11,8 @@ public:
     explicit MovementStore(QString path) : m_path(std::move(path)) {}
 
     const QString& path() const { return m_path; }
-    // False, with the reason in error, when the file is missing or not a store.
+    // False, with the reason in error, when the file is missing or not a store, or when a
+    // movement has no id.
     bool load(QJsonArray& movements, QString& error) const;
     // Creates the folder when missing.
     bool save(const QJsonArray& movements, QString& error) const;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 
 namespace {
 
@@ -99,6 +100,10 @@ TEST_F(Transfer, AFailingStoreSaysWhyInPortuguese)
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.write("{}");
     plain.close();
+    QFile noId(folder + "/noid.json");
+    ASSERT_TRUE(noId.open(QIODevice::WriteOnly));
+    noId.write(R"({"movements": [{"id": "m1"}, {"kind": "Venda"}]})");
+    noId.close();
     QFile array(folder + "/array.json");
     ASSERT_TRUE(array.open(QIODevice::WriteOnly));
     array.write("[]");
@@ -113,6 +118,7 @@ TEST_F(Transfer, AFailingStoreSaysWhyInPortuguese)
         {folder + "/missing.json", false, "o ficheiro %1 não existe"},
         {folder + "/plain", false, "o ficheiro %1 não é um ficheiro de movimentos"},
         {folder + "/array.json", false, "o ficheiro %1 não é um ficheiro de movimentos"},
+        {folder + "/noid.json", false, "o ficheiro %1 tem um movimento sem identificador"},
         {folder + "/a folder.json", false, "não foi possível abrir o ficheiro %1"},
         {folder + "/plain/inside.json", true, "não foi possível criar a pasta do ficheiro %1"},
         {folder + "/a folder.json", true, "não foi possível gravar o ficheiro %1"},
@@ -158,6 +164,22 @@ TEST_F(Transfer, UnwritableCentralStoreLosesTheConnectionAndKeepsTheMovements)
     EXPECT_TRUE(recorder->lines.contains("ConnectionLost"));
     EXPECT_FALSE(recorder->lines.contains("DataTransferCompleted"));
     EXPECT_EQ(readStore(offlinePath()).size(), 2);
+}
+
+// Two movements without an id would be taken for one: the second would leave the offline
+// store as if it had been sent. Such a store is not read at all.
+TEST_F(Transfer, MovementsWithoutAnIdAreNotTakenForOne)
+{
+    const QJsonArray movements{QJsonObject{{"kind", "Venda"}, {"document", "FT 1"}},
+                               QJsonObject{{"kind", "Venda"}, {"document", "FT 2"}}};
+    writeStore(offlinePath(), movements);
+    ASSERT_TRUE(startFramework());
+    OfflineDataRecover recover;
+    EXPECT_FALSE(recover.connect());
+    EXPECT_FALSE(recover.hasMovements());
+    QFile offline(offlinePath());
+    ASSERT_TRUE(offline.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(offline.readAll()).object().value("movements").toArray(), movements);
 }
 
 TEST_F(Transfer, ClosedDataManagerStopsTheTransferBeforeTheNextMovement)

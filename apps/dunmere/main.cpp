@@ -8,8 +8,8 @@
 #include "ProgramLog.h"
 #include "SuiteResources.h"
 #include "WidgetNotifier.h"
-#include "modDunmereSpecifications.h"
 #include "modDunmereMain.h"
+#include "modDunmereSpecifications.h"
 
 #include <QApplication>
 

@@ -14,7 +14,8 @@ using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
 Key derive(const QString& keyText)
 {
     if (!SecretBox::start())
-        throw RaisedError(VbError::OutOfMemory, QStringLiteral("Cipher"), QStringLiteral("Não foi possível iniciar a cifra"));
+        throw RaisedError(VbError::OutOfMemory, QStringLiteral("Cipher"),
+                          QStringLiteral("Não foi possível iniciar a cifra"));
     static const unsigned char context[] = "Verno.PosFramework.Cipher";
     const QByteArray text = keyText.toUtf8();
     Key key{};

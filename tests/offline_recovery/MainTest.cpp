@@ -118,9 +118,8 @@ TEST_F(Main, ABadEncrypterKeyRefusesTheStartWithAClearMessage)
         ToolSettings::setEncrypterKey(QString::fromLatin1(key));
         EXPECT_EQ(runMain(), modMain::Outcome::Abort) << key;
         ASSERT_EQ(notifier->shown.size(), 1) << key;
-        EXPECT_EQ(notifier->shown[0].text,
-                  QString::fromUtf8("5 - A chave de cifra em ") + ToolSettings::filePath()
-                      + QString::fromUtf8(" tem de ter 9 letras maiúsculas"));
+        EXPECT_EQ(notifier->shown[0].text, QString::fromUtf8("5 - A chave de cifra em ") + ToolSettings::filePath() +
+                                               QString::fromUtf8(" tem de ter 9 letras maiúsculas"));
         EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Critical);
         EXPECT_EQ(logCount("start DunmereTool"), 0) << "the framework is not started";
         EXPECT_EQ(modDunmereSpecifications::transferWindow(), nullptr);

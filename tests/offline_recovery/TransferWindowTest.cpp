@@ -143,8 +143,8 @@ TEST_F(TransferWindow, IncompleteTransferLeavesTheWindowOpenToTryAgain)
     ASSERT_EQ(notifier->shown.size(), 3);
     EXPECT_EQ(notifier->shown[0].text, QString::fromUtf8("Perdeu-se a ligação à base de dados central."));
     // Then the write failure, from the handler and from the window, in the screens' own language.
-    const QString writeFailed = QString::fromUtf8("Não foi possível gravar na base de dados central: o ficheiro ")
-                                + centralPath() + QString::fromUtf8(" não é um ficheiro de movimentos");
+    const QString writeFailed = QString::fromUtf8("Não foi possível gravar na base de dados central: o ficheiro ") +
+                                centralPath() + QString::fromUtf8(" não é um ficheiro de movimentos");
     EXPECT_EQ(notifier->shown[1].text, writeFailed);
     EXPECT_EQ(notifier->shown[2].text, writeFailed);
     EXPECT_TRUE(frameworkShutDown());

@@ -121,7 +121,8 @@ TEST(RecoveryToolCommandLine, EveryOtherArgumentReachesTheFrameworkAsItStands)
     p.kill();
     p.waitForFinished(30000);
     // An argument holding a blank keeps its bounds.
-    EXPECT_TRUE(text.contains(R"(start DunmereTool, command line "--store -x /y "/srv/Lojas de Lisboa/pos.db" --help")"))
+    EXPECT_TRUE(
+        text.contains(R"(start DunmereTool, command line "--store -x /y "/srv/Lojas de Lisboa/pos.db" --help")"))
         << text.toStdString();
     EXPECT_FALSE(QString::fromLocal8Bit(p.readAllStandardError()).contains("Unknown option"));
 }

@@ -127,7 +127,8 @@ TEST_F(Transfer, AFailingStoreSaysWhyInPortuguese)
         const MovementStore store(c.path);
         QJsonArray movements;
         QString error;
-        EXPECT_FALSE(c.save ? store.save({movement("m1")}, error) : store.load(movements, error)) << c.path.toStdString();
+        EXPECT_FALSE(c.save ? store.save({movement("m1")}, error) : store.load(movements, error))
+            << c.path.toStdString();
         EXPECT_EQ(error, c.reason.arg(c.path)) << c.path.toStdString();
     }
 }
@@ -229,6 +230,19 @@ TEST_F(Transfer, FailingListenerDoesNotKeepTheEventFromTheOthers)
     events.advise(&counting);
     events.raise(&DataManagerEventSink::OnlineModeActivated);
     EXPECT_EQ(counting.count, 1);
+}
+
+TEST_F(Transfer, AnEncipheredConnectionWithoutAnEncrypterFailsTheStartInPortuguese)
+{
+    FrameworkSettings::setValue("Central/Connection", "AAAA");
+    try {
+        startFramework();
+        ADD_FAILURE() << "started";
+    } catch (const RaisedError& e) {
+        EXPECT_EQ(e.number, VbError::ObjectVariableNotSet);
+        EXPECT_EQ(e.description, QString::fromUtf8("A ligação à base de dados central está cifrada, mas a aplicação "
+                                                   "não registou nenhum cifrador"));
+    }
 }
 
 TEST_F(Transfer, SecondInstanceIsRefusedWithTheFrameworksOwnMessage)

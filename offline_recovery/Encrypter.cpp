@@ -24,7 +24,8 @@ QString Encrypter::key()
     static const QRegularExpression shape(QStringLiteral("^[A-Z]{9}$"));
     const QString stored = ToolSettings::encrypterKey();
     if (!shape.match(stored).hasMatch())
-        throw RaisedError(VbError::InvalidProcedureCall, QStringLiteral("Dunmere.Encrypter"),
-                          QStringLiteral("The encrypter key in %1 must be 9 upper-case letters").arg(ToolSettings::filePath()));
+        throw RaisedError(
+            VbError::InvalidProcedureCall, QStringLiteral("Dunmere.Encrypter"),
+            QStringLiteral("A chave de cifra em %1 tem de ter 9 letras maiúsculas").arg(ToolSettings::filePath()));
     return stored;
 }

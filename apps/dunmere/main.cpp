@@ -1,3 +1,4 @@
+#include "CommandLineText.h"
 #include "InstanceLock.h"
 #include "Notifier.h"
 #include "PosFramework.h"
@@ -7,11 +8,10 @@
 #include "ProgramLog.h"
 #include "SuiteResources.h"
 #include "WidgetNotifier.h"
-#include "modDunmereSpecifications.h"
 #include "modDunmereMain.h"
+#include "modDunmereSpecifications.h"
 
 #include <QApplication>
-#include <QStringList>
 
 int main(int argc, char** argv)
 {
@@ -34,7 +34,7 @@ int main(int argc, char** argv)
 
     const InstanceLock instance(QStringLiteral("Dunmere"));
     modMain::StartInfo start;
-    start.commandLine = commandLine.handedOn().join(QLatin1Char(' '));
+    start.commandLine = CommandLineText::join(commandLine.handedOn());
     start.previousInstance = instance.anotherRunning();
     start.executablePath = QApplication::applicationFilePath();
 

@@ -5,6 +5,10 @@
 
 #include <QColor>
 #include <QTextCharFormat>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 const QString initSource = QStringLiteral("Designer.clsSyntaxHighlighter.init()");
@@ -74,11 +78,46 @@ void clsSyntaxHighlighter::onSelChange()
 
 void clsSyntaxHighlighter::onChange()
 {
-    // The colours are undo steps of their own. A change that leaves the text as it was
-    // coloured is such a step being undone or redone: colouring again would record a new
-    // step and the user's own edits could never be undone.
-    if (mbListening && mrtbText && !(m_hasColouredText && mrtbText->toPlainText() == m_text))
+    if (!mbListening || !mrtbText)
+        return;
+    // The colours are undo steps of their own, after the edit that called for them. A change
+    // that leaves the text as it was coloured is such a step being undone or redone:
+    // colouring again would record a new step and the user's own edits could never be
+    // undone. Once the document has carried it out, an undo that took back only an edit's
+    // colours takes back the edit too, so one undo never leaves stale colours behind.
+    if (m_hasColouredText && mrtbText->toPlainText() == m_text) {
+        m_undoToComplete = true;
+        QTimer::singleShot(0, this, &clsSyntaxHighlighter::completeUndo);
+    } else {
+        // An edit that came first: the undo to complete would be that edit.
+        m_undoToComplete = false;
         recolorFromCaret();
+    }
+}
+
+void clsSyntaxHighlighter::completeUndo()
+{
+    if (!std::exchange(m_undoToComplete, false) || !mbListening || !mrtbText)
+        return;
+    if (!coloursMatchText() && mrtbText->document()->isUndoAvailable())
+        mrtbText->undo();
+}
+
+bool clsSyntaxHighlighter::coloursMatchText()
+{
+    m_text = mrtbText->toPlainText();
+    m_checkOnly = true;
+    m_coloursDiffer = false;
+    try {
+        mlWordStart = mlWordEnd = 1;
+        for (const QChar c : std::as_const(m_text))
+            processCharacter(c);
+        colorCurrentWord();
+    } catch (...) {
+        ErrorHandling::cleared(lcDesigner(), "clsSyntaxHighlighter.coloursMatchText");
+    }
+    m_checkOnly = false;
+    return !m_coloursDiffer;
 }
 
 bool clsSyntaxHighlighter::isBoundary(QChar c) const
@@ -93,7 +132,14 @@ void clsSyntaxHighlighter::recolorFromCaret()
     mlSavedCaret = userCursor.selectionStart();
     mlScanStart = std::min(mlPreviousCaret, mlSavedCaret) + 1;
     m_text = mrtbText->toPlainText();
-    m_painter = QTextCursor(mrtbText->document());
+    QTextDocument* document = mrtbText->document();
+    // A text with no edit behind it (given whole) gets its colours outside the undo history:
+    // an undo would only take them away.
+    const bool outsideHistory =
+        document->isUndoRedoEnabled() && !document->isUndoAvailable() && !document->isRedoAvailable();
+    if (outsideHistory)
+        document->setUndoRedoEnabled(false);
+    m_painter = QTextCursor(document);
     m_painter.beginEditBlock();
     try {
         const qint32 length = static_cast<qint32>(m_text.size());
@@ -128,6 +174,8 @@ void clsSyntaxHighlighter::recolorFromCaret()
     }
     m_painter.endEditBlock();
     m_painter = QTextCursor();
+    if (outsideHistory)
+        document->setUndoRedoEnabled(true);
     m_hasColouredText = true;
     // The user's caret and an empty selection, typing on in the default colour.
     QTextCursor restored = userCursor;
@@ -160,6 +208,10 @@ void clsSyntaxHighlighter::colorCurrentWord()
     const QColor colour = fromWindowsColor(moColors->item(moParser->qualifyWord(word)));
     if (hasColour(mlWordStart - 1, mlWordEnd - 1, colour))
         return;
+    if (m_checkOnly) {
+        m_coloursDiffer = true;
+        return;
+    }
     m_painter.setPosition(mlWordStart - 1);
     m_painter.setPosition(mlWordEnd - 1, QTextCursor::KeepAnchor);
     QTextCharFormat format;

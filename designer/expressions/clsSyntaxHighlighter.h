@@ -32,6 +32,10 @@ private:
     void recolorFromCaret();
     void processCharacter(QChar c);
     void colorCurrentWord();
+    // After an undo that took back only colours: takes back the edit they belonged to.
+    void completeUndo();
+    // Whether every word of the text has its class's colour; changes nothing.
+    bool coloursMatchText();
     // Whether every character from the 0-based position from up to to has that colour.
     bool hasColour(qint32 from, qint32 to, const QColor& colour) const;
     bool isBoundary(QChar c) const;
@@ -51,6 +55,9 @@ private:
     qint32 mlLastCaret = 0;
     bool mbHasLastCaret = false;
     QTextCursor m_painter; // colours the words without moving the user's caret
-    QString m_text; // the text as last coloured
+    QString m_text; // the text as last coloured or looked over
     bool m_hasColouredText = false;
+    bool m_undoToComplete = false;
+    bool m_checkOnly = false; // colorCurrentWord only notes a word whose colour differs
+    bool m_coloursDiffer = false;
 };

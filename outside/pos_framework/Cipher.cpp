@@ -14,7 +14,8 @@ using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
 Key derive(const QString& keyText)
 {
     if (!SecretBox::start())
-        throw RaisedError(VbError::OutOfMemory, QStringLiteral("Cipher"), QStringLiteral("libsodium cannot start"));
+        throw RaisedError(VbError::OutOfMemory, QStringLiteral("Cipher"),
+                          QStringLiteral("Não foi possível iniciar a cifra"));
     static const unsigned char context[] = "Verno.PosFramework.Cipher";
     const QByteArray text = keyText.toUtf8();
     Key key{};
@@ -35,7 +36,7 @@ QString Cipher::decipher(const QByteArray& enciphered, const QString& key) const
     const std::optional<QByteArray> plain = SecretBox::open(enciphered, derive(key));
     if (!plain)
         throw RaisedError(VbError::InvalidProcedureCall, QStringLiteral("Cipher.decipher"),
-                          QStringLiteral("The text was not enciphered under this key"));
+                          QStringLiteral("O texto não foi cifrado com esta chave"));
     return QString::fromUtf8(*plain);
 }
 
@@ -49,6 +50,6 @@ QByteArray Cipher::decode(const QString& text) const
     const auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!result || text.isEmpty())
         throw RaisedError(VbError::InvalidProcedureCall, QStringLiteral("Cipher.decode"),
-                          QStringLiteral("The text is not an encoded form"));
+                          QStringLiteral("O texto não está codificado"));
     return *result;
 }

@@ -29,7 +29,7 @@ bool DataManager::open(QString& error)
     } else {
         m_open = QDir().mkpath(QFileInfo(m_central.path()).absolutePath()) && m_central.save(movements, error);
         if (!m_open && error.isEmpty())
-            error = QStringLiteral("cannot create %1").arg(m_central.path());
+            error = QStringLiteral("não foi possível criar a pasta do ficheiro %1").arg(m_central.path());
     }
     m_events->raise(&DataManagerEventSink::DBStatusFinish, ownerId);
     if (!m_open)
@@ -58,7 +58,7 @@ bool DataManager::switchToOffline(const QString& productName, const QString& swi
 bool DataManager::send(const QJsonObject& movement, QString& error)
 {
     if (!m_open) {
-        error = QStringLiteral("the central database is closed");
+        error = QStringLiteral("a base de dados central está fechada");
         return false;
     }
     if (write(movement, error))

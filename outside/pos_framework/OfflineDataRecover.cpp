@@ -56,7 +56,7 @@ void OfflineDataRecover::transfer()
     const std::shared_ptr<DataManager> manager = framework.dataManagers().currentDataManager();
     if (!m_connected || !manager)
         throw RaisedError(VbError::ObjectVariableNotSet, source,
-                          QStringLiteral("There is no connection to transfer through"));
+                          QStringLiteral("Não há ligação pela qual transferir os movimentos"));
     DataManagerEvents& events = *manager->eventSource();
     const QString product = framework.application().applicationObject().productName();
     const qint32 total = static_cast<qint32>(m_movements.size());

@@ -52,8 +52,10 @@ QString StartUp::centralPath() const
     const auto encrypter = PosFramework::instance().application().applicationObject().encrypter();
     if (!enciphered.isEmpty()) {
         if (!encrypter)
-            throw RaisedError(VbError::ObjectVariableNotSet, QStringLiteral("StartUp.start"),
-                              QStringLiteral("The central connection is enciphered but no encrypter is registered"));
+            throw RaisedError(
+                VbError::ObjectVariableNotSet, QStringLiteral("StartUp.start"),
+                QStringLiteral("A ligação à base de dados central está cifrada, mas a aplicação não registou "
+                               "nenhum cifrador"));
         return encrypter->Decrypt(enciphered);
     }
     return FrameworkSettings::value(QStringLiteral("Stores/Central"),

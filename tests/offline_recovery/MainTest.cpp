@@ -86,8 +86,8 @@ TEST_F(Main, ErrorAfterTheTrapIsArmedIsReportedWithItsStepAndShutsDown)
     ASSERT_EQ(notifier->shown.size(), 1);
     EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Exclamation);
     EXPECT_EQ(notifier->shown[0].title, "Caldoria");
-    EXPECT_TRUE(QRegularExpression("^-?[0-9]+-").match(notifier->shown[0].text).hasMatch()) << notifier->shown[0].text.toStdString();
-    EXPECT_TRUE(notifier->shown[0].text.endsWith("\r\nLine number:46\r\n<modMain:Main>"));
+    EXPECT_EQ(notifier->shown[0].text,
+              QString::fromUtf8("5-O texto não foi cifrado com esta chave\r\nLine number:46\r\n<modMain:Main>"));
     EXPECT_TRUE(frameworkShutDown());
     EXPECT_EQ(notifier->busyStates.last(), false);
 }
@@ -118,8 +118,8 @@ TEST_F(Main, ABadEncrypterKeyRefusesTheStartWithAClearMessage)
         ToolSettings::setEncrypterKey(QString::fromLatin1(key));
         EXPECT_EQ(runMain(), modMain::Outcome::Abort) << key;
         ASSERT_EQ(notifier->shown.size(), 1) << key;
-        EXPECT_EQ(notifier->shown[0].text,
-                  "5 - The encrypter key in " + ToolSettings::filePath() + " must be 9 upper-case letters");
+        EXPECT_EQ(notifier->shown[0].text, QString::fromUtf8("5 - A chave de cifra em ") + ToolSettings::filePath() +
+                                               QString::fromUtf8(" tem de ter 9 letras maiúsculas"));
         EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Critical);
         EXPECT_EQ(logCount("start DunmereTool"), 0) << "the framework is not started";
         EXPECT_EQ(modDunmereSpecifications::transferWindow(), nullptr);

@@ -140,8 +140,13 @@ TEST_F(TransferWindow, IncompleteTransferLeavesTheWindowOpenToTryAgain)
     EXPECT_TRUE(w.cmdExport->isEnabled());
     EXPECT_EQ(storeSize(offlinePath()), 1);
     // The lost connection was told and ended the work; the window stays for the user.
-    ASSERT_FALSE(notifier->shown.isEmpty());
+    ASSERT_EQ(notifier->shown.size(), 3);
     EXPECT_EQ(notifier->shown[0].text, QString::fromUtf8("Perdeu-se a ligação à base de dados central."));
+    // Then the write failure, from the handler and from the window, in the screens' own language.
+    const QString writeFailed = QString::fromUtf8("Não foi possível gravar na base de dados central: o ficheiro ") +
+                                centralPath() + QString::fromUtf8(" não é um ficheiro de movimentos");
+    EXPECT_EQ(notifier->shown[1].text, writeFailed);
+    EXPECT_EQ(notifier->shown[2].text, writeFailed);
     EXPECT_TRUE(frameworkShutDown());
     // No progress window of the ended framework comes back.
     EXPECT_FALSE(ui().hasDoubleStatusWindow() && ui().doubleStatusWindow().isShown());
@@ -185,7 +190,7 @@ TEST_F(TransferWindow, FailingTransferEndsTheToolWithItsError)
     notifier->shown.clear();
     w.cmdExport->click();
     ASSERT_EQ(notifier->shown.size(), 1);
-    EXPECT_TRUE(notifier->shown[0].text.startsWith("91 - "));
+    EXPECT_EQ(notifier->shown[0].text, QString::fromUtf8("91 - Não há ligação pela qual transferir os movimentos"));
     EXPECT_EQ(ProcessEnd::requested(), 1);
 }
 

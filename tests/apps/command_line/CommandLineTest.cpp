@@ -106,7 +106,7 @@ TEST(RecoveryToolCommandLine, EveryOtherArgumentReachesTheFrameworkAsItStands)
 
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(dunmere, {"--store", "-x", "/y", "--", "--help"});
+    p.start(dunmere, {"--store", "-x", "/y", "/srv/Lojas de Lisboa/pos.db", "--", "--help"});
     ASSERT_TRUE(p.waitForStarted(30000));
     // The tool then waits on a message box: the framework's log shows what it was given.
     QFile log(home.filePath("xdg_state_home/Verno/PosFramework.log"));
@@ -120,7 +120,10 @@ TEST(RecoveryToolCommandLine, EveryOtherArgumentReachesTheFrameworkAsItStands)
     }
     p.kill();
     p.waitForFinished(30000);
-    EXPECT_TRUE(text.contains(R"(start DunmereTool, command line "--store -x /y --help")")) << text.toStdString();
+    // An argument holding a blank keeps its bounds.
+    EXPECT_TRUE(
+        text.contains(R"(start DunmereTool, command line "--store -x /y "/srv/Lojas de Lisboa/pos.db" --help")"))
+        << text.toStdString();
     EXPECT_FALSE(QString::fromLocal8Bit(p.readAllStandardError()).contains("Unknown option"));
 }
 

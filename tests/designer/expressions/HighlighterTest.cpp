@@ -2,6 +2,7 @@
 #include "clsParserHighlighter.h"
 #include "clsSyntaxHighlighter.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -116,6 +117,51 @@ TEST_F(HighlighterTest, UndoTakesBackTheUsersEdits)
     editor.redo();
     EXPECT_EQ(editor.toPlainText(), QStringLiteral("ab price"));
     EXPECT_EQ(colours(), expected({{3, black}, {5, blue}}));
+}
+
+// One undo takes back an edit with its colours, and the colours of a text the box was given
+// are no step of the user's.
+TEST_F(HighlighterTest, OneUndoTakesBackAnEditWithItsColours)
+{
+    editor.setPlainText(QStringLiteral("x+price"));
+    highlighter.init(&editor, parser);
+    EXPECT_FALSE(editor.document()->isUndoAvailable());
+    editor.setFocus();
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, QStringLiteral(" pri ce"));
+    QTest::keyClick(&editor, Qt::Key_Left);
+    QTest::keyClick(&editor, Qt::Key_Left);
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    ASSERT_EQ(editor.toPlainText(), QStringLiteral("x+price price"));
+    ASSERT_EQ(colours(), expected({{2, black}, {5, blue}, {1, black}, {5, blue}}));
+
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("x+price pri ce"));
+    EXPECT_EQ(colours(), expected({{2, black}, {5, blue}, {7, black}}));
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("x+price price"));
+    EXPECT_EQ(colours(), expected({{2, black}, {5, blue}, {1, black}, {5, blue}}));
+
+    // A key typed before the undo is completed is no undo's to take back.
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClicks(&editor, QStringLiteral("y"));
+    const QString typed = editor.toPlainText();
+    ASSERT_EQ(typed.size(), 14);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.toPlainText(), typed);
+    editor.undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("x+price price"));
+
+    for (int i = 0; i < 10 && editor.document()->isUndoAvailable(); ++i) {
+        editor.undo();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(editor.document()->isUndoAvailable());
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("x+price"));
+    EXPECT_EQ(colours(), expected({{2, black}, {5, blue}}));
 }
 
 TEST_F(HighlighterTest, InitFailures)

@@ -8,7 +8,9 @@
 #include "RaisedError.h"
 #include "StartUp.h"
 
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 
 namespace {
 
@@ -89,6 +91,48 @@ TEST_F(Transfer, SendsEveryMovementCentrallyAndEmptiesTheOfflineStore)
     EXPECT_TRUE(readStore(offlinePath()).isEmpty());
 }
 
+// The reason of a failing store reaches the user inside the framework's Portuguese texts.
+TEST_F(Transfer, AFailingStoreSaysWhyInPortuguese)
+{
+    const QString folder = home.path() + "/stores";
+    ASSERT_TRUE(QDir().mkpath(folder + "/a folder.json"));
+    QFile plain(folder + "/plain");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("{}");
+    plain.close();
+    QFile noId(folder + "/noid.json");
+    ASSERT_TRUE(noId.open(QIODevice::WriteOnly));
+    noId.write(R"({"movements": [{"id": "m1"}, {"kind": "Venda"}]})");
+    noId.close();
+    QFile array(folder + "/array.json");
+    ASSERT_TRUE(array.open(QIODevice::WriteOnly));
+    array.write("[]");
+    array.close();
+
+    struct Case {
+        QString path;
+        bool save;
+        QString reason; // "%1" is the path
+    };
+    const Case cases[] = {
+        {folder + "/missing.json", false, "o ficheiro %1 não existe"},
+        {folder + "/plain", false, "o ficheiro %1 não é um ficheiro de movimentos"},
+        {folder + "/array.json", false, "o ficheiro %1 não é um ficheiro de movimentos"},
+        {folder + "/noid.json", false, "o ficheiro %1 tem um movimento sem identificador"},
+        {folder + "/a folder.json", false, "não foi possível abrir o ficheiro %1"},
+        {folder + "/plain/inside.json", true, "não foi possível criar a pasta do ficheiro %1"},
+        {folder + "/a folder.json", true, "não foi possível gravar o ficheiro %1"},
+    };
+    for (const Case& c : cases) {
+        const MovementStore store(c.path);
+        QJsonArray movements;
+        QString error;
+        EXPECT_FALSE(c.save ? store.save({movement("m1")}, error) : store.load(movements, error))
+            << c.path.toStdString();
+        EXPECT_EQ(error, c.reason.arg(c.path)) << c.path.toStdString();
+    }
+}
+
 TEST_F(Transfer, MovementAlreadyCentralIsNotStoredTwice)
 {
     writeStore(centralPath(), {movement("m1")});
@@ -121,6 +165,22 @@ TEST_F(Transfer, UnwritableCentralStoreLosesTheConnectionAndKeepsTheMovements)
     EXPECT_TRUE(recorder->lines.contains("ConnectionLost"));
     EXPECT_FALSE(recorder->lines.contains("DataTransferCompleted"));
     EXPECT_EQ(readStore(offlinePath()).size(), 2);
+}
+
+// Two movements without an id would be taken for one: the second would leave the offline
+// store as if it had been sent. Such a store is not read at all.
+TEST_F(Transfer, MovementsWithoutAnIdAreNotTakenForOne)
+{
+    const QJsonArray movements{QJsonObject{{"kind", "Venda"}, {"document", "FT 1"}},
+                               QJsonObject{{"kind", "Venda"}, {"document", "FT 2"}}};
+    writeStore(offlinePath(), movements);
+    ASSERT_TRUE(startFramework());
+    OfflineDataRecover recover;
+    EXPECT_FALSE(recover.connect());
+    EXPECT_FALSE(recover.hasMovements());
+    QFile offline(offlinePath());
+    ASSERT_TRUE(offline.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(offline.readAll()).object().value("movements").toArray(), movements);
 }
 
 TEST_F(Transfer, ClosedDataManagerStopsTheTransferBeforeTheNextMovement)
@@ -170,6 +230,19 @@ TEST_F(Transfer, FailingListenerDoesNotKeepTheEventFromTheOthers)
     events.advise(&counting);
     events.raise(&DataManagerEventSink::OnlineModeActivated);
     EXPECT_EQ(counting.count, 1);
+}
+
+TEST_F(Transfer, AnEncipheredConnectionWithoutAnEncrypterFailsTheStartInPortuguese)
+{
+    FrameworkSettings::setValue("Central/Connection", "AAAA");
+    try {
+        startFramework();
+        ADD_FAILURE() << "started";
+    } catch (const RaisedError& e) {
+        EXPECT_EQ(e.number, VbError::ObjectVariableNotSet);
+        EXPECT_EQ(e.description, QString::fromUtf8("A ligação à base de dados central está cifrada, mas a aplicação "
+                                                   "não registou nenhum cifrador"));
+    }
 }
 
 TEST_F(Transfer, SecondInstanceIsRefusedWithTheFrameworksOwnMessage)

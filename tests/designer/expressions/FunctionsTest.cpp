@@ -75,6 +75,19 @@ TEST_F(FunctionsTest, RunningAggregatesPerSlot)
     EXPECT_EQ(errorOf([&] { run("avg(1,1)"); }), VbError::Overflow);
 }
 
+TEST_F(FunctionsTest, ARunningSumBeyondTheDoubleRangeOverflowsAndKeepsTheSlot)
+{
+    for (const char* text : {"sum(0,1E308)", "avg(1,1E308)"})
+        EXPECT_NO_THROW(run(text)) << text;
+    for (const char* text : {"sum(0,1E308)", "avg(1,1E308)", "sum(0,-1E308) + sum(0,-1E308) + sum(0,-1E308)"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(errorOf([&] { run(text); }), VbError::Overflow);
+    }
+    EXPECT_EQ(functions->moPreviousResults->getItem(0), -1E308);
+    EXPECT_EQ(functions->moPreviousResults->getItem(1), 1E308);
+    EXPECT_EQ(functions->moNumberOfValues->getItem(1), 1);
+}
+
 TEST_F(FunctionsTest, ExtremesAnswerZeroWhenNotBeaten)
 {
     EXPECT_EQ(run("max(0,5)").toDouble(), 5);

@@ -240,23 +240,21 @@ Variant ExpressionEvalFunctions::calculateNewValueFromCurrentValue(const QString
                                                                    bool vbNewValueAsFirstOperand,
                                                                    const Variant& vvntNewValue)
 {
+    using Operation = Variant (*)(const Variant&, const Variant&);
+    const QString op = vsOperator.toUpper();
+    // The operator is checked first: an invalid one is that error whatever the control holds.
+    const Operation operation = op == QLatin1String("+")     ? &ScriptOperators::add
+                                : op == QLatin1String("-")   ? &ScriptOperators::subtract
+                                : op == QLatin1String("*")   ? &ScriptOperators::multiply
+                                : op == QLatin1String("/")   ? &ScriptOperators::divide
+                                : op == QLatin1String("MOD") ? &ScriptOperators::mod
+                                                             : nullptr;
+    if (!operation)
+        throw RaisedError(InvalidOperator, QStringLiteral("ExpressionEvalFunctions.calculateNewValueFromCurrentValue()"),
+                          QStringLiteral("Operator '") + vsOperator + QStringLiteral("' is invalid."));
     const Variant current = leafValue(std::dynamic_pointer_cast<IObject>(moControlBeingEvaluated),
                                       "calculateNewValueFromCurrentValue");
-    const Variant& a = vbNewValueAsFirstOperand ? vvntNewValue : current;
-    const Variant& b = vbNewValueAsFirstOperand ? current : vvntNewValue;
-    const QString op = vsOperator.toUpper();
-    if (op == QLatin1String("+"))
-        return ScriptOperators::add(a, b);
-    if (op == QLatin1String("-"))
-        return ScriptOperators::subtract(a, b);
-    if (op == QLatin1String("*"))
-        return ScriptOperators::multiply(a, b);
-    if (op == QLatin1String("/"))
-        return ScriptOperators::divide(a, b);
-    if (op == QLatin1String("MOD"))
-        return ScriptOperators::mod(a, b);
-    throw RaisedError(InvalidOperator, QStringLiteral("ExpressionEvalFunctions.calculateNewValueFromCurrentValue()"),
-                      QStringLiteral("Operator '") + vsOperator + QStringLiteral("' is invalid."));
+    return vbNewValueAsFirstOperand ? operation(vvntNewValue, current) : operation(current, vvntNewValue);
 }
 
 Variant ExpressionEvalFunctions::getValueOfControl(const QString& vsControlID, bool /*vbIgnoreError*/,

@@ -155,8 +155,15 @@ TEST_F(FunctionsTest, ArithmeticOnTheCurrentValue)
         EXPECT_EQ(e.description, QStringLiteral("Operator '%' is invalid."));
     }
     EXPECT_EQ(errorOf([&] { run("calculateNewValueFromCurrentValue(\"/\", False, 0)"); }), VbError::DivisionByZero);
+    // An invalid operator is that error, whatever the control holds.
+    functions->moControlBeingEvaluated = box(QStringLiteral("C"), Variant());
+    EXPECT_EQ(errorOf([&] { run("calculateNewValueFromCurrentValue(\"+\", False, 1)"); }), interfaceError(5003));
+    EXPECT_EQ(errorOf([&] { run("calculateNewValueFromCurrentValue(\"%\", False, 1)"); }),
+              ExpressionEvalFunctions::InvalidOperator);
     functions->moControlBeingEvaluated = std::make_shared<clsContainer>();
     EXPECT_EQ(errorOf([&] { run("calculateNewValueFromCurrentValue(\"+\", False, 1)"); }), VbError::TypeMismatch);
+    EXPECT_EQ(errorOf([&] { run("calculateNewValueFromCurrentValue(\"%\", False, 1)"); }),
+              ExpressionEvalFunctions::InvalidOperator);
     functions->moControlBeingEvaluated = nullptr;
     EXPECT_EQ(errorOf([&] { run("calculateNewValueFromCurrentValue(\"+\", False, 1)"); }), VbError::ObjectVariableNotSet);
 }

@@ -11,6 +11,8 @@
 #include "clsTree.h"
 #include "clsTreeNode.h"
 
+#include <cmath>
+
 namespace {
 const QString classSource = QStringLiteral("ExpressionEvalFunctions");
 
@@ -46,6 +48,16 @@ std::shared_ptr<IObject> nodeData(const clsTree& tree, const QString& id, const 
     if (!node)
         throw notSet(member);
     return node->getData();
+}
+
+// A running total beyond the Double range is an overflow, as the addition is in VB: the slot
+// keeps its value rather than an infinity that would print.
+double runningTotal(double previous, double value, const char* member)
+{
+    const double total = previous + value;
+    if (!std::isfinite(total))
+        throw RaisedError::vb(VbError::Overflow, classSource + QLatin1Char('.') + QLatin1String(member));
+    return total;
 }
 
 template <class Body>
@@ -141,7 +153,7 @@ double ExpressionEvalFunctions::avg(qint16 slot, double value)
 {
     clsArrayDouble& sums = results();
     clsArrayInteger& numbers = counts();
-    const double total = sums.getItem(slot) + value;
+    const double total = runningTotal(sums.getItem(slot), value, "avg");
     const qint16 count = numbers.getItem(slot);
     if (count == std::numeric_limits<qint16>::max())
         throw RaisedError::vb(VbError::Overflow, classSource + QStringLiteral(".avg"));
@@ -170,7 +182,7 @@ double ExpressionEvalFunctions::min(qint16 slot, double value)
 
 double ExpressionEvalFunctions::sum(qint16 slot, double value)
 {
-    const double total = results().getItem(slot) + value;
+    const double total = runningTotal(results().getItem(slot), value, "sum");
     results().setItem(slot, total);
     return total;
 }
@@ -228,23 +240,21 @@ Variant ExpressionEvalFunctions::calculateNewValueFromCurrentValue(const QString
                                                                    bool vbNewValueAsFirstOperand,
                                                                    const Variant& vvntNewValue)
 {
+    using Operation = Variant (*)(const Variant&, const Variant&);
+    const QString op = vsOperator.toUpper();
+    // The operator is checked first: an invalid one is that error whatever the control holds.
+    const Operation operation = op == QLatin1String("+")     ? &ScriptOperators::add
+                                : op == QLatin1String("-")   ? &ScriptOperators::subtract
+                                : op == QLatin1String("*")   ? &ScriptOperators::multiply
+                                : op == QLatin1String("/")   ? &ScriptOperators::divide
+                                : op == QLatin1String("MOD") ? &ScriptOperators::mod
+                                                             : nullptr;
+    if (!operation)
+        throw RaisedError(InvalidOperator, QStringLiteral("ExpressionEvalFunctions.calculateNewValueFromCurrentValue()"),
+                          QStringLiteral("Operator '") + vsOperator + QStringLiteral("' is invalid."));
     const Variant current = leafValue(std::dynamic_pointer_cast<IObject>(moControlBeingEvaluated),
                                       "calculateNewValueFromCurrentValue");
-    const Variant& a = vbNewValueAsFirstOperand ? vvntNewValue : current;
-    const Variant& b = vbNewValueAsFirstOperand ? current : vvntNewValue;
-    const QString op = vsOperator.toUpper();
-    if (op == QLatin1String("+"))
-        return ScriptOperators::add(a, b);
-    if (op == QLatin1String("-"))
-        return ScriptOperators::subtract(a, b);
-    if (op == QLatin1String("*"))
-        return ScriptOperators::multiply(a, b);
-    if (op == QLatin1String("/"))
-        return ScriptOperators::divide(a, b);
-    if (op == QLatin1String("MOD"))
-        return ScriptOperators::mod(a, b);
-    throw RaisedError(InvalidOperator, QStringLiteral("ExpressionEvalFunctions.calculateNewValueFromCurrentValue()"),
-                      QStringLiteral("Operator '") + vsOperator + QStringLiteral("' is invalid."));
+    return vbNewValueAsFirstOperand ? operation(vvntNewValue, current) : operation(current, vvntNewValue);
 }
 
 Variant ExpressionEvalFunctions::getValueOfControl(const QString& vsControlID, bool /*vbIgnoreError*/,

@@ -1,6 +1,7 @@
 #include "ScriptParser.h"
 
 #include "ScriptBuiltins.h"
+#include "ScriptConstants.h"
 #include "ScriptErrors.h"
 #include "ScriptLexer.h"
 #include "ScriptOperators.h"
@@ -321,6 +322,10 @@ private:
             return literal(key == QLatin1String("empty") ? Variant()
                            : key == QLatin1String("null") ? Variant::null()
                                                           : Variant::nothing());
+        }
+        if (const Variant* constant = ScriptConstants::find(key)) {
+            ++pos;
+            return literal(*constant);
         }
         if (isOperatorWord(key) || isStatementWord(key))
             throw ScriptErrors::compile(ScriptErrors::SyntaxError);

@@ -141,11 +141,18 @@ TEST_F(EvaluatorTest, RefusedAggregationStillCountsAndBlankTextTouchesNothing)
 TEST_F(EvaluatorTest, AggregationBoxMayAggregate)
 {
     auto box = std::make_shared<AggregationDataTextBox>();
+    box->getResultsPrevious()->redim(1);
+    box->getNumberOfValues()->redim(1);
     evaluator.setControl(box);
     evaluator.setMayUseAggregationFunctions(true);
     EXPECT_TRUE(evaluator.evaluateAtDesignTime(QStringLiteral("sum(price) + avg(a)")));
     EXPECT_EQ(evaluator.getNumOfAggregationFunctions(), 2);
     EXPECT_EQ(listOf(evaluator.getDataFieldsUsed()), (QStringList{"price", "a"}));
+    // The check runs on arrays of its own: the box's running results are the printing's.
+    for (qint16 slot : {qint16(0), qint16(1)}) {
+        EXPECT_EQ(box->getResultsPrevious()->getItem(slot), 0);
+        EXPECT_EQ(box->getNumberOfValues()->getItem(slot), 0);
+    }
 }
 
 TEST_F(EvaluatorTest, MissingPageOrControlIsInvalid)

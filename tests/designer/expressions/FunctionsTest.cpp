@@ -75,6 +75,19 @@ TEST_F(FunctionsTest, RunningAggregatesPerSlot)
     EXPECT_EQ(errorOf([&] { run("avg(1,1)"); }), VbError::Overflow);
 }
 
+TEST_F(FunctionsTest, ARunningSumBeyondTheDoubleRangeOverflowsAndKeepsTheSlot)
+{
+    for (const char* text : {"sum(0,1E308)", "avg(1,1E308)"})
+        EXPECT_NO_THROW(run(text)) << text;
+    for (const char* text : {"sum(0,1E308)", "avg(1,1E308)", "sum(0,-1E308) + sum(0,-1E308) + sum(0,-1E308)"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(errorOf([&] { run(text); }), VbError::Overflow);
+    }
+    EXPECT_EQ(functions->moPreviousResults->getItem(0), -1E308);
+    EXPECT_EQ(functions->moPreviousResults->getItem(1), 1E308);
+    EXPECT_EQ(functions->moNumberOfValues->getItem(1), 1);
+}
+
 TEST_F(FunctionsTest, ExtremesAnswerZeroWhenNotBeaten)
 {
     EXPECT_EQ(run("max(0,5)").toDouble(), 5);
@@ -142,8 +155,15 @@ TEST_F(FunctionsTest, ArithmeticOnTheCurrentValue)
         EXPECT_EQ(e.description, QStringLiteral("Operator '%' is invalid."));
     }
     EXPECT_EQ(errorOf([&] { run("calculateNewValueFromCurrentValue(\"/\", False, 0)"); }), VbError::DivisionByZero);
+    // An invalid operator is that error, whatever the control holds.
+    functions->moControlBeingEvaluated = box(QStringLiteral("C"), Variant());
+    EXPECT_EQ(errorOf([&] { run("calculateNewValueFromCurrentValue(\"+\", False, 1)"); }), interfaceError(5003));
+    EXPECT_EQ(errorOf([&] { run("calculateNewValueFromCurrentValue(\"%\", False, 1)"); }),
+              ExpressionEvalFunctions::InvalidOperator);
     functions->moControlBeingEvaluated = std::make_shared<clsContainer>();
     EXPECT_EQ(errorOf([&] { run("calculateNewValueFromCurrentValue(\"+\", False, 1)"); }), VbError::TypeMismatch);
+    EXPECT_EQ(errorOf([&] { run("calculateNewValueFromCurrentValue(\"%\", False, 1)"); }),
+              ExpressionEvalFunctions::InvalidOperator);
     functions->moControlBeingEvaluated = nullptr;
     EXPECT_EQ(errorOf([&] { run("calculateNewValueFromCurrentValue(\"+\", False, 1)"); }), VbError::ObjectVariableNotSet);
 }

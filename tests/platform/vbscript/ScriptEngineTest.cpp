@@ -68,6 +68,20 @@ INSTANTIATE_TEST_SUITE_P(Precedence, Grammar, ::testing::Values(
     Case{"1 + _\n 2", i16(3)},
     Case{"1 + 2 \r\n", i16(3)}));
 
+// The intrinsic constants are values, in any letter case; before them a line break or a week
+// code written this way was an undeclared name, so an empty text or the system's week.
+INSTANTIATE_TEST_SUITE_P(IntrinsicConstants, Grammar, ::testing::Values(
+    Case{"\"a\" & vbCrLf & \"b\"", Variant("a\r\nb")},
+    Case{"VBNEWLINE = vbCr & vbLf", Variant(true)},
+    Case{"Len(vbTab & vbNullString)", i32(1)},
+    Case{"vbRed", i32(255)},
+    Case{"vbBlue + vbGreen", i32(0xFFFF00)},
+    Case{"Weekday(#2/29/2024#, vbMonday)", i16(4)},
+    Case{"StrComp(\"a\", \"A\", vbTextCompare)", i16(0)},
+    Case{"FormatDateTime(#2/29/2024 1:05 PM#, vbShortTime)", Variant("13:05")},
+    Case{"VarType(\"x\") = vbString", Variant(true)},
+    Case{"vbObjectError + 6400", i32(qint32(0x80040000) + 6400)}));
+
 TEST_F(ScriptTest, ALineBreakEndsTheExpression)
 {
     EXPECT_EQ(errorOf(QStringLiteral("1 +\n 2")), ScriptErrors::ExpectedEndOfStatement);

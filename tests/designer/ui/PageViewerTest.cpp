@@ -187,6 +187,7 @@ TEST_F(EditorTest, DataBoxesShowTheirExpressionOnlyWhenValuesAreOff)
     auto* label = qobject_cast<LabelBox*>(visual(box));
     const QString shownValue = leaf->getVisualObjectCaption(true);
     EXPECT_EQ(label->getCaption(), shownValue);
+    EXPECT_EQ(label->getCaption(), QStringLiteral("Ann")) << "the value the host gave the field";
     EXPECT_EQ(label->getToolTipText(), QString());
 
     viewer()->setShowValueOrExpression(false, true);

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace ControlValues;
@@ -112,6 +114,32 @@ TEST_F(SampleTicket, ItsFieldsFileDefinesEveryDataFieldOfTheTemplate)
         EXPECT_TRUE(defined.contains(templateFields->item(i)->getSuppliedName().toLower()))
             << templateFields->item(i)->getSuppliedName().toStdString();
     EXPECT_FALSE(mandatory.isEmpty());
+}
+
+// A loaded data text box shows the value it stores, so the sample stores the host's sample
+// values, not the types' defaults ("0", "").
+TEST_F(SampleTicket, ItsDataTextBoxesStoreTheFieldsSampleValues)
+{
+    const auto page = read(QDir(data).filePath(QStringLiteral("sample-ticket.tpl")));
+    ASSERT_TRUE(page);
+    QString error;
+    const auto fields = DataFieldsFile::read(QDir(data).filePath(QStringLiteral("sample-ticket-fields.json")), error);
+    ASSERT_TRUE(fields) << error.toStdString();
+    qint32 boxes = 0;
+    const auto tree = page->getControls();
+    for (qint32 i = 1; i <= tree->getCount(); ++i) {
+        const auto box = leaf(control(tree->item(i)->getData()));
+        if (!box || box->getType() != INonContainer::TypeDataTextBox)
+            continue;
+        const auto value = box->getValue();
+        const QString field = page->getExpressions()->item(value->getExpressionId())->getValue();
+        const auto host = std::find_if(fields->begin(), fields->end(),
+                                       [&](const HostDataField& f) { return f.id == field; });
+        ASSERT_NE(host, fields->end()) << field.toStdString();
+        EXPECT_EQ(value->getValue().toString().toStdString(), host->value.toString().toStdString()) << field.toStdString();
+        ++boxes;
+    }
+    EXPECT_GE(boxes, 4);
 }
 
 } // namespace

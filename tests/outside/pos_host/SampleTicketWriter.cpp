@@ -1,4 +1,5 @@
 #include "ControlValues.h"
+#include "DataFieldsFile.h"
 #include "INonContainer.h"
 #include "IContainer.h"
 #include "clsDataFields.h"
@@ -8,7 +9,6 @@
 #include "clsTemplatePage.h"
 #include "clsTemplateParser.h"
 #include "clsUtilities.h"
-#include "enumDataFieldType.h"
 #include "frmListener.h"
 
 #include <QDir>
@@ -33,13 +33,13 @@ TEST(SampleTicketWriter, DISABLED_WriteTheSample)
     measurer.setUnit(4);
     ASSERT_TRUE(page->setUnit(4));
 
-    const auto fields = page->getDataFields();
-    fields->add(QStringLiteral("Sale.Number"), dftNumeric, Variant::null(), 6);
-    fields->add(QStringLiteral("Sale.Date"), dftDate, Variant::null(), 16);
-    fields->add(QStringLiteral("Item.Description"), dftText, Variant::null(), 18);
-    fields->add(QStringLiteral("Item.Quantity"), dftNumeric, Variant::null(), 4);
-    fields->add(QStringLiteral("Item.Price"), dftNumeric, Variant::null(), 7);
-    fields->add(QStringLiteral("Item.Amount"), dftNumeric, Variant::null(), 8);
+    // The fields as the host defines them, so each data text box stores the host's sample value,
+    // as a box dropped in the designer does.
+    QString error;
+    const auto hostFields = DataFieldsFile::read(QDir(QStringLiteral(POS_HOST_DATA)).filePath(QStringLiteral("sample-ticket-fields.json")), error);
+    ASSERT_TRUE(hostFields) << error.toStdString();
+    for (const HostDataField& f : *hostFields)
+        ASSERT_TRUE(page->getDataFields()->add(f.id, f.type, f.value, f.size)) << f.id.toStdString();
 
     const auto section = [&](float top, qint32 type, const QString& name, float height) {
         const auto made = page->CreateContainer(0, top, type, QString());

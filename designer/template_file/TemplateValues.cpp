@@ -173,9 +173,12 @@ bool hasAttributes(const pugi::xml_node& voNode)
 
 QString nodeText(const pugi::xml_node& voNode)
 {
+    pugi::xml_node node = voNode.first_child();
+    // Mostly one text and nothing beside it.
+    if (node && !node.next_sibling() && (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata))
+        return QString::fromUtf8(node.value());
     // Walked without recursion: a file may nest elements deeply.
     QString text;
-    pugi::xml_node node = voNode.first_child();
     while (node) {
         if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
             text += QString::fromUtf8(node.value());

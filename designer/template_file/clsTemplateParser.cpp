@@ -157,6 +157,8 @@ void clsTemplateParser::forgetDocument()
     mlLastPropertyId = -1;
     moLeafNames = RememberedTexts();
     moBindingPropertyIds = RememberedTexts();
+    moDataFieldIds = RememberedTexts();
+    msLastKnownDataField = QString();
     moRootElement = pugi::xml_node();
     moDocument.reset();
     moTemplateElements.clear();
@@ -303,9 +305,17 @@ bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElemen
         TemplateValues::forEachOnPath(voElement, {"dataFields", "dataField"}, [&](const pugi::xml_node& element) {
             if (!hasAttributes(element))
                 throw RaisedError(DataFieldWithoutAttributes, expressionDataFieldsSource);
-            const QString id = requiredAttribute(element, "id", expressionDataFieldsSource);
-            if (!moTemplatePage->getDataFields()->item(id))
-                throw RaisedError(DataFieldUnknown, expressionDataFieldsSource);
+            const pugi::xml_attribute idAttribute = element.attribute("id");
+            if (!idAttribute)
+                throw RaisedError::vb(VbError::ObjectVariableNotSet, expressionDataFieldsSource);
+            // Expressions mostly read the same few fields, and the fields do not change
+            // while the expressions are read: a text already found needs no second look-up.
+            const QString& id = moDataFieldIds.textOf(idAttribute.value());
+            if (id.isEmpty() || id != msLastKnownDataField) {
+                if (!moTemplatePage->getDataFields()->item(id))
+                    throw RaisedError(DataFieldUnknown, expressionDataFieldsSource);
+                msLastKnownDataField = id;
+            }
             if (!used->add(id))
                 throw RaisedError(DataFieldNotAdded, expressionDataFieldsSource);
             return true;

@@ -208,6 +208,9 @@ private:
     // Reading: the names of the leaf controls, the property ids of the expressions' bindings.
     RememberedTexts moLeafNames;
     RememberedTexts moBindingPropertyIds;
+    // Reading: the data-field ids of the expressions, and the last one found among the fields.
+    RememberedTexts moDataFieldIds;
+    QString msLastKnownDataField;
     std::shared_ptr<clsKeyValueList> moPendingReplacementContainers;
     std::shared_ptr<clsStringList> moPendingReplacementExpressions;
 

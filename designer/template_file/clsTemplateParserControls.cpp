@@ -322,6 +322,16 @@ bool sameValue(std::string_view vsHeld, const char* vsValue)
 {
     return vsHeld.data()[0] == vsValue[0] && std::strcmp(vsHeld.data(), vsValue) == 0;
 }
+
+// The same for the short values most properties hold, compared in place: a shorter value
+// differs at its terminator, so nothing past it is read.
+bool sameShortValue(std::string_view vsHeld, const char* vsValue)
+{
+    for (size_t i = 0; i < vsHeld.size(); ++i)
+        if (vsHeld[i] != vsValue[i])
+            return false;
+    return vsValue[vsHeld.size()] == '\0';
+}
 }
 
 clsTemplateParser::PropertyTexts& clsTemplateParser::propertyTexts(const char* vsId)
@@ -357,7 +367,7 @@ clsTemplateParser::PropertyTexts& clsTemplateParser::propertyTexts(const char* v
 const QString& clsTemplateParser::RememberedTexts::textOf(const char* vsValue)
 {
     for (int i = 0; i < mFilled; ++i)
-        if (sameValue(mValues[size_t(i)], vsValue))
+        if (sameShortValue(mValues[size_t(i)], vsValue))
             return mTexts[size_t(i)];
     int slot = mFilled;
     if (slot < Remembered) {

@@ -2,6 +2,8 @@
 // nodes, in the very order, that the XPath queries it replaced select, on any document.
 #include "TemplateValues.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -179,4 +181,28 @@ TEST(SelectionTest, TheAttributesNamedAreTheFirstOfEachNameInAnyOrder)
             EXPECT_EQ(found[i], property.attribute(names[i])) << properties << ' ' << names[i];
     }
     EXPECT_EQ(properties, 8);
+}
+
+TEST(SelectionTest, AnElementsTextIsItsXPathStringValue)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string("<r>"
+                                "<v>Total</v>"
+                                "<v><![CDATA[a < b]]></v>"
+                                "<v>x<![CDATA[ & ]]>y</v>"
+                                "<v>a<b>b<c>c</c></b>d</v>"
+                                "<v><!-- c -->after</v>"
+                                "<v>before<?pi x?></v>"
+                                "<v><e/></v>"
+                                "<v/>"
+                                "<v>\xc3\xa9t\xc3\xa9</v>"
+                                "</r>",
+                                pugi::parse_default | pugi::parse_comments | pugi::parse_pi));
+    int values = 0;
+    for (const pugi::xml_node& v : doc.child("r").children()) {
+        ++values;
+        const pugi::xpath_query stringValue("string(.)");
+        EXPECT_EQ(TemplateValues::nodeText(v), QString::fromUtf8(stringValue.evaluate_string(v).c_str())) << values;
+    }
+    EXPECT_EQ(values, 9);
 }

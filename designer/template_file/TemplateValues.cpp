@@ -85,13 +85,23 @@ QString requiredText(const pugi::xml_attribute& voAttribute, const QString& vsSo
     return QString::fromUtf8(voAttribute.value());
 }
 
-pugi::xml_node elementFrom(pugi::xml_node voNode, const char* vsName)
+bool seekElement(pugi::xml_node& voNode, const char* vsName)
 {
     // Only an element has the name: text and comments have none, and a processing
-    // instruction's name is its target.
-    while (voNode && (std::strcmp(voNode.name(), vsName) != 0 || voNode.type() != pugi::node_element))
-        voNode = voNode.next_sibling();
-    return voNode;
+    // instruction's name is its target. A null node's name is "", which no name asked
+    // equals, so the end is tested only after a name that differs.
+    for (;; voNode = voNode.next_sibling()) {
+        const char* name = voNode.name();
+        if (name[0] == vsName[0] && std::strcmp(name, vsName) == 0 && voNode.type() == pugi::node_element)
+            return true;
+        if (!voNode)
+            return false;
+    }
+}
+
+pugi::xml_node elementFrom(pugi::xml_node voNode, const char* vsName)
+{
+    return seekElement(voNode, vsName) ? voNode : pugi::xml_node();
 }
 
 namespace {

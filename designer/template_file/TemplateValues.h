@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // The text forms of a template file: how values are written into attributes, and how
@@ -44,19 +45,35 @@ inline bool sameName(const char* vsA, const char* vsB)
     return *vsA == *vsB;
 }
 
-// The first attribute of each name (the names differ); null where the node has none.
-// The reader asks this of every property of a file, whose attributes mostly stand in the
-// order asked: those are taken in one walk, each name compared once. (A null
-// attribute's name is "", which no name asked equals.)
+// The first attribute of each name (the names differ), null where the node has none, and
+// whether every one was found. The reader asks this of every property of a file, whose
+// attributes mostly stand in the order asked: those are taken in one walk, each name
+// compared once. (A null attribute's name is "", which no name asked equals.)
 template <size_t N>
-std::array<pugi::xml_attribute, N> attributesNamed(const pugi::xml_node& voNode, const char* const (&vsNames)[N])
+struct FoundAttributes {
+    std::array<pugi::xml_attribute, N> attributes;
+    bool all;
+};
+
+namespace detail {
+// Null attributes made by copying one: the library's constructor is a call each.
+inline const pugi::xml_attribute noAttribute;
+template <size_t... I>
+std::array<pugi::xml_attribute, sizeof...(I)> noAttributes(std::index_sequence<I...>)
+{
+    return {{((void)I, noAttribute)...}};
+}
+}
+
+template <size_t N>
+FoundAttributes<N> findAttributes(const pugi::xml_node& voNode, const char* const (&vsNames)[N])
 {
     static_assert(N < 32);
-    std::array<pugi::xml_attribute, N> found;
+    FoundAttributes<N> found{detail::noAttributes(std::make_index_sequence<N>()), true};
     pugi::xml_attribute attribute = voNode.first_attribute();
     size_t inOrder = 0;
     while (inOrder < N && std::strcmp(attribute.name(), vsNames[inOrder]) == 0) {
-        found[inOrder++] = attribute;
+        found.attributes[inOrder++] = attribute;
         if (inOrder < N)
             attribute = attribute.next_attribute();
     }
@@ -68,18 +85,27 @@ std::array<pugi::xml_attribute, N> attributesNamed(const pugi::xml_node& voNode,
         const char* name = attribute.name();
         for (size_t i = 0; i < N; ++i) {
             if ((missing & (1u << i)) && std::strcmp(name, vsNames[i]) == 0) {
-                found[i] = attribute;
+                found.attributes[i] = attribute;
                 missing &= ~(1u << i);
                 break;
             }
         }
     }
+    found.all = missing == 0;
     return found;
+}
+
+template <size_t N>
+std::array<pugi::xml_attribute, N> attributesNamed(const pugi::xml_node& voNode, const char* const (&vsNames)[N])
+{
+    return findAttributes(voNode, vsNames).attributes;
 }
 
 // The first element named vsName from voNode on along its siblings (voNode included); null
 // when none.
 pugi::xml_node elementFrom(pugi::xml_node voNode, const char* vsName);
+// The same in place: voNode becomes that element, and the answer says whether there is one.
+bool seekElement(pugi::xml_node& voNode, const char* vsName);
 
 // Visits, in the order the XPath selection of the child path "vsNames[0]/.../vsNames[n-1]"
 // below voParent yields them, the elements it selects; the visit answers false to stop
@@ -88,8 +114,8 @@ pugi::xml_node elementFrom(pugi::xml_node voNode, const char* vsName);
 template <class Visit>
 bool forEachOnPath(const pugi::xml_node& voParent, const char* const* vsNames, size_t vlCount, Visit&& visit)
 {
-    for (pugi::xml_node element = elementFrom(voParent.first_child(), vsNames[0]); element;
-         element = elementFrom(element.next_sibling(), vsNames[0])) {
+    for (pugi::xml_node element = voParent.first_child(); seekElement(element, vsNames[0]);
+         element = element.next_sibling()) {
         if (vlCount == 1 ? !visit(element) : !forEachOnPath(element, vsNames + 1, vlCount - 1, visit))
             return false;
     }

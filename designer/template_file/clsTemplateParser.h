@@ -130,9 +130,9 @@ private:
         const QString& id;
         const QString& value;
     };
-    // The property id and value of the element, given its id and value attributes, valid
-    // until the next call; raises as requiredAttribute does for a missing one.
-    PropertyIdAndValue propertyIdAndValue(const pugi::xml_attribute& voId, const pugi::xml_attribute& voValue);
+    // The property id and value of the element, given the texts of its id and value
+    // attributes; valid until the next call.
+    PropertyIdAndValue propertyIdAndValue(const char* vsId, const char* vsValue);
     PropertyTexts& propertyTexts(const char* vsId);
     void parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                          bool vbIsRoot);

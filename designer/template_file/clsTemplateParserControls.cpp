@@ -382,13 +382,10 @@ const QString& clsTemplateParser::RememberedTexts::textOf(const char* vsValue)
     return mTexts[size_t(slot)];
 }
 
-clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(const pugi::xml_attribute& voId,
-                                                                            const pugi::xml_attribute& voValue)
+clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(const char* vsId, const char* vsValue)
 {
-    if (!voId || !voValue)
-        throw RaisedError::vb(VbError::ObjectVariableNotSet, classSource);
-    PropertyTexts& texts = propertyTexts(voId.value());
-    return {texts.id, texts.values.textOf(voValue.value())};
+    PropertyTexts& texts = propertyTexts(vsId);
+    return {texts.id, texts.values.textOf(vsValue)};
 }
 
 void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
@@ -400,11 +397,11 @@ void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const s
         // "properties/property", walked: this runs for every control of the file.
         TemplateValues::forEachOnPath(voElement, {"properties", "property"}, [&](const pugi::xml_node& element) {
             any = true;
-            const auto [idAttribute, valueAttribute, expressionAttribute] =
-                TemplateValues::attributesNamed(element, {"id", "value", "expressionId"});
-            const auto [id, value] = propertyIdAndValue(idAttribute, valueAttribute);
-            if (!expressionAttribute)
+            const auto found = TemplateValues::findAttributes(element, {"id", "value", "expressionId"});
+            const auto& [idAttribute, valueAttribute, expressionAttribute] = found.attributes;
+            if (!found.all)
                 throw RaisedError::vb(VbError::ObjectVariableNotSet, classSource);
+            const auto [id, value] = propertyIdAndValue(idAttribute.value(), valueAttribute.value());
             const QString expressionId = *expressionAttribute.value()
                                              ? trimSpaces(QString::fromUtf8(expressionAttribute.value()))
                                              : noExpressionId();

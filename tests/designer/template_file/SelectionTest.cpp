@@ -177,8 +177,12 @@ TEST(SelectionTest, TheAttributesNamedAreTheFirstOfEachNameInAnyOrder)
     for (const pugi::xml_node& property : doc.child("p").children()) {
         ++properties;
         const auto found = TemplateValues::attributesNamed(property, names);
-        for (size_t i = 0; i < 3; ++i)
+        bool all = true;
+        for (size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(found[i], property.attribute(names[i])) << properties << ' ' << names[i];
+            all = all && property.attribute(names[i]);
+        }
+        EXPECT_EQ(TemplateValues::findAttributes(property, names).all, all) << properties;
     }
     EXPECT_EQ(properties, 8);
 }

@@ -159,6 +159,8 @@ void clsTemplateParser::forgetDocument()
     moBindingPropertyIds = RememberedTexts();
     moDataFieldIds = RememberedTexts();
     msLastKnownDataField = QString();
+    msFoundExpressionId = QString();
+    moFoundExpression.reset();
     moRootElement = pugi::xml_node();
     moDocument.reset();
     moTemplateElements.clear();

@@ -296,7 +296,11 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const pugi
         parseProperties(voElement, created, false);
 
         auto asLeaf = leaf(created);
-        auto expression = moTemplatePage->getExpressions()->item(asLeaf->getValue()->getExpressionId());
+        const QString valueExpressionId = asLeaf->getValue()->getExpressionId();
+        // Mostly the expression the value's property named as it was read.
+        auto expression = !valueExpressionId.isEmpty() && valueExpressionId == msFoundExpressionId
+                              ? moFoundExpression
+                              : moTemplatePage->getExpressions()->item(valueExpressionId);
         if (asLeaf->getType() == INonContainer::TypeDataTextBox && expression &&
             expression->getUsesAggregationFunctions())
             throw RaisedError(Generic, nonContainerSource);
@@ -364,23 +368,26 @@ clsTemplateParser::PropertyTexts& clsTemplateParser::propertyTexts(const char* v
     return moPropertyIds[size_t(mlLastPropertyId = *position)];
 }
 
-const QString& clsTemplateParser::RememberedTexts::textOf(const char* vsValue)
+template <class T>
+const T& clsTemplateParser::Remembered<T>::textOf(const char* vsValue)
 {
     for (int i = 0; i < mFilled; ++i)
         if (sameShortValue(mValues[size_t(i)], vsValue))
             return mTexts[size_t(i)];
     int slot = mFilled;
-    if (slot < Remembered) {
+    if (slot < Kept) {
         ++mFilled;
     } else {
         slot = mOldest;
-        mOldest = (mOldest + 1) % Remembered;
+        mOldest = (mOldest + 1) % Kept;
     }
     const std::string_view value(vsValue);
     mValues[size_t(slot)] = value;
-    mTexts[size_t(slot)] = QString::fromUtf8(value.data(), qsizetype(value.size()));
+    mTexts[size_t(slot)] = T(QString::fromUtf8(value.data(), qsizetype(value.size())));
     return mTexts[size_t(slot)];
 }
+template class clsTemplateParser::Remembered<QString>;
+template class clsTemplateParser::Remembered<Variant>;
 
 clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(const char* vsId, const char* vsValue)
 {
@@ -405,9 +412,13 @@ void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const s
             const QString expressionId = *expressionAttribute.value()
                                              ? trimSpaces(QString::fromUtf8(expressionAttribute.value()))
                                              : noExpressionId();
-            if (!expressionId.isEmpty() && !expressions->item(expressionId))
-                throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_expressionIdUnknown"));
-            if (!voControl->setProperty(id, id, Variant(value), expressionId, vbIsRoot))
+            if (!expressionId.isEmpty()) {
+                moFoundExpression = expressions->item(expressionId);
+                msFoundExpressionId = expressionId;
+                if (!moFoundExpression)
+                    throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_expressionIdUnknown"));
+            }
+            if (!voControl->setProperty(id, id, value, expressionId, vbIsRoot))
                 throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_settingProperties"));
             return true;
         });

@@ -160,6 +160,7 @@ void clsTemplateParser::parseContainers(const std::vector<pugi::xml_node>& voEle
                                         const QString& vsRelativeKey, bool vbSkipReplaces, bool vbIsRoot)
 {
     auto tree = moTemplatePage->getControls();
+    tree->reserveMore(qint32(voElements.size()));
     for (const pugi::xml_node& element : voElements) {
         auto section = parseContainer(element, vsParentId, vbSkipReplaces, vbIsRoot);
         addToTree(*tree, section, vsRelativeKey, vbIsRoot ? 1 : 4);
@@ -257,6 +258,7 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseContainer(const pugi::x
 void clsTemplateParser::parseNonContainers(const std::vector<pugi::xml_node>& voElements, const QString& vsParentId)
 {
     auto tree = moTemplatePage->getControls();
+    tree->reserveMore(qint32(voElements.size()));
     for (const pugi::xml_node& element : voElements) {
         auto created = parseNonContainer(element);
         // A leaf outside the section that holds it would be laid out against the wrong parent.

@@ -84,7 +84,7 @@ FoundAttributes<N> findAttributes(const pugi::xml_node& voNode, const char* cons
     for (attribute = voNode.first_attribute(); missing && attribute; attribute = attribute.next_attribute()) {
         const char* name = attribute.name();
         for (size_t i = 0; i < N; ++i) {
-            if ((missing & (1u << i)) && std::strcmp(name, vsNames[i]) == 0) {
+            if ((missing & (1u << i)) && name[0] == vsNames[i][0] && std::strcmp(name, vsNames[i]) == 0) {
                 found.attributes[i] = attribute;
                 missing &= ~(1u << i);
                 break;

@@ -278,8 +278,9 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const pugi
     try {
         if (!hasAttributes(voElement))
             throw RaisedError(Generic, classSource);
-        const auto [typeAttribute, idAttribute, nameAttribute] =
-            TemplateValues::attributesNamed(voElement, {"type", "id", "name"});
+        // Asked in the order the writer writes them.
+        const auto [idAttribute, nameAttribute, typeAttribute] =
+            TemplateValues::attributesNamed(voElement, {"id", "name", "type"});
         std::shared_ptr<IGeneralControl> created;
         switch (typeCode(typeAttribute)) {
         case 1: created = std::make_shared<clsLabelControl>(); break;

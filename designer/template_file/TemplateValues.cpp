@@ -85,25 +85,6 @@ QString requiredText(const pugi::xml_attribute& voAttribute, const QString& vsSo
     return QString::fromUtf8(voAttribute.value());
 }
 
-bool seekElement(pugi::xml_node& voNode, const char* vsName)
-{
-    // Only an element has the name: text and comments have none, and a processing
-    // instruction's name is its target. A null node's name is "", which no name asked
-    // equals, so the end is tested only after a name that differs.
-    for (;; voNode = voNode.next_sibling()) {
-        const char* name = voNode.name();
-        if (name[0] == vsName[0] && std::strcmp(name, vsName) == 0 && voNode.type() == pugi::node_element)
-            return true;
-        if (!voNode)
-            return false;
-    }
-}
-
-pugi::xml_node elementFrom(pugi::xml_node voNode, const char* vsName)
-{
-    return seekElement(voNode, vsName) ? voNode : pugi::xml_node();
-}
-
 namespace {
 // Every element named template, in document order: the library walks the tree in its own
 // loop (without recursion), which costs less than a walk through the node handles or an
@@ -114,8 +95,7 @@ public:
 
     bool for_each(pugi::xml_node& voNode) override
     {
-        const char* name = voNode.name();
-        if (name[0] == 't' && std::strcmp(name, "template") == 0 && voNode.type() == pugi::node_element)
+        if (isNamed<"template">(voNode.name()) && voNode.type() == pugi::node_element)
             found.push_back(voNode);
         return true;
     }
@@ -172,7 +152,7 @@ ControlSelectors selectorsOf(const pugi::xml_node& voControl)
         selectors.misplaced = !sameName(type.value(), "0");
     }
     selectors.misplaced = selectors.misplaced || (subType && !sameName(subType.value(), "0"));
-    selectors.replaces = static_cast<bool>(elementFrom(voControl.first_child(), "replaces"));
+    selectors.replaces = static_cast<bool>(elementFrom<"replaces">(voControl.first_child()));
     return selectors;
 }
 

@@ -95,12 +95,12 @@ void traceParseFailure(const clsErrorHolder& error, const QString& block = QStri
 }
 
 namespace {
-// What "//template/vsNames[0]/vsNames[1]" selects, in its order.
-template <class Visit>
-void forEachBelow(const std::vector<pugi::xml_node>& voTemplates, const char* const (&vsNames)[2], Visit&& visit)
+// What "//template/Outer/Inner" selects, in its order.
+template <TemplateValues::Name Outer, TemplateValues::Name Inner, class Visit>
+void forEachBelow(const std::vector<pugi::xml_node>& voTemplates, Visit&& visit)
 {
     for (const pugi::xml_node& element : voTemplates)
-        TemplateValues::forEachOnPath(element, vsNames, visit);
+        TemplateValues::forEachOnPath<Outer, Inner>(element, visit);
 }
 }
 
@@ -207,11 +207,11 @@ void clsTemplateParser::parseDataFields()
 {
     try {
         auto fields = moTemplatePage->getDataFields();
-        forEachBelow(moTemplateElements, {"dataFields", "dataField"}, [&](const pugi::xml_node& element) {
+        forEachBelow<"dataFields", "dataField">(moTemplateElements, [&](const pugi::xml_node& element) {
             if (!hasAttributes(element))
                 throw RaisedError(Generic, classSource);
             const auto [nameAttribute, typeAttribute, sizeAttribute] =
-                TemplateValues::attributesNamed(element, {"suppliedName", "type", "size"});
+                TemplateValues::attributesNamed<"suppliedName", "type", "size">(element);
             const QString name = requiredText(nameAttribute, dataFieldsSource);
             const QString type = requiredText(typeAttribute, dataFieldsSource);
             const QString size = requiredText(sizeAttribute, dataFieldsSource);
@@ -229,7 +229,7 @@ void clsTemplateParser::parseDataFields()
 void clsTemplateParser::parseExpressions()
 {
     try {
-        forEachBelow(moTemplateElements, {"expressions", "expression"}, [&](const pugi::xml_node& element) {
+        forEachBelow<"expressions", "expression">(moTemplateElements, [&](const pugi::xml_node& element) {
             parseExpression(element);
             return true;
         });
@@ -243,7 +243,7 @@ void clsTemplateParser::parseExpression(const pugi::xml_node& voElement)
     if (!hasAttributes(voElement))
         throw RaisedError(Generic, classSource);
     const QString id = requiredAttribute(voElement, "id", expressionsSource);
-    const pugi::xml_node valueElement = TemplateValues::elementFrom(voElement.first_child(), "value");
+    const pugi::xml_node valueElement = TemplateValues::elementFrom<"value">(voElement.first_child());
     if (!valueElement)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, expressionsSource);
     const QString text = TemplateValues::nodeText(valueElement);
@@ -277,11 +277,11 @@ bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement,
                                                 const QString& vsExpressionId)
 {
     bool any = false;
-    const bool all = TemplateValues::forEachOnPath(voElement, {"controls", "control"}, [&](const pugi::xml_node& element) {
+    const bool all = TemplateValues::forEachOnPath<"controls", "control">(voElement, [&](const pugi::xml_node& element) {
         any = true;
         if (!hasAttributes(element))
             return false;
-        const auto [idAttribute, propertyAttribute] = TemplateValues::attributesNamed(element, {"id", "propertyId"});
+        const auto [idAttribute, propertyAttribute] = TemplateValues::attributesNamed<"id", "propertyId">(element);
         const QString controlId = requiredText(idAttribute, expressionsSource);
         if (!propertyAttribute)
             throw RaisedError::vb(VbError::ObjectVariableNotSet, expressionsSource);
@@ -304,7 +304,7 @@ bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElemen
 {
     try {
         const auto used = voExpression.getDataFieldsUsed();
-        TemplateValues::forEachOnPath(voElement, {"dataFields", "dataField"}, [&](const pugi::xml_node& element) {
+        TemplateValues::forEachOnPath<"dataFields", "dataField">(voElement, [&](const pugi::xml_node& element) {
             if (!hasAttributes(element))
                 throw RaisedError(DataFieldWithoutAttributes, expressionDataFieldsSource);
             const pugi::xml_attribute idAttribute = element.attribute("id");

@@ -49,7 +49,7 @@ struct ChildControls {
 ChildControls childControlsOf(const pugi::xml_node& voElement)
 {
     ChildControls children;
-    TemplateValues::forEachOnPath(voElement, {"controls", "control"}, [&](const pugi::xml_node& element) {
+    TemplateValues::forEachOnPath<"controls", "control">(voElement, [&](const pugi::xml_node& element) {
         const TemplateValues::ControlSelectors selectors = TemplateValues::selectorsOf(element);
         if (selectors.section)
             (selectors.replaces ? children.replacing : children.plain).push_back(element);
@@ -65,7 +65,7 @@ ChildControls childControlsOf(const pugi::xml_node& voElement)
 bool holdsLeaves(const pugi::xml_node& voElement)
 {
     // Stops at the first leaf.
-    return !TemplateValues::forEachOnPath(voElement, {"controls", "control"}, [](const pugi::xml_node& element) {
+    return !TemplateValues::forEachOnPath<"controls", "control">(voElement, [](const pugi::xml_node& element) {
         return !TemplateValues::selectorsOf(element).leaf;
     });
 }
@@ -94,11 +94,11 @@ pugi::xml_node replacementRecord(const pugi::xml_node& voElement)
 {
     pugi::xml_node record;
     qint32 records = 0;
-    TemplateValues::forEachOnPath(voElement, {"replaces", "containers", "expression", "container"},
-                                  [&](const pugi::xml_node& element) {
-                                      record = element;
-                                      return ++records < 2;
-                                  });
+    TemplateValues::forEachOnPath<"replaces", "containers", "expression", "container">(
+        voElement, [&](const pugi::xml_node& element) {
+            record = element;
+            return ++records < 2;
+        });
     if (records != 1)
         throw RaisedError(clsTemplateParser::InvalidStructure, QStringLiteral("Designer.clsTemplateParser.parseReplaces"));
     return record;
@@ -280,7 +280,7 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const pugi
             throw RaisedError(Generic, classSource);
         // Asked in the order the writer writes them.
         const auto [idAttribute, nameAttribute, typeAttribute] =
-            TemplateValues::attributesNamed(voElement, {"id", "name", "type"});
+            TemplateValues::attributesNamed<"id", "name", "type">(voElement);
         std::shared_ptr<IGeneralControl> created;
         switch (typeCode(typeAttribute)) {
         case 1: created = std::make_shared<clsLabelControl>(); break;
@@ -405,9 +405,9 @@ void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const s
         auto expressions = moTemplatePage->getExpressions();
         bool any = false;
         // "properties/property", walked: this runs for every control of the file.
-        TemplateValues::forEachOnPath(voElement, {"properties", "property"}, [&](const pugi::xml_node& element) {
+        TemplateValues::forEachOnPath<"properties", "property">(voElement, [&](const pugi::xml_node& element) {
             any = true;
-            const auto found = TemplateValues::findAttributes(element, {"id", "value", "expressionId"});
+            const auto found = TemplateValues::findAttributes<"id", "value", "expressionId">(element);
             const auto& [idAttribute, valueAttribute, expressionAttribute] = found.attributes;
             if (!found.all)
                 throw RaisedError::vb(VbError::ObjectVariableNotSet, classSource);

@@ -215,7 +215,8 @@ private:
     // Reading: the data-field ids of the expressions, and the last one found among the fields.
     RememberedTexts moDataFieldIds;
     QString msLastKnownDataField;
-    // Reading: the expression a property named last, and its id as read.
+    // Reading: the expression a property of the control being read named last, and its id
+    // as read.
     QString msFoundExpressionId;
     std::shared_ptr<clsExpression> moFoundExpression;
     std::shared_ptr<clsKeyValueList> moPendingReplacementContainers;

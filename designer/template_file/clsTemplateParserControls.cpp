@@ -403,6 +403,9 @@ void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const s
 {
     try {
         auto expressions = moTemplatePage->getExpressions();
+        // Kept for this control only.
+        msFoundExpressionId = QString();
+        moFoundExpression.reset();
         bool any = false;
         // "properties/property", walked: this runs for every control of the file.
         TemplateValues::forEachOnPath<"properties", "property">(voElement, [&](const pugi::xml_node& element) {

@@ -8,6 +8,7 @@
 #include "TrimSpaces.h"
 
 #include <QRegularExpression>
+#include <QStringBuilder>
 
 namespace {
 const QString classSource = QStringLiteral("Designer.clsExpressionsEvaluator");
@@ -81,6 +82,38 @@ bool mayCallAggregation(QStringView piece)
     return false;
 }
 
+bool isAscii(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// QString::indexOf without regard to letter case. Where text and name are both ASCII only
+// A-Z fold, so a plain scan gives the same answer; elsewhere folding reaches beyond ASCII
+// (the Kelvin sign folds to k) and Qt's search answers.
+qsizetype indexOfCaseBlind(const QString& text, const QString& name, qsizetype from, bool vbBothAscii)
+{
+    if (!vbBothAscii)
+        return text.indexOf(name, from, Qt::CaseInsensitive);
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    const char16_t* t = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* n = reinterpret_cast<const char16_t*>(name.constData());
+    const qsizetype size = name.size();
+    const char16_t first = lower(n[0]);
+    for (qsizetype i = from; i + size <= text.size(); ++i) {
+        if (lower(t[i]) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < size && lower(t[i + k]) == lower(n[k]))
+            ++k;
+        if (k == size)
+            return i;
+    }
+    return -1;
+}
+
 // Every evaluator answers the same constants and none changes them: one table for the process.
 const std::shared_ptr<clsConstants>& sharedConstants()
 {
@@ -116,6 +149,8 @@ QString clsExpressionsEvaluator::dataFieldLookup(const QString& vsSuppliedName)
     // The name goes into a string literal: its quotes are doubled, so no name can end the
     // literal and add script text of its own.
     const QLatin1String head("oDf.item(\""), tail("\").getValue");
+    if (!vsSuppliedName.contains(QLatin1Char('"')))
+        return head % vsSuppliedName % tail;
     QString lookup;
     lookup.reserve(head.size() + 2 * vsSuppliedName.size() + tail.size());
     lookup += head;
@@ -126,6 +161,15 @@ QString clsExpressionsEvaluator::dataFieldLookup(const QString& vsSuppliedName)
     }
     lookup += tail;
     return lookup;
+}
+
+const QString& clsExpressionsEvaluator::lookupOf(const QString& vsSuppliedName)
+{
+    if (msLookup.isNull() || vsSuppliedName != msLookupName) {
+        msLookup = dataFieldLookup(vsSuppliedName);
+        msLookupName = vsSuppliedName;
+    }
+    return msLookup;
 }
 
 void clsExpressionsEvaluator::bindAggregationArrays(const std::shared_ptr<IGeneralControl>& voControl)
@@ -250,15 +294,17 @@ std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFieldsFromExp
 
     // In the page's order: an expression's record takes the list last first and the writer
     // writes the record last first, so a saved file keeps the order it was read in.
+    bool readyIsAscii = isAscii(ready);
     for (qint32 f = 1; f <= fields->getCount(); ++f) {
         const auto field = fields->item(f);
         const QString name = field->getSuppliedName();
         if (name.isEmpty())
             continue;
+        const bool nameIsAscii = isAscii(name); // and so is its look-up
         QString lookup; // made at the first rewrite of the name
         qsizetype p = 0; // 0-based here
         while (true) {
-            p = ready.indexOf(name, p, Qt::CaseInsensitive);
+            p = indexOfCaseBlind(ready, name, p, readyIsAscii && nameIsAscii);
             if (p < 0)
                 break;
             const qsizetype after = p + name.size();
@@ -268,8 +314,9 @@ std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFieldsFromExp
             if (rewrite) {
                 used->add(field->getId());
                 if (lookup.isNull())
-                    lookup = dataFieldLookup(name);
+                    lookup = lookupOf(name);
                 ready.replace(p, name.size(), lookup);
+                readyIsAscii = readyIsAscii && nameIsAscii;
                 p += lookup.size() - 1; // on the look-up's last character
             } else {
                 p += name.size() == 1 ? 1 : name.size() - 1;

@@ -89,6 +89,9 @@ public:
 private:
     // The function library, made at its first use: a template is read without it.
     ExpressionEvalFunctions& functions();
+    // dataFieldLookup of the name, kept for the last name asked: the expressions of a
+    // template mostly read the same few fields.
+    const QString& lookupOf(const QString& vsSuppliedName);
     void bindAggregationArrays(const std::shared_ptr<IGeneralControl>& voControl);
     void addScriptObjects(const std::shared_ptr<IExpressionPage>& voPage, const std::shared_ptr<IGeneralControl>& voControl);
 
@@ -103,4 +106,6 @@ private:
     std::shared_ptr<IProperty> moProperty;
     std::shared_ptr<IExpressionPage> moTemplatePage;
     ScriptEngine moScriptControl;
+    QString msLookupName;
+    QString msLookup;
 };

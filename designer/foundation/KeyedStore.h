@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -148,6 +149,15 @@ public:
     {
         m_entries.reserve(static_cast<size_t>(n));
         m_index.reserve(n);
+    }
+    // Room for n more entries; the room grows at least twofold, so stores filled by many
+    // runs of adds, each announced, still grow only a few times.
+    void reserveMore(qsizetype n)
+    {
+        const qsizetype needed = static_cast<qsizetype>(m_entries.size()) + n;
+        const qsizetype room = static_cast<qsizetype>(m_entries.capacity());
+        if (needed > room)
+            reserve(std::max(needed, 2 * room));
     }
 
     void clear()

@@ -64,14 +64,19 @@ bool clsExpression::setState(qint32 vValue)
 
 void clsExpression::updateDataFieldsUsed(const std::shared_ptr<clsStringList>& voList)
 {
-    // Read the names before emptying: the list handed in may be this record's own.
-    QStringList names;
-    if (voList) {
+    if (voList == m_dataFieldsUsed) {
+        // Read the names before emptying this record's own list.
+        QStringList names;
         names.reserve(voList->getCount());
         for (qint32 i = voList->getCount() - 1; i >= 0; --i)
             names << voList->item(i);
+        m_dataFieldsUsed->clear();
+        for (const QString& name : names)
+            m_dataFieldsUsed->add(name);
+        return;
     }
     m_dataFieldsUsed->clear();
-    for (const QString& name : names)
-        m_dataFieldsUsed->add(name);
+    if (voList)
+        for (qint32 i = voList->getCount() - 1; i >= 0; --i)
+            m_dataFieldsUsed->add(voList->item(i));
 }

@@ -12,6 +12,9 @@ std::shared_ptr<clsExpression> clsExpressions::add(const QString& vsId, const QS
     // Keyed under the record's own id, so a lookup by that id finds it.
     const QString id = expression->getId();
     try {
+        if (m_expressions.add(id, expression))
+            return expression;
+        // The id is taken: the old entry goes and the new one stands last.
         m_expressions.remove(id);
         if (!m_expressions.add(id, expression))
             return nullptr;

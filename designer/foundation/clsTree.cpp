@@ -63,12 +63,12 @@ bool clsTree::addNode(const std::shared_ptr<IObject>& vvntData, const QString& v
 bool clsTree::linkNewNode(const std::shared_ptr<clsTreeNode>& voNode, const QString& vsRelative, qint32 vRelationship)
 {
     if (vsRelative == msRootNodeKey) {
-        const std::shared_ptr<clsTreeNode> root = nodeAt(msRootNodeKey);
+        const std::shared_ptr<clsTreeNode> root = follow(msRootNodeKey, moRelativeHint, false);
         return root && root != voNode && root->addChild(voNode, *this);
     }
     if (trimBlanks(vsRelative).isEmpty())
         return false;
-    const std::shared_ptr<clsTreeNode> relative = nodeAt(vsRelative);
+    const std::shared_ptr<clsTreeNode> relative = follow(vsRelative, moRelativeHint, false);
     if (!relative || relative == voNode)
         return false;
     if (vRelationship == 4)

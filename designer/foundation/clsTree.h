@@ -73,6 +73,8 @@ public:
     void removeAllNodes();
 
     qint32 getCount() const { return static_cast<qint32>(m_store.count()); }
+    // Room for vlCount nodes more, for a caller about to add that many.
+    void reserveMore(qint32 vlCount) { m_store.reserveMore(vlCount); }
     std::shared_ptr<clsTreeNode> getRootNode() const { return item(msRootNodeKey); }
     QString getRootNodeKey() const { return msRootNodeKey; }
     bool getDispatchEvents() const { return mbDispatchEvents; }
@@ -114,4 +116,6 @@ private:
     KeyedStore<std::shared_ptr<clsTreeNode>> m_store;
     IListenerTree* moTreeListener = nullptr;
     IListenerTree* moTreeListener2 = nullptr;
+    // The relative of the last node added: nodes are mostly added one after another to one parent.
+    std::weak_ptr<clsTreeNode> moRelativeHint;
 };

@@ -85,15 +85,6 @@ QString requiredText(const pugi::xml_attribute& voAttribute, const QString& vsSo
     return QString::fromUtf8(voAttribute.value());
 }
 
-pugi::xml_node elementFrom(pugi::xml_node voNode, const char* vsName)
-{
-    // Only an element has the name: text and comments have none, and a processing
-    // instruction's name is its target.
-    while (voNode && (std::strcmp(voNode.name(), vsName) != 0 || voNode.type() != pugi::node_element))
-        voNode = voNode.next_sibling();
-    return voNode;
-}
-
 namespace {
 // Every element named template, in document order: the library walks the tree in its own
 // loop (without recursion), which costs less than a walk through the node handles or an
@@ -104,8 +95,7 @@ public:
 
     bool for_each(pugi::xml_node& voNode) override
     {
-        const char* name = voNode.name();
-        if (name[0] == 't' && std::strcmp(name, "template") == 0 && voNode.type() == pugi::node_element)
+        if (isNamed<"template">(voNode.name()) && voNode.type() == pugi::node_element)
             found.push_back(voNode);
         return true;
     }
@@ -162,7 +152,7 @@ ControlSelectors selectorsOf(const pugi::xml_node& voControl)
         selectors.misplaced = !sameName(type.value(), "0");
     }
     selectors.misplaced = selectors.misplaced || (subType && !sameName(subType.value(), "0"));
-    selectors.replaces = static_cast<bool>(elementFrom(voControl.first_child(), "replaces"));
+    selectors.replaces = static_cast<bool>(elementFrom<"replaces">(voControl.first_child()));
     return selectors;
 }
 
@@ -173,9 +163,12 @@ bool hasAttributes(const pugi::xml_node& voNode)
 
 QString nodeText(const pugi::xml_node& voNode)
 {
+    pugi::xml_node node = voNode.first_child();
+    // Mostly one text and nothing beside it.
+    if (node && !node.next_sibling() && (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata))
+        return QString::fromUtf8(node.value());
     // Walked without recursion: a file may nest elements deeply.
     QString text;
-    pugi::xml_node node = voNode.first_child();
     while (node) {
         if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
             text += QString::fromUtf8(node.value());

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // The text forms of a template file: how values are written into attributes, and how
@@ -44,61 +45,134 @@ inline bool sameName(const char* vsA, const char* vsB)
     return *vsA == *vsB;
 }
 
-// The first attribute of each name (the names differ); null where the node has none.
-// The reader asks this of every property of a file, whose attributes mostly stand in the
-// order asked: those are taken in one walk, each name compared once. (A null
-// attribute's name is "", which no name asked equals.)
-template <size_t N>
-std::array<pugi::xml_attribute, N> attributesNamed(const pugi::xml_node& voNode, const char* const (&vsNames)[N])
-{
-    static_assert(N < 32);
-    std::array<pugi::xml_attribute, N> found;
-    pugi::xml_attribute attribute = voNode.first_attribute();
-    size_t inOrder = 0;
-    while (inOrder < N && std::strcmp(attribute.name(), vsNames[inOrder]) == 0) {
-        found[inOrder++] = attribute;
-        if (inOrder < N)
-            attribute = attribute.next_attribute();
+// A name of the format, known when the reader is compiled: compared in place, character by
+// character, without a call into the library.
+template <size_t L>
+struct Name {
+    char text[L]; // with its terminator
+    consteval Name(const char (&vsText)[L])
+    {
+        for (size_t i = 0; i < L; ++i)
+            text[i] = vsText[i];
     }
-    if (inOrder == N)
+};
+
+template <Name N>
+bool isNamed(const char* vsName)
+{
+    // A shorter name differs at its terminator, so nothing past it is read.
+    for (size_t i = 0; i < sizeof(N.text); ++i)
+        if (vsName[i] != N.text[i])
+            return false;
+    return true;
+}
+
+// The first attribute of each name (the names differ), null where the node has none, and
+// whether every one was found. The reader asks this of every property of a file, whose
+// attributes mostly stand in the order asked: those are taken in one walk, each name
+// compared once. (A null attribute's name is "", which no name asked equals.)
+template <size_t N>
+struct FoundAttributes {
+    std::array<pugi::xml_attribute, N> attributes;
+    bool all;
+};
+
+namespace detail {
+// Null attributes made by copying one: the library's constructor is a call each.
+inline const pugi::xml_attribute noAttribute;
+template <size_t... I>
+std::array<pugi::xml_attribute, sizeof...(I)> noAttributes(std::index_sequence<I...>)
+{
+    return {{((void)I, noAttribute)...}};
+}
+
+// Whether the attributes from voAttribute on carry the names in their order; the ones that
+// do are stored from voOut on.
+template <Name First, Name... Rest>
+bool takeInOrder(pugi::xml_attribute voAttribute, pugi::xml_attribute* voOut)
+{
+    if (!isNamed<First>(voAttribute.name()))
+        return false;
+    *voOut = voAttribute;
+    if constexpr (sizeof...(Rest) == 0)
+        return true;
+    else
+        return takeInOrder<Rest...>(voAttribute.next_attribute(), voOut + 1);
+}
+}
+
+template <Name... Names>
+FoundAttributes<sizeof...(Names)> findAttributes(const pugi::xml_node& voNode)
+{
+    constexpr size_t N = sizeof...(Names);
+    static_assert(N > 0 && N < 32);
+    FoundAttributes<N> found{detail::noAttributes(std::make_index_sequence<N>()), true};
+    if (detail::takeInOrder<Names...>(voNode.first_attribute(), found.attributes.data()))
         return found;
     // Any other order: each name's first attribute, in one walk from the start.
+    static constexpr const char* names[] = {Names.text...};
     unsigned missing = (1u << N) - 1;
-    for (attribute = voNode.first_attribute(); missing && attribute; attribute = attribute.next_attribute()) {
+    for (pugi::xml_attribute attribute = voNode.first_attribute(); missing && attribute;
+         attribute = attribute.next_attribute()) {
         const char* name = attribute.name();
         for (size_t i = 0; i < N; ++i) {
-            if ((missing & (1u << i)) && std::strcmp(name, vsNames[i]) == 0) {
-                found[i] = attribute;
+            if ((missing & (1u << i)) && name[0] == names[i][0] && std::strcmp(name, names[i]) == 0) {
+                found.attributes[i] = attribute;
                 missing &= ~(1u << i);
                 break;
             }
         }
     }
+    found.all = missing == 0;
     return found;
 }
 
-// The first element named vsName from voNode on along its siblings (voNode included); null
-// when none.
-pugi::xml_node elementFrom(pugi::xml_node voNode, const char* vsName);
-
-// Visits, in the order the XPath selection of the child path "vsNames[0]/.../vsNames[n-1]"
-// below voParent yields them, the elements it selects; the visit answers false to stop
-// the walk, and so does forEachOnPath. Walked without evaluating XPath: the reader takes
-// such a step for every control and expression of a file.
-template <class Visit>
-bool forEachOnPath(const pugi::xml_node& voParent, const char* const* vsNames, size_t vlCount, Visit&& visit)
+template <Name... Names>
+std::array<pugi::xml_attribute, sizeof...(Names)> attributesNamed(const pugi::xml_node& voNode)
 {
-    for (pugi::xml_node element = elementFrom(voParent.first_child(), vsNames[0]); element;
-         element = elementFrom(element.next_sibling(), vsNames[0])) {
-        if (vlCount == 1 ? !visit(element) : !forEachOnPath(element, vsNames + 1, vlCount - 1, visit))
+    return findAttributes<Names...>(voNode).attributes;
+}
+
+// The first element named N from voNode on along its siblings (voNode included), in place:
+// voNode becomes that element, and the answer says whether there is one.
+template <Name N>
+bool seekElement(pugi::xml_node& voNode)
+{
+    // Only an element has the name: text and comments have none, and a processing
+    // instruction's name is its target. A null node's name is "", which no name asked
+    // equals, so the end is tested only after a name that differs.
+    for (;; voNode = voNode.next_sibling()) {
+        if (isNamed<N>(voNode.name()) && voNode.type() == pugi::node_element)
+            return true;
+        if (!voNode)
             return false;
     }
-    return true;
 }
-template <size_t N, class Visit>
-bool forEachOnPath(const pugi::xml_node& voParent, const char* const (&vsNames)[N], Visit&& visit)
+
+// The same as a value: the element, or null when none.
+template <Name N>
+pugi::xml_node elementFrom(pugi::xml_node voNode)
 {
-    return forEachOnPath(voParent, vsNames, N, visit);
+    return seekElement<N>(voNode) ? voNode : pugi::xml_node();
+}
+
+// Visits, in the order the XPath selection of the child path "First/.../Last" below
+// voParent yields them, the elements it selects; the visit answers false to stop the walk,
+// and so does forEachOnPath. Walked without evaluating XPath: the reader takes such a step
+// for every control and expression of a file.
+template <Name First, Name... Rest, class Visit>
+bool forEachOnPath(const pugi::xml_node& voParent, Visit&& visit)
+{
+    for (pugi::xml_node element = voParent.first_child(); seekElement<First>(element);
+         element = element.next_sibling()) {
+        if constexpr (sizeof...(Rest) == 0) {
+            if (!visit(element))
+                return false;
+        } else if (!forEachOnPath<Rest...>(element, visit)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The elements that "//template" selects in the document, in document order. Below them,

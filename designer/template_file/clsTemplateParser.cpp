@@ -95,12 +95,12 @@ void traceParseFailure(const clsErrorHolder& error, const QString& block = QStri
 }
 
 namespace {
-// What "//template/vsNames[0]/vsNames[1]" selects, in its order.
-template <class Visit>
-void forEachBelow(const std::vector<pugi::xml_node>& voTemplates, const char* const (&vsNames)[2], Visit&& visit)
+// What "//template/Outer/Inner" selects, in its order.
+template <TemplateValues::Name Outer, TemplateValues::Name Inner, class Visit>
+void forEachBelow(const std::vector<pugi::xml_node>& voTemplates, Visit&& visit)
 {
     for (const pugi::xml_node& element : voTemplates)
-        TemplateValues::forEachOnPath(element, vsNames, visit);
+        TemplateValues::forEachOnPath<Outer, Inner>(element, visit);
 }
 }
 
@@ -157,6 +157,10 @@ void clsTemplateParser::forgetDocument()
     mlLastPropertyId = -1;
     moLeafNames = RememberedTexts();
     moBindingPropertyIds = RememberedTexts();
+    moDataFieldIds = RememberedTexts();
+    msLastKnownDataField = QString();
+    msFoundExpressionId = QString();
+    moFoundExpression.reset();
     moRootElement = pugi::xml_node();
     moDocument.reset();
     moTemplateElements.clear();
@@ -203,11 +207,11 @@ void clsTemplateParser::parseDataFields()
 {
     try {
         auto fields = moTemplatePage->getDataFields();
-        forEachBelow(moTemplateElements, {"dataFields", "dataField"}, [&](const pugi::xml_node& element) {
+        forEachBelow<"dataFields", "dataField">(moTemplateElements, [&](const pugi::xml_node& element) {
             if (!hasAttributes(element))
                 throw RaisedError(Generic, classSource);
             const auto [nameAttribute, typeAttribute, sizeAttribute] =
-                TemplateValues::attributesNamed(element, {"suppliedName", "type", "size"});
+                TemplateValues::attributesNamed<"suppliedName", "type", "size">(element);
             const QString name = requiredText(nameAttribute, dataFieldsSource);
             const QString type = requiredText(typeAttribute, dataFieldsSource);
             const QString size = requiredText(sizeAttribute, dataFieldsSource);
@@ -225,7 +229,7 @@ void clsTemplateParser::parseDataFields()
 void clsTemplateParser::parseExpressions()
 {
     try {
-        forEachBelow(moTemplateElements, {"expressions", "expression"}, [&](const pugi::xml_node& element) {
+        forEachBelow<"expressions", "expression">(moTemplateElements, [&](const pugi::xml_node& element) {
             parseExpression(element);
             return true;
         });
@@ -239,7 +243,7 @@ void clsTemplateParser::parseExpression(const pugi::xml_node& voElement)
     if (!hasAttributes(voElement))
         throw RaisedError(Generic, classSource);
     const QString id = requiredAttribute(voElement, "id", expressionsSource);
-    const pugi::xml_node valueElement = TemplateValues::elementFrom(voElement.first_child(), "value");
+    const pugi::xml_node valueElement = TemplateValues::elementFrom<"value">(voElement.first_child());
     if (!valueElement)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, expressionsSource);
     const QString text = TemplateValues::nodeText(valueElement);
@@ -273,11 +277,11 @@ bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement,
                                                 const QString& vsExpressionId)
 {
     bool any = false;
-    const bool all = TemplateValues::forEachOnPath(voElement, {"controls", "control"}, [&](const pugi::xml_node& element) {
+    const bool all = TemplateValues::forEachOnPath<"controls", "control">(voElement, [&](const pugi::xml_node& element) {
         any = true;
         if (!hasAttributes(element))
             return false;
-        const auto [idAttribute, propertyAttribute] = TemplateValues::attributesNamed(element, {"id", "propertyId"});
+        const auto [idAttribute, propertyAttribute] = TemplateValues::attributesNamed<"id", "propertyId">(element);
         const QString controlId = requiredText(idAttribute, expressionsSource);
         if (!propertyAttribute)
             throw RaisedError::vb(VbError::ObjectVariableNotSet, expressionsSource);
@@ -300,12 +304,20 @@ bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElemen
 {
     try {
         const auto used = voExpression.getDataFieldsUsed();
-        TemplateValues::forEachOnPath(voElement, {"dataFields", "dataField"}, [&](const pugi::xml_node& element) {
+        TemplateValues::forEachOnPath<"dataFields", "dataField">(voElement, [&](const pugi::xml_node& element) {
             if (!hasAttributes(element))
                 throw RaisedError(DataFieldWithoutAttributes, expressionDataFieldsSource);
-            const QString id = requiredAttribute(element, "id", expressionDataFieldsSource);
-            if (!moTemplatePage->getDataFields()->item(id))
-                throw RaisedError(DataFieldUnknown, expressionDataFieldsSource);
+            const pugi::xml_attribute idAttribute = element.attribute("id");
+            if (!idAttribute)
+                throw RaisedError::vb(VbError::ObjectVariableNotSet, expressionDataFieldsSource);
+            // Expressions mostly read the same few fields, and the fields do not change
+            // while the expressions are read: a text already found needs no second look-up.
+            const QString& id = moDataFieldIds.textOf(idAttribute.value());
+            if (id.isEmpty() || id != msLastKnownDataField) {
+                if (!moTemplatePage->getDataFields()->item(id))
+                    throw RaisedError(DataFieldUnknown, expressionDataFieldsSource);
+                msLastKnownDataField = id;
+            }
             if (!used->add(id))
                 throw RaisedError(DataFieldNotAdded, expressionDataFieldsSource);
             return true;

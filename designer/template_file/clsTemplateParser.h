@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RaisedError.h"
+#include "Variant.h"
 #include "clsKeyedCollection.h"
 
 #include <QHash>
@@ -103,24 +104,27 @@ private:
     // texts: siblings mostly repeat a few values (parent, font, flags, the row's top, a
     // label's and a box's width and name), so these share one text each. The document
     // lives through the whole read, so the views stay valid.
-    class RememberedTexts {
+    // Held as T, a QString or the Variant holding it.
+    template <class T>
+    class Remembered {
     public:
         // vsValue: a whole attribute value of the document, so a view of it ends where the
         // text does.
-        const QString& textOf(const char* vsValue);
+        const T& textOf(const char* vsValue);
 
     private:
-        static constexpr int Remembered = 4;
-        std::array<std::string_view, Remembered> mValues;
-        std::array<QString, Remembered> mTexts;
+        static constexpr int Kept = 4;
+        std::array<std::string_view, Kept> mValues;
+        std::array<T, Kept> mTexts;
         int mFilled = 0;
         int mOldest = 0; // replaced first
     };
+    using RememberedTexts = Remembered<QString>;
     // The texts of one property id of the file: every control holds the same few ids.
     struct PropertyTexts {
         std::string_view key; // the id as it stands in the document, a whole attribute value
         QString id;
-        RememberedTexts values;
+        Remembered<Variant> values; // as the control takes them
         // The ids that followed this one the last two times: controls of a kind list their
         // ids alike, and a label and a box differ in a few places.
         qsizetype next = -1;
@@ -128,11 +132,11 @@ private:
     };
     struct PropertyIdAndValue {
         const QString& id;
-        const QString& value;
+        const Variant& value;
     };
-    // The property id and value of the element, given its id and value attributes, valid
-    // until the next call; raises as requiredAttribute does for a missing one.
-    PropertyIdAndValue propertyIdAndValue(const pugi::xml_attribute& voId, const pugi::xml_attribute& voValue);
+    // The property id and value of the element, given the texts of its id and value
+    // attributes; valid until the next call.
+    PropertyIdAndValue propertyIdAndValue(const char* vsId, const char* vsValue);
     PropertyTexts& propertyTexts(const char* vsId);
     void parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                          bool vbIsRoot);
@@ -208,6 +212,13 @@ private:
     // Reading: the names of the leaf controls, the property ids of the expressions' bindings.
     RememberedTexts moLeafNames;
     RememberedTexts moBindingPropertyIds;
+    // Reading: the data-field ids of the expressions, and the last one found among the fields.
+    RememberedTexts moDataFieldIds;
+    QString msLastKnownDataField;
+    // Reading: the expression a property of the control being read named last, and its id
+    // as read.
+    QString msFoundExpressionId;
+    std::shared_ptr<clsExpression> moFoundExpression;
     std::shared_ptr<clsKeyValueList> moPendingReplacementContainers;
     std::shared_ptr<clsStringList> moPendingReplacementExpressions;
 

@@ -49,7 +49,7 @@ struct ChildControls {
 ChildControls childControlsOf(const pugi::xml_node& voElement)
 {
     ChildControls children;
-    TemplateValues::forEachOnPath(voElement, {"controls", "control"}, [&](const pugi::xml_node& element) {
+    TemplateValues::forEachOnPath<"controls", "control">(voElement, [&](const pugi::xml_node& element) {
         const TemplateValues::ControlSelectors selectors = TemplateValues::selectorsOf(element);
         if (selectors.section)
             (selectors.replaces ? children.replacing : children.plain).push_back(element);
@@ -65,7 +65,7 @@ ChildControls childControlsOf(const pugi::xml_node& voElement)
 bool holdsLeaves(const pugi::xml_node& voElement)
 {
     // Stops at the first leaf.
-    return !TemplateValues::forEachOnPath(voElement, {"controls", "control"}, [](const pugi::xml_node& element) {
+    return !TemplateValues::forEachOnPath<"controls", "control">(voElement, [](const pugi::xml_node& element) {
         return !TemplateValues::selectorsOf(element).leaf;
     });
 }
@@ -94,11 +94,11 @@ pugi::xml_node replacementRecord(const pugi::xml_node& voElement)
 {
     pugi::xml_node record;
     qint32 records = 0;
-    TemplateValues::forEachOnPath(voElement, {"replaces", "containers", "expression", "container"},
-                                  [&](const pugi::xml_node& element) {
-                                      record = element;
-                                      return ++records < 2;
-                                  });
+    TemplateValues::forEachOnPath<"replaces", "containers", "expression", "container">(
+        voElement, [&](const pugi::xml_node& element) {
+            record = element;
+            return ++records < 2;
+        });
     if (records != 1)
         throw RaisedError(clsTemplateParser::InvalidStructure, QStringLiteral("Designer.clsTemplateParser.parseReplaces"));
     return record;
@@ -160,6 +160,7 @@ void clsTemplateParser::parseContainers(const std::vector<pugi::xml_node>& voEle
                                         const QString& vsRelativeKey, bool vbSkipReplaces, bool vbIsRoot)
 {
     auto tree = moTemplatePage->getControls();
+    tree->reserveMore(qint32(voElements.size()));
     for (const pugi::xml_node& element : voElements) {
         auto section = parseContainer(element, vsParentId, vbSkipReplaces, vbIsRoot);
         addToTree(*tree, section, vsRelativeKey, vbIsRoot ? 1 : 4);
@@ -257,6 +258,7 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseContainer(const pugi::x
 void clsTemplateParser::parseNonContainers(const std::vector<pugi::xml_node>& voElements, const QString& vsParentId)
 {
     auto tree = moTemplatePage->getControls();
+    tree->reserveMore(qint32(voElements.size()));
     for (const pugi::xml_node& element : voElements) {
         auto created = parseNonContainer(element);
         // A leaf outside the section that holds it would be laid out against the wrong parent.
@@ -276,8 +278,9 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const pugi
     try {
         if (!hasAttributes(voElement))
             throw RaisedError(Generic, classSource);
-        const auto [typeAttribute, idAttribute, nameAttribute] =
-            TemplateValues::attributesNamed(voElement, {"type", "id", "name"});
+        // Asked in the order the writer writes them.
+        const auto [idAttribute, nameAttribute, typeAttribute] =
+            TemplateValues::attributesNamed<"id", "name", "type">(voElement);
         std::shared_ptr<IGeneralControl> created;
         switch (typeCode(typeAttribute)) {
         case 1: created = std::make_shared<clsLabelControl>(); break;
@@ -296,7 +299,11 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const pugi
         parseProperties(voElement, created, false);
 
         auto asLeaf = leaf(created);
-        auto expression = moTemplatePage->getExpressions()->item(asLeaf->getValue()->getExpressionId());
+        const QString valueExpressionId = asLeaf->getValue()->getExpressionId();
+        // Mostly the expression the value's property named as it was read.
+        auto expression = !valueExpressionId.isEmpty() && valueExpressionId == msFoundExpressionId
+                              ? moFoundExpression
+                              : moTemplatePage->getExpressions()->item(valueExpressionId);
         if (asLeaf->getType() == INonContainer::TypeDataTextBox && expression &&
             expression->getUsesAggregationFunctions())
             throw RaisedError(Generic, nonContainerSource);
@@ -321,6 +328,16 @@ namespace {
 bool sameValue(std::string_view vsHeld, const char* vsValue)
 {
     return vsHeld.data()[0] == vsValue[0] && std::strcmp(vsHeld.data(), vsValue) == 0;
+}
+
+// The same for the short values most properties hold, compared in place: a shorter value
+// differs at its terminator, so nothing past it is read.
+bool sameShortValue(std::string_view vsHeld, const char* vsValue)
+{
+    for (size_t i = 0; i < vsHeld.size(); ++i)
+        if (vsHeld[i] != vsValue[i])
+            return false;
+    return vsValue[vsHeld.size()] == '\0';
 }
 }
 
@@ -354,31 +371,31 @@ clsTemplateParser::PropertyTexts& clsTemplateParser::propertyTexts(const char* v
     return moPropertyIds[size_t(mlLastPropertyId = *position)];
 }
 
-const QString& clsTemplateParser::RememberedTexts::textOf(const char* vsValue)
+template <class T>
+const T& clsTemplateParser::Remembered<T>::textOf(const char* vsValue)
 {
     for (int i = 0; i < mFilled; ++i)
-        if (sameValue(mValues[size_t(i)], vsValue))
+        if (sameShortValue(mValues[size_t(i)], vsValue))
             return mTexts[size_t(i)];
     int slot = mFilled;
-    if (slot < Remembered) {
+    if (slot < Kept) {
         ++mFilled;
     } else {
         slot = mOldest;
-        mOldest = (mOldest + 1) % Remembered;
+        mOldest = (mOldest + 1) % Kept;
     }
     const std::string_view value(vsValue);
     mValues[size_t(slot)] = value;
-    mTexts[size_t(slot)] = QString::fromUtf8(value.data(), qsizetype(value.size()));
+    mTexts[size_t(slot)] = T(QString::fromUtf8(value.data(), qsizetype(value.size())));
     return mTexts[size_t(slot)];
 }
+template class clsTemplateParser::Remembered<QString>;
+template class clsTemplateParser::Remembered<Variant>;
 
-clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(const pugi::xml_attribute& voId,
-                                                                            const pugi::xml_attribute& voValue)
+clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(const char* vsId, const char* vsValue)
 {
-    if (!voId || !voValue)
-        throw RaisedError::vb(VbError::ObjectVariableNotSet, classSource);
-    PropertyTexts& texts = propertyTexts(voId.value());
-    return {texts.id, texts.values.textOf(voValue.value())};
+    PropertyTexts& texts = propertyTexts(vsId);
+    return {texts.id, texts.values.textOf(vsValue)};
 }
 
 void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
@@ -386,21 +403,28 @@ void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const s
 {
     try {
         auto expressions = moTemplatePage->getExpressions();
+        // Kept for this control only.
+        msFoundExpressionId = QString();
+        moFoundExpression.reset();
         bool any = false;
         // "properties/property", walked: this runs for every control of the file.
-        TemplateValues::forEachOnPath(voElement, {"properties", "property"}, [&](const pugi::xml_node& element) {
+        TemplateValues::forEachOnPath<"properties", "property">(voElement, [&](const pugi::xml_node& element) {
             any = true;
-            const auto [idAttribute, valueAttribute, expressionAttribute] =
-                TemplateValues::attributesNamed(element, {"id", "value", "expressionId"});
-            const auto [id, value] = propertyIdAndValue(idAttribute, valueAttribute);
-            if (!expressionAttribute)
+            const auto found = TemplateValues::findAttributes<"id", "value", "expressionId">(element);
+            const auto& [idAttribute, valueAttribute, expressionAttribute] = found.attributes;
+            if (!found.all)
                 throw RaisedError::vb(VbError::ObjectVariableNotSet, classSource);
+            const auto [id, value] = propertyIdAndValue(idAttribute.value(), valueAttribute.value());
             const QString expressionId = *expressionAttribute.value()
                                              ? trimSpaces(QString::fromUtf8(expressionAttribute.value()))
                                              : noExpressionId();
-            if (!expressionId.isEmpty() && !expressions->item(expressionId))
-                throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_expressionIdUnknown"));
-            if (!voControl->setProperty(id, id, Variant(value), expressionId, vbIsRoot))
+            if (!expressionId.isEmpty()) {
+                moFoundExpression = expressions->item(expressionId);
+                msFoundExpressionId = expressionId;
+                if (!moFoundExpression)
+                    throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_expressionIdUnknown"));
+            }
+            if (!voControl->setProperty(id, id, value, expressionId, vbIsRoot))
                 throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_settingProperties"));
             return true;
         });

@@ -78,6 +78,39 @@ TEST_F(EvaluatorTest, RewritesWholeDataFieldNamesOnly)
     EXPECT_EQ(listOf(used), (QStringList{"a", "ab", "ab"})) << "field by field, in the page's order";
 }
 
+TEST_F(EvaluatorTest, DataFieldNamesMatchInEveryLetterCaseTheTextFolds)
+{
+    struct Case {
+        std::vector<const char*> fields;
+        const char* text;
+        const char* ready; // {name} stands for the look-up of that field
+        QStringList used;
+    } cases[] = {
+        {{"Total"}, "TOTAL + total + ToTaL1", "{Total} + {Total} + ToTaL1", {"Total", "Total"}},
+        {{"ab", "b"}, "AB+B+aB", "{ab}+{b}+{ab}", {"ab", "ab", "b"}},
+        // beyond ASCII the folding of the text reaches ASCII names: the Kelvin sign is a k,
+        // the long s an s
+        {{"Key"}, "\u212Aey & KEY", "{Key} & {Key}", {"Key", "Key"}},
+        {{"s"}, "\u017F + S", "{s} + {s}", {"s", "s"}},
+        {{"Gr\u00F6\u00DFe", "n"}, "GR\u00D6\u00DFE + N", "{Gr\u00F6\u00DFe} + {n}", {"Gr\u00F6\u00DFe", "n"}},
+        {{"n"}, "\"\u00E9 n\" & n & N", "\"\u00E9 n\" & {n} & {n}", {"n", "n"}},
+    };
+    for (const Case& c : cases) {
+        auto own = std::make_shared<FixturePage>();
+        for (const char* name : c.fields)
+            own->fields->add(QString::fromUtf8(name), 5, Variant(qint32(1)), 0);
+        evaluator.setTemplatePage(own);
+        QString expected = QString::fromUtf8(c.ready);
+        for (const char* name : c.fields)
+            expected.replace("{" + QString::fromUtf8(name) + "}",
+                             clsExpressionsEvaluator::dataFieldLookup(QString::fromUtf8(name)));
+        QString ready;
+        const auto used = evaluator.extractDataFieldsFromExpressionValue(QString::fromUtf8(c.text), ready);
+        EXPECT_EQ(ready, expected) << c.text;
+        EXPECT_EQ(listOf(used), c.used) << c.text;
+    }
+}
+
 TEST_F(EvaluatorTest, NamesInsideLiteralsStayText)
 {
     QString ready;

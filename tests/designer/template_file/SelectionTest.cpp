@@ -2,13 +2,14 @@
 // nodes, in the very order, that the XPath queries it replaced select, on any document.
 #include "TemplateValues.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
 #include <ostream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace pugi {
@@ -33,11 +34,11 @@ Nodes selected(const pugi::xml_node& context, const char* query)
     return nodes;
 }
 
-template <size_t N>
-Nodes walked(const pugi::xml_node& context, const char* const (&names)[N], bool (*keep)(const pugi::xml_node&))
+template <TemplateValues::Name... Names>
+Nodes walked(const pugi::xml_node& context, bool (*keep)(const pugi::xml_node&))
 {
     Nodes nodes;
-    TemplateValues::forEachOnPath(context, names, [&](const pugi::xml_node& n) {
+    TemplateValues::forEachOnPath<Names...>(context, [&](const pugi::xml_node& n) {
         if (keep(n))
             nodes.push_back(n);
         return true;
@@ -85,7 +86,8 @@ std::string controlsDocument()
                 controls += "</control>";
             }
     return "<template><controls><control/><control type='0' type='1'/><control type='1' type='0'/>"
-           "<control subType='1' subType='0'/><?control type='0'?>text<a:control type='0'/>" +
+           "<control subType='1' subType='0'/><?control type='0'?>text<a:control type='0'/>"
+           "<contro type='0'/><controlx type='0'/>" +
            controls +
            "</controls><a:controls><control type='0'/></a:controls><controls><control type='0'>"
            "<replaces/><replaces><containers><expression><container id='1'/><container id='2'/></expression>"
@@ -107,28 +109,27 @@ TEST(SelectionTest, TheControlWalksSelectWhatTheXPathPredicatesSelect)
 {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(controlsDocument().c_str()));
-    const char* const controls[] = {"controls", "control"};
-    const char* const records[] = {"replaces", "containers", "expression", "container"};
     const auto elements = allElements(doc);
     ASSERT_GT(elements.size(), 300u);
     for (const pugi::xml_node& element : elements) {
         const std::string at = element.attribute("id").value();
-        EXPECT_EQ(walked(element, controls, any), selected(element, "controls/control")) << at;
-        EXPECT_EQ(walked(element, controls, plain),
+        EXPECT_EQ((walked<"controls", "control">(element, any)), selected(element, "controls/control")) << at;
+        EXPECT_EQ((walked<"controls", "control">(element, plain)),
                   selected(element, "controls/control[count(replaces)=0 and (@type=0)]")) << at;
-        EXPECT_EQ(walked(element, controls, replacing),
+        EXPECT_EQ((walked<"controls", "control">(element, replacing)),
                   selected(element, "controls/control[count(replaces)!=0 and (@type=0)]")) << at;
-        EXPECT_EQ(walked(element, controls, leaf), selected(element, "controls/control[(@type!=0)]")) << at;
-        EXPECT_EQ(walked(element, controls, misplaced),
+        EXPECT_EQ((walked<"controls", "control">(element, leaf)), selected(element, "controls/control[(@type!=0)]")) << at;
+        EXPECT_EQ((walked<"controls", "control">(element, misplaced)),
                   selected(element, "controls/control[(@type!='0') or (@subType!='0')]")) << at;
-        EXPECT_EQ(walked(element, records, any), selected(element, "replaces/containers/expression/container")) << at;
+        EXPECT_EQ((walked<"replaces", "containers", "expression", "container">(element, any)),
+                  selected(element, "replaces/containers/expression/container")) << at;
     }
     // The cases are all there: each selection takes some of the controls and leaves others.
     const pugi::xml_node top = doc.document_element();
     for (auto keep : {plain, replacing, leaf, misplaced}) {
-        const size_t taken = walked(top, controls, keep).size();
+        const size_t taken = walked<"controls", "control">(top, keep).size();
         EXPECT_GT(taken, 3u);
-        EXPECT_LT(taken, walked(top, controls, any).size());
+        EXPECT_LT(taken, (walked<"controls", "control">(top, any).size()));
     }
 }
 
@@ -138,18 +139,17 @@ TEST(SelectionTest, TheTemplateWalkSelectsWhatTheDescendantQuerySelects)
     ASSERT_TRUE(doc.load_string(templatesDocument));
     const auto templates = TemplateValues::templateElements(doc);
     EXPECT_EQ(templates, selected(doc, "//template"));
-    for (const auto& [outer, inner, query] :
-         {std::tuple{"dataFields", "dataField", "//template/dataFields/dataField"},
-          std::tuple{"expressions", "expression", "//template/expressions/expression"}}) {
+    auto below = [&](auto walk) {
         Nodes nodes;
-        const char* const names[] = {outer, inner};
         for (const pugi::xml_node& t : templates)
-            TemplateValues::forEachOnPath(t, names, [&](const pugi::xml_node& n) {
+            for (const pugi::xml_node& n : walk(t))
                 nodes.push_back(n);
-                return true;
-            });
-        EXPECT_EQ(nodes, selected(doc, query)) << query;
-    }
+        return nodes;
+    };
+    EXPECT_EQ(below([](const pugi::xml_node& t) { return walked<"dataFields", "dataField">(t, any); }),
+              selected(doc, "//template/dataFields/dataField"));
+    EXPECT_EQ(below([](const pugi::xml_node& t) { return walked<"expressions", "expression">(t, any); }),
+              selected(doc, "//template/expressions/expression"));
     // Not document order: the fields of the outer template come before those of the one nested in it.
     std::string order;
     for (const pugi::xml_node& n : selected(doc, "//template/dataFields/dataField"))
@@ -174,9 +174,37 @@ TEST(SelectionTest, TheAttributesNamedAreTheFirstOfEachNameInAnyOrder)
     int properties = 0;
     for (const pugi::xml_node& property : doc.child("p").children()) {
         ++properties;
-        const auto found = TemplateValues::attributesNamed(property, names);
-        for (size_t i = 0; i < 3; ++i)
+        const auto found = TemplateValues::attributesNamed<"id", "value", "expressionId">(property);
+        bool all = true;
+        for (size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(found[i], property.attribute(names[i])) << properties << ' ' << names[i];
+            all = all && property.attribute(names[i]);
+        }
+        EXPECT_EQ((TemplateValues::findAttributes<"id", "value", "expressionId">(property).all), all) << properties;
     }
     EXPECT_EQ(properties, 8);
+}
+
+TEST(SelectionTest, AnElementsTextIsItsXPathStringValue)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string("<r>"
+                                "<v>Total</v>"
+                                "<v><![CDATA[a < b]]></v>"
+                                "<v>x<![CDATA[ & ]]>y</v>"
+                                "<v>a<b>b<c>c</c></b>d</v>"
+                                "<v><!-- c -->after</v>"
+                                "<v>before<?pi x?></v>"
+                                "<v><e/></v>"
+                                "<v/>"
+                                "<v>\xc3\xa9t\xc3\xa9</v>"
+                                "</r>",
+                                pugi::parse_default | pugi::parse_comments | pugi::parse_pi));
+    int values = 0;
+    for (const pugi::xml_node& v : doc.child("r").children()) {
+        ++values;
+        const pugi::xpath_query stringValue("string(.)");
+        EXPECT_EQ(TemplateValues::nodeText(v), QString::fromUtf8(stringValue.evaluate_string(v).c_str())) << values;
+    }
+    EXPECT_EQ(values, 9);
 }

@@ -286,3 +286,31 @@ TEST_F(PageScenarioTest, AFailedMoveOntoARowOfAnotherFontIsRolledBackWithItsFont
     EXPECT_EQ(rowOf(big)->getCount(), 1);
     EXPECT_EQ(rowOf(big)->getFontSize(), 2);
 }
+
+TEST_F(PageScenarioTest, ALeafMovedOntoARowOfAnotherFontTakesTheRowsFontAndSize)
+{
+    root();
+    auto s = section(2);
+    ControlValues::put(s->getHeight(), 8.0f);
+    auto big = leaf(0, 3);
+    auto small = leaf(0, 7);
+    ASSERT_TRUE(big && small);
+    ASSERT_TRUE(page->fontSizeBeforeChange(big->getId(), 2));
+    ControlValues::put(big->getFontSize(), 2);
+    ASSERT_TRUE(page->fontColorBeforeChange(big->getId(), 255));
+    UndoJournal::emptyStores();
+    float x = 10, y = 3, h = 1, w = 3;
+    bool raise = false;
+    ASSERT_TRUE(page->moveNonContainer2(small, x, y, h, w, false, true, raise));
+    auto row = rowOf(big);
+    EXPECT_EQ(rowOf(small), row);
+    EXPECT_EQ(row->getFontSize(), 2);
+    EXPECT_EQ(row->getFontColor(), 255);
+    EXPECT_FLOAT_EQ(row->getLineHeight(), 2);
+    EXPECT_EQ(small->getFontSize()->getValue().toLong(), 2);
+    EXPECT_EQ(small->getFontColor()->getValue().toLong(), 255);
+    EXPECT_FLOAT_EQ(heightOf(small), 2);
+    EXPECT_FLOAT_EQ(topOf(small), 1);
+    EXPECT_EQ(page->getLines()->getCount(), 1);
+    EXPECT_EQ(page->getFittingDepth(), 0);
+}

@@ -314,3 +314,29 @@ TEST_F(PageScenarioTest, ALeafMovedOntoARowOfAnotherFontTakesTheRowsFontAndSize)
     EXPECT_EQ(page->getLines()->getCount(), 1);
     EXPECT_EQ(page->getFittingDepth(), 0);
 }
+
+TEST_F(PageScenarioTest, APasteOutsideThePageCreatesNothingAndRaisesNothing)
+{
+    root();
+    auto s = section(2);
+    auto l = leaf(0, 3);
+    ASSERT_TRUE(l);
+    const qint32 before = page->getControls()->getCount();
+    struct Case {
+        QString id;
+        qint32 entries;
+    };
+    for (const Case& c : {Case{s->getId(), 0}, Case{l->getId(), 1}}) {
+        auto data = std::make_shared<clsCollectionObjects>();
+        ASSERT_TRUE(page->copyControlReferenceV3(c.id, data));
+        std::shared_ptr<clsObjectList> pasted;
+        EXPECT_NO_THROW(pasted = page->pasteControls(data, 5, 45));
+        ASSERT_TRUE(pasted);
+        EXPECT_EQ(pasted->getCount(), c.entries);
+        if (c.entries == 1) {
+            EXPECT_FALSE(pasted->item(0));
+        }
+        EXPECT_EQ(data->getCount(), 0);
+        EXPECT_EQ(page->getControls()->getCount(), before);
+    }
+}

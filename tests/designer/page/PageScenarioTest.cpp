@@ -313,3 +313,66 @@ TEST_F(PageScenarioTest, APasteOutsideThePageCreatesNothingAndRaisesNothing)
         EXPECT_EQ(page->getControls()->getCount(), before);
     }
 }
+
+TEST_F(PageScenarioTest, ALoopRowGrownOverTheNextPushesItAndItsRowsDown)
+{
+    root();
+    auto loop = section(2, 1);
+    ASSERT_TRUE(loop);
+    ControlValues::put(loop->getMayGrowVertically(), true);
+    ControlValues::put(loop->getHeight(), 6.0f);
+    auto first = page->CreateContainer(0, 2, 2, QString());
+    ASSERT_TRUE(first);
+    ControlValues::put(first->getHeight(), 2.0f);
+    auto second = page->CreateContainer(0, 4, 2, QString());
+    ASSERT_TRUE(second);
+    ControlValues::put(second->getHeight(), 2.0f);
+    auto a = leaf(0, 2);
+    auto b = leaf(0, 4);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(b->getContainerId(), second->getId());
+    float x = 0, y = 0, h = 3, w = 40;
+    bool raise = false;
+    UndoJournal::emptyStores();
+    ASSERT_TRUE(page->moveContainer(first, x, y, h, w, raise));
+    EXPECT_FLOAT_EQ(topOf(second), 3);
+    EXPECT_FLOAT_EQ(heightOf(loop), 6);
+    for (const auto& c : {a, b}) {
+        float cx = leftOf(c), cy = topOf(c);
+        page->calculateAbsolutePosition(c, cx, cy);
+        ASSERT_TRUE(rowOf(c));
+        EXPECT_FLOAT_EQ(rowOf(c)->getLinePosTop(), cy) << c->getId().toStdString();
+    }
+    EXPECT_FLOAT_EQ(rowOf(b)->getLinePosTop(), 5);
+}
+
+TEST_F(PageScenarioTest, AGrownLoopRowGrowsItsLoopWhichPushesTheSectionBelowWithItsRows)
+{
+    root();
+    auto below = section(6);
+    auto loop = section(2, 1);
+    ASSERT_TRUE(below && loop);
+    ASSERT_FLOAT_EQ(heightOf(loop), 4);
+    ControlValues::put(loop->getMayGrowVertically(), true);
+    ControlValues::put(below->getHeight(), 4.0f);
+    auto first = page->CreateContainer(0, 2, 2, QString());
+    ASSERT_TRUE(first);
+    ControlValues::put(first->getHeight(), 2.0f);
+    auto second = page->CreateContainer(0, 4, 2, QString());
+    ASSERT_TRUE(second);
+    ControlValues::put(second->getHeight(), 2.0f);
+    auto b = leaf(0, 4);
+    auto c = leaf(0, 7);
+    ASSERT_TRUE(b && c);
+    ASSERT_EQ(c->getContainerId(), below->getId());
+    float x = 0, y = 0, h = 3, w = 40;
+    bool raise = false;
+    UndoJournal::emptyStores();
+    ASSERT_TRUE(page->moveContainer(first, x, y, h, w, raise));
+    EXPECT_FLOAT_EQ(topOf(second), 3);
+    EXPECT_FLOAT_EQ(heightOf(loop), 5);
+    EXPECT_FLOAT_EQ(topOf(below), 7);
+    EXPECT_FLOAT_EQ(rowOf(b)->getLinePosTop(), 5);
+    EXPECT_FLOAT_EQ(rowOf(c)->getLinePosTop(), 8);
+    EXPECT_FLOAT_EQ(topOf(c), 1);
+}

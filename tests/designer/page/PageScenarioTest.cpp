@@ -376,3 +376,38 @@ TEST_F(PageScenarioTest, AGrownLoopRowGrowsItsLoopWhichPushesTheSectionBelowWith
     EXPECT_FLOAT_EQ(rowOf(c)->getLinePosTop(), 8);
     EXPECT_FLOAT_EQ(topOf(c), 1);
 }
+
+TEST_F(PageScenarioTest, NewControlsTakeTheirParentsFontAndTheirInitialFlags)
+{
+    root();
+    auto outer = section(2);
+    ASSERT_TRUE(outer);
+    ControlValues::put(outer->getFontColor(), 255);
+    ControlValues::put(outer->getFontName(), 3);
+    auto inner = page->CreateContainer(0, 6, 0, QString());
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->getContainerId(), outer->getId());
+    EXPECT_FLOAT_EQ(topOf(inner), 4);
+    EXPECT_FLOAT_EQ(leftOf(inner), 0);
+    EXPECT_FLOAT_EQ(widthOf(inner), 40);
+    bool raise = false;
+    auto label = page->createNonContainer(5, 7, 1, 3, 1, QString(), raise);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getContainerId(), inner->getId());
+    EXPECT_FLOAT_EQ(topOf(label), 1);
+    EXPECT_FLOAT_EQ(leftOf(label), 5);
+    EXPECT_EQ(std::dynamic_pointer_cast<INonContainer>(label)->getValue()->getValue().toString(), QStringLiteral("XXX"));
+    for (const auto& c : {inner, label}) {
+        SCOPED_TRACE(c->getId().toStdString());
+        EXPECT_EQ(c->getFontColor()->getValue().toLong(), 255);
+        EXPECT_EQ(c->getFontName()->getValue().toLong(), 3);
+        EXPECT_FALSE(c->getMayGrowHorizontally()->getValue().toBool());
+        EXPECT_FALSE(c->getMayGrowVertically()->getValue().toBool());
+        EXPECT_TRUE(c->getVisible()->getValue().toBool());
+    }
+    EXPECT_TRUE(label->getMayGrowHorizontally()->getIsLocked());
+    EXPECT_EQ(rowOf(label)->getFontColor(), 255);
+    auto box = page->createNonContainer(10, 7, 1, 3, 2, QString(), raise);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(std::dynamic_pointer_cast<INonContainer>(box)->getValue()->getValue().identical(Variant(qint16(0))));
+}

@@ -281,3 +281,23 @@ TEST(TreeIteratorChanges, WalksEndWhateverIsChangedBetweenSteps)
 }
 
 } // namespace
+
+namespace {
+
+// A node made current again whose list was left part-way goes on with the child last handed
+// out for it, which comes once more; its other children follow as in any walk.
+TEST(ForwardIteratorPositions, AListLeftPartWayHandsItsLastChildOutAgain)
+{
+    auto tree = exampleTree();
+    auto it = iterator<ITreeForwardIterator>(tree, 0);
+    ASSERT_EQ(answers(3, [&] { return it->getNextNode(); }), "R A A1");
+    ASSERT_TRUE(it->setCurrentNode("A"));
+    EXPECT_EQ(forwardWalk(*it), "A1 A2 B");
+
+    // Each iterator keeps its own positions: another walk of the same tree is not moved on.
+    auto other = iterator<ITreeForwardIterator>(tree, 0);
+    ASSERT_TRUE(other->setCurrentNode("A"));
+    EXPECT_EQ(forwardWalk(*other), "A1 A2 B");
+}
+
+} // namespace

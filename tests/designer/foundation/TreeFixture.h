@@ -9,7 +9,9 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 // A control as the tree sees it: an id and a copy that may fail.
@@ -68,6 +70,25 @@ inline std::shared_ptr<clsTree> makeTree(const QStringList& entries)
 inline std::shared_ptr<clsTree> exampleTree()
 {
     return makeTree({"R", "A:R", "A1:A", "A2:A", "B:R"});
+}
+
+// An iterator of the tree, as the interface the caller wants; a test fails without one.
+template <class I>
+std::shared_ptr<I> iterator(const std::shared_ptr<clsTree>& tree, qint32 type)
+{
+    auto it = std::dynamic_pointer_cast<I>(tree->newTreeIterator(type));
+    if (!it)
+        throw std::logic_error("no iterator");
+    return it;
+}
+
+// The ids that n calls answer, "-" for no object.
+inline std::string answers(int n, const std::function<std::shared_ptr<IObject>()>& call)
+{
+    QStringList ids;
+    for (int i = 0; i < n; ++i)
+        ids << idOf(call());
+    return ids.join(QLatin1Char(' ')).toStdString();
 }
 
 // The tree as its links describe it, e.g. "R(A(A1,A2),B)"; every link is checked on the way

@@ -2,6 +2,7 @@
 #include "ITreeRandomIterator.h"
 #include "ITreeStuckIterator.h"
 #include "TreeFixture.h"
+#include "TreeWalks.h"
 #include "clsTreeForwardIterator.h"
 #include "clsTreeRandomIterator.h"
 #include "clsTreeStuckIterator.h"
@@ -11,41 +12,6 @@
 #include <functional>
 
 namespace {
-
-template <class I>
-std::shared_ptr<I> iterator(const std::shared_ptr<clsTree>& tree, qint32 type)
-{
-    auto it = std::dynamic_pointer_cast<I>(tree->newTreeIterator(type));
-    if (!it)
-        throw std::logic_error("no iterator");
-    return it;
-}
-
-// The ids handed out until the walk ends; each id is shown to the steering function.
-std::string forwardWalk(ITreeForwardIterator& it, const std::function<void(const QString&)>& steer = {})
-{
-    QStringList ids;
-    for (int guard = 0; guard < 50; ++guard) {
-        const std::shared_ptr<IObject> data = it.getNextNode();
-        if (it.getTreeHasBeenParsed()) {
-            EXPECT_EQ(data, nullptr);
-            break;
-        }
-        ids << idOf(data);
-        if (steer)
-            steer(ids.last());
-    }
-    return ids.join(' ').toStdString();
-}
-
-// The answers of n calls, "-" for no object.
-std::string answers(int n, const std::function<std::shared_ptr<IObject>()>& call)
-{
-    QStringList ids;
-    for (int i = 0; i < n; ++i)
-        ids << idOf(call());
-    return ids.join(' ').toStdString();
-}
 
 struct ForwardCase {
     const char* name;
@@ -195,28 +161,6 @@ TEST(StuckIterator, AnEmptyListOfALeafMovesTheCurrentNodeOn)
     it->setCurrentNode("A2", false);
     EXPECT_EQ(it->getNextChild(), nullptr);
     EXPECT_EQ(idOf(it->getCurrentNode()), "B");
-}
-
-// Pattern of the writer: every list with its parent, until the walk ends.
-std::string lists(ITreeStuckIterator& it, const std::function<bool(ITreeStuckIterator&)>& skip = {})
-{
-    QStringList out;
-    std::shared_ptr<IObject> data = it.getNextChild();
-    for (int guard = 0; guard < 50 && !it.getTreeHasBeenParsed(); ++guard) {
-        if (data) {
-            const QString parent = idOf(it.getCurrentNode());
-            if (skip && skip(it)) {
-                it.setCurrentNodeNextSiblingAsCurrentNode();
-            } else {
-                QStringList list{idOf(data)};
-                while (const auto next = it.getNextChild())
-                    list << idOf(next);
-                out << parent + ":" + list.join(',');
-            }
-        }
-        data = it.getNextChild();
-    }
-    return out.join(" | ").toStdString();
 }
 
 TEST(StuckIterator, WalkingListsAsTheWriterAndThePageReadThem)

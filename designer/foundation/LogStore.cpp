@@ -1,6 +1,10 @@
 #include "LogStore.h"
 
+#include <algorithm>
+
 namespace {
+// Characters of a block of entry texts: a few thousand entries.
+constexpr qsizetype blockCharacters = 64 * 1024;
 const QString arrow = QStringLiteral("::>");
 
 QLatin1String endingText(LogStore::Ending ending)
@@ -34,7 +38,7 @@ void appendTime(QString& line, const QTime& time)
 
 void appendLine(QString& text, const LogStore::Entry& entry)
 {
-    text.append(QString(entry.indentation, QLatin1Char(' ')));
+    text.resize(text.size() + entry.indentation, QLatin1Char(' '));
     text += entry.text;
     text += endingText(entry.ending);
     text += arrow;
@@ -57,10 +61,42 @@ qsizetype LogStore::lengthOf(const Entry& entry)
            timeLength(entry.time) + 1;
 }
 
-void LogStore::append(Entry entry)
+char16_t* LogStore::charactersFor(qsizetype n)
+{
+    if (n > m_blockFree) {
+        const qsizetype size = std::max(n, blockCharacters);
+        m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(static_cast<size_t>(size)));
+        m_next = m_blocks.back().get();
+        m_blockFree = size;
+    }
+    char16_t* room = m_next;
+    m_next += n;
+    m_blockFree -= n;
+    return room;
+}
+
+void LogStore::append(const Entry& entry)
+{
+    Entry kept = entry;
+    char16_t* text = charactersFor(entry.text.size());
+    std::copy(entry.text.utf16(), entry.text.utf16() + entry.text.size(), text);
+    kept.text = QStringView(text, entry.text.size());
+    appended(kept);
+}
+
+void LogStore::append(const Entry& entry, QLatin1StringView text)
+{
+    Entry kept = entry;
+    char16_t* characters = charactersFor(text.size());
+    std::transform(text.begin(), text.end(), characters, [](char c) { return char16_t(static_cast<unsigned char>(c)); });
+    kept.text = QStringView(characters, text.size());
+    appended(kept);
+}
+
+void LogStore::appended(const Entry& entry)
 {
     m_length += lengthOf(entry);
-    m_entries.push_back(std::move(entry));
+    m_entries.push_back(entry);
     if (m_view)
         m_view->storeChanged();
 }
@@ -68,6 +104,9 @@ void LogStore::append(Entry entry)
 void LogStore::clear()
 {
     m_entries.clear();
+    m_blocks.clear();
+    m_blockFree = 0;
+    m_next = nullptr;
     m_length = 0;
     ++m_clears;
     if (m_view)

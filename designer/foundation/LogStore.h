@@ -4,17 +4,21 @@
 #include <QTime>
 
 #include <deque>
+#include <memory>
+#include <vector>
 
 // The text of a trace log, kept as its entries (indentation, text, colour, time of day)
-// and turned into characters only when a view shows it or a file is written. Writing an
-// entry costs no formatting, so tracing stays cheap on every layout step.
+// and turned into lines only when a view shows it or a file is written. Writing an entry
+// costs no formatting and no allocation of its own (the texts are copied into blocks of
+// the store), so tracing stays cheap on every layout step.
 class LogStore {
 public:
     // What follows the text of a block's first and last entries. Kept apart, the text of
     // those entries is the block's own (mostly a literal), so they cost no allocation.
     enum class Ending : quint8 { None, BlockStart, BlockEnd };
     struct Entry {
-        QString text;
+        // In the store's own characters once appended.
+        QStringView text;
         QTime time;
         qint32 colour = 0; // 0x00BBGGRR
         qint32 indentation = 0;
@@ -26,7 +30,10 @@ public:
     static QString lineOf(const Entry& entry);
     static qsizetype lengthOf(const Entry& entry);
 
-    void append(Entry entry);
+    // Appends the entry with a copy of its text.
+    void append(const Entry& entry);
+    // Appends the entry (its text left empty) with the Latin-1 text.
+    void append(const Entry& entry, QLatin1StringView text);
     void clear();
     qsizetype entryCount() const { return static_cast<qsizetype>(m_entries.size()); }
     const Entry& entry(qsizetype n) const { return m_entries[static_cast<size_t>(n)]; }
@@ -56,8 +63,16 @@ public:
     LogStore& operator=(const LogStore&) = delete;
 
 private:
+    // Room for n characters, which stay where they are until the store is cleared.
+    char16_t* charactersFor(qsizetype n);
+    void appended(const Entry& entry);
+
     // In blocks: a log that grows to its cap never copies the entries it holds.
     std::deque<Entry> m_entries;
+    // The entries' texts, back to back.
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    qsizetype m_blockFree = 0;
+    char16_t* m_next = nullptr;
     qsizetype m_length = 0;
     quint64 m_clears = 0;
     View* m_view = nullptr;

@@ -217,7 +217,7 @@ std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTo
         leaveOwner();
     if (found) {
         vbReturnNewLine = false;
-        log.addEntry(traceRow(QLatin1String("Already Exists:Line Id="), found->getLinePosTop(), found->getLineHeight()));
+        addRowEntry(log, QLatin1String("Already Exists:Line Id="), found->getLinePosTop(), found->getLineHeight());
         log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
         return found;
     }
@@ -232,7 +232,7 @@ std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTo
         return nullptr;
     }
     UndoJournal::backupLineData(line, store, undoLineAdded, moLines);
-    log.addEntry(traceRow(QLatin1String("New Line: Id="), line->getLinePosTop(), line->getLineHeight()));
+    addRowEntry(log, QLatin1String("New Line: Id="), line->getLinePosTop(), line->getLineHeight());
     log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
     return line;
 }
@@ -257,6 +257,6 @@ void clsLines::removeLine(const std::shared_ptr<clsLine>& voLine)
     detach(voLine);
     frmLog& log = frmLog::instance();
     log.startEntryBlock(QStringLiteral("clsLines.removeLine()"));
-    log.addEntry(traceRow(QLatin1String("Line Id="), voLine->getLinePosTop(), voLine->getLineHeight()));
+    addRowEntry(log, QLatin1String("Line Id="), voLine->getLinePosTop(), voLine->getLineHeight());
     log.endEntryBlock(QStringLiteral("clsLines.removeLine()"));
 }

@@ -9,6 +9,7 @@
 #include "clsObjectList.h"
 #include "clsTree.h"
 #include "clsUndo.h"
+#include "frmLog.h"
 
 #include <QList>
 
@@ -242,6 +243,16 @@ TEST_F(LinesTest, RowsOutliveTheirListInUndoRecords)
     EXPECT_TRUE(row->addControl(a));
 }
 
+// The text of the row entry written to the trace log.
+QString rowEntryText(QLatin1String lead, float top, float height)
+{
+    frmLog& log = frmLog::instance();
+    log.clearLog();
+    EXPECT_TRUE(addRowEntry(log, lead, top, height));
+    const LogStore& store = *log.rtbLog();
+    return store.entryCount() == 1 ? store.entry(0).text.toString() : QString();
+}
+
 TEST(TraceRowTest, WritesBothNumbersAsTheirTextForms)
 {
     RegionalSettings comma = RegionalSettings::english();
@@ -251,9 +262,9 @@ TEST(TraceRowTest, WritesBothNumbersAsTheirTextForms)
                             std::nanf("")};
     for (float top : values)
         for (float height : {1.0f, 0.5f})
-            EXPECT_EQ(traceRow(QLatin1String("Line Id="), top, height),
+            EXPECT_EQ(rowEntryText(QLatin1String("Line Id="), top, height),
                       QStringLiteral("Line Id=") + traceNumber(top) + QStringLiteral("Height=") + traceNumber(height))
                 << top << " " << height;
-    EXPECT_EQ(traceRow(QLatin1String("New Line: Id="), 12.0f, 1.0f), QStringLiteral("New Line: Id=12Height=1"));
-    EXPECT_EQ(traceRow(QLatin1String("Id="), 1.5f, 1.0f), QStringLiteral("Id=1,5Height=1"));
+    EXPECT_EQ(rowEntryText(QLatin1String("New Line: Id="), 12.0f, 1.0f), QStringLiteral("New Line: Id=12Height=1"));
+    EXPECT_EQ(rowEntryText(QLatin1String("Id="), 1.5f, 1.0f), QStringLiteral("Id=1,5Height=1"));
 }

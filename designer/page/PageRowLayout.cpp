@@ -50,7 +50,7 @@ bool comesAfter(const std::shared_ptr<IGeneralControl>& a, const std::shared_ptr
 // of equal places is kept), on places read once. A list already in order, as every file
 // the designer wrote holds, is only checked: the sort would exchange nothing. True when
 // anything was exchanged.
-bool sortInReadingOrder(std::vector<std::shared_ptr<IGeneralControl>>& children)
+bool sortInReadingOrder(std::vector<TreeChild>& children)
 {
     const size_t n = children.size();
     if (n < 2)
@@ -62,7 +62,7 @@ bool sortInReadingOrder(std::vector<std::shared_ptr<IGeneralControl>>& children)
     std::vector<Place> places;
     places.reserve(n);
     for (const auto& child : children)
-        places.push_back({top(child), left(child)});
+        places.push_back({top(child.control), left(child.control)});
     auto after = [&](size_t i, size_t j) {
         return places[i].top > places[j].top || (places[i].top == places[j].top && places[i].left > places[j].left);
     };
@@ -211,30 +211,38 @@ void PageRowLayout::orderControls()
     // What every leaf control writes: built once.
     const QString noChildren = QStringLiteral(" NumberOfChildren=0");
     try {
-        std::vector<QString> pending;
+        // Each control by its id, as the tree finds it, with the node it was last found at.
+        struct Pending {
+            QString id;
+            std::weak_ptr<clsTreeNode> hint;
+        };
+        std::vector<Pending> pending;
         if (moControls->getCount() > 0)
-            pending.push_back(moControls->getRootNodeKey());
+            pending.push_back({moControls->getRootNodeKey(), {}});
         while (!pending.empty()) {
-            const QString parentId = pending.back();
+            Pending current = std::move(pending.back());
             pending.pop_back();
-            auto children = childrenOf(*moControls, parentId);
+            const auto node = moControls->follow(current.id, current.hint, true);
+            auto children = node ? childNodesOf(*moControls, *node) : std::vector<TreeChild>();
             const qsizetype n = static_cast<qsizetype>(children.size());
             if (n == 0)
                 log.addEntry(noChildren);
             else
                 log.addEntry(QLatin1String(" NumberOfChildren=") % QString::number(n));
             if (n > 0)
-                log.addEntry(QLatin1String(" CurrentControlByChild=") % children.front()->getContainerId() %
-                             QLatin1String(" CurrentControlByControlParent=") % parentId);
-            const bool exchanged = sortInReadingOrder(children);
-            QStringList ids;
-            ids.reserve(n);
-            for (const auto& child : children)
-                ids << child->getId();
-            if (exchanged)
-                relinkChildren(parentId, ids, QStringLiteral("Some Child Was Moved:clsTemplatePage.orderControls()"));
-            for (qsizetype i = n - 1; i >= 0; --i)
-                pending.push_back(ids[i]);
+                log.addEntry(QLatin1String(" CurrentControlByChild=") % children.front().control->getContainerId() %
+                             QLatin1String(" CurrentControlByControlParent=") % current.id);
+            if (sortInReadingOrder(children)) {
+                QStringList ids;
+                ids.reserve(n);
+                for (const auto& child : children)
+                    ids << child.control->getId();
+                relinkChildren(current.id, ids, QStringLiteral("Some Child Was Moved:clsTemplatePage.orderControls()"));
+            }
+            for (qsizetype i = n - 1; i >= 0; --i) {
+                const TreeChild& child = children[static_cast<size_t>(i)];
+                pending.push_back({child.control->getId(), child.node});
+            }
         }
     } catch (...) {
         RaisedError caught = RaisedError::current(source);

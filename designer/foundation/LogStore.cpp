@@ -1,7 +1,5 @@
 #include "LogStore.h"
 
-#include <algorithm>
-
 namespace {
 // Characters of a block of entry texts: a few thousand entries.
 constexpr qsizetype blockCharacters = 64 * 1024;
@@ -15,12 +13,6 @@ QLatin1String endingText(LogStore::Ending ending)
     case LogStore::Ending::None: break;
     }
     return QLatin1String("");
-}
-
-// "HH:mm:ss" for a valid time, nothing otherwise: the length is known without formatting.
-qsizetype timeLength(const QTime& time)
-{
-    return time.isValid() ? 8 : 0;
 }
 
 void appendTime(QString& line, const QTime& time)
@@ -57,48 +49,15 @@ QString LogStore::lineOf(const Entry& entry)
 
 qsizetype LogStore::lengthOf(const Entry& entry)
 {
-    return entry.indentation + entry.text.size() + endingText(entry.ending).size() + arrow.size() +
-           timeLength(entry.time) + 1;
+    return frameLengthOf(entry) + entry.text.size();
 }
 
-char16_t* LogStore::charactersFor(qsizetype n)
+void LogStore::newBlock(qsizetype n)
 {
-    if (n > m_blockFree) {
-        const qsizetype size = std::max(n, blockCharacters);
-        m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(static_cast<size_t>(size)));
-        m_next = m_blocks.back().get();
-        m_blockFree = size;
-    }
-    char16_t* room = m_next;
-    m_next += n;
-    m_blockFree -= n;
-    return room;
-}
-
-void LogStore::append(const Entry& entry)
-{
-    Entry kept = entry;
-    char16_t* text = charactersFor(entry.text.size());
-    std::copy(entry.text.utf16(), entry.text.utf16() + entry.text.size(), text);
-    kept.text = QStringView(text, entry.text.size());
-    appended(kept);
-}
-
-void LogStore::append(const Entry& entry, QLatin1StringView text)
-{
-    Entry kept = entry;
-    char16_t* characters = charactersFor(text.size());
-    std::transform(text.begin(), text.end(), characters, [](char c) { return char16_t(static_cast<unsigned char>(c)); });
-    kept.text = QStringView(characters, text.size());
-    appended(kept);
-}
-
-void LogStore::appended(const Entry& entry)
-{
-    m_length += lengthOf(entry);
-    m_entries.push_back(entry);
-    if (m_view)
-        m_view->storeChanged();
+    const qsizetype size = std::max(n, blockCharacters);
+    m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(static_cast<size_t>(size)));
+    m_next = m_blocks.back().get();
+    m_blockFree = size;
 }
 
 void LogStore::clear()

@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <type_traits>
-
 namespace {
 constexpr qint32 indentStep = 3;
 }
@@ -30,21 +28,6 @@ QTime clsLog::now() const
     return m_clock ? m_clock() : LocalClock::timeOfDay();
 }
 
-template <typename Text>
-bool clsLog::write(const LogStore::Entry& entry, Text text)
-{
-    if (m_store->length() + LogStore::lengthOf(entry) + text.size() > m_capacity)
-        return false;
-    if constexpr (std::is_same_v<Text, QStringView>) {
-        LogStore::Entry whole = entry;
-        whole.text = text;
-        m_store->append(whole);
-    } else {
-        m_store->append(entry, text);
-    }
-    return true;
-}
-
 bool clsLog::addEntry(const QString& text)
 {
     return add(QStringView(text), LogStore::Ending::None);
@@ -63,11 +46,11 @@ bool clsLog::add(Text text, LogStore::Ending ending)
     // The entry keeps the indentation it was built with, also when written again after a
     // save and clear. A full store counts as out of memory: saved, cleared, written again.
     const LogStore::Entry entry{{}, now(), colours[m_colourIndex], m_indentation, ending};
-    if (write(entry, text))
+    if (m_store->append(entry, text, m_capacity))
         return true;
     saveLog();
     clearLog();
-    return write(entry, text);
+    return m_store->append(entry, text, m_capacity);
 }
 
 void clsLog::clearLog()

@@ -57,9 +57,6 @@ private:
     template <typename Text>
     bool add(Text text, LogStore::Ending ending);
     static void dropOldSavedLogs(const QString& folder);
-    // False, with nothing written, when the entry does not fit in the store.
-    template <typename Text>
-    bool write(const LogStore::Entry& entry, Text text);
     void advanceColour() { m_colourIndex = static_cast<qint16>((m_colourIndex + 1) % 3); }
 
     LogStore* m_store = nullptr;

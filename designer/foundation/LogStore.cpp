@@ -1,8 +1,9 @@
 #include "LogStore.h"
 
 namespace {
-// Characters of a block of entry texts: a few thousand entries.
-constexpr qsizetype blockCharacters = 64 * 1024;
+// Characters of a block of entry texts: some hundreds of entries, in a block the allocator
+// keeps for the next (a larger one is mapped and unmapped afresh each time).
+constexpr qsizetype blockCharacters = 16 * 1024;
 const QString arrow = QStringLiteral("::>");
 
 QLatin1String endingText(LogStore::Ending ending)

@@ -200,12 +200,11 @@ std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTo
 {
     frmLog& log = frmLog::instance();
     log.startEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
-    const auto store = UndoJournal::rowStore();
     auto owner = findLineWhichOwnsControl(voControl);
     const auto leaveOwner = [&] {
         owner->removeControl(voControl->getId());
-        UndoJournal::backupLineData(interfaceCast<IObject>(voControl), store, undoControlRemovedFromLine,
-                                    owner);
+        UndoJournal::backupLineData(interfaceCast<IObject>(voControl), UndoJournal::rowStore(),
+                                    undoControlRemovedFromLine, owner);
         owner = nullptr;
     };
     if (owner && owner->getLinePosTop() != vsngPosTop)
@@ -231,7 +230,7 @@ std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTo
         log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
         return nullptr;
     }
-    UndoJournal::backupLineData(line, store, undoLineAdded, moLines);
+    UndoJournal::backupLineData(line, UndoJournal::rowStore(), undoLineAdded, moLines);
     addRowEntry(log, QLatin1String("New Line: Id="), line->getLinePosTop(), line->getLineHeight());
     log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
     return line;

@@ -88,8 +88,11 @@ void clsLines::controlLeft(clsLine& voLine, const CaseBlindKey& voId)
 void clsLines::indexTop(clsLine& voLine)
 {
     const float top = voLine.getLinePosTop();
+    // Rows are mostly added top down, as a template is read: then the end is their place.
     if (!std::isnan(top))
-        moRowsByTop.emplace(top, &voLine);
+        moRowsByTop.emplace_hint(!moRowsByTop.empty() && top < moRowsByTop.rbegin()->first ? moRowsByTop.upper_bound(top)
+                                                                                            : moRowsByTop.end(),
+                                 top, &voLine);
     if (voLine.getLineHeight() > msngTallest)
         msngTallest = voLine.getLineHeight();
 }

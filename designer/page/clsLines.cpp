@@ -85,14 +85,27 @@ void clsLines::controlLeft(clsLine& voLine, const CaseBlindKey& voId)
     rows.more.pop_back();
 }
 
+std::vector<clsLines::RowAtTop>::const_iterator clsLines::firstRowAtOrBelow(float vsngTop) const
+{
+    return std::lower_bound(moRowsByTop.cbegin(), moRowsByTop.cend(), vsngTop,
+                            [](const RowAtTop& row, float top) { return row.first < top; });
+}
+
+std::vector<clsLines::RowAtTop>::const_iterator clsLines::firstRowBelow(float vsngTop) const
+{
+    return std::upper_bound(moRowsByTop.cbegin(), moRowsByTop.cend(), vsngTop,
+                            [](float top, const RowAtTop& row) { return top < row.first; });
+}
+
 void clsLines::indexTop(clsLine& voLine)
 {
     const float top = voLine.getLinePosTop();
-    // Rows are mostly added top down, as a template is read: then the end is their place.
-    if (!std::isnan(top))
-        moRowsByTop.emplace_hint(!moRowsByTop.empty() && top < moRowsByTop.rbegin()->first ? moRowsByTop.upper_bound(top)
-                                                                                            : moRowsByTop.end(),
-                                 top, &voLine);
+    if (!std::isnan(top)) {
+        if (moRowsByTop.empty() || !(top < moRowsByTop.back().first))
+            moRowsByTop.emplace_back(top, &voLine);
+        else
+            moRowsByTop.insert(firstRowBelow(top), RowAtTop{top, &voLine});
+    }
     if (voLine.getLineHeight() > msngTallest)
         msngTallest = voLine.getLineHeight();
 }
@@ -101,8 +114,8 @@ void clsLines::unindexTop(clsLine& voLine, float vsngTop)
 {
     if (std::isnan(vsngTop))
         return;
-    auto [first, last] = moRowsByTop.equal_range(vsngTop);
-    for (auto it = first; it != last; ++it)
+    const auto last = firstRowBelow(vsngTop);
+    for (auto it = firstRowAtOrBelow(vsngTop); it != last; ++it)
         if (it->second == &voLine) {
             moRowsByTop.erase(it);
             return;
@@ -135,8 +148,8 @@ std::shared_ptr<clsLine> clsLines::findLastLine(float vsngBottom) const
 {
     if (std::isnan(vsngBottom))
         return nullptr;
-    auto it = moRowsByTop.lower_bound(vsngBottom);
-    if (it == moRowsByTop.begin())
+    auto it = firstRowAtOrBelow(vsngBottom);
+    if (it == moRowsByTop.cbegin())
         return nullptr;
     --it;
     const float top = it->first;
@@ -144,7 +157,7 @@ std::shared_ptr<clsLine> clsLines::findLastLine(float vsngBottom) const
         return nullptr;
     // Of rows at the same top the newest.
     clsLine* found = it->second;
-    while (it != moRowsByTop.begin() && (--it)->first == top)
+    while (it != moRowsByTop.cbegin() && (--it)->first == top)
         if (it->second->mlIndexOrder > found->mlIndexOrder)
             found = it->second;
     return found->shared_from_this();
@@ -169,7 +182,7 @@ std::vector<std::shared_ptr<clsLine>> clsLines::linesWithTopIn(float vsngFrom, f
     std::vector<clsLine*> found;
     if (!(vsngFrom < vsngTo))
         return {};
-    for (auto it = moRowsByTop.lower_bound(vsngFrom); it != moRowsByTop.end() && it->first < vsngTo; ++it)
+    for (auto it = firstRowAtOrBelow(vsngFrom); it != moRowsByTop.cend() && it->first < vsngTo; ++it)
         found.push_back(it->second);
     std::sort(found.begin(), found.end(), [](const clsLine* a, const clsLine* b) { return a->mlIndexOrder > b->mlIndexOrder; });
     std::vector<std::shared_ptr<clsLine>> lines;
@@ -185,7 +198,7 @@ std::shared_ptr<clsLine> clsLines::findLineWhichControlsPosition(float vsngValue
         return nullptr;
     clsLine* found = nullptr;
     // Rows by top from the position upwards, as far as the tallest row reaches.
-    for (auto it = moRowsByTop.upper_bound(vsngValue); it != moRowsByTop.begin();) {
+    for (auto it = firstRowBelow(vsngValue); it != moRowsByTop.cbegin();) {
         --it;
         const float top = it->first;
         if (top + msngTallest <= vsngValue)

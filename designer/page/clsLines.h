@@ -8,7 +8,7 @@
 #include <QHash>
 #include <QString>
 
-#include <map>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -77,8 +77,12 @@ private:
         std::vector<clsLine*> more;
     };
     QHash<CaseBlindKey, RowsOfControl> moRowsOfControl;
-    // NaN tops hold no position and stay out.
-    std::multimap<float, clsLine*> moRowsByTop;
+    // Ordered by top, rows of one top in any order; NaN tops hold no position and stay out.
+    // Contiguous, and filled at its end as a template is read top down.
+    using RowAtTop = std::pair<float, clsLine*>;
+    std::vector<RowAtTop> moRowsByTop;
+    std::vector<RowAtTop>::const_iterator firstRowAtOrBelow(float vsngTop) const;
+    std::vector<RowAtTop>::const_iterator firstRowBelow(float vsngTop) const;
     // The greatest row height seen: how far below a position a row's top may lie.
     float msngTallest = 0.0f;
     quint64 mlAdded = 0;

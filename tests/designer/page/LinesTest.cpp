@@ -91,6 +91,39 @@ TEST_F(LinesTest, ARowFindsItsControlsWithoutRegardToCaseAndKeepsTheirOrder)
     EXPECT_EQ(lines->findLineWhichOwnsControl(label("b")), nullptr);
 }
 
+TEST_F(LinesTest, ARowKeepsTheOrderOfItsControlsWhicheverLeaves)
+{
+    struct Case {
+        QString leaving;
+        QStringList left;
+    };
+    const Case cases[] = {{QStringLiteral("a"), {QStringLiteral("b"), QStringLiteral("c")}},
+                          {QStringLiteral("b"), {QStringLiteral("a"), QStringLiteral("c")}},
+                          {QStringLiteral("c"), {QStringLiteral("a"), QStringLiteral("b")}}};
+    float top = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leaving.toStdString());
+        auto row = rowAt(top, 1, label("a"));
+        top += 2;
+        ASSERT_TRUE(row->addControl(label("b")));
+        ASSERT_TRUE(row->addControl(label("c")));
+        ASSERT_TRUE(row->removeControl(c.leaving));
+        QStringList ids;
+        for (qint32 i = 1; i <= row->getCount(); ++i)
+            ids << row->item(i)->getId();
+        EXPECT_EQ(ids, c.left);
+        for (const QString& id : c.left)
+            EXPECT_EQ(row->item(id)->getId(), id);
+        EXPECT_EQ(row->item(c.leaving), nullptr);
+        ASSERT_TRUE(row->addControl(label(c.leaving)));
+        EXPECT_EQ(row->item(3)->getId(), c.leaving) << "back at the end";
+        for (const QString& id : c.left)
+            ASSERT_TRUE(row->removeControl(id));
+        EXPECT_EQ(row->getCount(), 1);
+        EXPECT_EQ(row->item(1)->getId(), c.leaving);
+    }
+}
+
 TEST_F(LinesTest, MovingTheOnlyControlRemovesItsRowAndJournalsInOrder)
 {
     auto c = label("a");

@@ -93,6 +93,9 @@ std::vector<clsLines::RowAtTop>::const_iterator clsLines::firstRowAtOrBelow(floa
 
 std::vector<clsLines::RowAtTop>::const_iterator clsLines::firstRowBelow(float vsngTop) const
 {
+    // At or below the lowest row, as a template is read top down: the end, without a search.
+    if (moRowsByTop.empty() || !(vsngTop < moRowsByTop.back().first))
+        return moRowsByTop.cend();
     return std::upper_bound(moRowsByTop.cbegin(), moRowsByTop.cend(), vsngTop,
                             [](float top, const RowAtTop& row) { return top < row.first; });
 }
@@ -101,10 +104,7 @@ void clsLines::indexTop(clsLine& voLine)
 {
     const float top = voLine.getLinePosTop();
     if (!std::isnan(top)) {
-        if (moRowsByTop.empty() || !(top < moRowsByTop.back().first))
-            moRowsByTop.emplace_back(top, &voLine);
-        else
-            moRowsByTop.insert(firstRowBelow(top), RowAtTop{top, &voLine});
+        moRowsByTop.insert(firstRowBelow(top), RowAtTop{top, &voLine});
     }
     if (voLine.getLineHeight() > msngTallest)
         msngTallest = voLine.getLineHeight();
@@ -212,15 +212,17 @@ std::shared_ptr<clsLine> clsLines::findLineWhichControlsPosition(float vsngValue
 }
 
 std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTop, bool& vbReturnNewLine,
-                                                                 const std::shared_ptr<IGeneralControl>& voControl)
+                                                                 const std::shared_ptr<IGeneralControl>& voControl,
+                                                                 bool vbJournal)
 {
     frmLog& log = frmLog::instance();
     log.startEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
     auto owner = findLineWhichOwnsControl(voControl);
     const auto leaveOwner = [&] {
         owner->removeControl(voControl->getId());
-        UndoJournal::backupLineData(interfaceCast<IObject>(voControl), UndoJournal::rowStore(),
-                                    undoControlRemovedFromLine, owner);
+        if (vbJournal)
+            UndoJournal::backupLineData(interfaceCast<IObject>(voControl), UndoJournal::rowStore(),
+                                        undoControlRemovedFromLine, owner);
         owner = nullptr;
     };
     if (owner && owner->getLinePosTop() != vsngPosTop)
@@ -246,7 +248,8 @@ std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTo
         log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
         return nullptr;
     }
-    UndoJournal::backupLineData(line, UndoJournal::rowStore(), undoLineAdded, moLines);
+    if (vbJournal)
+        UndoJournal::backupLineData(line, UndoJournal::rowStore(), undoLineAdded, moLines);
     addRowEntry(log, QLatin1String("New Line: Id="), line->getLinePosTop(), line->getLineHeight());
     log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
     return line;

@@ -124,6 +124,26 @@ TEST_F(LinesTest, ARowKeepsTheOrderOfItsControlsWhicheverLeaves)
     }
 }
 
+TEST_F(LinesTest, ARowMadeForAReadIsNotJournalled)
+{
+    struct Case {
+        bool journal;
+        QList<qint32> operations;
+    };
+    float top = 1;
+    for (const Case& c : {Case{true, {undoLineAdded}}, Case{false, {}}}) {
+        SCOPED_TRACE(c.journal);
+        UndoJournal::emptyStores();
+        bool isNew = false;
+        auto row = lines->addLineIfNecessaryForPosition(top, isNew, label(QStringLiteral("c%1").arg(top)), c.journal);
+        top += 2;
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(isNew);
+        EXPECT_EQ(lines->item(row->getId()), row) << "in the list either way";
+        EXPECT_EQ(operations(), c.operations);
+    }
+}
+
 TEST_F(LinesTest, MovingTheOnlyControlRemovesItsRowAndJournalsInOrder)
 {
     auto c = label("a");

@@ -3,6 +3,7 @@
 #include "ControlValues.h"
 #include "ErrorHandling.h"
 #include "LogCategories.h"
+#include "PropertyBase.h"
 #include "SectionIndex.h"
 #include "TreeChildren.h"
 #include "UndoJournal.h"
@@ -102,6 +103,45 @@ std::shared_ptr<IGeneralControl> PageRowLayout::controlInTree(const QString& vsI
     return control(node->getData());
 }
 
+std::shared_ptr<IGeneralControl> PageRowLayout::ancestorAt(const QString& vsId, size_t vlDepth, float& vsngLeft,
+                                                            float& vsngTop)
+{
+    if (vlDepth >= maAncestorHints.size()) {
+        auto found = controlInTree(vsId);
+        if (found) {
+            vsngLeft = left(found);
+            vsngTop = top(found);
+        }
+        return found;
+    }
+    const auto node = moControls->follow(vsId, maAncestorHints[vlDepth], true);
+    if (!node)
+        return nullptr;
+    const auto data = node->getData();
+    AncestorPlace& place = maAncestorPlaces[vlDepth];
+    // Alive, the control remembered is the one under the node when its object is.
+    if (data && data.get() == place.object && place.watchedSets == PropertyBase::watchedSets())
+        if (auto known = place.control.lock()) {
+            vsngLeft = place.left;
+            vsngTop = place.top;
+            return known;
+        }
+    auto found = control(data);
+    if (!found)
+        return nullptr;
+    vsngLeft = left(found);
+    vsngTop = top(found);
+    auto watchedLeft = std::dynamic_pointer_cast<PropertyBase>(found->getPosLeft());
+    auto watchedTop = std::dynamic_pointer_cast<PropertyBase>(found->getPosTop());
+    place = AncestorPlace();
+    if (watchedLeft && watchedTop) {
+        watchedLeft->watch();
+        watchedTop->watch();
+        place = AncestorPlace{found, data.get(), PropertyBase::watchedSets(), vsngLeft, vsngTop};
+    }
+    return found;
+}
+
 std::shared_ptr<IContainer> PageRowLayout::findContainerForPosition(float& vsngLeft, float& vsngTop)
 {
     try {
@@ -159,12 +199,13 @@ void PageRowLayout::calculateAbsolutePosition(const std::shared_ptr<IGeneralCont
         float y = vsngTop;
         QString parentId = required(voControl, source)->getContainerId();
         for (qint32 steps = 0; !parentId.isEmpty() && steps < moControls->getCount(); ++steps) {
-            const size_t depth = size_t(steps);
-            auto parent = controlInTree(parentId, depth < maAncestorHints.size() ? &maAncestorHints[depth] : nullptr);
+            float parentLeft = 0.0f;
+            float parentTop = 0.0f;
+            auto parent = ancestorAt(parentId, size_t(steps), parentLeft, parentTop);
             if (!parent)
                 break;
-            x += left(parent);
-            y += top(parent);
+            x += parentLeft;
+            y += parentTop;
             parentId = parent->getContainerId();
         }
         vsngLeft = x;

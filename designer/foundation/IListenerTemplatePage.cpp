@@ -1,5 +1,19 @@
 #include "IListenerTemplatePage.h"
 
+#include <typeinfo>
+
+namespace {
+// The page's own events are of exactly the class their type names: taken without a search
+// of the class hierarchy, which an event of a derived class still gets.
+template <class T>
+std::shared_ptr<T> eventAs(const std::shared_ptr<IEvent>& voEvent)
+{
+    if (typeid(*voEvent) == typeid(T))
+        return std::static_pointer_cast<T>(voEvent);
+    return std::dynamic_pointer_cast<T>(voEvent);
+}
+} // namespace
+
 bool IListenerTemplatePage::wouldDeliver(IListenerTemplatePage* voListener, qint32 vlEventType)
 {
     return voListener && (vlEventType & voListener->getEventsHandled()) != 0;
@@ -15,7 +29,7 @@ bool IListenerTemplatePage::deliver(IListenerTemplatePage* voListener, const std
     switch (type) {
     case clsEventTemplate::MakeValueRelativeToPage:
     case clsEventTemplate::RequestingTextDimensions:
-        if (auto request = std::dynamic_pointer_cast<clsEventTemplate>(voEvent)) {
+        if (auto request = eventAs<clsEventTemplate>(voEvent)) {
             if (type == clsEventTemplate::MakeValueRelativeToPage)
                 voListener->makeValueRelativeToPage(request);
             else
@@ -24,7 +38,7 @@ bool IListenerTemplatePage::deliver(IListenerTemplatePage* voListener, const std
         }
         return false;
     case clsEventControlPosition::SnapToGrid:
-        if (auto snap = std::dynamic_pointer_cast<clsEventControlPosition>(voEvent)) {
+        if (auto snap = eventAs<clsEventControlPosition>(voEvent)) {
             voListener->controlSnapToGrid(snap);
             return true;
         }

@@ -11,11 +11,19 @@ QTime LocalClock::timeOfDay()
 {
     static qint64 offsetMs = 0;
     static qint64 validUntil = -1;
+    // The local midnight the last read followed: the time of day then needs no division.
+    static qint64 midnight = 0;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now >= validUntil || now < validUntil - quarterHour) {
         offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(now).offsetFromUtc()) * 1000;
         validUntil = (now / quarterHour + 1) * quarterHour;
+        const qint64 local = now + offsetMs;
+        midnight = local - (local % day + day) % day;
     }
-    const qint64 local = ((now + offsetMs) % day + day) % day;
-    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(local));
+    qint64 sinceMidnight = now + offsetMs - midnight;
+    if (sinceMidnight < 0 || sinceMidnight >= day) {
+        midnight += (sinceMidnight < 0 ? -day : day);
+        sinceMidnight = now + offsetMs - midnight;
+    }
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(sinceMidnight));
 }

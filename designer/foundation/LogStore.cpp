@@ -1,6 +1,9 @@
 #include "LogStore.h"
 
 namespace {
+// Characters of a block of entry texts: some hundreds of entries, in a block the allocator
+// keeps for the next (a larger one is mapped and unmapped afresh each time).
+constexpr qsizetype blockCharacters = 16 * 1024;
 const QString arrow = QStringLiteral("::>");
 
 QLatin1String endingText(LogStore::Ending ending)
@@ -11,12 +14,6 @@ QLatin1String endingText(LogStore::Ending ending)
     case LogStore::Ending::None: break;
     }
     return QLatin1String("");
-}
-
-// "HH:mm:ss" for a valid time, nothing otherwise: the length is known without formatting.
-qsizetype timeLength(const QTime& time)
-{
-    return time.isValid() ? 8 : 0;
 }
 
 void appendTime(QString& line, const QTime& time)
@@ -34,7 +31,7 @@ void appendTime(QString& line, const QTime& time)
 
 void appendLine(QString& text, const LogStore::Entry& entry)
 {
-    text.append(QString(entry.indentation, QLatin1Char(' ')));
+    text.resize(text.size() + entry.indentation, QLatin1Char(' '));
     text += entry.text;
     text += endingText(entry.ending);
     text += arrow;
@@ -53,21 +50,23 @@ QString LogStore::lineOf(const Entry& entry)
 
 qsizetype LogStore::lengthOf(const Entry& entry)
 {
-    return entry.indentation + entry.text.size() + endingText(entry.ending).size() + arrow.size() +
-           timeLength(entry.time) + 1;
+    return frameLengthOf(entry) + entry.text.size();
 }
 
-void LogStore::append(Entry entry)
+void LogStore::newBlock(qsizetype n)
 {
-    m_length += lengthOf(entry);
-    m_entries.push_back(std::move(entry));
-    if (m_view)
-        m_view->storeChanged();
+    const qsizetype size = std::max(n, blockCharacters);
+    m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(static_cast<size_t>(size)));
+    m_next = m_blocks.back().get();
+    m_blockFree = size;
 }
 
 void LogStore::clear()
 {
     m_entries.clear();
+    m_blocks.clear();
+    m_blockFree = 0;
+    m_next = nullptr;
     m_length = 0;
     ++m_clears;
     if (m_view)

@@ -1,7 +1,6 @@
 #include "clsLog.h"
 
 #include "LocalClock.h"
-#include "RaisedError.h"
 #include "UtilityGlobal.h"
 
 #include <QDir>
@@ -29,43 +28,29 @@ QTime clsLog::now() const
     return m_clock ? m_clock() : LocalClock::timeOfDay();
 }
 
-void clsLog::write(LogStore::Entry&& entry)
+bool clsLog::addEntry(const QString& text)
 {
-    if (!m_store)
-        throw RaisedError::vb(VbError::ObjectVariableNotSet, QStringLiteral("clsLog"));
-    const qsizetype length = LogStore::lengthOf(entry);
-    if (m_store->length() + length > m_capacity)
-        throw RaisedError::vb(VbError::OutOfMemory, QStringLiteral("clsLog"));
-    m_store->append(std::move(entry));
+    return add(QStringView(text), LogStore::Ending::None);
 }
 
-bool clsLog::addEntry(const QString& text)
+bool clsLog::addEntry(QLatin1StringView text)
 {
     return add(text, LogStore::Ending::None);
 }
 
-bool clsLog::add(const QString& text, LogStore::Ending ending)
+template <typename Text>
+bool clsLog::add(Text text, LogStore::Ending ending)
 {
     if (!m_store)
         return false;
     // The entry keeps the indentation it was built with, also when written again after a
-    // save and clear.
-    LogStore::Entry entry{text, now(), colours[m_colourIndex], m_indentation, ending};
-    try {
-        write(std::move(entry));
+    // save and clear. A full store counts as out of memory: saved, cleared, written again.
+    const LogStore::Entry entry{{}, now(), colours[m_colourIndex], m_indentation, ending};
+    if (m_store->append(entry, text, m_capacity))
         return true;
-    } catch (const RaisedError& e) {
-        if (e.number != VbError::OutOfMemory)
-            return false;
-    }
     saveLog();
     clearLog();
-    try {
-        write(std::move(entry)); // not taken by the first write, which threw
-        return true;
-    } catch (const RaisedError&) {
-        return false;
-    }
+    return m_store->append(entry, text, m_capacity);
 }
 
 void clsLog::clearLog()
@@ -110,7 +95,7 @@ void clsLog::dropOldSavedLogs(const QString& folder)
 void clsLog::startEntryBlock(const QString& text)
 {
     advanceColour();
-    add(text, LogStore::Ending::BlockStart);
+    add(QStringView(text), LogStore::Ending::BlockStart);
     m_indentation += indentStep;
 }
 
@@ -120,6 +105,6 @@ void clsLog::endEntryBlock(const QString& text)
         return;
     m_indentation -= indentStep;
     if (!text.isEmpty())
-        add(text, LogStore::Ending::BlockEnd);
+        add(QStringView(text), LogStore::Ending::BlockEnd);
     advanceColour();
 }

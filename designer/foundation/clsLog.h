@@ -32,6 +32,8 @@ public:
     // False when the entry could not be written; never raises. A full store is saved,
     // cleared and the entry written again, once.
     bool addEntry(const QString& text);
+    // The same for a text built in Latin-1, which needs no conversion beforehand.
+    bool addEntry(QLatin1StringView text);
     // Empties store and indentation; the colour stays.
     void clearLog();
     // Writes the store's text to <log folder>/Log<time with "_" for ":">.log, replacing a
@@ -51,11 +53,10 @@ public:
 
 private:
     QTime now() const;
-    bool add(const QString& text, LogStore::Ending ending);
+    // The text is a QStringView or a QLatin1StringView.
+    template <typename Text>
+    bool add(Text text, LogStore::Ending ending);
     static void dropOldSavedLogs(const QString& folder);
-    // raises 91 without a store, 7 when the store is full
-    // Throws before taking the entry, which then stays the caller's to write again.
-    void write(LogStore::Entry&& entry);
     void advanceColour() { m_colourIndex = static_cast<qint16>((m_colourIndex + 1) % 3); }
 
     LogStore* m_store = nullptr;

@@ -15,6 +15,7 @@ public:
     static void unload();
 
     bool addEntry(const QString& text) { return m_log.addEntry(text); }
+    bool addEntry(QLatin1StringView text) { return m_log.addEntry(text); }
     void clearLog() { m_log.clearLog(); }
     bool saveLog() { return m_log.saveLog(); }
     void startEntryBlock(const QString& text) { m_log.startEntryBlock(text); }

@@ -3,6 +3,7 @@
 #include "ControlValues.h"
 #include "ErrorHandling.h"
 #include "LogCategories.h"
+#include "PropertyBase.h"
 #include "SectionIndex.h"
 #include "TreeChildren.h"
 #include "UndoJournal.h"
@@ -50,7 +51,7 @@ bool comesAfter(const std::shared_ptr<IGeneralControl>& a, const std::shared_ptr
 // of equal places is kept), on places read once. A list already in order, as every file
 // the designer wrote holds, is only checked: the sort would exchange nothing. True when
 // anything was exchanged.
-bool sortInReadingOrder(std::vector<std::shared_ptr<IGeneralControl>>& children)
+bool sortInReadingOrder(std::vector<TreeChild>& children)
 {
     const size_t n = children.size();
     if (n < 2)
@@ -62,7 +63,7 @@ bool sortInReadingOrder(std::vector<std::shared_ptr<IGeneralControl>>& children)
     std::vector<Place> places;
     places.reserve(n);
     for (const auto& child : children)
-        places.push_back({top(child), left(child)});
+        places.push_back({top(child.control), left(child.control)});
     auto after = [&](size_t i, size_t j) {
         return places[i].top > places[j].top || (places[i].top == places[j].top && places[i].left > places[j].left);
     };
@@ -100,6 +101,45 @@ std::shared_ptr<IGeneralControl> PageRowLayout::controlInTree(const QString& vsI
         return nullptr;
     // The cast keeps each class's place of the interface (interfaceCast).
     return control(node->getData());
+}
+
+std::shared_ptr<IGeneralControl> PageRowLayout::ancestorAt(const QString& vsId, size_t vlDepth, float& vsngLeft,
+                                                            float& vsngTop)
+{
+    if (vlDepth >= maAncestorHints.size()) {
+        auto found = controlInTree(vsId);
+        if (found) {
+            vsngLeft = left(found);
+            vsngTop = top(found);
+        }
+        return found;
+    }
+    const auto node = moControls->follow(vsId, maAncestorHints[vlDepth], true);
+    if (!node)
+        return nullptr;
+    const auto data = node->getData();
+    AncestorPlace& place = maAncestorPlaces[vlDepth];
+    // Alive, the control remembered is the one under the node when its object is.
+    if (data && data.get() == place.object && place.watchedSets == PropertyBase::watchedSets())
+        if (auto known = place.control.lock()) {
+            vsngLeft = place.left;
+            vsngTop = place.top;
+            return known;
+        }
+    auto found = control(data);
+    if (!found)
+        return nullptr;
+    vsngLeft = left(found);
+    vsngTop = top(found);
+    auto watchedLeft = std::dynamic_pointer_cast<PropertyBase>(found->getPosLeft());
+    auto watchedTop = std::dynamic_pointer_cast<PropertyBase>(found->getPosTop());
+    place = AncestorPlace();
+    if (watchedLeft && watchedTop) {
+        watchedLeft->watch();
+        watchedTop->watch();
+        place = AncestorPlace{found, data.get(), PropertyBase::watchedSets(), vsngLeft, vsngTop};
+    }
+    return found;
 }
 
 std::shared_ptr<IContainer> PageRowLayout::findContainerForPosition(float& vsngLeft, float& vsngTop)
@@ -159,12 +199,13 @@ void PageRowLayout::calculateAbsolutePosition(const std::shared_ptr<IGeneralCont
         float y = vsngTop;
         QString parentId = required(voControl, source)->getContainerId();
         for (qint32 steps = 0; !parentId.isEmpty() && steps < moControls->getCount(); ++steps) {
-            const size_t depth = size_t(steps);
-            auto parent = controlInTree(parentId, depth < maAncestorHints.size() ? &maAncestorHints[depth] : nullptr);
+            float parentLeft = 0.0f;
+            float parentTop = 0.0f;
+            auto parent = ancestorAt(parentId, size_t(steps), parentLeft, parentTop);
             if (!parent)
                 break;
-            x += left(parent);
-            y += top(parent);
+            x += parentLeft;
+            y += parentTop;
             parentId = parent->getContainerId();
         }
         vsngLeft = x;
@@ -211,30 +252,38 @@ void PageRowLayout::orderControls()
     // What every leaf control writes: built once.
     const QString noChildren = QStringLiteral(" NumberOfChildren=0");
     try {
-        std::vector<QString> pending;
+        // Each control by its id, as the tree finds it, with the node it was last found at.
+        struct Pending {
+            QString id;
+            std::weak_ptr<clsTreeNode> hint;
+        };
+        std::vector<Pending> pending;
         if (moControls->getCount() > 0)
-            pending.push_back(moControls->getRootNodeKey());
+            pending.push_back({moControls->getRootNodeKey(), {}});
         while (!pending.empty()) {
-            const QString parentId = pending.back();
+            Pending current = std::move(pending.back());
             pending.pop_back();
-            auto children = childrenOf(*moControls, parentId);
+            const auto node = moControls->follow(current.id, current.hint, true);
+            auto children = node ? childNodesOf(*moControls, *node) : std::vector<TreeChild>();
             const qsizetype n = static_cast<qsizetype>(children.size());
             if (n == 0)
                 log.addEntry(noChildren);
             else
                 log.addEntry(QLatin1String(" NumberOfChildren=") % QString::number(n));
             if (n > 0)
-                log.addEntry(QLatin1String(" CurrentControlByChild=") % children.front()->getContainerId() %
-                             QLatin1String(" CurrentControlByControlParent=") % parentId);
-            const bool exchanged = sortInReadingOrder(children);
-            QStringList ids;
-            ids.reserve(n);
-            for (const auto& child : children)
-                ids << child->getId();
-            if (exchanged)
-                relinkChildren(parentId, ids, QStringLiteral("Some Child Was Moved:clsTemplatePage.orderControls()"));
-            for (qsizetype i = n - 1; i >= 0; --i)
-                pending.push_back(ids[i]);
+                log.addEntry(QLatin1String(" CurrentControlByChild=") % children.front().control->getContainerId() %
+                             QLatin1String(" CurrentControlByControlParent=") % current.id);
+            if (sortInReadingOrder(children)) {
+                QStringList ids;
+                ids.reserve(n);
+                for (const auto& child : children)
+                    ids << child.control->getId();
+                relinkChildren(current.id, ids, QStringLiteral("Some Child Was Moved:clsTemplatePage.orderControls()"));
+            }
+            for (qsizetype i = n - 1; i >= 0; --i) {
+                const TreeChild& child = children[static_cast<size_t>(i)];
+                pending.push_back({child.control->getId(), child.node});
+            }
         }
     } catch (...) {
         RaisedError caught = RaisedError::current(source);
@@ -638,7 +687,7 @@ std::shared_ptr<clsLine> PageRowLayout::updateLinesInformation(const std::shared
     float absoluteTop = vsngY;
     getAbsolutePositionOfControl(voControl, pageX, absoluteTop);
     bool newRow = false;
-    auto row = required(moLines->addLineIfNecessaryForPosition(absoluteTop, newRow, voControl), source);
+    auto row = required(moLines->addLineIfNecessaryForPosition(absoluteTop, newRow, voControl, false), source);
     row->addControl(voControl);
     QString text = required(leaf(voControl), source)->getValueAsFormattedString();
     if (text.isEmpty())

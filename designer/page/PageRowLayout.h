@@ -66,7 +66,8 @@ public:
     // Attaches the control to the row at its absolute top while designing.
     std::shared_ptr<clsLine> updateLinesInformation2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
                                                      float& vsngY, float& vsngReturnAbsoluteParentTop);
-    // Attaches the control to its row while a template is read: no snapshots, no snapping.
+    // Attaches the control to its row while a template is read: no snapshots, no snapping,
+    // nothing journalled (a read is no edit to take back).
     std::shared_ptr<clsLine> updateLinesInformation(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
                                                     float& vsngY, float& vsngWidth, float& vsngHeight);
     // Pushes the rows below a grown row down inside its section; false when there is no room.
@@ -132,4 +133,17 @@ private:
     // The ancestors of the control last placed, nearest first: its siblings, placed next,
     // have the same.
     std::array<std::weak_ptr<clsTreeNode>, 4> maAncestorHints;
+    // The place read of each of them: it holds while the same control is under the node and
+    // no watched property was set (their left and top are watched).
+    struct AncestorPlace {
+        std::weak_ptr<IGeneralControl> control;
+        const IObject* object = nullptr;
+        quint64 watchedSets = 0;
+        float left = 0.0f;
+        float top = 0.0f;
+    };
+    std::array<AncestorPlace, 4> maAncestorPlaces;
+    // The control under the key and its left and top, through the hint and place of an
+    // ancestor's depth; nullptr when no control is under the key.
+    std::shared_ptr<IGeneralControl> ancestorAt(const QString& vsId, size_t vlDepth, float& vsngLeft, float& vsngTop);
 };

@@ -1,9 +1,11 @@
 #include "TraceText.h"
 
 #include "Variant.h"
+#include "frmLog.h"
 
 #include <QStringBuilder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -34,11 +36,17 @@ QString traceNumber(qint32 value)
     return QString::number(value);
 }
 
-QString traceRow(QLatin1String vsLead, float vsngTop, float vsngHeight)
+bool addRowEntry(frmLog& voLog, QLatin1String vsLead, float vsngTop, float vsngHeight)
 {
     WholeDigits top;
     WholeDigits height;
-    if (top.read(vsngTop) && height.read(vsngHeight))
-        return vsLead % top.view() % QLatin1String("Height=") % height.view();
-    return vsLead % traceNumber(vsngTop) % QLatin1String("Height=") % traceNumber(vsngHeight);
+    const QLatin1String middle("Height=");
+    if (!top.read(vsngTop) || !height.read(vsngHeight) || vsLead.size() > 64)
+        return voLog.addEntry(vsLead % traceNumber(vsngTop) % middle % traceNumber(vsngHeight));
+    char text[64 + 7 + 2 * sizeof WholeDigits::text];
+    char* end = std::copy(vsLead.begin(), vsLead.end(), text);
+    end = std::copy(top.text, top.text + top.size, end);
+    end = std::copy(middle.begin(), middle.end(), end);
+    end = std::copy(height.text, height.text + height.size, end);
+    return voLog.addEntry(QLatin1StringView(text, end - text));
 }

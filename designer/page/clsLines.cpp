@@ -85,11 +85,27 @@ void clsLines::controlLeft(clsLine& voLine, const CaseBlindKey& voId)
     rows.more.pop_back();
 }
 
+std::vector<clsLines::RowAtTop>::const_iterator clsLines::firstRowAtOrBelow(float vsngTop) const
+{
+    return std::lower_bound(moRowsByTop.cbegin(), moRowsByTop.cend(), vsngTop,
+                            [](const RowAtTop& row, float top) { return row.first < top; });
+}
+
+std::vector<clsLines::RowAtTop>::const_iterator clsLines::firstRowBelow(float vsngTop) const
+{
+    // At or below the lowest row, as a template is read top down: the end, without a search.
+    if (moRowsByTop.empty() || !(vsngTop < moRowsByTop.back().first))
+        return moRowsByTop.cend();
+    return std::upper_bound(moRowsByTop.cbegin(), moRowsByTop.cend(), vsngTop,
+                            [](float top, const RowAtTop& row) { return top < row.first; });
+}
+
 void clsLines::indexTop(clsLine& voLine)
 {
     const float top = voLine.getLinePosTop();
-    if (!std::isnan(top))
-        moRowsByTop.emplace(top, &voLine);
+    if (!std::isnan(top)) {
+        moRowsByTop.insert(firstRowBelow(top), RowAtTop{top, &voLine});
+    }
     if (voLine.getLineHeight() > msngTallest)
         msngTallest = voLine.getLineHeight();
 }
@@ -98,8 +114,8 @@ void clsLines::unindexTop(clsLine& voLine, float vsngTop)
 {
     if (std::isnan(vsngTop))
         return;
-    auto [first, last] = moRowsByTop.equal_range(vsngTop);
-    for (auto it = first; it != last; ++it)
+    const auto last = firstRowBelow(vsngTop);
+    for (auto it = firstRowAtOrBelow(vsngTop); it != last; ++it)
         if (it->second == &voLine) {
             moRowsByTop.erase(it);
             return;
@@ -132,8 +148,8 @@ std::shared_ptr<clsLine> clsLines::findLastLine(float vsngBottom) const
 {
     if (std::isnan(vsngBottom))
         return nullptr;
-    auto it = moRowsByTop.lower_bound(vsngBottom);
-    if (it == moRowsByTop.begin())
+    auto it = firstRowAtOrBelow(vsngBottom);
+    if (it == moRowsByTop.cbegin())
         return nullptr;
     --it;
     const float top = it->first;
@@ -141,7 +157,7 @@ std::shared_ptr<clsLine> clsLines::findLastLine(float vsngBottom) const
         return nullptr;
     // Of rows at the same top the newest.
     clsLine* found = it->second;
-    while (it != moRowsByTop.begin() && (--it)->first == top)
+    while (it != moRowsByTop.cbegin() && (--it)->first == top)
         if (it->second->mlIndexOrder > found->mlIndexOrder)
             found = it->second;
     return found->shared_from_this();
@@ -166,7 +182,7 @@ std::vector<std::shared_ptr<clsLine>> clsLines::linesWithTopIn(float vsngFrom, f
     std::vector<clsLine*> found;
     if (!(vsngFrom < vsngTo))
         return {};
-    for (auto it = moRowsByTop.lower_bound(vsngFrom); it != moRowsByTop.end() && it->first < vsngTo; ++it)
+    for (auto it = firstRowAtOrBelow(vsngFrom); it != moRowsByTop.cend() && it->first < vsngTo; ++it)
         found.push_back(it->second);
     std::sort(found.begin(), found.end(), [](const clsLine* a, const clsLine* b) { return a->mlIndexOrder > b->mlIndexOrder; });
     std::vector<std::shared_ptr<clsLine>> lines;
@@ -182,7 +198,7 @@ std::shared_ptr<clsLine> clsLines::findLineWhichControlsPosition(float vsngValue
         return nullptr;
     clsLine* found = nullptr;
     // Rows by top from the position upwards, as far as the tallest row reaches.
-    for (auto it = moRowsByTop.upper_bound(vsngValue); it != moRowsByTop.begin();) {
+    for (auto it = firstRowBelow(vsngValue); it != moRowsByTop.cbegin();) {
         --it;
         const float top = it->first;
         if (top + msngTallest <= vsngValue)
@@ -196,16 +212,17 @@ std::shared_ptr<clsLine> clsLines::findLineWhichControlsPosition(float vsngValue
 }
 
 std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTop, bool& vbReturnNewLine,
-                                                                 const std::shared_ptr<IGeneralControl>& voControl)
+                                                                 const std::shared_ptr<IGeneralControl>& voControl,
+                                                                 bool vbJournal)
 {
     frmLog& log = frmLog::instance();
     log.startEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
-    const auto store = UndoJournal::rowStore();
     auto owner = findLineWhichOwnsControl(voControl);
     const auto leaveOwner = [&] {
         owner->removeControl(voControl->getId());
-        UndoJournal::backupLineData(interfaceCast<IObject>(voControl), store, undoControlRemovedFromLine,
-                                    owner);
+        if (vbJournal)
+            UndoJournal::backupLineData(interfaceCast<IObject>(voControl), UndoJournal::rowStore(),
+                                        undoControlRemovedFromLine, owner);
         owner = nullptr;
     };
     if (owner && owner->getLinePosTop() != vsngPosTop)
@@ -217,7 +234,7 @@ std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTo
         leaveOwner();
     if (found) {
         vbReturnNewLine = false;
-        log.addEntry(traceRow(QLatin1String("Already Exists:Line Id="), found->getLinePosTop(), found->getLineHeight()));
+        addRowEntry(log, QLatin1String("Already Exists:Line Id="), found->getLinePosTop(), found->getLineHeight());
         log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
         return found;
     }
@@ -231,8 +248,9 @@ std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTo
         log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
         return nullptr;
     }
-    UndoJournal::backupLineData(line, store, undoLineAdded, moLines);
-    log.addEntry(traceRow(QLatin1String("New Line: Id="), line->getLinePosTop(), line->getLineHeight()));
+    if (vbJournal)
+        UndoJournal::backupLineData(line, UndoJournal::rowStore(), undoLineAdded, moLines);
+    addRowEntry(log, QLatin1String("New Line: Id="), line->getLinePosTop(), line->getLineHeight());
     log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
     return line;
 }
@@ -257,6 +275,6 @@ void clsLines::removeLine(const std::shared_ptr<clsLine>& voLine)
     detach(voLine);
     frmLog& log = frmLog::instance();
     log.startEntryBlock(QStringLiteral("clsLines.removeLine()"));
-    log.addEntry(traceRow(QLatin1String("Line Id="), voLine->getLinePosTop(), voLine->getLineHeight()));
+    addRowEntry(log, QLatin1String("Line Id="), voLine->getLinePosTop(), voLine->getLineHeight());
     log.endEntryBlock(QStringLiteral("clsLines.removeLine()"));
 }

@@ -8,7 +8,7 @@
 #include <QHash>
 #include <QString>
 
-#include <map>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -18,7 +18,8 @@ class clsLine;
 // The text rows of one template page, in the order they were added. Where rows overlap the
 // newer one wins. A row leaves the list as soon as its last control leaves it. Every row
 // added or removed, and every control detached here, is recorded in the row store of the
-// undo journal. Always held by a shared_ptr: its rows refer back to it.
+// undo journal (but where addLineIfNecessaryForPosition is told otherwise). Always held by a
+// shared_ptr: its rows refer back to it.
 //
 // Rows are found through two indexes, kept up to date by the rows themselves (they tell the
 // list of every control and geometry change): the rows of each control id, and the rows
@@ -37,8 +38,11 @@ public:
     std::shared_ptr<clsLine> findLineWhichControlsPosition(float vsngValue) const;
     // Takes the control off any row other than the one holding the position and answers that
     // row, made (height 0, without the control) when there is none; vbReturnNewLine says which.
+    // Without vbJournal the row made and the control taken off are not journalled: a template
+    // being read, whose records the reader drops when it is done.
     std::shared_ptr<clsLine> addLineIfNecessaryForPosition(float vsngPosTop, bool& vbReturnNewLine,
-                                                           const std::shared_ptr<IGeneralControl>& voControl);
+                                                           const std::shared_ptr<IGeneralControl>& voControl,
+                                                           bool vbJournal = true);
     // The rows whose top lies in [vsngFrom, vsngTo), the newest first.
     std::vector<std::shared_ptr<clsLine>> linesWithTopIn(float vsngFrom, float vsngTo) const;
     std::shared_ptr<clsLine> item(qint32 vlPosition) const;
@@ -77,8 +81,12 @@ private:
         std::vector<clsLine*> more;
     };
     QHash<CaseBlindKey, RowsOfControl> moRowsOfControl;
-    // NaN tops hold no position and stay out.
-    std::multimap<float, clsLine*> moRowsByTop;
+    // Ordered by top, rows of one top in any order; NaN tops hold no position and stay out.
+    // Contiguous, and filled at its end as a template is read top down.
+    using RowAtTop = std::pair<float, clsLine*>;
+    std::vector<RowAtTop> moRowsByTop;
+    std::vector<RowAtTop>::const_iterator firstRowAtOrBelow(float vsngTop) const;
+    std::vector<RowAtTop>::const_iterator firstRowBelow(float vsngTop) const;
     // The greatest row height seen: how far below a position a row's top may lie.
     float msngTallest = 0.0f;
     quint64 mlAdded = 0;

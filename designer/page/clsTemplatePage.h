@@ -119,6 +119,7 @@ public:
                            bool vbUpdateLineInformation, bool& vbRaiseEvent);
     std::shared_ptr<clsLine> updateLinesInformation2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
                                                      float& vsngY, float& vsngReturnAbsoluteParentTop);
+    // For the reader: a control read onto its row, with nothing journalled.
     std::shared_ptr<clsLine> updateLinesInformation(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
                                                     float& vsngY, float& vsngWidth, float& vsngHeight);
     bool updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop);

@@ -3,11 +3,11 @@
 #include "IListenerTemplatePage.h"
 
 #include <QFontMetrics>
-#include <QHash>
 #include <QImage>
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 // Measures text for a template page while a template file is read, in the printer font
@@ -35,23 +35,23 @@ public:
     void setUnit(qint32 veValue) override;
 
 private:
-    // A font's metrics with the line height, which every measurement asks for.
+    class SharedFont;
+    // A font-size code's font: what the process has measured of it, and this measurer's
+    // metrics, made only to measure what the process has not.
     struct Font {
-        explicit Font(const QFontMetrics& voMetrics) : metrics(voMetrics), height(voMetrics.height()) {}
-        QFontMetrics metrics;
-        int height;
+        std::shared_ptr<SharedFont> shared;
+        std::optional<QFontMetrics> metrics;
     };
-    // The metrics of a font-size code, made once; a code out of the table is measured afresh.
-    const Font& fontFor(qint32 veFontSize);
-    int advanceOf(qint32 veFontSize, const QFontMetrics& voMetrics, QStringView vsCharacter);
+    Font& fontFor(qint32 veFontSize);
+    int advanceOf(Font& voFont, char32_t vcCharacter);
+    QFontMetrics makeMetrics(qreal vdPoints) const;
 
     qint32 mlScaleUnit = 1;
     // The memory surface that fixes the resolution of the measurements.
     QImage moSurface;
-    std::array<std::optional<Font>, 3> moFonts;
-    std::optional<Font> moOtherFont;
-    // Advances by font-size code and character (one code unit, or a surrogate pair).
-    std::array<QHash<char32_t, int>, 3> moAdvances;
+    std::array<Font, 3> moFonts;
+    // A code out of the table, measured afresh each time.
+    Font moOtherFont;
     // The size of "X" last answered, for the font-size code, unit and rounding it was
     // measured in: a read asks for it with every control, nearly always alike.
     struct Cell {

@@ -124,6 +124,19 @@ TEST(TemplatePageEvents, DeliveryFollowsTheListenersMask)
     EXPECT_TRUE(all.calls.isEmpty());
 }
 
+TEST(TemplatePageEvents, OnlyEventsOfTheRequestClassesReachTheirMembers)
+{
+    struct DerivedRequest : clsEventTemplate {};
+    RecordingPageListener all(-1);
+    auto foreign = std::make_shared<clsEventNonContainer>(); // type 2 too, of another class
+    foreign->init(clsEventNonContainer::TextDimensions, std::make_shared<FakeLeaf>());
+    EXPECT_FALSE(IListenerTemplatePage::deliver(&all, foreign));
+    auto derived = std::make_shared<DerivedRequest>();
+    derived->init(clsEventTemplate::RequestingTextDimensions, nullptr);
+    EXPECT_TRUE(IListenerTemplatePage::deliver(&all, derived));
+    EXPECT_EQ(all.calls, QStringList{QStringLiteral("text")});
+}
+
 TEST(TemplatePageEvents, RequestRecordDefaults)
 {
     clsEventTemplate e;

@@ -167,6 +167,46 @@ TEST_F(LogTest, AFullStoreIsSavedClearedAndTheEntryWrittenAgain)
     EXPECT_FALSE(log.addEntry(QStringLiteral("never fits")));
 }
 
+TEST_F(LogTest, EntriesKeepTheirTextsWhateverTheyCameAs)
+{
+    // Texts of every length and kind, past the size of the store's blocks of characters:
+    // each line must read back as written, however many were written after it.
+    const QString wide = QStringLiteral("\u00e9\u4e2d\U0001D11E");
+    const QString huge(70000, QLatin1Char('h'));
+    const char latin[] = "caf\xe9 row";
+    std::vector<QString> expected;
+    for (int round = 0; round < 600; ++round) {
+        log.addEntry(wide + QString::number(round));
+        expected.push_back(wide + QString::number(round));
+        log.addEntry(QLatin1StringView(latin));
+        expected.push_back(QString::fromLatin1(latin));
+        log.addEntry(QString());
+        expected.push_back(QString());
+        if (round % 200 == 0) {
+            log.addEntry(huge);
+            expected.push_back(huge);
+        }
+    }
+    const QStringList all = lines();
+    ASSERT_EQ(all.size(), qsizetype(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(all[qsizetype(i)], expected[i] + QStringLiteral("::>09:05:07")) << i;
+    EXPECT_EQ(store.length(), store.toPlainText().size());
+}
+
+TEST_F(LogTest, ALatinTextThatDoesNotFitIsWrittenAfterTheSave)
+{
+    QTemporaryDir state;
+    ScopedEnv env("XDG_STATE_HOME", state.path().toUtf8()); // no log folder: the save fails, the clear holds
+    log.setCapacity(40);
+    log.addEntry(QStringLiteral("first entry")); // 23 characters
+    EXPECT_TRUE(log.addEntry(QLatin1StringView("second entry"))); // 24: the store is saved and cleared
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("second entry::>09:05:07")});
+    log.setCapacity(5);
+    EXPECT_FALSE(log.addEntry(QLatin1StringView("never fits")));
+    EXPECT_EQ(lines(), QStringList{}) << "cleared for it, then still too long";
+}
+
 TEST_F(LogTest, WithoutAStoreNothingIsWritten)
 {
     clsLog unbound;

@@ -9,6 +9,7 @@
 #include "clsObjectList.h"
 #include "clsTree.h"
 #include "clsUndo.h"
+#include "frmLog.h"
 
 #include <QList>
 
@@ -88,6 +89,59 @@ TEST_F(LinesTest, ARowFindsItsControlsWithoutRegardToCaseAndKeepsTheirOrder)
     EXPECT_EQ(row->item(3), nullptr);
     EXPECT_EQ(lines->findLineWhichOwnsControl(label("C")), row);
     EXPECT_EQ(lines->findLineWhichOwnsControl(label("b")), nullptr);
+}
+
+TEST_F(LinesTest, ARowKeepsTheOrderOfItsControlsWhicheverLeaves)
+{
+    struct Case {
+        QString leaving;
+        QStringList left;
+    };
+    const Case cases[] = {{QStringLiteral("a"), {QStringLiteral("b"), QStringLiteral("c")}},
+                          {QStringLiteral("b"), {QStringLiteral("a"), QStringLiteral("c")}},
+                          {QStringLiteral("c"), {QStringLiteral("a"), QStringLiteral("b")}}};
+    float top = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leaving.toStdString());
+        auto row = rowAt(top, 1, label("a"));
+        top += 2;
+        ASSERT_TRUE(row->addControl(label("b")));
+        ASSERT_TRUE(row->addControl(label("c")));
+        ASSERT_TRUE(row->removeControl(c.leaving));
+        QStringList ids;
+        for (qint32 i = 1; i <= row->getCount(); ++i)
+            ids << row->item(i)->getId();
+        EXPECT_EQ(ids, c.left);
+        for (const QString& id : c.left)
+            EXPECT_EQ(row->item(id)->getId(), id);
+        EXPECT_EQ(row->item(c.leaving), nullptr);
+        ASSERT_TRUE(row->addControl(label(c.leaving)));
+        EXPECT_EQ(row->item(3)->getId(), c.leaving) << "back at the end";
+        for (const QString& id : c.left)
+            ASSERT_TRUE(row->removeControl(id));
+        EXPECT_EQ(row->getCount(), 1);
+        EXPECT_EQ(row->item(1)->getId(), c.leaving);
+    }
+}
+
+TEST_F(LinesTest, ARowMadeForAReadIsNotJournalled)
+{
+    struct Case {
+        bool journal;
+        QList<qint32> operations;
+    };
+    float top = 1;
+    for (const Case& c : {Case{true, {undoLineAdded}}, Case{false, {}}}) {
+        SCOPED_TRACE(c.journal);
+        UndoJournal::emptyStores();
+        bool isNew = false;
+        auto row = lines->addLineIfNecessaryForPosition(top, isNew, label(QStringLiteral("c%1").arg(top)), c.journal);
+        top += 2;
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(isNew);
+        EXPECT_EQ(lines->item(row->getId()), row) << "in the list either way";
+        EXPECT_EQ(operations(), c.operations);
+    }
 }
 
 TEST_F(LinesTest, MovingTheOnlyControlRemovesItsRowAndJournalsInOrder)
@@ -242,6 +296,16 @@ TEST_F(LinesTest, RowsOutliveTheirListInUndoRecords)
     EXPECT_TRUE(row->addControl(a));
 }
 
+// The text of the row entry written to the trace log.
+QString rowEntryText(QLatin1String lead, float top, float height)
+{
+    frmLog& log = frmLog::instance();
+    log.clearLog();
+    EXPECT_TRUE(addRowEntry(log, lead, top, height));
+    const LogStore& store = *log.rtbLog();
+    return store.entryCount() == 1 ? store.entry(0).text.toString() : QString();
+}
+
 TEST(TraceRowTest, WritesBothNumbersAsTheirTextForms)
 {
     RegionalSettings comma = RegionalSettings::english();
@@ -251,9 +315,9 @@ TEST(TraceRowTest, WritesBothNumbersAsTheirTextForms)
                             std::nanf("")};
     for (float top : values)
         for (float height : {1.0f, 0.5f})
-            EXPECT_EQ(traceRow(QLatin1String("Line Id="), top, height),
+            EXPECT_EQ(rowEntryText(QLatin1String("Line Id="), top, height),
                       QStringLiteral("Line Id=") + traceNumber(top) + QStringLiteral("Height=") + traceNumber(height))
                 << top << " " << height;
-    EXPECT_EQ(traceRow(QLatin1String("New Line: Id="), 12.0f, 1.0f), QStringLiteral("New Line: Id=12Height=1"));
-    EXPECT_EQ(traceRow(QLatin1String("Id="), 1.5f, 1.0f), QStringLiteral("Id=1,5Height=1"));
+    EXPECT_EQ(rowEntryText(QLatin1String("New Line: Id="), 12.0f, 1.0f), QStringLiteral("New Line: Id=12Height=1"));
+    EXPECT_EQ(rowEntryText(QLatin1String("Id="), 1.5f, 1.0f), QStringLiteral("Id=1,5Height=1"));
 }

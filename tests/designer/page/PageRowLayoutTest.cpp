@@ -582,3 +582,50 @@ TEST_F(PageTest, AbsolutePositionFollowsASectionMadeInPlaceOfADeletedOne)
     page->calculateAbsolutePosition(d, x, y);
     EXPECT_FLOAT_EQ(y, 8);
 }
+
+TEST_F(PageTest, AbsolutePositionFollowsEveryAncestorThatMoves)
+{
+    // The places read of a control's ancestors are kept for its siblings: each change of an
+    // ancestor's place must show in the next answer, at every depth.
+    auto top = root();
+    auto outer = section(3);
+    auto c = leaf(0, 4);
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->getContainerId(), outer->getId());
+    ASSERT_EQ(outer->getContainerId(), top->getId());
+    // The sum the layout must answer, read afresh up the tree.
+    auto expected = [&] {
+        float x = leftOf(c), y = topOf(c);
+        for (auto p = c; !p->getContainerId().isEmpty();) {
+            p = ControlValues::control(page->getControls()->item(p->getContainerId())->getData());
+            x += leftOf(p);
+            y += topOf(p);
+        }
+        return std::pair{x, y};
+    };
+    auto answered = [&] {
+        float x = leftOf(c), y = topOf(c);
+        page->calculateAbsolutePosition(c, x, y);
+        return std::pair{x, y};
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing moves", [] {}},
+        {"the section moves down", [&] { ControlValues::put(outer->getPosTop(), topOf(outer) + 2); }},
+        {"the section moves right", [&] { ControlValues::put(outer->getPosLeft(), leftOf(outer) + 1); }},
+        {"the root moves", [&] { ControlValues::put(top->getPosTop(), topOf(top) + 5); }},
+        {"the control moves", [&] { ControlValues::put(c->getPosTop(), topOf(c) + 1); }},
+    };
+    auto before = answered();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const auto now = answered();
+        EXPECT_EQ(now, expected());
+        EXPECT_EQ(now == before, std::string(step.what) == "nothing moves");
+        before = now;
+    }
+}

@@ -3,7 +3,14 @@
 #include "clsEventTemplate.h"
 #include "clsUtilities.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 struct Size {
@@ -96,5 +103,64 @@ TEST(frmListener, TheCharacterCellFollowsTheFontTheUnitAndTheRounding)
         const Size answered = ask(reused, step);
         EXPECT_EQ(answered.width, expected.width) << step.unit << " " << step.fontSize << " " << step.round;
         EXPECT_EQ(answered.height, expected.height) << step.unit << " " << step.fontSize << " " << step.round;
+    }
+}
+
+TEST(frmListener, LinesEndAtALineFeedWithOrWithoutTheReturnBeforeIt)
+{
+    frmListener form;
+    const float cell = measure(form, 0, QStringLiteral("X"), false).width;
+    const float line = measure(form, 0, QStringLiteral("X"), false).height;
+    const float ret = measure(form, 0, QStringLiteral("\r"), false).width;
+    ASSERT_GT(ret, 0.0f) << "a return that takes no room would show nothing of where it is counted";
+    struct Case {
+        QString text;
+        float width;
+        qint32 lines;
+    };
+    const Case cases[] = {{QString(), 0, 1},
+                          {QStringLiteral("\n"), 0, 2},
+                          {QStringLiteral("AB\r\nC"), 2 * cell, 2},
+                          {QStringLiteral("A\rB"), 2 * cell + ret, 1},
+                          {QStringLiteral("A\r\r\nBCD\r"), std::max(cell + ret, 3 * cell + ret), 2},
+                          {QStringLiteral("ABC\n\r\n"), 3 * cell, 3},
+                          {QStringLiteral("\U0001D11E\nA"), measure(form, 0, QStringLiteral("\U0001D11E"), false).width, 2}};
+    for (const Case& c : cases) {
+        const Size size = measure(form, 0, c.text, false);
+        EXPECT_EQ(size.width, c.width) << c.text.toStdString();
+        EXPECT_EQ(size.height, line * c.lines) << c.text.toStdString();
+    }
+}
+
+TEST(frmListener, EveryMeasurerAnswersWhatTheFontItselfMeasures)
+{
+    // Measurers share what the process has measured: later ones, and ones made after the
+    // installed fonts changed, must still answer each size's own metrics.
+    QImage surface(1, 1, QImage::Format_RGB32);
+    surface.setDotsPerMeterX(qRound(96 / 0.0254));
+    surface.setDotsPerMeterY(qRound(96 / 0.0254));
+    auto metricsOf = [&](qint32 fontSize) {
+        QFont font(QStringLiteral("Courier New"));
+        font.setPointSizeF(clsUtilities::instance()->getRealFontSize(fontSize));
+        return QFontMetrics(font, &surface);
+    };
+    struct Case {
+        qint32 fontSize;
+        QString character;
+    };
+    const Case cases[] = {{0, QStringLiteral("W")},          {1, QStringLiteral("W")},
+                          {2, QStringLiteral("W")},          {0, QStringLiteral("\u00e9")},
+                          {1, QStringLiteral("\u20ac")},     {0, QStringLiteral("\u4e2d")},
+                          {0, QStringLiteral("\U0001D11E")}, {2, QStringLiteral("\U0001D11E")}};
+    for (int round = 0; round < 3; ++round) {
+        if (round == 2)
+            emit qGuiApp->fontDatabaseChanged();
+        frmListener form;
+        for (const Case& c : cases) {
+            const QFontMetrics metrics = metricsOf(c.fontSize);
+            const Size size = measure(form, c.fontSize, c.character + QLatin1Char('\n') + c.character, false);
+            EXPECT_EQ(size.width, metrics.horizontalAdvance(c.character) * 15.0f) << round << " " << c.fontSize;
+            EXPECT_EQ(size.height, metrics.height() * 2 * 15.0f) << round << " " << c.fontSize;
+        }
     }
 }

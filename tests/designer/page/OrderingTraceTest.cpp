@@ -26,7 +26,7 @@ protected:
         QStringList texts;
         LogStore* store = frmLog::instance().rtbLog();
         for (qsizetype i = 0; i < store->entryCount(); ++i)
-            texts << store->entry(i).text;
+            texts << store->entry(i).text.toString();
         return texts;
     }
     QStringList childIds(const std::shared_ptr<IGeneralControl>& parent)

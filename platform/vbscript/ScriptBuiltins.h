@@ -13,7 +13,8 @@
 // What a built-in function may use of its engine.
 struct ScriptCallContext {
     const ScriptLimits& limits;
-    const std::function<QDateTime()>& clock; // the local date and time for Date, Time and Now
+    const std::function<QDateTime()>& clock; // the local date and time for Date, Time, Now and Timer
+    quint32& randomSeed; // Rnd's 24-bit state, one per engine
 };
 
 // The arguments of one call, evaluated into the caller's own storage.
@@ -57,11 +58,19 @@ namespace ScriptFunctionSets {
 void addConversionAndMath(ScriptBuiltins::Table& table);
 void addText(ScriptBuiltins::Table& table);
 void addDate(ScriptBuiltins::Table& table);
+void addArrays(ScriptBuiltins::Table& table);
+
+void add(ScriptBuiltins::Table& table, const char* name, int minArgs, int maxArgs, ScriptBuiltin::Function f);
 
 [[noreturn]] void invalidCall(); // 5
 qint32 longArg(const Variant& v); // Null: 94
 QString textArg(const Variant& v); // Null: 94
+bool boolArg(const Variant& v); // Null: 94
 bool anyNull(const ScriptArgs& args);
+// The compare argument at index: 0 binary (also when left out), 1 text; anything else 5.
+Qt::CaseSensitivity compareMode(const ScriptArgs& args, int index);
 // 14 for a string the limits do not allow, before it is built.
 void checkLength(qint64 length, const ScriptCallContext& context);
+// a(i): 13 for no array, 9 for an index outside it or other than one index.
+Variant element(const Variant& array, const ScriptArgs& indices);
 } // namespace ScriptFunctionSets

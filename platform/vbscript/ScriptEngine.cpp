@@ -116,6 +116,7 @@ Variant ScriptEngine::eval(const ScriptNode& n)
     case ScriptNode::Kind::Name: return evalName(n);
     case ScriptNode::Kind::Member: return evalMember(n);
     case ScriptNode::Kind::Chain: return evalChain(n);
+    case ScriptNode::Kind::Index: return evalIndex(n);
     case ScriptNode::Kind::Unary: {
         const Variant v = eval(*n.operand);
         return stamped([&] {
@@ -197,12 +198,21 @@ Variant ScriptEngine::evalName(const ScriptNode& n)
         QVarLengthArray<Variant, 4> args;
         for (const auto& a : n.args)
             args.append(eval(*a));
-        const ScriptCallContext context{m_limits, m_clock};
+        const ScriptCallContext context{m_limits, m_clock, m_randomSeed};
         return checked(stamped([&] { return b->call(ScriptArgs(args.constData(), args.size()), context); }));
     }
     if (n.called)
         throw ScriptErrors::runtime(VbError::TypeMismatch, n.name);
     return Variant(); // an undeclared variable
+}
+
+Variant ScriptEngine::evalIndex(const ScriptNode& n)
+{
+    const Variant base = eval(*n.operand);
+    QVarLengthArray<Variant, 1> indices;
+    for (const auto& a : n.args)
+        indices.append(eval(*a));
+    return stamped([&] { return ScriptFunctionSets::element(base, ScriptArgs(indices.constData(), indices.size())); });
 }
 
 Variant ScriptEngine::evalMember(const ScriptNode& n)

@@ -63,9 +63,9 @@ Variant ofDate(const Variant& v, Part part)
     return Variant(qint16(part(OleDate::toDateTime(v.toDate()))));
 }
 
-qint32 weekCode(A a, int index, qint32 absent = 1)
+qint32 weekCode(A a, int index)
 {
-    return index < a.size() && !a[index].isEmpty() ? longArg(a[index]) : absent;
+    return index < a.size() && !a[index].isEmpty() ? longArg(a[index]) : 1;
 }
 
 QString interval(const Variant& v)
@@ -220,11 +220,11 @@ Variant monthName(A a)
     return nameFrom(rs.monthNames, rs.monthShortNames, month - 1, a, 1);
 }
 
-// The weekday counts from the given first day, the regional one by default.
+// The weekday counts from the given first day, Sunday by default as Weekday's does.
 Variant weekdayName(A a)
 {
     const qint32 day = longArg(a[0]);
-    const int firstDay = ScriptCalendar::firstDayOfWeek(weekCode(a, 2, 0));
+    const int firstDay = ScriptCalendar::firstDayOfWeek(weekCode(a, 2));
     if (day < 1 || day > 7)
         invalidCall();
     const RegionalSettings& rs = RegionalSettings::current();

@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Names, Builtins, ::testing::Values(
     Case{"MonthName(12, True)", Variant("Dec")},
     Case{"MonthName(\"2\", False)", Variant("February")},
     Case{"MonthName(Month(#3/15/2024#))", Variant("March")},
-    Case{"WeekdayName(1)", Variant("Sunday")},              // the region's week starts on Sunday
+    Case{"WeekdayName(1)", Variant("Sunday")},
     Case{"WeekdayName(1, True, vbMonday)", Variant("Mon")},
     Case{"WeekdayName(7, False, vbMonday)", Variant("Sunday")},
     Case{"WeekdayName(Weekday(#3/15/2024#))", Variant("Friday")}));
@@ -438,9 +438,9 @@ TEST_F(ScriptTest, StandardFunctionsFollowTheRegion)
         {"FormatPercent(\"0,5\", 0)", Variant("50%")},
         {"MonthName(3)", Variant("mar\u00E7o")},
         {"MonthName(3, True)", Variant("mar")},
-        {"WeekdayName(1)", Variant("segunda-feira")},   // the region's week starts on Monday
-        {"WeekdayName(1, True, vbSunday)", Variant("dom")},
-        {"WeekdayName(Weekday(#3/16/2024#, vbUseSystemDayOfWeek))", Variant("s\u00E1bado")},
+        {"WeekdayName(1)", Variant("domingo")},         // Sunday first unless told otherwise
+        {"WeekdayName(1, True, vbUseSystemDayOfWeek)", Variant("seg")}, // the region's week starts on Monday
+        {"WeekdayName(Weekday(#3/16/2024#, 0), False, 0)", Variant("s\u00E1bado")},
         {"CCur(\"2,5\")", Variant(2.5)},
         {"Split(\"1,5;2\", \";\")(0) * 2", Variant(3.0)},
     };

@@ -18,8 +18,8 @@ using C = const ScriptCallContext&;
 Variant split(A a)
 {
     const QString text = textArg(a[0]);
-    const QString delimiter = a.size() > 1 ? textArg(a[1]) : QStringLiteral(" ");
-    const qint32 limit = a.size() > 2 ? longArg(a[2]) : -1;
+    const QString delimiter = a.given(1) ? textArg(a[1]) : QStringLiteral(" ");
+    const qint32 limit = a.given(2) ? longArg(a[2]) : -1;
     const Qt::CaseSensitivity cs = compareMode(a, 3);
     if (limit < -1)
         invalidCall();
@@ -42,7 +42,7 @@ Variant split(A a)
 Variant join(A a, C context)
 {
     const VariantList& items = a[0].toArray();
-    const QString delimiter = a.size() > 1 ? textArg(a[1]) : QStringLiteral(" ");
+    const QString delimiter = a.given(1) ? textArg(a[1]) : QStringLiteral(" ");
     QStringList texts;
     texts.reserve(items.size());
     qint64 length = 0;
@@ -58,7 +58,7 @@ Variant filter(A a)
 {
     const VariantList& items = a[0].toArray();
     const QString value = textArg(a[1]);
-    const bool include = a.size() > 2 ? boolArg(a[2]) : true;
+    const bool include = a.given(2) ? boolArg(a[2]) : true;
     const Qt::CaseSensitivity cs = compareMode(a, 3);
     VariantList kept;
     for (const Variant& item : items) {
@@ -73,7 +73,7 @@ Variant filter(A a)
 Variant bound(A a, bool upper)
 {
     const VariantList& items = a[0].toArray();
-    if (a.size() > 1 && longArg(a[1]) != 1)
+    if (a.given(1) && longArg(a[1]) != 1)
         outOfRange();
     return Variant(qint32(upper ? items.size() - 1 : 0));
 }

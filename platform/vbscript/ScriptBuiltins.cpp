@@ -111,7 +111,7 @@ QString typeName(const Variant& v)
 // FormatNumber's tri-state arguments: -1 true, 0 false, -2 the regional default.
 int triState(const ScriptArgs& a, int index)
 {
-    if (index >= a.size() || a[index].isEmpty())
+    if (!a.given(index) || a[index].isEmpty())
         return -2;
     const qint32 v = ScriptFunctionSets::longArg(a[index]);
     if (v != -1 && v != 0 && v != -2)
@@ -127,7 +127,7 @@ Variant formatted(const ScriptArgs& a, NumberFormat format)
 {
     if (a[0].isNull())
         throw RaisedError::vb(VbError::TypeMismatch);
-    const qint32 digits = a.size() > 1 && !a[1].isEmpty() ? ScriptFunctionSets::longArg(a[1]) : -1;
+    const qint32 digits = a.given(1) && !a[1].isEmpty() ? ScriptFunctionSets::longArg(a[1]) : -1;
     if (digits < -1 || digits > 99)
         invalidCall();
     return Variant(format(a[0].toDouble(), digits, triState(a, 2), triState(a, 3), triState(a, 4)));
@@ -163,7 +163,7 @@ qint32 colourPart(const Variant& v)
 // VB's generator: a 24-bit linear congruence; a negative argument seeds it from its bits.
 Variant nextRandom(const ScriptArgs& a, quint32& seed)
 {
-    const float x = a.size() > 0 ? convert(a[0], VarType::Single).toSingle() : 1.0f;
+    const float x = a.given(0) ? convert(a[0], VarType::Single).toSingle() : 1.0f;
     if (x < 0) {
         const quint32 bits = std::bit_cast<quint32>(x);
         seed = (bits + (bits >> 24)) & 0xFFFFFFu;
@@ -210,7 +210,7 @@ bool ScriptFunctionSets::boolArg(const Variant& v)
 
 Qt::CaseSensitivity ScriptFunctionSets::compareMode(const ScriptArgs& a, int index)
 {
-    if (index >= a.size())
+    if (!a.given(index))
         return Qt::CaseSensitive;
     const qint32 mode = longArg(a[index]);
     if (mode != 0 && mode != 1)
@@ -287,7 +287,7 @@ void ScriptFunctionSets::addConversionAndMath(ScriptBuiltins::Table& t)
     });
     add(t, "Fix", 1, 1, [](A a, C) { return wholePart(a[0], [](double x) { return std::trunc(x); }); });
     add(t, "Int", 1, 1, [](A a, C) { return wholePart(a[0], [](double x) { return std::floor(x); }); });
-    add(t, "Round", 1, 2, [](A a, C) { return roundTo(a[0], a.size() > 1 ? a[1] : Variant(qint16(0))); });
+    add(t, "Round", 1, 2, [](A a, C) { return roundTo(a[0], a.given(1) ? a[1] : Variant(qint16(0))); });
 
     add(t, "IsNumeric", 1, 1, [](A a, C) {
         const Variant& v = a[0];

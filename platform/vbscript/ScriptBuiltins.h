@@ -17,18 +17,24 @@ struct ScriptCallContext {
     quint32& randomSeed; // Rnd's 24-bit state, one per engine
 };
 
-// The arguments of one call, evaluated into the caller's own storage.
+// The arguments of one call, evaluated into the caller's own storage. A position left out
+// (f(1, , 2)) reads as Empty and is not given, so the function takes its default.
 class ScriptArgs {
 public:
-    ScriptArgs(const Variant* data, qsizetype count) : m_data(data), m_count(count) {}
+    ScriptArgs(const Variant* data, qsizetype count, const bool* omitted = nullptr)
+        : m_data(data), m_count(count), m_omitted(omitted)
+    {
+    }
     const Variant& operator[](qsizetype i) const { return m_data[i]; }
     qsizetype size() const { return m_count; }
+    bool given(qsizetype i) const { return i < m_count && !(m_omitted && m_omitted[i]); }
     const Variant* begin() const { return m_data; }
     const Variant* end() const { return m_data + m_count; }
 
 private:
     const Variant* m_data;
     qsizetype m_count;
+    const bool* m_omitted;
 };
 
 struct ScriptBuiltin {

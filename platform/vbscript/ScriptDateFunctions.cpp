@@ -65,7 +65,7 @@ Variant ofDate(const Variant& v, Part part)
 
 qint32 weekCode(A a, int index)
 {
-    return index < a.size() && !a[index].isEmpty() ? longArg(a[index]) : 1;
+    return a.given(index) && !a[index].isEmpty() ? longArg(a[index]) : 1;
 }
 
 QString interval(const Variant& v)
@@ -207,7 +207,7 @@ Variant timeSerial(A a)
 // MonthName and WeekdayName: the regional names, long or abbreviated.
 Variant nameFrom(const QStringList& full, const QStringList& shortNames, qsizetype index, A a, int abbreviateIndex)
 {
-    const bool abbreviate = abbreviateIndex < a.size() && !a[abbreviateIndex].isEmpty() && boolArg(a[abbreviateIndex]);
+    const bool abbreviate = a.given(abbreviateIndex) && !a[abbreviateIndex].isEmpty() && boolArg(a[abbreviateIndex]);
     return Variant((abbreviate ? shortNames : full).value(index));
 }
 
@@ -276,7 +276,7 @@ void ScriptFunctionSets::addDate(ScriptBuiltins::Table& t)
     add(t, "DatePart", 2, 4, [](A a, C) { return datePart(a); });
     add(t, "FormatDateTime", 1, 2, [](A a, C) {
         const double ole = dateArg(a[0]);
-        const qint32 named = a.size() > 1 ? longArg(a[1]) : 0;
+        const qint32 named = a.given(1) ? longArg(a[1]) : 0;
         if (named < 0 || named > 4)
             invalidCall();
         return Variant(ScriptFormat::formatDateTime(ole, named));

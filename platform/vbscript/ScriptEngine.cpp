@@ -196,10 +196,16 @@ Variant ScriptEngine::evalName(const ScriptNode& n)
         if (qsizetype(n.args.size()) < b->minArgs || qsizetype(n.args.size()) > b->maxArgs)
             throw ScriptErrors::runtime(VbError::WrongNumberOfArguments, b->name);
         QVarLengthArray<Variant, 4> args;
-        for (const auto& a : n.args)
+        QVarLengthArray<bool, 4> omitted;
+        for (const auto& a : n.args) {
+            if (a->omitted && qsizetype(omitted.size()) < b->minArgs)
+                throw ScriptErrors::runtime(VbError::WrongNumberOfArguments, b->name); // a required one
             args.append(eval(*a));
+            omitted.append(a->omitted);
+        }
         const ScriptCallContext context{m_limits, m_clock, m_randomSeed};
-        return checked(stamped([&] { return b->call(ScriptArgs(args.constData(), args.size()), context); }));
+        return checked(stamped(
+            [&] { return b->call(ScriptArgs(args.constData(), args.size(), omitted.constData()), context); }));
     }
     if (n.called)
         throw ScriptErrors::runtime(VbError::TypeMismatch, n.name);

@@ -25,6 +25,7 @@ struct ScriptNode {
     Kind kind = Kind::Literal;
     Op op = Op::None; // Unary
     bool called = false; // Name, Member: written with an argument list; Index: always
+    bool omitted = false; // Literal: an argument left out, as in f(1, , 2)
     int depth = 1;
     Variant value; // Literal
     QString name; // Name, Member: as written

@@ -285,7 +285,13 @@ private:
             return;
         }
         for (;;) {
-            n.args.push_back(expression());
+            if (peek().type == Type::Comma || peek().type == Type::CloseParen) {
+                NodePtr gap = literal(Variant());
+                gap->omitted = true;
+                n.args.push_back(std::move(gap));
+            } else {
+                n.args.push_back(expression());
+            }
             if (peek().type == Type::Comma) {
                 ++pos;
                 continue;

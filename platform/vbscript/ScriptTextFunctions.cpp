@@ -95,7 +95,7 @@ Variant inStr(A a)
 
 Variant inStrRev(A a)
 {
-    qint32 start = a.size() > 2 ? longArg(a[2]) : -1;
+    qint32 start = a.given(2) ? longArg(a[2]) : -1;
     if (start == 0 || start < -1)
         invalidCall();
     const Qt::CaseSensitivity cs = compareMode(a, 3);
@@ -121,8 +121,8 @@ Variant replace(A a, C context)
     const QString expression = textArg(a[0]);
     const QString find = textArg(a[1]);
     const QString with = textArg(a[2]);
-    const qint32 start = a.size() > 3 ? longArg(a[3]) : 1;
-    const qint32 count = a.size() > 4 ? longArg(a[4]) : -1;
+    const qint32 start = a.given(3) ? longArg(a[3]) : 1;
+    const qint32 count = a.given(4) ? longArg(a[4]) : -1;
     const Qt::CaseSensitivity cs = compareMode(a, 5);
     if (start < 1 || count < -1)
         invalidCall();
@@ -284,7 +284,7 @@ void ScriptFunctionSets::addText(ScriptBuiltins::Table& t)
     });
     add(t, "Mid", 2, 3, [](A a, C) {
         const qint32 start = longArg(a[1]);
-        const qint32 length = a.size() > 2 ? nonNegative(a[2]) : -1;
+        const qint32 length = a.given(2) ? nonNegative(a[2]) : -1;
         if (start < 1)
             invalidCall();
         return onText(a[0], [=](const QString& s) { return s.mid(start - 1, length); });

@@ -288,6 +288,20 @@ INSTANTIATE_TEST_SUITE_P(EngineAndText, Builtins, ::testing::Values(
     Case{"Unescape(\"%u0041%4\")", Variant("A%4")},
     Case{"Unescape(Escape(\"x=\xE4\xB8\xAD;\"))", Variant("x=\xE4\xB8\xAD;")}));
 
+// f(1, , 2): a position left out takes the function's default, not Empty's value.
+INSTANTIATE_TEST_SUITE_P(LeftOutArguments, Builtins, ::testing::Values(
+    Case{"FormatCurrency(-2, , , vbTrue)", Variant("($2.00)")},
+    Case{"FormatNumber(1234.5, , , , vbFalse)", Variant("1234.50")},
+    Case{"FormatPercent(0.5, 0, )", Variant("50%")},
+    Case{"Replace(\"a-b-c\", \"-\", \"+\", , 1)", Variant("a+b-c")},
+    Case{"InStrRev(\"abcabc\", \"B\", , vbTextCompare)", i32(5)},
+    Case{"Mid(\"abcdef\", 3, )", Variant("cdef")},
+    Case{"Split(\"a b,c\", , , vbTextCompare)(1)", Variant("b,c")},
+    Case{"Join(Filter(Array(\"Ab\", \"cd\"), \"a\", , vbTextCompare))", Variant("Ab")},
+    Case{"WeekdayName(2, , vbMonday)", Variant("Tuesday")},
+    Case{"DatePart(\"ww\", #1/1/2021#, , vbFirstFourDays)", i32(53)},
+    Case{"Round(2.567, )", Variant(3.0)}));
+
 class BuiltinErrors : public ScriptTest, public ::testing::WithParamInterface<std::pair<const char*, qint32>> {};
 
 TEST_P(BuiltinErrors, Raise)
@@ -371,7 +385,10 @@ INSTANTIATE_TEST_SUITE_P(StandardSet, BuiltinErrors, ::testing::Values(
     std::pair{"Len(Array(1))", VbError::TypeMismatch},
     std::pair{"Array(1) + 1", VbError::TypeMismatch},
     std::pair{"Rnd(Null)", VbError::InvalidUseOfNull},
-    std::pair{"Timer(1)", VbError::WrongNumberOfArguments}));
+    std::pair{"Timer(1)", VbError::WrongNumberOfArguments},
+    std::pair{"Left(, 2)", VbError::WrongNumberOfArguments},      // a required argument left out
+    std::pair{"DateAdd(\"d\", , Date)", VbError::WrongNumberOfArguments},
+    std::pair{"Array(1)(, 0)", VbError::SubscriptOutOfRange}));
 
 TEST_F(ScriptTest, EveryCatalogueFunctionExists)
 {

@@ -181,9 +181,12 @@ Variant escape(const Variant& v, C context)
     if (v.isNull())
         return v;
     const QString s = v.toString();
-    checkLength(qint64(s.size()) * 6, context);
+    qint64 length = 0;
+    for (const QChar c : s)
+        length += keptByEscape(c) ? 1 : (c.unicode() < 0x100 ? 3 : 6);
+    checkLength(length, context);
     QString out;
-    out.reserve(s.size());
+    out.reserve(length);
     for (const QChar c : s) {
         const char16_t u = c.unicode();
         if (keptByEscape(c))

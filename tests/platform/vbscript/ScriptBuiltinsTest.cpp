@@ -467,6 +467,25 @@ TEST_F(ScriptTest, StandardFunctionsFollowTheRegion)
     }
 }
 
+// Texts that grow are measured against the limit before they are built.
+TEST(ScriptBuiltinLimits, GrowingTextsStopAtTheStringLimit)
+{
+    ScriptLimits limits;
+    limits.maxStringLength = 10;
+    ScriptEngine engine(limits);
+    EXPECT_EQ(engine.evaluate(QStringLiteral("Escape(\"abcdefg \")")).toString(), QStringLiteral("abcdefg%20"));
+    EXPECT_EQ(engine.evaluate(QStringLiteral("Join(Array(\"abcd\", \"efgh\"), \"-\")")).toString(),
+              QStringLiteral("abcd-efgh"));
+    for (const char* text : {"Escape(\"    \")", "Join(Array(\"abcdef\", \"ghijk\"), \"\")"}) {
+        try {
+            engine.evaluate(QString::fromLatin1(text));
+            ADD_FAILURE() << text;
+        } catch (const RaisedError& e) {
+            EXPECT_EQ(e.number, VbError::OutOfStringSpace) << text;
+        }
+    }
+}
+
 TEST_F(ScriptTest, DatesFollowTheRegionalOrder)
 {
     RegionalSettings portuguese = RegionalSettings::english();

@@ -465,6 +465,12 @@ TEST_F(ScriptTest, StandardFunctionsFollowTheRegion)
         SCOPED_TRACE(c.text);
         EXPECT_VARIANT(eval(QString::fromUtf8(c.text)), c.expected);
     }
+    // A currency without cents: FormatCurrency's default digits are the region's.
+    portuguese.currencyDigits = 0;
+    ScopedRegionalSettings noCents(portuguese);
+    EXPECT_VARIANT(eval(QStringLiteral("FormatCurrency(1234.4)")), Variant("1.234 \u20AC"));
+    EXPECT_VARIANT(eval(QStringLiteral("FormatCurrency(1.5, 1)")), Variant("1,5 \u20AC"));
+    EXPECT_VARIANT(eval(QStringLiteral("FormatNumber(1.5)")), Variant("1,50"));
 }
 
 // Texts that grow are measured against the limit before they are built.

@@ -4,22 +4,19 @@
 #include "ScriptErrors.h"
 #include "ScriptFormat.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
 namespace {
 
+using ScriptFunctionSets::add;
 using ScriptFunctionSets::invalidCall;
 
 Variant refused(const ScriptArgs&, const ScriptCallContext&)
 {
     throw ScriptErrors::runtime(VbError::PermissionDenied);
-}
-
-void add(ScriptBuiltins::Table& t, const char* name, int minArgs, int maxArgs, ScriptBuiltin::Function f)
-{
-    const QString n = QString::fromLatin1(name);
-    t.insert(n.toLower(), ScriptBuiltin{n, minArgs, maxArgs, f});
 }
 
 Variant convert(const Variant& v, VarType type)
@@ -114,7 +111,7 @@ QString typeName(const Variant& v)
 // FormatNumber's tri-state arguments: -1 true, 0 false, -2 the regional default.
 int triState(const ScriptArgs& a, int index)
 {
-    if (index >= a.size() || a[index].isEmpty())
+    if (!a.given(index) || a[index].isEmpty())
         return -2;
     const qint32 v = ScriptFunctionSets::longArg(a[index]);
     if (v != -1 && v != 0 && v != -2)
@@ -122,7 +119,68 @@ int triState(const ScriptArgs& a, int index)
     return v;
 }
 
+using NumberFormat = QString (*)(double value, int digits, int leadingDigit, int bracketsForNegative,
+                                 int groupDigits);
+
+// FormatNumber, FormatCurrency and FormatPercent take the same arguments.
+Variant formatted(const ScriptArgs& a, NumberFormat format)
+{
+    if (a[0].isNull())
+        throw RaisedError::vb(VbError::TypeMismatch);
+    const qint32 digits = a.given(1) && !a[1].isEmpty() ? ScriptFunctionSets::longArg(a[1]) : -1;
+    if (digits < -1 || digits > 99)
+        invalidCall();
+    return Variant(format(a[0].toDouble(), digits, triState(a, 2), triState(a, 3), triState(a, 4)));
+}
+
+// Currency has no kind of its own here: its range and its four decimals, in a Double.
+Variant currencyValue(const Variant& v)
+{
+    const double x = real(v);
+    constexpr double limit = 922337203685477.5807;
+    if (!(std::fabs(x) <= limit))
+        throw RaisedError::vb(VbError::Overflow);
+    return Variant(std::nearbyint(x * 10000.0) / 10000.0);
+}
+
+// Byte has no kind of its own here: its range, in an Integer.
+Variant byteValue(const Variant& v)
+{
+    const Variant i = convert(v, VarType::Integer);
+    if (i.toInteger() < 0 || i.toInteger() > 255)
+        throw RaisedError::vb(VbError::Overflow);
+    return i;
+}
+
+qint32 colourPart(const Variant& v)
+{
+    const qint32 n = ScriptFunctionSets::longArg(v);
+    if (n < 0)
+        invalidCall();
+    return std::min(n, qint32(255));
+}
+
+// VB's generator: a 24-bit linear congruence; a negative argument seeds it from its bits.
+Variant nextRandom(const ScriptArgs& a, quint32& seed)
+{
+    const float x = a.given(0) ? convert(a[0], VarType::Single).toSingle() : 1.0f;
+    if (x < 0) {
+        const quint32 bits = std::bit_cast<quint32>(x);
+        seed = (bits + (bits >> 24)) & 0xFFFFFFu;
+    }
+    if (x != 0)
+        seed = (seed * 0x43FD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+    return Variant(float(seed) / 16777216.0f);
+}
+
 } // namespace
+
+void ScriptFunctionSets::add(ScriptBuiltins::Table& t, const char* name, int minArgs, int maxArgs,
+                             ScriptBuiltin::Function f)
+{
+    const QString n = QString::fromLatin1(name);
+    t.insert(n.toLower(), ScriptBuiltin{n, minArgs, maxArgs, f});
+}
 
 void ScriptFunctionSets::invalidCall()
 {
@@ -141,6 +199,23 @@ QString ScriptFunctionSets::textArg(const Variant& v)
     if (v.isNull())
         throw RaisedError::vb(VbError::InvalidUseOfNull);
     return v.toString();
+}
+
+bool ScriptFunctionSets::boolArg(const Variant& v)
+{
+    if (v.isNull())
+        throw RaisedError::vb(VbError::InvalidUseOfNull);
+    return v.toBool();
+}
+
+Qt::CaseSensitivity ScriptFunctionSets::compareMode(const ScriptArgs& a, int index)
+{
+    if (!a.given(index))
+        return Qt::CaseSensitive;
+    const qint32 mode = longArg(a[index]);
+    if (mode != 0 && mode != 1)
+        invalidCall();
+    return mode == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;
 }
 
 bool ScriptFunctionSets::anyNull(const ScriptArgs& args)
@@ -168,6 +243,8 @@ void ScriptFunctionSets::addConversionAndMath(ScriptBuiltins::Table& t)
     add(t, "CLng", 1, 1, [](A a, C) { return convert(a[0], VarType::Long); });
     add(t, "CSng", 1, 1, [](A a, C) { return convert(a[0], VarType::Single); });
     add(t, "CStr", 1, 1, [](A a, C) { return convert(a[0], VarType::String); });
+    add(t, "CByte", 1, 1, [](A a, C) { return byteValue(a[0]); });
+    add(t, "CCur", 1, 1, [](A a, C) { return currencyValue(a[0]); });
 
     add(t, "Abs", 1, 1, [](A a, C) {
         const Variant& v = a[0];
@@ -210,7 +287,7 @@ void ScriptFunctionSets::addConversionAndMath(ScriptBuiltins::Table& t)
     });
     add(t, "Fix", 1, 1, [](A a, C) { return wholePart(a[0], [](double x) { return std::trunc(x); }); });
     add(t, "Int", 1, 1, [](A a, C) { return wholePart(a[0], [](double x) { return std::floor(x); }); });
-    add(t, "Round", 1, 2, [](A a, C) { return roundTo(a[0], a.size() > 1 ? a[1] : Variant(qint16(0))); });
+    add(t, "Round", 1, 2, [](A a, C) { return roundTo(a[0], a.given(1) ? a[1] : Variant(qint16(0))); });
 
     add(t, "IsNumeric", 1, 1, [](A a, C) {
         const Variant& v = a[0];
@@ -221,18 +298,23 @@ void ScriptFunctionSets::addConversionAndMath(ScriptBuiltins::Table& t)
     add(t, "IsNull", 1, 1, [](A a, C) { return Variant(a[0].isNull()); });
     add(t, "IsEmpty", 1, 1, [](A a, C) { return Variant(a[0].isEmpty()); });
     add(t, "IsObject", 1, 1, [](A a, C) { return Variant(a[0].isObject()); });
+    add(t, "IsArray", 1, 1, [](A a, C) { return Variant(a[0].isArray()); });
     add(t, "VarType", 1, 1, [](A a, C) { return Variant(static_cast<qint16>(a[0].type())); });
     add(t, "TypeName", 1, 1, [](A a, C) { return Variant(typeName(a[0])); });
 
-    add(t, "FormatNumber", 1, 5, [](A a, C) {
-        if (a[0].isNull())
-            throw RaisedError::vb(VbError::TypeMismatch);
-        const qint32 digits = a.size() > 1 && !a[1].isEmpty() ? longArg(a[1]) : -1;
-        if (digits < -1 || digits > 99)
-            invalidCall();
-        return Variant(ScriptFormat::formatNumber(a[0].toDouble(), digits, triState(a, 2), triState(a, 3),
-                                                  triState(a, 4)));
+    add(t, "FormatNumber", 1, 5, [](A a, C) { return formatted(a, &ScriptFormat::formatNumber); });
+    add(t, "FormatCurrency", 1, 5, [](A a, C) { return formatted(a, &ScriptFormat::formatCurrency); });
+    add(t, "FormatPercent", 1, 5, [](A a, C) { return formatted(a, &ScriptFormat::formatPercent); });
+
+    add(t, "RGB", 3, 3, [](A a, C) {
+        return Variant(qint32(colourPart(a[0]) + colourPart(a[1]) * 0x100 + colourPart(a[2]) * 0x10000));
     });
+    add(t, "Rnd", 0, 1, [](A a, C c) { return nextRandom(a, c.randomSeed); });
+
+    add(t, "ScriptEngine", 0, 0, [](A, C) { return Variant(QStringLiteral("VBScript")); });
+    add(t, "ScriptEngineMajorVersion", 0, 0, [](A, C) { return Variant(qint32(5)); });
+    add(t, "ScriptEngineMinorVersion", 0, 0, [](A, C) { return Variant(qint32(8)); });
+    add(t, "ScriptEngineBuildVersion", 0, 0, [](A, C) { return Variant(qint32(16384)); });
 
     // Reaching outside the engine is refused whatever the arguments.
     for (const char* name : {"CreateObject", "GetObject", "Eval", "Execute", "ExecuteGlobal", "GetRef",
@@ -247,6 +329,7 @@ const ScriptBuiltins::Table& ScriptBuiltins::table()
         ScriptFunctionSets::addConversionAndMath(table);
         ScriptFunctionSets::addText(table);
         ScriptFunctionSets::addDate(table);
+        ScriptFunctionSets::addArrays(table);
         return table;
     }();
     return t;

@@ -13,21 +13,28 @@
 // What a built-in function may use of its engine.
 struct ScriptCallContext {
     const ScriptLimits& limits;
-    const std::function<QDateTime()>& clock; // the local date and time for Date, Time and Now
+    const std::function<QDateTime()>& clock; // the local date and time for Date, Time, Now and Timer
+    quint32& randomSeed; // Rnd's 24-bit state, one per engine
 };
 
-// The arguments of one call, evaluated into the caller's own storage.
+// The arguments of one call, evaluated into the caller's own storage. A position left out
+// (f(1, , 2)) reads as Empty and is not given, so the function takes its default.
 class ScriptArgs {
 public:
-    ScriptArgs(const Variant* data, qsizetype count) : m_data(data), m_count(count) {}
+    ScriptArgs(const Variant* data, qsizetype count, const bool* omitted = nullptr)
+        : m_data(data), m_count(count), m_omitted(omitted)
+    {
+    }
     const Variant& operator[](qsizetype i) const { return m_data[i]; }
     qsizetype size() const { return m_count; }
+    bool given(qsizetype i) const { return i < m_count && !(m_omitted && m_omitted[i]); }
     const Variant* begin() const { return m_data; }
     const Variant* end() const { return m_data + m_count; }
 
 private:
     const Variant* m_data;
     qsizetype m_count;
+    const bool* m_omitted;
 };
 
 struct ScriptBuiltin {
@@ -57,11 +64,19 @@ namespace ScriptFunctionSets {
 void addConversionAndMath(ScriptBuiltins::Table& table);
 void addText(ScriptBuiltins::Table& table);
 void addDate(ScriptBuiltins::Table& table);
+void addArrays(ScriptBuiltins::Table& table);
+
+void add(ScriptBuiltins::Table& table, const char* name, int minArgs, int maxArgs, ScriptBuiltin::Function f);
 
 [[noreturn]] void invalidCall(); // 5
 qint32 longArg(const Variant& v); // Null: 94
 QString textArg(const Variant& v); // Null: 94
+bool boolArg(const Variant& v); // Null: 94
 bool anyNull(const ScriptArgs& args);
+// The compare argument at index: 0 binary (also when left out), 1 text; anything else 5.
+Qt::CaseSensitivity compareMode(const ScriptArgs& args, int index);
 // 14 for a string the limits do not allow, before it is built.
 void checkLength(qint64 length, const ScriptCallContext& context);
+// a(i): 13 for no array, 9 for an index outside it or other than one index.
+Variant element(const Variant& array, const ScriptArgs& indices);
 } // namespace ScriptFunctionSets

@@ -2,6 +2,7 @@
 
 #include "OleDate.h"
 #include "RaisedError.h"
+#include "RegionalSettings.h"
 #include "ScriptCalendar.h"
 #include "ScriptFormat.h"
 
@@ -15,12 +16,6 @@ using A = const ScriptArgs&;
 using C = const ScriptCallContext&;
 
 const QDate epoch(1899, 12, 30);
-
-void add(ScriptBuiltins::Table& t, const char* name, int minArgs, int maxArgs, ScriptBuiltin::Function f)
-{
-    const QString n = QString::fromLatin1(name);
-    t.insert(n.toLower(), ScriptBuiltin{n, minArgs, maxArgs, f});
-}
 
 double dateArg(const Variant& v)
 {
@@ -70,7 +65,7 @@ Variant ofDate(const Variant& v, Part part)
 
 qint32 weekCode(A a, int index)
 {
-    return index < a.size() && !a[index].isEmpty() ? longArg(a[index]) : 1;
+    return a.given(index) && !a[index].isEmpty() ? longArg(a[index]) : 1;
 }
 
 QString interval(const Variant& v)
@@ -209,6 +204,33 @@ Variant timeSerial(A a)
     return fromSeconds(seconds);
 }
 
+// MonthName and WeekdayName: the regional names, long or abbreviated.
+Variant nameFrom(const QStringList& full, const QStringList& shortNames, qsizetype index, A a, int abbreviateIndex)
+{
+    const bool abbreviate = a.given(abbreviateIndex) && !a[abbreviateIndex].isEmpty() && boolArg(a[abbreviateIndex]);
+    return Variant((abbreviate ? shortNames : full).value(index));
+}
+
+Variant monthName(A a)
+{
+    const qint32 month = longArg(a[0]);
+    if (month < 1 || month > 12)
+        invalidCall();
+    const RegionalSettings& rs = RegionalSettings::current();
+    return nameFrom(rs.monthNames, rs.monthShortNames, month - 1, a, 1);
+}
+
+// The weekday counts from the given first day, Sunday by default as Weekday's does.
+Variant weekdayName(A a)
+{
+    const qint32 day = longArg(a[0]);
+    const int firstDay = ScriptCalendar::firstDayOfWeek(weekCode(a, 2));
+    if (day < 1 || day > 7)
+        invalidCall();
+    const RegionalSettings& rs = RegionalSettings::current();
+    return nameFrom(rs.dayNames, rs.dayShortNames, (firstDay - 1 + day - 1) % 7, a, 1);
+}
+
 } // namespace
 
 void ScriptFunctionSets::addDate(ScriptBuiltins::Table& t)
@@ -219,6 +241,9 @@ void ScriptFunctionSets::addDate(ScriptBuiltins::Table& t)
         const QDateTime now = c.clock();
         return dateResult(now.date(), wholeSeconds(now.time()));
     });
+    add(t, "Timer", 0, 0, [](A, C c) { return Variant(float(c.clock().time().msecsSinceStartOfDay() / 1000.0)); });
+    add(t, "MonthName", 1, 2, [](A a, C) { return monthName(a); });
+    add(t, "WeekdayName", 1, 3, [](A a, C) { return weekdayName(a); });
     add(t, "DateSerial", 3, 3, [](A a, C) { return dateSerial(a); });
     add(t, "TimeSerial", 3, 3, [](A a, C) { return timeSerial(a); });
     add(t, "DateValue", 1, 1, [](A a, C) { return dateResult(OleDate::toDate(dateArg(a[0]))); });
@@ -251,7 +276,7 @@ void ScriptFunctionSets::addDate(ScriptBuiltins::Table& t)
     add(t, "DatePart", 2, 4, [](A a, C) { return datePart(a); });
     add(t, "FormatDateTime", 1, 2, [](A a, C) {
         const double ole = dateArg(a[0]);
-        const qint32 named = a.size() > 1 ? longArg(a[1]) : 0;
+        const qint32 named = a.given(1) ? longArg(a[1]) : 0;
         if (named < 0 || named > 4)
             invalidCall();
         return Variant(ScriptFormat::formatDateTime(ole, named));

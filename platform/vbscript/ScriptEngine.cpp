@@ -116,6 +116,7 @@ Variant ScriptEngine::eval(const ScriptNode& n)
     case ScriptNode::Kind::Name: return evalName(n);
     case ScriptNode::Kind::Member: return evalMember(n);
     case ScriptNode::Kind::Chain: return evalChain(n);
+    case ScriptNode::Kind::Index: return evalIndex(n);
     case ScriptNode::Kind::Unary: {
         const Variant v = eval(*n.operand);
         return stamped([&] {
@@ -195,14 +196,29 @@ Variant ScriptEngine::evalName(const ScriptNode& n)
         if (qsizetype(n.args.size()) < b->minArgs || qsizetype(n.args.size()) > b->maxArgs)
             throw ScriptErrors::runtime(VbError::WrongNumberOfArguments, b->name);
         QVarLengthArray<Variant, 4> args;
-        for (const auto& a : n.args)
+        QVarLengthArray<bool, 4> omitted;
+        for (const auto& a : n.args) {
+            if (a->omitted && qsizetype(omitted.size()) < b->minArgs)
+                throw ScriptErrors::runtime(VbError::WrongNumberOfArguments, b->name); // a required one
             args.append(eval(*a));
-        const ScriptCallContext context{m_limits, m_clock};
-        return checked(stamped([&] { return b->call(ScriptArgs(args.constData(), args.size()), context); }));
+            omitted.append(a->omitted);
+        }
+        const ScriptCallContext context{m_limits, m_clock, m_randomSeed};
+        return checked(stamped(
+            [&] { return b->call(ScriptArgs(args.constData(), args.size(), omitted.constData()), context); }));
     }
     if (n.called)
         throw ScriptErrors::runtime(VbError::TypeMismatch, n.name);
     return Variant(); // an undeclared variable
+}
+
+Variant ScriptEngine::evalIndex(const ScriptNode& n)
+{
+    const Variant base = eval(*n.operand);
+    QVarLengthArray<Variant, 1> indices;
+    for (const auto& a : n.args)
+        indices.append(eval(*a));
+    return stamped([&] { return ScriptFunctionSets::element(base, ScriptArgs(indices.constData(), indices.size())); });
 }
 
 Variant ScriptEngine::evalMember(const ScriptNode& n)

@@ -38,7 +38,7 @@ public:
 
     Variant evaluate(const QString& text);
 
-    // The local time that Date, Time and Now read; the system clock by default.
+    // The local time that Date, Time, Now and Timer read; the system clock by default.
     void setClock(Clock clock);
 
     qsizetype cachedTexts() const { return m_cache.size(); }
@@ -50,12 +50,14 @@ private:
     std::vector<std::shared_ptr<Dispatch>> m_globals;
     QHash<QString, std::shared_ptr<const ScriptNode>> m_cache;
     qsizetype m_cachedCharacters = 0;
+    quint32 m_randomSeed = 0x50000; // Rnd's state before any seeding
 
     std::shared_ptr<const ScriptNode> compiled(const QString& text);
     Variant eval(const ScriptNode& node);
     Variant evalName(const ScriptNode& node);
     Variant evalMember(const ScriptNode& node);
     Variant evalChain(const ScriptNode& node);
+    Variant evalIndex(const ScriptNode& node);
     VariantList evalArgs(const ScriptNode& node, qsizetype capacity);
     Variant call(const Dispatch::Member& member, const ScriptNode& node);
     Variant checked(Variant result) const;

@@ -47,17 +47,27 @@ QString plainText(const Variant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
-QString currency(double value)
+// FormatNumber's digits, without the sign; negative tells whether a sign is due.
+struct Digits {
+    QString body;
+    bool negative;
+};
+
+Digits digitsOf(double value, int digits, int leadingDigit, int groupDigits)
 {
-    const RegionalSettings& rs = RegionalSettings::current();
-    QString pattern = QStringLiteral("#,##0");
-    if (rs.currencyDigits > 0)
-        pattern += QLatin1Char('.') + QString(rs.currencyDigits, QLatin1Char('0'));
-    const QString digits = ScriptPatterns::number(value, pattern, false);
-    const QString gap = rs.currencySpace ? QStringLiteral(" ") : QString();
-    const QString body = rs.currencySymbolFirst ? rs.currencySymbol + gap + digits : digits + gap + rs.currencySymbol;
-    const bool zero = ScriptPatterns::number(value, pattern, true) == digits;
-    return value < 0 && !zero ? QLatin1Char('-') + body : body;
+    QString pattern = groupDigits == 0 ? QString() : QStringLiteral("#,##");
+    pattern += leadingDigit == 0 ? QLatin1Char('#') : QLatin1Char('0');
+    if (digits > 0)
+        pattern += QLatin1Char('.') + QString(digits, QLatin1Char('0'));
+    const QString body = ScriptPatterns::number(value, pattern, false);
+    return {body, ScriptPatterns::number(value, pattern, true) != body};
+}
+
+QString signedText(const QString& body, bool negative, int bracketsForNegative)
+{
+    if (!negative)
+        return body;
+    return bracketsForNegative == -1 ? QLatin1Char('(') + body + QLatin1Char(')') : QLatin1Char('-') + body;
 }
 
 QString namedDate(const QString& key, double ole)
@@ -110,7 +120,7 @@ std::optional<Variant> named(const Variant& value, const QString& name)
     if (key == QLatin1String("general number"))
         return Variant(Variant(x).toString());
     if (key == QLatin1String("currency"))
-        return Variant(currency(x));
+        return Variant(ScriptFormat::formatCurrency(x, -1, -2, -2, -2));
     if (key == QLatin1String("fixed"))
         return Variant(ScriptPatterns::number(x, QStringLiteral("0.00"), true));
     if (key == QLatin1String("standard"))
@@ -372,17 +382,25 @@ Variant ScriptFormat::format(const Variant& value, const QString& pattern, qint3
 QString ScriptFormat::formatNumber(double value, int digits, int leadingDigit, int bracketsForNegative,
                                    int groupDigits)
 {
-    if (digits < 0)
-        digits = 2;
-    QString pattern = groupDigits == 0 ? QString() : QStringLiteral("#,##");
-    pattern += leadingDigit == 0 ? QLatin1Char('#') : QLatin1Char('0');
-    if (digits > 0)
-        pattern += QLatin1Char('.') + QString(digits, QLatin1Char('0'));
-    const QString body = ScriptPatterns::number(value, pattern, false);
-    const bool negative = ScriptPatterns::number(value, pattern, true) != body;
-    if (!negative)
-        return body;
-    return bracketsForNegative == -1 ? QLatin1Char('(') + body + QLatin1Char(')') : QLatin1Char('-') + body;
+    const Digits d = digitsOf(value, digits < 0 ? 2 : digits, leadingDigit, groupDigits);
+    return signedText(d.body, d.negative, bracketsForNegative);
+}
+
+QString ScriptFormat::formatCurrency(double value, int digits, int leadingDigit, int bracketsForNegative,
+                                     int groupDigits)
+{
+    const RegionalSettings& rs = RegionalSettings::current();
+    const Digits d = digitsOf(value, digits < 0 ? rs.currencyDigits : digits, leadingDigit, groupDigits);
+    const QString gap = rs.currencySpace ? QStringLiteral(" ") : QString();
+    const QString body = rs.currencySymbolFirst ? rs.currencySymbol + gap + d.body : d.body + gap + rs.currencySymbol;
+    return signedText(body, d.negative, bracketsForNegative);
+}
+
+QString ScriptFormat::formatPercent(double value, int digits, int leadingDigit, int bracketsForNegative,
+                                    int groupDigits)
+{
+    const Digits d = digitsOf(value * 100.0, digits < 0 ? 2 : digits, leadingDigit, groupDigits);
+    return signedText(d.body + QLatin1Char('%'), d.negative, bracketsForNegative);
 }
 
 QString ScriptFormat::formatDateTime(double ole, int namedFormat)

@@ -18,6 +18,13 @@ public:
     // numbers and digit grouping.
     static QString formatNumber(double value, int digits, int leadingDigit, int bracketsForNegative,
                                 int groupDigits);
+    // FormatCurrency: as FormatNumber, with the regional currency digits (-1), symbol and
+    // its place.
+    static QString formatCurrency(double value, int digits, int leadingDigit, int bracketsForNegative,
+                                  int groupDigits);
+    // FormatPercent: as FormatNumber, for the value times 100, followed by "%".
+    static QString formatPercent(double value, int digits, int leadingDigit, int bracketsForNegative,
+                                 int groupDigits);
 
     // FormatDateTime: 0 general date, 1 long date, 2 short date, 3 long time, 4 short time.
     static QString formatDateTime(double ole, int namedFormat);

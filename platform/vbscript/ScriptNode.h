@@ -14,7 +14,7 @@ struct ScriptBuiltin;
 // cache shares it between evaluations. Operators of one precedence level form one chain
 // node (a + b - c), so long sums cost no nesting depth.
 struct ScriptNode {
-    enum class Kind : quint8 { Literal, Name, Member, Unary, Chain };
+    enum class Kind : quint8 { Literal, Name, Member, Unary, Chain, Index };
     enum class Op : quint8 {
         None,
         Power, Negate, Identity, Multiply, Divide, IntDivide, Mod, Add, Subtract, Concat,
@@ -24,14 +24,15 @@ struct ScriptNode {
 
     Kind kind = Kind::Literal;
     Op op = Op::None; // Unary
-    bool called = false; // Name, Member: written with an argument list
+    bool called = false; // Name, Member: written with an argument list; Index: always
+    bool omitted = false; // Literal: an argument left out, as in f(1, , 2)
     int depth = 1;
     Variant value; // Literal
     QString name; // Name, Member: as written
     QString key; // Name, Member: folded for look-ups
     const ScriptBuiltin* builtin = nullptr; // Name: the built-in function of that name, if any
-    std::unique_ptr<ScriptNode> operand; // Unary operand, Member base, Chain first operand
-    std::vector<std::unique_ptr<ScriptNode>> args; // Name, Member
+    std::unique_ptr<ScriptNode> operand; // Unary operand, Member and Index base, Chain first operand
+    std::vector<std::unique_ptr<ScriptNode>> args; // Name, Member; Index: the indices
     std::vector<std::pair<Op, std::unique_ptr<ScriptNode>>> chain; // Chain: the operators and right operands
 
     bool isLiteral() const { return kind == Kind::Literal; }

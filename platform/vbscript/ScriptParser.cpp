@@ -244,10 +244,21 @@ private:
         return finish(std::move(n));
     }
 
+    // Members, and indices into what a call answers: Split(s, ",")(1).
     NodePtr postfix()
     {
         NodePtr n = primary();
-        while (peek().type == Type::Dot) {
+        for (;;) {
+            if (peek().type == Type::OpenParen && n->called) {
+                auto index = std::make_unique<Node>();
+                index->kind = Node::Kind::Index;
+                index->operand = std::move(n);
+                arguments(*index);
+                n = finish(std::move(index));
+                continue;
+            }
+            if (peek().type != Type::Dot)
+                return n;
             ++pos;
             if (peek().type != Type::Word)
                 throw ScriptErrors::compile(ScriptErrors::ExpectedIdentifier);
@@ -260,7 +271,6 @@ private:
             arguments(*member);
             n = finish(std::move(member));
         }
-        return n;
     }
 
     void arguments(Node& n)
@@ -275,7 +285,13 @@ private:
             return;
         }
         for (;;) {
-            n.args.push_back(expression());
+            if (peek().type == Type::Comma || peek().type == Type::CloseParen) {
+                NodePtr gap = literal(Variant());
+                gap->omitted = true;
+                n.args.push_back(std::move(gap));
+            } else {
+                n.args.push_back(expression());
+            }
             if (peek().type == Type::Comma) {
                 ++pos;
                 continue;

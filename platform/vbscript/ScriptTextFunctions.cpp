@@ -31,22 +31,6 @@ int toCp1252(QChar c)
     return '?';
 }
 
-void add(ScriptBuiltins::Table& t, const char* name, int minArgs, int maxArgs, ScriptBuiltin::Function f)
-{
-    const QString n = QString::fromLatin1(name);
-    t.insert(n.toLower(), ScriptBuiltin{n, minArgs, maxArgs, f});
-}
-
-Qt::CaseSensitivity compareMode(A a, int index)
-{
-    if (index >= a.size())
-        return Qt::CaseSensitive;
-    const qint32 mode = longArg(a[index]);
-    if (mode != 0 && mode != 1)
-        invalidCall();
-    return mode == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;
-}
-
 qint32 nonNegative(const Variant& v)
 {
     const qint32 n = longArg(v);
@@ -111,7 +95,7 @@ Variant inStr(A a)
 
 Variant inStrRev(A a)
 {
-    qint32 start = a.size() > 2 ? longArg(a[2]) : -1;
+    qint32 start = a.given(2) ? longArg(a[2]) : -1;
     if (start == 0 || start < -1)
         invalidCall();
     const Qt::CaseSensitivity cs = compareMode(a, 3);
@@ -137,8 +121,8 @@ Variant replace(A a, C context)
     const QString expression = textArg(a[0]);
     const QString find = textArg(a[1]);
     const QString with = textArg(a[2]);
-    const qint32 start = a.size() > 3 ? longArg(a[3]) : 1;
-    const qint32 count = a.size() > 4 ? longArg(a[4]) : -1;
+    const qint32 start = a.given(3) ? longArg(a[3]) : 1;
+    const qint32 count = a.given(4) ? longArg(a[4]) : -1;
     const Qt::CaseSensitivity cs = compareMode(a, 5);
     if (start < 1 || count < -1)
         invalidCall();
@@ -185,6 +169,75 @@ Variant stringOf(A a, C context)
     return Variant(QString(n, c));
 }
 
+bool keptByEscape(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+           QStringView(u"@*_+-./").contains(c);
+}
+
+Variant escape(const Variant& v, C context)
+{
+    if (v.isNull())
+        return v;
+    const QString s = v.toString();
+    qint64 length = 0;
+    for (const QChar c : s)
+        length += keptByEscape(c) ? 1 : (c.unicode() < 0x100 ? 3 : 6);
+    checkLength(length, context);
+    QString out;
+    out.reserve(length);
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (keptByEscape(c))
+            out += c;
+        else if (u < 0x100)
+            out += QLatin1Char('%') + QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            out += QLatin1String("%u") + QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    }
+    return Variant(out);
+}
+
+// The value of a run of hex digits, or -1 when one of them is none.
+int hexValue(QStringView digits)
+{
+    bool ok = false;
+    const int n = digits.toInt(&ok, 16);
+    return ok && !digits.startsWith(u'+') && !digits.startsWith(u'-') ? n : -1;
+}
+
+// A "%" that starts no whole escape stays as it is.
+Variant unescape(const Variant& v)
+{
+    if (v.isNull())
+        return v;
+    const QString s = v.toString();
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('%')) {
+            const QStringView rest = QStringView(s).mid(i + 1);
+            if (rest.size() >= 5 && rest[0] == QLatin1Char('u')) {
+                if (const int n = hexValue(rest.mid(1, 4)); n >= 0) {
+                    out += QChar(char16_t(n));
+                    i += 5;
+                    continue;
+                }
+            }
+            if (rest.size() >= 2) {
+                if (const int n = hexValue(rest.left(2)); n >= 0) {
+                    out += QChar(char16_t(n));
+                    i += 2;
+                    continue;
+                }
+            }
+        }
+        out += s[i];
+    }
+    return Variant(out);
+}
+
 } // namespace
 
 void ScriptFunctionSets::addText(ScriptBuiltins::Table& t)
@@ -213,6 +266,8 @@ void ScriptFunctionSets::addText(ScriptBuiltins::Table& t)
             invalidCall();
         return Variant(QString(QChar(char16_t(code & 0xFFFF))));
     });
+    add(t, "Escape", 1, 1, [](A a, C c) { return escape(a[0], c); });
+    add(t, "Unescape", 1, 1, [](A a, C) { return unescape(a[0]); });
     add(t, "Hex", 1, 1, [](A a, C) { return radixText(a[0], 16); });
     add(t, "Oct", 1, 1, [](A a, C) { return radixText(a[0], 8); });
     add(t, "InStr", 2, 4, [](A a, C) { return inStr(a); });
@@ -232,7 +287,7 @@ void ScriptFunctionSets::addText(ScriptBuiltins::Table& t)
     });
     add(t, "Mid", 2, 3, [](A a, C) {
         const qint32 start = longArg(a[1]);
-        const qint32 length = a.size() > 2 ? nonNegative(a[2]) : -1;
+        const qint32 length = a.given(2) ? nonNegative(a[2]) : -1;
         if (start < 1)
             invalidCall();
         return onText(a[0], [=](const QString& s) { return s.mid(start - 1, length); });

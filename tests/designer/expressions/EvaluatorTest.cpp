@@ -2,6 +2,7 @@
 #include "ExpressionFixture.h"
 #include "ErrorOf.h"
 #include "DataFieldsScriptObject.h"
+#include "RegionalSettings.h"
 #include "clsExpressionsEvaluator.h"
 #include "clsLabelControl.h"
 #include "clsTree.h"
@@ -210,6 +211,23 @@ TEST_F(EvaluatorTest, EvaluateStoresResultIntoProperty)
     expression->setValue(QStringLiteral("1/0"));
     EXPECT_TRUE(evaluator.evaluate(value, label, page));
     EXPECT_EQ(value->getValue().toString(), QStringLiteral("5"));
+}
+
+// A stored template may use VBScript's own functions beyond the catalogue.
+TEST_F(EvaluatorTest, StandardScriptFunctionsEvaluate)
+{
+    ScopedRegionalSettings english(RegionalSettings::english());
+    const QString text = QStringLiteral("FormatCurrency(price * a) & \" in \" & MonthName(a, True)");
+    EXPECT_TRUE(evaluator.evaluateAtDesignTime(text));
+
+    const QString price = clsExpressionsEvaluator::dataFieldLookup(QStringLiteral("price"));
+    const QString a = clsExpressionsEvaluator::dataFieldLookup(QStringLiteral("a"));
+    page->expressions->add(QStringLiteral("E1"),
+                           QStringLiteral("FormatCurrency(%1 * %2) & \" in \" & MonthName(%2, True)").arg(price, a));
+    auto value = label->getValue();
+    ASSERT_TRUE(value->setExpressionId(QStringLiteral("E1")));
+    EXPECT_TRUE(evaluator.evaluate(value, label, page));
+    EXPECT_EQ(value->getValue().toString(), QStringLiteral("$7.50 in Mar"));
 }
 
 TEST_F(EvaluatorTest, EvaluateFailureDropsRuntimeUseAndRaises)

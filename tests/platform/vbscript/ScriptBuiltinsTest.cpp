@@ -209,6 +209,99 @@ INSTANTIATE_TEST_SUITE_P(Dates, Builtins, ::testing::Values(
     Case{"FormatNumber(-2, 2, -1, -1)", Variant("(2.00)")},
     Case{"FormatNumber(1234, 1, -1, 0, 0)", Variant("1234.0")}));
 
+INSTANTIATE_TEST_SUITE_P(CurrencyAndPercent, Builtins, ::testing::Values(
+    Case{"FormatCurrency(1234.567)", Variant("$1,234.57")},
+    Case{"FormatCurrency(-1234.5)", Variant("-$1,234.50")},
+    Case{"FormatCurrency(-2, 0, vbUseDefault, vbTrue)", Variant("($2)")},
+    Case{"FormatCurrency(0.5, 2, vbFalse)", Variant("$.50")},
+    Case{"FormatCurrency(1234, 0, vbTrue, vbFalse, vbFalse)", Variant("$1234")},
+    Case{"FormatCurrency(-0.001)", Variant("$0.00")},       // rounds to zero: no sign
+    Case{"FormatCurrency(\"12.5\")", Variant("$12.50")},
+    Case{"FormatCurrency(Empty)", Variant("$0.00")},
+    Case{"FormatPercent(0.256)", Variant("25.60%")},
+    Case{"FormatPercent(-0.5, 0, vbTrue, vbTrue)", Variant("(50%)")},
+    Case{"FormatPercent(12.345, 1)", Variant("1,234.5%")},
+    Case{"FormatPercent(12.345, 1, vbUseDefault, vbUseDefault, vbFalse)", Variant("1234.5%")},
+    Case{"FormatPercent(0.001, 1, vbFalse)", Variant(".1%")}));
+
+INSTANTIATE_TEST_SUITE_P(Names, Builtins, ::testing::Values(
+    Case{"MonthName(1)", Variant("January")},
+    Case{"MonthName(12, True)", Variant("Dec")},
+    Case{"MonthName(\"2\", False)", Variant("February")},
+    Case{"MonthName(Month(#3/15/2024#))", Variant("March")},
+    Case{"WeekdayName(1)", Variant("Sunday")},
+    Case{"WeekdayName(1, True, vbMonday)", Variant("Mon")},
+    Case{"WeekdayName(7, False, vbMonday)", Variant("Sunday")},
+    Case{"WeekdayName(Weekday(#3/15/2024#))", Variant("Friday")}));
+
+INSTANTIATE_TEST_SUITE_P(ColoursAndConversions, Builtins, ::testing::Values(
+    Case{"RGB(255, 0, 0)", i32(255)},
+    Case{"RGB(1, 2, 3)", i32(0x030201)},
+    Case{"RGB(0, 0, 255) = vbBlue", Variant(true)},
+    Case{"RGB(300, 256, 0)", i32(0xFFFF)},                  // above 255 counts as 255
+    Case{"RGB(0.5, 1.5, 0)", i32(0x200)},
+    Case{"CByte(255.4)", i16(255)},
+    Case{"CByte(\"7\")", i16(7)},
+    Case{"CByte(-0.5)", i16(0)},
+    Case{"CCur(1.23456)", Variant(1.2346)},
+    Case{"CCur(\"2.5\")", Variant(2.5)},
+    Case{"CCur(True)", Variant(-1.0)},
+    Case{"IsArray(Array())", Variant(true)},
+    Case{"IsArray(\"a\")", Variant(false)},
+    Case{"IsArray(Null)", Variant(false)},
+    Case{"TypeName(Split(\"a\"))", Variant("Variant()")}));
+
+INSTANTIATE_TEST_SUITE_P(Arrays, Builtins, ::testing::Values(
+    Case{"Array(1, \"a\")(1)", Variant("a")},
+    Case{"Array(1.5, 2)(0)", Variant(1.5)},
+    Case{"UBound(Array())", i32(-1)},
+    Case{"UBound(Array(1, 2, 3))", i32(2)},
+    Case{"LBound(Array(1))", i32(0)},
+    Case{"UBound(Split(\"a,b,c\", \",\"), 1)", i32(2)},
+    Case{"Split(\"a b\")(1)", Variant("b")},
+    Case{"Split(\"a,b,,c\", \",\")(2)", Variant("")},
+    Case{"Split(\"a,b,c\", \",\", 2)(1)", Variant("b,c")},
+    Case{"UBound(Split(\"a,b\", \",\", 0))", i32(-1)},
+    Case{"UBound(Split(\"\"))", i32(-1)},
+    Case{"Split(\"a,b\", \"\")(0)", Variant("a,b")},
+    Case{"Split(\"aXbxc\", \"x\", -1, vbTextCompare)(2)", Variant("c")},
+    Case{"UBound(Split(\"aXbxc\", \"x\"))", i32(1)},
+    Case{"Split(12.5, \".\")(1)", Variant("5")},
+    Case{"Split(\"1;2;3\", \";\")(UBound(Split(\"1;2;3\", \";\")))", Variant("3")},
+    Case{"Join(Array(\"a\", 1, True))", Variant("a 1 True")},
+    Case{"Join(Split(\"a,b,c\", \",\"), \"-\")", Variant("a-b-c")},
+    Case{"Join(Array(), \"-\")", Variant("")},
+    Case{"Join(Filter(Array(\"apple\", \"Banana\", \"cherry\"), \"an\"), \"|\")", Variant("Banana")},
+    Case{"Join(Filter(Array(\"apple\", \"Banana\", \"cherry\"), \"A\", True, 1), \"|\")", Variant("apple|Banana")},
+    Case{"Join(Filter(Array(\"apple\", \"Banana\", \"cherry\"), \"an\", False), \"|\")", Variant("apple|cherry")},
+    Case{"UBound(Filter(Array(\"a\"), \"z\"))", i32(-1)}));
+
+INSTANTIATE_TEST_SUITE_P(EngineAndText, Builtins, ::testing::Values(
+    Case{"Timer", Variant(52245.25f)},                      // the test clock reads 14:30:45.250
+    Case{"ScriptEngine", Variant("VBScript")},
+    Case{"ScriptEngineMajorVersion() >= 5", Variant(true)},
+    Case{"Escape(\"a b&\xC3\xA9\xE2\x82\xAC\")", Variant("a%20b%26%E9%u20AC")},
+    Case{"Escape(\"Az09@*_+-./\")", Variant("Az09@*_+-./")},
+    Case{"Escape(Null)", Variant::null()},
+    Case{"Unescape(\"a%20b%u20AC%E9\")", Variant("a b\xE2\x82\xAC\xC3\xA9")},
+    Case{"Unescape(\"%zz%4%u12G4%\")", Variant("%zz%4%u12G4%")},  // no whole escape: kept
+    Case{"Unescape(\"%u0041%4\")", Variant("A%4")},
+    Case{"Unescape(Escape(\"x=\xE4\xB8\xAD;\"))", Variant("x=\xE4\xB8\xAD;")}));
+
+// f(1, , 2): a position left out takes the function's default, not Empty's value.
+INSTANTIATE_TEST_SUITE_P(LeftOutArguments, Builtins, ::testing::Values(
+    Case{"FormatCurrency(-2, , , vbTrue)", Variant("($2.00)")},
+    Case{"FormatNumber(1234.5, , , , vbFalse)", Variant("1234.50")},
+    Case{"FormatPercent(0.5, 0, )", Variant("50%")},
+    Case{"Replace(\"a-b-c\", \"-\", \"+\", , 1)", Variant("a+b-c")},
+    Case{"InStrRev(\"abcabc\", \"B\", , vbTextCompare)", i32(5)},
+    Case{"Mid(\"abcdef\", 3, )", Variant("cdef")},
+    Case{"Split(\"a b,c\", , , vbTextCompare)(1)", Variant("b,c")},
+    Case{"Join(Filter(Array(\"Ab\", \"cd\"), \"a\", , vbTextCompare))", Variant("Ab")},
+    Case{"WeekdayName(2, , vbMonday)", Variant("Tuesday")},
+    Case{"DatePart(\"ww\", #1/1/2021#, , vbFirstFourDays)", i32(53)},
+    Case{"Round(2.567, )", Variant(3.0)}));
+
 class BuiltinErrors : public ScriptTest, public ::testing::WithParamInterface<std::pair<const char*, qint32>> {};
 
 TEST_P(BuiltinErrors, Raise)
@@ -251,14 +344,152 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BuiltinErrors, ::testing::Values(
     std::pair{"FormatDateTime(Date, 5)", VbError::InvalidProcedureCall},
     std::pair{"FormatNumber(\"x\")", VbError::TypeMismatch}));
 
+INSTANTIATE_TEST_SUITE_P(StandardSet, BuiltinErrors, ::testing::Values(
+    std::pair{"FormatCurrency(\"x\")", VbError::TypeMismatch},
+    std::pair{"FormatCurrency(Null)", VbError::TypeMismatch},
+    std::pair{"FormatCurrency(1, 100)", VbError::InvalidProcedureCall},
+    std::pair{"FormatCurrency(1, 2, 3)", VbError::InvalidProcedureCall},
+    std::pair{"FormatPercent(1, 2, -1, -1, 1)", VbError::InvalidProcedureCall},
+    std::pair{"FormatPercent()", VbError::WrongNumberOfArguments},
+    std::pair{"MonthName(0)", VbError::InvalidProcedureCall},
+    std::pair{"MonthName(13)", VbError::InvalidProcedureCall},
+    std::pair{"MonthName(Null)", VbError::InvalidUseOfNull},
+    std::pair{"MonthName(1, Null)", VbError::InvalidUseOfNull},
+    std::pair{"MonthName(1, \"x\")", VbError::TypeMismatch},
+    std::pair{"WeekdayName(8)", VbError::InvalidProcedureCall},
+    std::pair{"WeekdayName(1, False, 8)", VbError::InvalidProcedureCall},
+    std::pair{"RGB(-1, 0, 0)", VbError::InvalidProcedureCall},
+    std::pair{"RGB(1, 2)", VbError::WrongNumberOfArguments},
+    std::pair{"RGB(1, 2, Null)", VbError::InvalidUseOfNull},
+    std::pair{"CByte(256)", VbError::Overflow},
+    std::pair{"CByte(-1)", VbError::Overflow},
+    std::pair{"CByte(Null)", VbError::InvalidUseOfNull},
+    std::pair{"CCur(1E+16)", VbError::Overflow},
+    std::pair{"CCur(\"abc\")", VbError::TypeMismatch},
+    std::pair{"UBound(\"a\")", VbError::TypeMismatch},
+    std::pair{"UBound(Null)", VbError::TypeMismatch},
+    std::pair{"UBound(Array(1), 2)", VbError::SubscriptOutOfRange},
+    std::pair{"Array(1, 2)(2)", VbError::SubscriptOutOfRange},
+    std::pair{"Array(1)(-1)", VbError::SubscriptOutOfRange},
+    std::pair{"Array(1)(0, 0)", VbError::SubscriptOutOfRange},
+    std::pair{"Array(1)()", VbError::SubscriptOutOfRange},
+    std::pair{"Array(1)(Null)", VbError::InvalidUseOfNull},
+    std::pair{"Split(\"a\")(1)", VbError::SubscriptOutOfRange},
+    std::pair{"Left(\"ab\", 1)(0)", VbError::TypeMismatch},
+    std::pair{"Split(Null)", VbError::InvalidUseOfNull},
+    std::pair{"Split(\"a\", \",\", -2)", VbError::InvalidProcedureCall},
+    std::pair{"Split(\"a\", \",\", 1, 2)", VbError::InvalidProcedureCall},
+    std::pair{"Join(\"a\")", VbError::TypeMismatch},
+    std::pair{"Join(Array(Array(1)))", VbError::TypeMismatch},
+    std::pair{"Filter(\"a\", \"a\")", VbError::TypeMismatch},
+    std::pair{"Len(Array(1))", VbError::TypeMismatch},
+    std::pair{"Array(1) + 1", VbError::TypeMismatch},
+    std::pair{"Rnd(Null)", VbError::InvalidUseOfNull},
+    std::pair{"Timer(1)", VbError::WrongNumberOfArguments},
+    std::pair{"Left(, 2)", VbError::WrongNumberOfArguments},      // a required argument left out
+    std::pair{"DateAdd(\"d\", , Date)", VbError::WrongNumberOfArguments},
+    std::pair{"Array(1)(, 0)", VbError::SubscriptOutOfRange}));
+
 TEST_F(ScriptTest, EveryCatalogueFunctionExists)
 {
     for (const char* name : {"CBool", "CDate", "CDbl", "CLng", "Date", "DateSerial", "DateValue", "Time",
                              "TimeSerial", "TimeValue", "Abs", "Atn", "Cos", "Exp", "Fix", "Int", "Log", "Round",
                              "Sgn", "Sin", "Sqr", "Tan", "IsDate", "IsNumeric", "Asc", "AscW", "Chr", "ChrW", "Hex",
                              "Oct", "InStr", "InStrRev", "LCase", "Left", "Len", "LTrim", "Mid", "Replace", "Right",
-                             "RTrim", "Space", "StrComp", "String", "StrReverse", "Trim"})
+                             "RTrim", "Space", "StrComp", "String", "StrReverse", "Trim", "FormatCurrency",
+                             "FormatPercent", "MonthName", "WeekdayName", "RGB", "CByte", "CCur", "IsArray"})
         EXPECT_NE(ScriptBuiltins::names().indexOf(QString::fromLatin1(name)), -1) << name;
+}
+
+// VB's generator: the same sequence in every fresh engine, a negative argument reseeds it.
+TEST_F(ScriptTest, RndFollowsVbsSequence)
+{
+    const Variant first = eval(QStringLiteral("Rnd"));
+    EXPECT_VARIANT(first, Variant(11837123.0f / 16777216.0f));
+    EXPECT_VARIANT(eval(QStringLiteral("Rnd(0)")), first);
+    const float second = eval(QStringLiteral("Rnd()")).toSingle();
+    EXPECT_NE(second, first.toSingle());
+    EXPECT_VARIANT(ScriptEngine().evaluate(QStringLiteral("Rnd(1)")), first);
+    const Variant seeded = eval(QStringLiteral("Rnd(-1)"));
+    EXPECT_VARIANT(seeded, Variant(3758214.0f / 16777216.0f));
+    EXPECT_VARIANT(eval(QStringLiteral("Rnd(-1)")), seeded);
+    for (int i = 0; i < 100; ++i) {
+        const float r = eval(QStringLiteral("Rnd")).toSingle();
+        ASSERT_GE(r, 0.0f);
+        ASSERT_LT(r, 1.0f);
+    }
+}
+
+// Names, digits, symbol and separators come from the region, as FormatNumber's do.
+TEST_F(ScriptTest, StandardFunctionsFollowTheRegion)
+{
+    RegionalSettings portuguese = RegionalSettings::english();
+    portuguese.decimalSeparator = QStringLiteral(",");
+    portuguese.thousandsSeparator = QStringLiteral(".");
+    portuguese.currencySymbol = QStringLiteral("\u20AC");
+    portuguese.currencySymbolFirst = false;
+    portuguese.currencySpace = true;
+    portuguese.currencyDigits = 2;
+    portuguese.firstDayOfWeek = Qt::Monday;
+    portuguese.monthNames = QStringList{QStringLiteral("janeiro"), QStringLiteral("fevereiro"), QStringLiteral("mar\u00E7o"),
+                                        QStringLiteral("abril"), QStringLiteral("maio"), QStringLiteral("junho"),
+                                        QStringLiteral("julho"), QStringLiteral("agosto"), QStringLiteral("setembro"),
+                                        QStringLiteral("outubro"), QStringLiteral("novembro"), QStringLiteral("dezembro")};
+    portuguese.monthShortNames = QStringList{QStringLiteral("jan"), QStringLiteral("fev"), QStringLiteral("mar"),
+                                             QStringLiteral("abr"), QStringLiteral("mai"), QStringLiteral("jun"),
+                                             QStringLiteral("jul"), QStringLiteral("ago"), QStringLiteral("set"),
+                                             QStringLiteral("out"), QStringLiteral("nov"), QStringLiteral("dez")};
+    portuguese.dayNames = QStringList{QStringLiteral("domingo"), QStringLiteral("segunda-feira"),
+                                      QStringLiteral("ter\u00E7a-feira"), QStringLiteral("quarta-feira"),
+                                      QStringLiteral("quinta-feira"), QStringLiteral("sexta-feira"),
+                                      QStringLiteral("s\u00E1bado")};
+    portuguese.dayShortNames = QStringList{QStringLiteral("dom"), QStringLiteral("seg"), QStringLiteral("ter"),
+                                           QStringLiteral("qua"), QStringLiteral("qui"), QStringLiteral("sex"),
+                                           QStringLiteral("s\u00E1b")};
+    ScopedRegionalSettings scope(portuguese);
+    const Case cases[] = {
+        {"FormatCurrency(1234.5)", Variant("1.234,50 \u20AC")},
+        {"FormatCurrency(-1234.4, 0)", Variant("-1.234 \u20AC")},
+        {"FormatCurrency(-1, 1, vbTrue, vbTrue)", Variant("(1,0 \u20AC)")},
+        {"FormatPercent(0.256)", Variant("25,60%")},
+        {"FormatPercent(\"0,5\", 0)", Variant("50%")},
+        {"MonthName(3)", Variant("mar\u00E7o")},
+        {"MonthName(3, True)", Variant("mar")},
+        {"WeekdayName(1)", Variant("domingo")},         // Sunday first unless told otherwise
+        {"WeekdayName(1, True, vbUseSystemDayOfWeek)", Variant("seg")}, // the region's week starts on Monday
+        {"WeekdayName(Weekday(#3/16/2024#, 0), False, 0)", Variant("s\u00E1bado")},
+        {"CCur(\"2,5\")", Variant(2.5)},
+        {"Split(\"1,5;2\", \";\")(0) * 2", Variant(3.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_VARIANT(eval(QString::fromUtf8(c.text)), c.expected);
+    }
+    // A currency without cents: FormatCurrency's default digits are the region's.
+    portuguese.currencyDigits = 0;
+    ScopedRegionalSettings noCents(portuguese);
+    EXPECT_VARIANT(eval(QStringLiteral("FormatCurrency(1234.4)")), Variant("1.234 \u20AC"));
+    EXPECT_VARIANT(eval(QStringLiteral("FormatCurrency(1.5, 1)")), Variant("1,5 \u20AC"));
+    EXPECT_VARIANT(eval(QStringLiteral("FormatNumber(1.5)")), Variant("1,50"));
+}
+
+// Texts that grow are measured against the limit before they are built.
+TEST(ScriptBuiltinLimits, GrowingTextsStopAtTheStringLimit)
+{
+    ScriptLimits limits;
+    limits.maxStringLength = 10;
+    ScriptEngine engine(limits);
+    EXPECT_EQ(engine.evaluate(QStringLiteral("Escape(\"abcdefg \")")).toString(), QStringLiteral("abcdefg%20"));
+    EXPECT_EQ(engine.evaluate(QStringLiteral("Join(Array(\"abcd\", \"efgh\"), \"-\")")).toString(),
+              QStringLiteral("abcd-efgh"));
+    for (const char* text : {"Escape(\"    \")", "Join(Array(\"abcdef\", \"ghijk\"), \"\")"}) {
+        try {
+            engine.evaluate(QString::fromLatin1(text));
+            ADD_FAILURE() << text;
+        } catch (const RaisedError& e) {
+            EXPECT_EQ(e.number, VbError::OutOfStringSpace) << text;
+        }
+    }
 }
 
 TEST_F(ScriptTest, DatesFollowTheRegionalOrder)

@@ -145,6 +145,15 @@ TEST_F(Objects, MemberChainsCallZeroArgumentMethodsBare)
     EXPECT_VARIANT(eval(QStringLiteral("TypeName(oDf.item(\"Name\"))")), Variant("clsDataField"));
 }
 
+// f(1, , 2): a position left out takes the default of a member's parameter.
+TEST_F(Objects, LeftOutArgumentsOfMembersTakeTheirDefaults)
+{
+    EXPECT_VARIANT(eval(QStringLiteral("pad(\"ab\", )")), Variant("abab"));
+    EXPECT_VARIANT(eval(QStringLiteral("oFunctions.pad(\"ab\",)")), Variant("abab"));
+    EXPECT_EQ(errorOf(QStringLiteral("pad(\"ab\", , )")), VbError::WrongNumberOfArguments);
+    EXPECT_EQ(errorOf(QStringLiteral("pad(\"ab\", , 1")), ScriptErrors::ExpectedCloseParen);
+}
+
 TEST_F(Objects, GlobalMembersAreCalledWithoutPrefixAndShadowBuiltIns)
 {
     EXPECT_VARIANT(eval(QStringLiteral("IIf_(oDf.item(\"Qty\").getValue > 10, \"many\", \"few\")")), Variant("many"));

@@ -6,6 +6,28 @@
 
 namespace {
 
+// Texts of random pieces from a fixed seed: each gives a value or a numbered raised error.
+void expectValuesOrRaisedErrors(ScriptEngine& engine, const QStringList& pieces, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    int values = 0, errors = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int length = 1 + int(random.bounded(12));
+        for (int k = 0; k < length; ++k)
+            text += pieces[random.bounded(int(pieces.size()))];
+        try {
+            engine.evaluate(text);
+            ++values;
+        } catch (const RaisedError& e) {
+            EXPECT_NE(e.number, 0) << text.toStdString();
+            ++errors;
+        }
+    }
+    EXPECT_GT(values, 100);
+    EXPECT_GT(errors, 100);
+}
+
 // Token soup from a fixed seed: whatever a template file holds, the engine answers with a
 // value or a raised error, under the sanitizers without a fault.
 TEST_F(ScriptTest, RandomTextsGiveValuesOrRaisedErrors)
@@ -26,23 +48,23 @@ TEST_F(ScriptTest, RandomTextsGiveValuesOrRaisedErrors)
         QStringLiteral("DateAdd(\"d\","), QStringLiteral("CLng("), QStringLiteral("Hex("), QStringLiteral("Round("),
         QStringLiteral("InStrRev("), QStringLiteral("sum("), QStringLiteral("_\n"), QStringLiteral("\n"),
         QStringLiteral("\""), QStringLiteral("#"), QStringLiteral("x")};
-    QRandomGenerator random(20240315);
-    int values = 0, errors = 0;
-    for (int i = 0; i < 20000; ++i) {
-        QString text;
-        const int length = 1 + int(random.bounded(12));
-        for (int k = 0; k < length; ++k)
-            text += pieces[random.bounded(int(pieces.size()))];
-        try {
-            engine.evaluate(text);
-            ++values;
-        } catch (const RaisedError& e) {
-            EXPECT_NE(e.number, 0) << text.toStdString();
-            ++errors;
-        }
-    }
-    EXPECT_GT(values, 100);
-    EXPECT_GT(errors, 100);
+    expectValuesOrRaisedErrors(engine, pieces, 20240315);
+}
+
+// The same for calls with positions left out, indices into arrays and the standard functions.
+TEST_F(ScriptTest, RandomCallsAndIndicesGiveValuesOrRaisedErrors)
+{
+    const QStringList pieces = {
+        QStringLiteral("1"), QStringLiteral("-1"), QStringLiteral("\"a,b\""), QStringLiteral("\",\""),
+        QStringLiteral("Null"), QStringLiteral("Empty"), QStringLiteral("("), QStringLiteral(")"),
+        QStringLiteral(","), QStringLiteral(")("), QStringLiteral(", ,"), QStringLiteral(" & "),
+        QStringLiteral(" + "), QStringLiteral("Array("), QStringLiteral("Split("), QStringLiteral("Join("),
+        QStringLiteral("Filter("), QStringLiteral("UBound("), QStringLiteral("LBound("), QStringLiteral("IsArray("),
+        QStringLiteral("FormatCurrency("), QStringLiteral("FormatPercent("), QStringLiteral("MonthName("),
+        QStringLiteral("WeekdayName("), QStringLiteral("RGB("), QStringLiteral("CByte("), QStringLiteral("CCur("),
+        QStringLiteral("Rnd("), QStringLiteral("Timer"), QStringLiteral("Escape("), QStringLiteral("Unescape("),
+        QStringLiteral("\"%u20\""), QStringLiteral("vbTrue"), QStringLiteral("vbUseDefault"), QStringLiteral("x")};
+    expectValuesOrRaisedErrors(engine, pieces, 20261216);
 }
 
 TEST(ScriptFormat, RandomPatternsGiveTextsOrRaisedErrors)

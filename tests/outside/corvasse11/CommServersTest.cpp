@@ -19,8 +19,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 void waitMs(int ms)
@@ -429,4 +438,80 @@ TEST(CommFileServer, AFileThatCannotBeRemovedIsTakenOnceEvenAfterItsMessageWent)
     writeFile(intake + "/m.json", messageLine("once"));
     restarted.scan();
     EXPECT_EQ(manager->getQueueCount({}), 1);
+}
+
+namespace {
+// Someone who drops files in the folder swaps the next file for something else while the
+// server takes the one before it.
+class SwappingFileServer : public CommFileServer {
+public:
+    std::function<void()> swap;
+
+protected:
+    bool removeFile(const QString& path) override
+    {
+        if (swap)
+            std::exchange(swap, nullptr)();
+        return CommFileServer::removeFile(path);
+    }
+};
+
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}
+
+TEST(CommFileServer, AFileSwappedForALinkOrAPipeWhileTheFolderIsReadIsSetAsideUnread)
+{
+    struct Case {
+        const char* planted;
+        const char* reason;
+    };
+    for (const Case& c : { Case { "link", "a link, not a file\n" }, Case { "pipe", "not a plain file\n" } }) {
+        SCOPED_TRACE(c.planted);
+        QTemporaryDir dir;
+        auto manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+        const QString intake = dir.filePath("in");
+        QDir().mkpath(intake);
+        // A message file of the user's own, outside the folder, that a link would make the server send.
+        const QString elsewhere = dir.filePath("elsewhere.json");
+        writeFile(elsewhere, messageLine("not from the folder"));
+        writeFile(intake + "/a.json", messageLine("first"));
+        const QString next = intake + "/b.json";
+        writeFile(next, messageLine("second"));
+
+        SwappingFileServer server;
+        server.swap = [&] {
+            QFile::remove(next);
+            if (QByteArray(c.planted) == "link")
+                ASSERT_TRUE(QFile::link(elsewhere, next));
+            else
+                ASSERT_EQ(::mkfifo(QFile::encodeName(next).constData(), 0600), 0);
+        };
+        // Should the server wait for the pipe's writer, one comes after a while and ends the wait.
+        std::promise<void> scanned;
+        std::thread writer([&, done = scanned.get_future()] {
+            if (done.wait_for(std::chrono::seconds(3)) == std::future_status::ready)
+                return;
+            const int fd = ::open(QFile::encodeName(next).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(server.start(intake));
+        server.setManager(manager);
+        const qint64 took = clock.elapsed();
+        scanned.set_value();
+        writer.join();
+
+        EXPECT_LT(took, 2500) << "waited on the pipe";
+        EXPECT_EQ(manager->getQueueCount({}), 1);
+        EXPECT_FALSE(manager->getQueue(0).contains(QStringLiteral("not from the folder")));
+        EXPECT_TRUE(QFileInfo::exists(next + ".bad") || QFileInfo(next + ".bad").isSymLink());
+        EXPECT_EQ(fileContent(next + ".bad.txt"), QByteArray(c.reason));
+        EXPECT_EQ(fileContent(elsewhere), messageLine("not from the folder"));
+    }
 }

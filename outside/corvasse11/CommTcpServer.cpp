@@ -117,8 +117,8 @@ void CommTcpServer::accept()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readClient(socket); });
         if (!roomFor(socket)) {
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readClient(socket); });
             refuse(socket, failure(QStringLiteral("too many connections")));
             continue;
         }
@@ -127,32 +127,42 @@ void CommTcpServer::accept()
         idle->setSingleShot(true);
         connect(idle, &QTimer::timeout, socket, [socket] { drop(socket); });
         idle->start(idleTimeoutMs);
-        connect(socket, &QTcpSocket::readyRead, idle, [this, idle] { idle->start(idleTimeoutMs); });
+        // Only a whole line counts as activity: a peer that trickles a byte now and then
+        // would otherwise hold its slot, and one that never presents its secret would too.
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, idle] {
+            if (readClient(socket))
+                idle->start(idleTimeoutMs);
+        });
     }
 }
 
-void CommTcpServer::readClient(QTcpSocket* socket)
+bool CommTcpServer::readClient(QTcpSocket* socket)
 {
     if (socket->property(leaving).toBool()) {
         socket->readAll();
-        return;
+        return false;
     }
+    bool answered = false;
     while (!socket->property(leaving).toBool() && socket->canReadLine()) {
         // The line and its newline.
         const QByteArray line = socket->readLine(maxLineLength + 2);
         if (!line.endsWith('\n')) {
             drop(socket);
-            return;
+            return false;
         }
         const QByteArray reply = answer(socket, line.trimmed());
         if (socket->property(leaving).toBool()) {
             refuse(socket, reply);
-            return;
+            return false;
         }
         socket->write(reply);
+        answered = true;
     }
-    if (!socket->canReadLine() && socket->bytesAvailable() > maxLineLength)
+    if (!socket->canReadLine() && socket->bytesAvailable() > maxLineLength) {
         drop(socket);
+        return false;
+    }
+    return answered;
 }
 
 QByteArray CommTcpServer::authenticate(QTcpSocket* socket, const QByteArray& line)

@@ -15,8 +15,8 @@ class QTcpSocket;
 // It listens on the loopback address unless told another. A client from another address
 // first presents the shared secret, {"secret":"..."} (answered {"ok":true}); until then
 // nothing it sends is queued, and a wrong secret, or any other line, ends the connection.
-// With no secret set, such clients are refused. A connection idle for idleTimeoutMs is
-// closed; one peer address holds at most maxClientsPerPeer connections, and the last of
+// With no secret set, such clients are refused. A connection that sends no whole line for
+// idleTimeoutMs is closed; one peer address holds at most maxClientsPerPeer connections, and the last of
 // the maxClients connections is kept for loopback clients.
 class CommTcpServer : public QObject, public CommServer {
     Q_OBJECT
@@ -44,7 +44,8 @@ public:
 
 private:
     void accept();
-    void readClient(QTcpSocket* socket);
+    // Answers the whole lines that arrived; true when it answered one and the client stays.
+    bool readClient(QTcpSocket* socket);
     QByteArray answer(QTcpSocket* socket, const QByteArray& line);
     QByteArray authenticate(QTcpSocket* socket, const QByteArray& line);
     bool roomFor(const QTcpSocket* newcomer) const;

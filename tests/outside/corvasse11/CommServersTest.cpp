@@ -279,6 +279,37 @@ TEST_F(ServerTest, IdleConnectionsTimeOutAndDoNotStarveLoopback)
     EXPECT_TRUE(later.askJson(messageLine("room again")).value("ok").toBool());
 }
 
+TEST_F(ServerTest, OnlyWholeLinesKeepAConnectionOpen)
+{
+    server.idleTimeoutMs = 300;
+    const QHostAddress network = networkAddress();
+    const QHostAddress loopback(QHostAddress::LocalHost);
+    server.setListenAddress(network.isNull() ? loopback : QHostAddress::AnyIPv4);
+    server.setSecret(QStringLiteral("k"));
+    const quint16 port = startServer();
+    struct Case {
+        const char* peer;
+        QHostAddress from;
+        QByteArray sent; // every 100 ms, for four idle times
+        bool kept;
+    };
+    std::vector<Case> cases { { "a byte at a time", loopback, " ", false },
+                              { "a whole line each time", loopback, messageLine("again"), true } };
+    if (!network.isNull())
+        cases.push_back({ "its secret a byte at a time, from the network", network, " ", false });
+    for (const Case& c : cases) {
+        Client client(port, c.from);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 4 * server.idleTimeoutMs && client.socket.state() == QAbstractSocket::ConnectedState) {
+            client.socket.write(c.sent);
+            client.socket.readAll();
+            waitMs(100);
+        }
+        EXPECT_EQ(client.socket.state() == QAbstractSocket::ConnectedState, c.kept) << c.peer;
+    }
+}
+
 TEST_F(ServerTest, OnePeerAddressHoldsAFewConnectionsOnly)
 {
     const QHostAddress network = networkAddress();

@@ -127,12 +127,18 @@ void CommTcpServer::accept()
         idle->setSingleShot(true);
         connect(idle, &QTimer::timeout, socket, [socket] { drop(socket); });
         idle->start(idleTimeoutMs);
-        // Only a whole line counts as activity: a peer that trickles a byte now and then
-        // would otherwise hold its slot, and one that never presents its secret would too.
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, idle] {
+        // Only a whole line answered counts as activity: a peer that trickles a byte now and
+        // then would otherwise hold its slot, one that never presents its secret too, and so
+        // would one that does not read its answers.
+        const auto serve = [this, socket, idle] {
             if (readClient(socket))
                 idle->start(idleTimeoutMs);
-        });
+        };
+        // Lines wait in a bounded buffer while answers wait for the peer: it is read again
+        // as they go out.
+        socket->setReadBufferSize(4 * (maxLineLength + 2));
+        connect(socket, &QTcpSocket::readyRead, this, serve);
+        connect(socket, &QTcpSocket::bytesWritten, this, serve);
     }
 }
 
@@ -143,7 +149,7 @@ bool CommTcpServer::readClient(QTcpSocket* socket)
         return false;
     }
     bool answered = false;
-    while (!socket->property(leaving).toBool() && socket->canReadLine()) {
+    while (!socket->property(leaving).toBool() && socket->canReadLine() && socket->bytesToWrite() < maxUnsentAnswers) {
         // The line and its newline.
         const QByteArray line = socket->readLine(maxLineLength + 2);
         if (!line.endsWith('\n')) {

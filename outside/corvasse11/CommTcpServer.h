@@ -15,9 +15,10 @@ class QTcpSocket;
 // It listens on the loopback address unless told another. A client from another address
 // first presents the shared secret, {"secret":"..."} (answered {"ok":true}); until then
 // nothing it sends is queued, and a wrong secret, or any other line, ends the connection.
-// With no secret set, such clients are refused. A connection that sends no whole line for
-// idleTimeoutMs is closed; one peer address holds at most maxClientsPerPeer connections, and the last of
-// the maxClients connections is kept for loopback clients.
+// With no secret set, such clients are refused. A connection that gets no line answered for
+// idleTimeoutMs (it sends none, or leaves maxUnsentAnswers unread) is closed; one peer
+// address holds at most maxClientsPerPeer connections, and the last of the maxClients
+// connections is kept for loopback clients.
 class CommTcpServer : public QObject, public CommServer {
     Q_OBJECT
 public:
@@ -40,6 +41,8 @@ public:
     static constexpr int maxLineLength = 8192;
     static constexpr int maxClients = 32;
     static constexpr int maxClientsPerPeer = 4;
+    // Answers a client has not read yet; beyond them its lines wait.
+    static constexpr int maxUnsentAnswers = 64 * 1024;
     int idleTimeoutMs = 60000;
 
 private:

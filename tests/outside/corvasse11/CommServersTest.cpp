@@ -310,6 +310,30 @@ TEST_F(ServerTest, OnlyWholeLinesKeepAConnectionOpen)
     }
 }
 
+TEST_F(ServerTest, AClientThatDoesNotReadItsAnswersIsNoLongerServedAndGoes)
+{
+    server.idleTimeoutMs = 300;
+    const quint16 port = startServer();
+    // Short lines that each earn a longer answer, sent on and on, the answers never read.
+    QByteArray batch;
+    for (int i = 0; i < 20000; ++i)
+        batch += "x\n";
+    Client flooder(port);
+    // What arrives stays in the kernel's buffers, and they are small.
+    flooder.socket.setReadBufferSize(4096);
+    flooder.socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 8000 && flooder.socket.state() == QAbstractSocket::ConnectedState) {
+        if (flooder.socket.bytesToWrite() < 4 * batch.size())
+            flooder.socket.write(batch);
+        waitMs(20);
+    }
+    EXPECT_NE(flooder.socket.state(), QAbstractSocket::ConnectedState) << "answered for " << clock.elapsed() << " ms";
+    Client other(port);
+    EXPECT_TRUE(other.askJson(messageLine("still served")).value("ok").toBool());
+}
+
 TEST_F(ServerTest, OnePeerAddressHoldsAFewConnectionsOnly)
 {
     const QHostAddress network = networkAddress();

@@ -96,8 +96,23 @@ bool CommTcpServer::roomFor(const QTcpSocket* newcomer) const
     return samePeer < maxClientsPerPeer;
 }
 
+int CommTcpServer::othersLeaving(const QTcpSocket* socket) const
+{
+    int n = 0;
+    for (const QTcpSocket* other : m_server.findChildren<QTcpSocket*>())
+        if (other != socket && other->property(leaving).toBool() && other->state() != QAbstractSocket::UnconnectedState)
+            ++n;
+    return n;
+}
+
 void CommTcpServer::refuse(QTcpSocket* socket, const QByteArray& reply)
 {
+    // Refused clients that keep their end open would each hold a descriptor for a while:
+    // past a few of them the others are cut at once.
+    if (othersLeaving(socket) >= maxClients) {
+        drop(socket);
+        return;
+    }
     socket->setProperty(leaving, true);
     // Only the sending side is closed once the answer is out: a client still writing its
     // line reads the answer instead of a reset connection. It goes when the client

@@ -53,7 +53,10 @@ private:
     QByteArray authenticate(QTcpSocket* socket, const QByteArray& line);
     bool roomFor(const QTcpSocket* newcomer) const;
     QList<QTcpSocket*> clients() const;
-    static void refuse(QTcpSocket* socket, const QByteArray& reply);
+    // Answers a refused client and lets it go; cuts it at once when maxClients refused
+    // ones are still on their way out.
+    void refuse(QTcpSocket* socket, const QByteArray& reply);
+    int othersLeaving(const QTcpSocket* socket) const;
 
     QHostAddress m_address;
     QString m_secret;

@@ -27,7 +27,10 @@
 #include <utility>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -332,6 +335,44 @@ TEST_F(ServerTest, AClientThatDoesNotReadItsAnswersIsNoLongerServedAndGoes)
     EXPECT_NE(flooder.socket.state(), QAbstractSocket::ConnectedState) << "answered for " << clock.elapsed() << " ms";
     Client other(port);
     EXPECT_TRUE(other.askJson(messageLine("still served")).value("ok").toBool());
+}
+
+namespace {
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// A peer's connection that it neither reads nor closes.
+int rawConnection(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    return fd;
+}
+}
+
+TEST_F(ServerTest, RefusedClientsThatStayConnectedHoldNoMoreThanAFewDescriptors)
+{
+    const quint16 port = startServer();
+    waitMs(50);
+    const int before = openDescriptors();
+    constexpr int peers = 4 * CommTcpServer::maxClients;
+    std::vector<int> held;
+    while (held.size() < peers) {
+        for (int i = 0; i < 16; ++i)
+            held.push_back(rawConnection(port));
+        waitMs(50); // the server takes them as they come, within its backlog
+    }
+    waitMs(200);
+    const int serverSide = openDescriptors() - before - peers;
+    EXPECT_LE(serverSide, 2 * CommTcpServer::maxClients) << "the server holds " << serverSide << " connections";
+    for (const int fd : held)
+        ::close(fd);
 }
 
 TEST_F(ServerTest, OnePeerAddressHoldsAFewConnectionsOnly)

@@ -284,7 +284,7 @@ TEST_F(ServerTest, IdleConnectionsTimeOutAndDoNotStarveLoopback)
 
 TEST_F(ServerTest, OnlyWholeLinesKeepAConnectionOpen)
 {
-    server.idleTimeoutMs = 300;
+    server.idleTimeoutMs = 500;
     const QHostAddress network = networkAddress();
     const QHostAddress loopback(QHostAddress::LocalHost);
     server.setListenAddress(network.isNull() ? loopback : QHostAddress::AnyIPv4);

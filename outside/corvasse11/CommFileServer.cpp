@@ -11,11 +11,55 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 // The file part of an intake "name:sha256".
 QString fileNameOf(const QString& intake)
 {
     return intake.left(intake.lastIndexOf(QLatin1Char(':')));
+}
+
+// Whoever drops files in the folder may swap a checked file for a link or a pipe before it
+// is opened: the descriptor itself is checked, and opening it never follows a link nor
+// waits for a pipe's writer. False with a reason for a file to set aside, false without
+// one for a file that cannot be read now.
+bool readPlainFile(const QString& path, qint64 limit, QByteArray& bytes, QString& reason)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            reason = QStringLiteral("a link, not a file");
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && !S_ISREG(st.st_mode)) {
+        reason = QStringLiteral("not a plain file");
+        ok = false;
+    }
+    bytes.clear();
+    char buffer[4096];
+    while (ok && bytes.size() <= limit) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+    if (ok && bytes.size() > limit) {
+        reason = QStringLiteral("larger than %1 bytes").arg(limit);
+        ok = false;
+    }
+    return ok;
 }
 }
 
@@ -69,19 +113,13 @@ void CommFileServer::scan()
     const QFileInfoList files = QDir(m_folder).entryInfoList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name);
     forgetGone(files);
     for (const QFileInfo& info : files) {
-        if (info.isSymLink()) {
-            reject(info.absoluteFilePath(), QStringLiteral("a link, not a file"));
+        QByteArray bytes;
+        QString unreadable;
+        if (!readPlainFile(info.absoluteFilePath(), maxFileSize, bytes, unreadable)) {
+            if (!unreadable.isEmpty())
+                reject(info.absoluteFilePath(), unreadable);
             continue;
         }
-        if (info.size() > maxFileSize) {
-            reject(info.absoluteFilePath(), QStringLiteral("larger than %1 bytes").arg(maxFileSize));
-            continue;
-        }
-        QFile file(info.absoluteFilePath());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bytes = file.read(maxFileSize + 1);
-        file.close();
         // The file's name and content: a file whose message was committed but that a crash
         // kept from being removed is recognised and removed now, not queued twice.
         const QString intake = info.fileName() + QLatin1Char(':')
@@ -147,10 +185,11 @@ QString CommFileServer::stuckListPath() const
 void CommFileServer::loadStuck()
 {
     m_stuck.clear();
-    QFile file(stuckListPath());
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    QString unreadable;
+    if (!readPlainFile(stuckListPath(), maxStuckListSize, bytes, unreadable))
         return;
-    for (const QJsonValue& intake : QJsonDocument::fromJson(file.read(maxStuckListSize)).array())
+    for (const QJsonValue& intake : QJsonDocument::fromJson(bytes).array())
         if (intake.isString())
             m_stuck.insert(intake.toString());
 }
@@ -174,8 +213,10 @@ void CommFileServer::saveStuck()
 void CommFileServer::reject(const QString& path, const QString& reason)
 {
     const QString bad = path + QStringLiteral(".bad");
-    QFile::remove(bad);
-    QFile::rename(path, bad);
+    // rename(2) replaces whatever lies under the new name, a link too. One that fails
+    // (another user's file in a sticky folder) leaves the file where it is: never a copy,
+    // which would be written through a link planted under the new name.
+    ::rename(QFile::encodeName(path).constData(), QFile::encodeName(bad).constData());
     // Whoever drops files here may have left a link under the note's name: it is removed, and
     // the note made anew, never written through a link.
     const QString notePath = bad + QStringLiteral(".txt");

@@ -10,11 +10,12 @@
 
 // Takes messages from files dropped in a folder: each "*.json" file holds one
 // InboundMessage object (at most maxFileSize bytes). A file is deleted once its message
-// is committed to the queue; one that cannot be taken is renamed to ".bad" with the
-// reason in a ".bad.txt" beside it, so it is not read again. A file whose message was
-// taken but that cannot be removed is never taken again, also after a restart: the folder's
-// stuckListName file lists it while it stays (its removal is tried at every scan). Write a
-// file under another name and rename it to ".json" when it is complete.
+// is committed to the queue; one that cannot be taken (a link or a pipe among them, never
+// read) is renamed to ".bad" with the reason in a ".bad.txt" beside it, so it is not read
+// again. A file whose message was taken but that cannot be removed is never taken again,
+// also after a restart: the folder's stuckListName file lists it while it stays (its
+// removal is tried at every scan). Write a file under another name and rename it to
+// ".json" when it is complete.
 class CommFileServer : public QObject, public CommServer {
     Q_OBJECT
 public:

@@ -96,8 +96,23 @@ bool CommTcpServer::roomFor(const QTcpSocket* newcomer) const
     return samePeer < maxClientsPerPeer;
 }
 
+int CommTcpServer::othersLeaving(const QTcpSocket* socket) const
+{
+    int n = 0;
+    for (const QTcpSocket* other : m_server.findChildren<QTcpSocket*>())
+        if (other != socket && other->property(leaving).toBool() && other->state() != QAbstractSocket::UnconnectedState)
+            ++n;
+    return n;
+}
+
 void CommTcpServer::refuse(QTcpSocket* socket, const QByteArray& reply)
 {
+    // Refused clients that keep their end open would each hold a descriptor for a while:
+    // past a few of them the others are cut at once.
+    if (othersLeaving(socket) >= maxClients) {
+        drop(socket);
+        return;
+    }
     socket->setProperty(leaving, true);
     // Only the sending side is closed once the answer is out: a client still writing its
     // line reads the answer instead of a reset connection. It goes when the client
@@ -117,8 +132,8 @@ void CommTcpServer::accept()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readClient(socket); });
         if (!roomFor(socket)) {
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readClient(socket); });
             refuse(socket, failure(QStringLiteral("too many connections")));
             continue;
         }
@@ -127,32 +142,48 @@ void CommTcpServer::accept()
         idle->setSingleShot(true);
         connect(idle, &QTimer::timeout, socket, [socket] { drop(socket); });
         idle->start(idleTimeoutMs);
-        connect(socket, &QTcpSocket::readyRead, idle, [this, idle] { idle->start(idleTimeoutMs); });
+        // Only a whole line answered counts as activity: a peer that trickles a byte now and
+        // then would otherwise hold its slot, one that never presents its secret too, and so
+        // would one that does not read its answers.
+        const auto serve = [this, socket, idle] {
+            if (readClient(socket))
+                idle->start(idleTimeoutMs);
+        };
+        // Lines wait in a bounded buffer while answers wait for the peer: it is read again
+        // as they go out.
+        socket->setReadBufferSize(4 * (maxLineLength + 2));
+        connect(socket, &QTcpSocket::readyRead, this, serve);
+        connect(socket, &QTcpSocket::bytesWritten, this, serve);
     }
 }
 
-void CommTcpServer::readClient(QTcpSocket* socket)
+bool CommTcpServer::readClient(QTcpSocket* socket)
 {
     if (socket->property(leaving).toBool()) {
         socket->readAll();
-        return;
+        return false;
     }
-    while (!socket->property(leaving).toBool() && socket->canReadLine()) {
+    bool answered = false;
+    while (!socket->property(leaving).toBool() && socket->canReadLine() && socket->bytesToWrite() < maxUnsentAnswers) {
         // The line and its newline.
         const QByteArray line = socket->readLine(maxLineLength + 2);
         if (!line.endsWith('\n')) {
             drop(socket);
-            return;
+            return false;
         }
         const QByteArray reply = answer(socket, line.trimmed());
         if (socket->property(leaving).toBool()) {
             refuse(socket, reply);
-            return;
+            return false;
         }
         socket->write(reply);
+        answered = true;
     }
-    if (!socket->canReadLine() && socket->bytesAvailable() > maxLineLength)
+    if (!socket->canReadLine() && socket->bytesAvailable() > maxLineLength) {
         drop(socket);
+        return false;
+    }
+    return answered;
 }
 
 QByteArray CommTcpServer::authenticate(QTcpSocket* socket, const QByteArray& line)

@@ -15,9 +15,10 @@ class QTcpSocket;
 // It listens on the loopback address unless told another. A client from another address
 // first presents the shared secret, {"secret":"..."} (answered {"ok":true}); until then
 // nothing it sends is queued, and a wrong secret, or any other line, ends the connection.
-// With no secret set, such clients are refused. A connection idle for idleTimeoutMs is
-// closed; one peer address holds at most maxClientsPerPeer connections, and the last of
-// the maxClients connections is kept for loopback clients.
+// With no secret set, such clients are refused. A connection that gets no line answered for
+// idleTimeoutMs (it sends none, or leaves maxUnsentAnswers unread) is closed; one peer
+// address holds at most maxClientsPerPeer connections, and the last of the maxClients
+// connections is kept for loopback clients.
 class CommTcpServer : public QObject, public CommServer {
     Q_OBJECT
 public:
@@ -40,16 +41,22 @@ public:
     static constexpr int maxLineLength = 8192;
     static constexpr int maxClients = 32;
     static constexpr int maxClientsPerPeer = 4;
+    // Answers a client has not read yet; beyond them its lines wait.
+    static constexpr int maxUnsentAnswers = 64 * 1024;
     int idleTimeoutMs = 60000;
 
 private:
     void accept();
-    void readClient(QTcpSocket* socket);
+    // Answers the whole lines that arrived; true when it answered one and the client stays.
+    bool readClient(QTcpSocket* socket);
     QByteArray answer(QTcpSocket* socket, const QByteArray& line);
     QByteArray authenticate(QTcpSocket* socket, const QByteArray& line);
     bool roomFor(const QTcpSocket* newcomer) const;
     QList<QTcpSocket*> clients() const;
-    static void refuse(QTcpSocket* socket, const QByteArray& reply);
+    // Answers a refused client and lets it go; cuts it at once when maxClients refused
+    // ones are still on their way out.
+    void refuse(QTcpSocket* socket, const QByteArray& reply);
+    int othersLeaving(const QTcpSocket* socket) const;
 
     QHostAddress m_address;
     QString m_secret;

@@ -19,8 +19,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 void waitMs(int ms)
@@ -270,6 +282,99 @@ TEST_F(ServerTest, IdleConnectionsTimeOutAndDoNotStarveLoopback)
     EXPECT_TRUE(later.askJson(messageLine("room again")).value("ok").toBool());
 }
 
+TEST_F(ServerTest, OnlyWholeLinesKeepAConnectionOpen)
+{
+    server.idleTimeoutMs = 500;
+    const QHostAddress network = networkAddress();
+    const QHostAddress loopback(QHostAddress::LocalHost);
+    server.setListenAddress(network.isNull() ? loopback : QHostAddress::AnyIPv4);
+    server.setSecret(QStringLiteral("k"));
+    const quint16 port = startServer();
+    struct Case {
+        const char* peer;
+        QHostAddress from;
+        QByteArray sent; // every 100 ms, for four idle times
+        bool kept;
+    };
+    std::vector<Case> cases { { "a byte at a time", loopback, " ", false },
+                              { "a whole line each time", loopback, messageLine("again"), true } };
+    if (!network.isNull())
+        cases.push_back({ "its secret a byte at a time, from the network", network, " ", false });
+    for (const Case& c : cases) {
+        Client client(port, c.from);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 4 * server.idleTimeoutMs && client.socket.state() == QAbstractSocket::ConnectedState) {
+            client.socket.write(c.sent);
+            client.socket.readAll();
+            waitMs(100);
+        }
+        EXPECT_EQ(client.socket.state() == QAbstractSocket::ConnectedState, c.kept) << c.peer;
+    }
+}
+
+TEST_F(ServerTest, AClientThatDoesNotReadItsAnswersIsNoLongerServedAndGoes)
+{
+    server.idleTimeoutMs = 300;
+    const quint16 port = startServer();
+    // Short lines that each earn a longer answer, sent on and on, the answers never read.
+    QByteArray batch;
+    for (int i = 0; i < 20000; ++i)
+        batch += "x\n";
+    Client flooder(port);
+    // What arrives stays in the kernel's buffers, and they are small.
+    flooder.socket.setReadBufferSize(4096);
+    flooder.socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 8000 && flooder.socket.state() == QAbstractSocket::ConnectedState) {
+        if (flooder.socket.bytesToWrite() < 4 * batch.size())
+            flooder.socket.write(batch);
+        waitMs(20);
+    }
+    EXPECT_NE(flooder.socket.state(), QAbstractSocket::ConnectedState) << "answered for " << clock.elapsed() << " ms";
+    Client other(port);
+    EXPECT_TRUE(other.askJson(messageLine("still served")).value("ok").toBool());
+}
+
+namespace {
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// A peer's connection that it neither reads nor closes.
+int rawConnection(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    return fd;
+}
+}
+
+TEST_F(ServerTest, RefusedClientsThatStayConnectedHoldNoMoreThanAFewDescriptors)
+{
+    const quint16 port = startServer();
+    waitMs(50);
+    const int before = openDescriptors();
+    constexpr int peers = 4 * CommTcpServer::maxClients;
+    std::vector<int> held;
+    while (held.size() < peers) {
+        for (int i = 0; i < 16; ++i)
+            held.push_back(rawConnection(port));
+        waitMs(50); // the server takes them as they come, within its backlog
+    }
+    waitMs(200);
+    const int serverSide = openDescriptors() - before - peers;
+    EXPECT_LE(serverSide, 2 * CommTcpServer::maxClients) << "the server holds " << serverSide << " connections";
+    for (const int fd : held)
+        ::close(fd);
+}
+
 TEST_F(ServerTest, OnePeerAddressHoldsAFewConnectionsOnly)
 {
     const QHostAddress network = networkAddress();
@@ -429,4 +534,80 @@ TEST(CommFileServer, AFileThatCannotBeRemovedIsTakenOnceEvenAfterItsMessageWent)
     writeFile(intake + "/m.json", messageLine("once"));
     restarted.scan();
     EXPECT_EQ(manager->getQueueCount({}), 1);
+}
+
+namespace {
+// Someone who drops files in the folder swaps the next file for something else while the
+// server takes the one before it.
+class SwappingFileServer : public CommFileServer {
+public:
+    std::function<void()> swap;
+
+protected:
+    bool removeFile(const QString& path) override
+    {
+        if (swap)
+            std::exchange(swap, nullptr)();
+        return CommFileServer::removeFile(path);
+    }
+};
+
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}
+
+TEST(CommFileServer, AFileSwappedForALinkOrAPipeWhileTheFolderIsReadIsSetAsideUnread)
+{
+    struct Case {
+        const char* planted;
+        const char* reason;
+    };
+    for (const Case& c : { Case { "link", "a link, not a file\n" }, Case { "pipe", "not a plain file\n" } }) {
+        SCOPED_TRACE(c.planted);
+        QTemporaryDir dir;
+        auto manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+        const QString intake = dir.filePath("in");
+        QDir().mkpath(intake);
+        // A message file of the user's own, outside the folder, that a link would make the server send.
+        const QString elsewhere = dir.filePath("elsewhere.json");
+        writeFile(elsewhere, messageLine("not from the folder"));
+        writeFile(intake + "/a.json", messageLine("first"));
+        const QString next = intake + "/b.json";
+        writeFile(next, messageLine("second"));
+
+        SwappingFileServer server;
+        server.swap = [&] {
+            QFile::remove(next);
+            if (QByteArray(c.planted) == "link")
+                ASSERT_TRUE(QFile::link(elsewhere, next));
+            else
+                ASSERT_EQ(::mkfifo(QFile::encodeName(next).constData(), 0600), 0);
+        };
+        // Should the server wait for the pipe's writer, one comes after a while and ends the wait.
+        std::promise<void> scanned;
+        std::thread writer([&, done = scanned.get_future()] {
+            if (done.wait_for(std::chrono::seconds(3)) == std::future_status::ready)
+                return;
+            const int fd = ::open(QFile::encodeName(next).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(server.start(intake));
+        server.setManager(manager);
+        const qint64 took = clock.elapsed();
+        scanned.set_value();
+        writer.join();
+
+        EXPECT_LT(took, 2500) << "waited on the pipe";
+        EXPECT_EQ(manager->getQueueCount({}), 1);
+        EXPECT_FALSE(manager->getQueue(0).contains(QStringLiteral("not from the folder")));
+        EXPECT_TRUE(QFileInfo::exists(next + ".bad") || QFileInfo(next + ".bad").isSymLink());
+        EXPECT_EQ(fileContent(next + ".bad.txt"), QByteArray(c.reason));
+        EXPECT_EQ(fileContent(elsewhere), messageLine("not from the folder"));
+    }
 }

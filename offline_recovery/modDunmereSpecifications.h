@@ -13,7 +13,7 @@ namespace modDunmereSpecifications {
 
 constexpr qint32 applicationId = 13;
 
-// The title of the tool's own boxes that have no title of their own.
+// The tool's title: the title of its own boxes, and of any box without a title.
 QString programTitle();
 const QString& displayName();
 const QString& shortName();

@@ -6,6 +6,7 @@
 #include "RegionalSettings.h"
 #include "ServerSettings.h"
 #include "TrimSpaces.h"
+#include "modMain.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -18,7 +19,6 @@
 
 namespace {
 constexpr int twipsPerPixel = 15;
-const QString programTitle = QStringLiteral("Verno SMS Server");
 }
 
 frmMessage::frmMessage(QWidget* parent)
@@ -116,7 +116,7 @@ bool frmMessage::handOver()
     const bool taken = m_isNew ? m_manager->sendMessage(m_message) : m_manager->updateMessage(m_message);
     if (!taken)
         Notifier::current().message(QStringLiteral("A mensagem não foi aceite: %1").arg(m_manager->lastError()),
-                                    Notifier::Icon::Exclamation, programTitle);
+                                    Notifier::Icon::Exclamation, modMain::programTitle());
     return taken;
 }
 
@@ -143,13 +143,14 @@ void frmMessage::cmdOkClick()
 {
     // Not only spaces: a text of line breaks or tabs would go out as an empty-looking message.
     if (txtMessage->toPlainText().trimmed().isEmpty()) {
-        Notifier::current().message(QStringLiteral("Tem que preencher a mensagem"), Notifier::Icon::None, programTitle);
+        Notifier::current().message(QStringLiteral("Tem que preencher a mensagem"), Notifier::Icon::None,
+                                    modMain::programTitle());
         return;
     }
     // As blank a number as the library refuses, asked for again in this dialog's words.
     if (txtPhone->text().trimmed().isEmpty()) {
         Notifier::current().message(QStringLiteral("Tem que preencher o número de telefone"), Notifier::Icon::None,
-                                    programTitle);
+                                    modMain::programTitle());
         return;
     }
     if (m_manager && !handOver())

@@ -42,6 +42,11 @@ QChar spanishLetter(QLocale::Territory territory)
 
 namespace modMain {
 
+QString programTitle()
+{
+    return QStringLiteral("Verno SMS Server");
+}
+
 bool startUp(bool anotherInstanceRuns)
 {
     // There is no start as an automation server here: only another instance ends it.

@@ -13,6 +13,9 @@ class frmService;
 // The program's process-wide objects: the tray window, the service and the localizer.
 namespace modMain {
 
+// The program's title: the title of its own boxes, and of any box without a title.
+QString programTitle();
+
 // The start routine: loads the hidden tray window unless another instance runs.
 // False when the program is to end at once.
 bool startUp(bool anotherInstanceRuns);

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setWindowIcon(SuiteResources::windowIcon());
-    Notifier::install(std::make_shared<WidgetNotifier>());
+    Notifier::install(std::make_shared<WidgetNotifier>(modDunmereSpecifications::programTitle()));
 
     const InstanceLock instance(QStringLiteral("Dunmere"));
     modMain::StartInfo start;

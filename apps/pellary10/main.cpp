@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(SuiteResources::windowIcon());
     // The window hides in the tray and dialogs come and go: only the tray menu ends it.
     app.setQuitOnLastWindowClosed(false);
-    Notifier::install(std::make_shared<WidgetNotifier>());
+    Notifier::install(std::make_shared<WidgetNotifier>(modMain::programTitle()));
 
     const InstanceLock instance(QStringLiteral("Pellary10"));
     if (!modMain::startUp(instance.anotherRunning()))

@@ -1,5 +1,6 @@
 #include "CommKylixDevice.h"
 
+#include "DialNumber.h"
 #include "GsmError.h"
 #include "SerialAddress.h"
 
@@ -143,12 +144,9 @@ void CommKylixDevice::settle()
 
 int CommKylixDevice::sendText(const QString& phone, const QString& text)
 {
-    // The message dialog keeps the number as typed: blanks around it and the usual
-    // separators between its digits ("+351 (91) 234-5678") are no part of the number.
-    static const QRegularExpression separators(QStringLiteral("[\\s()/.\\-]"));
-    static const QRegularExpression rule(QStringLiteral("^\\+?[0-9]{1,20}$"));
-    const QString number = QString(phone).remove(separators);
-    if (!rule.match(number).hasMatch())
+    // The message dialog keeps the number as typed, separators and all.
+    const std::optional<QString> number = DialNumber::of(phone);
+    if (!number)
         return CommDeviceError::BadNumber;
     static const QRegularExpression control(QStringLiteral("[\\x00-\\x09\\x0b\\x0c\\x0e-\\x1f]"));
     if (text.isEmpty() || text.contains(control))
@@ -159,7 +157,7 @@ int CommKylixDevice::sendText(const QString& phone, const QString& text)
     if (connected != CommDeviceError::Ok)
         return connected;
     const std::shared_ptr<GsmModem> modem = m_modem;
-    const qint32 sent = modem->sendText(number, text);
+    const qint32 sent = modem->sendText(*number, text);
     if (deviceLost(sent) || modem->cancelled())
         m_disconnectPending = true;
     settle();

@@ -1,6 +1,7 @@
 #include "InboundMessage.h"
 
 #include "CommGlobal.h"
+#include "DialNumber.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,6 +27,11 @@ std::shared_ptr<CommMessage> InboundMessage::parse(const QByteArray& json, const
     message->LogIfSuccessful = o.value("logIfSuccessful").toBool(false);
     if (message->Phone.isEmpty() || message->Text.trimmed().isEmpty()) {
         error = QStringLiteral("phone and text are required");
+        return nullptr;
+    }
+    // Queued, it would only fail at every attempt after the client was told it was taken.
+    if (!DialNumber::of(message->Phone)) {
+        error = QStringLiteral("the phone number is not a number the device can dial");
         return nullptr;
     }
     if (message->Text.size() > maxTextLength) {

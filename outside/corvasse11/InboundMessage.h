@@ -10,10 +10,11 @@
 // What a client hands a server: one JSON object
 //   {"phone": "+351...", "text": "...", "guardCode": "...", "deliveryDate": "2024-05-01T10:00:00",
 //    "origin": "...", "logIfSuccessful": true}
-// phone (a text, or a whole number as a JSON number), text (at most 160 characters) and the
-// guard code the library accepts required, the rest optional (now, the server's origin,
-// false). The result is stamped with the client's guard code, ready for the manager; a wrong
-// code is refused here.
+// phone (a text, or a whole number as a JSON number, that the device can dial: see
+// DialNumber), text (at most 160 characters) and the guard code the library accepts
+// required, the rest optional (now, the server's origin, false). The result is stamped with
+// the client's guard code, ready for the manager; a wrong code or an undialable phone is
+// refused here. The manager itself takes any phone: the message dialog queues it as typed.
 namespace InboundMessage {
 
 constexpr int maxTextLength = 160;

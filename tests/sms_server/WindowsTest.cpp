@@ -513,6 +513,23 @@ TEST_F(ServerFixture, MessageDialogQueuesOnlyAConfirmedCompleteMessage)
     EXPECT_EQ(manager.getQueueCount({}), 2);
 }
 
+// Only the network and file intakes refuse a phone the device cannot dial; the dialog
+// queues the number as typed and the failed sends show in the log.
+TEST_F(ServerFixture, MessageDialogQueuesAnyPhoneAsTyped)
+{
+    ScopedRecordingNotifier notifier;
+    CommSMSManager manager(home.filePath("queue.dat"));
+    whenModal([](QWidget* dialog) {
+        dialog->findChild<QPlainTextEdit*>("txtMessage")->setPlainText("hello");
+        dialog->findChild<QLineEdit*>("txtPhone")->setText("912 ABC");
+        static_cast<frmMessage*>(dialog)->cmdOkClick();
+    });
+    frmMessage(nullptr).NewMessage(manager);
+    EXPECT_TRUE(notifier->shown.isEmpty());
+    ASSERT_EQ(manager.getQueueCount({}), 1);
+    EXPECT_TRUE(manager.getQueue(0).contains(QStringLiteral("phone=\"912 ABC\"")));
+}
+
 // Line breaks, tabs and no-break spaces show nothing either: such a text would go out as an
 // empty-looking message, and such a number is asked for again in the dialog's own words, not
 // refused by the library behind it.

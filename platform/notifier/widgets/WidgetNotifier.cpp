@@ -4,6 +4,11 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+WidgetNotifier::WidgetNotifier(QString programTitle)
+    : m_programTitle(std::move(programTitle))
+{
+}
+
 Notifier::Answer WidgetNotifier::messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
     using SB = QMessageBox::StandardButton;
@@ -26,7 +31,8 @@ Notifier::Answer WidgetNotifier::messageBox(const QString& text, Buttons buttons
     }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return HeadlessNotifier::firstAnswer(buttons);
-    QMessageBox box(qicon, title.isEmpty() ? QCoreApplication::applicationName() : title, text, standard);
+    const QString untitled = m_programTitle.isEmpty() ? QCoreApplication::applicationName() : m_programTitle;
+    QMessageBox box(qicon, title.isEmpty() ? untitled : title, text, standard);
     switch (box.exec()) {
     case SB::Ok: return Answer::Ok;
     case SB::Cancel: return Answer::Cancel;

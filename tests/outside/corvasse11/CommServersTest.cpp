@@ -147,7 +147,8 @@ TEST_F(ServerTest, QueuesEachMessageLineAndAnswersIt)
         { messageLine("a", R"(,"deliveryDate":"soon")"), "deliveryDate is not an ISO 8601 date and time" },
         { R"({"phone":"912345678","text":"no guard"})" "\n", "guardCode is missing or not the accepted one" },
         { R"({"phone":"912345678","text":"a","guardCode":"Wrongg"})" "\n", "guardCode is missing or not the accepted one" },
-        { messageLine("a", R"(,"phone":"12345678901234567890123456")"), "the phone number is longer than 25 characters" },
+        // Dialable, but longer as typed than the queue file keeps.
+        { messageLine("a", R"(,"phone":"12 34 56 78 90 12 34 56 78")"), "the phone number is longer than 25 characters" },
     };
     for (const auto& [line, error] : bad) {
         const QJsonObject r = client.askJson(line);
@@ -171,6 +172,39 @@ TEST_F(ServerTest, APhoneGivenAsAJsonNumberIsQueuedAsItsDigits)
         const QJsonObject reply = client.askJson(messageLine("a", R"(,"phone":)" + number));
         ASSERT_TRUE(reply.value("ok").toBool()) << reply.value("error").toString().toStdString();
         EXPECT_TRUE(manager->getQueue(0).contains(R"(phone=")" + QString::fromLatin1(number) + '"')) << number.constData();
+    }
+}
+
+// The device would refuse such a phone at every attempt, long after the client was told "ok".
+TEST_F(ServerTest, APhoneTheDeviceCanNeverDialIsRefusedAtOnce)
+{
+    const quint16 port = startServer();
+    Client client(port);
+    const struct {
+        const char* phone;
+        bool dialable;
+    } cases[] = {
+        { "912 ABC", false },
+        { "123456789012345678901", false }, // 21 digits
+        { "12345678901234567890123456", false },
+        { "+", false },
+        { " - ", false },
+        { "91+2345678", false },
+        { "912;345678", false },
+        { "12345678901234567890", true }, // 20 digits
+        { "+351 (91) 234-5678", true },
+        { "91.234/5678", true },
+    };
+    int queued = 0;
+    for (const auto& c : cases) {
+        const QJsonObject r = client.askJson(messageLine("a", R"(,"phone":")" + QByteArray(c.phone) + '"'));
+        EXPECT_EQ(r.value("ok").toBool(), c.dialable) << c.phone;
+        if (c.dialable)
+            ++queued;
+        else
+            EXPECT_EQ(r.value("error").toString(), QStringLiteral("the phone number is not a number the device can dial"))
+                << c.phone;
+        EXPECT_EQ(manager->getQueueCount({}), queued) << c.phone;
     }
 }
 
@@ -409,6 +443,7 @@ TEST(CommFileServer, QueuesMessageFilesAndSetsBadOnesAside)
     writeFile(in("b.json"), "{broken");
     writeFile(in("c.tmp"), messageLine("not yet"));
     writeFile(in("u.json"), R"({"phone":"912345678","text":"no guard"})");
+    writeFile(in("p.json"), messageLine("undialable", R"(,"phone":"912 ABC")"));
     ASSERT_TRUE(server.start(intake));
     EXPECT_EQ(server.where(), QDir(intake).absolutePath());
     EXPECT_EQ(manager->getQueueCount({}), 0);
@@ -418,6 +453,10 @@ TEST(CommFileServer, QueuesMessageFilesAndSetsBadOnesAside)
     EXPECT_TRUE(QFile::exists(in("b.json.bad")));
     EXPECT_TRUE(QFile::exists(in("b.json.bad.txt")));
     EXPECT_TRUE(QFile::exists(in("u.json.bad"))) << "the guard code is checked for files too";
+    EXPECT_TRUE(QFile::exists(in("p.json.bad"))) << "the phone is checked for files too";
+    QFile note(in("p.json.bad.txt"));
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    EXPECT_EQ(note.readAll(), "the phone number is not a number the device can dial\n");
     EXPECT_TRUE(QFile::exists(in("c.tmp")));
 
     // A file dropped while it runs arrives through the folder watch.

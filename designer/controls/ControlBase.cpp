@@ -15,35 +15,73 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace {
 
+// The names as saved files spell them, in the order of PropertyKey.
+constexpr std::array<std::u16string_view, PropertyKeyCount> keyTexts = {
+    u"doublePrint", u"fontColor", u"fontName", u"fontSize", u"height", u"lineBreak",
+    u"mayGrowHorizontally", u"mayGrowVertically", u"mayShift", u"name", u"posLeft", u"posTop",
+    u"runtimeLock", u"runtimeUse", u"textJustification", u"value", u"visible", u"width",
+};
+
 const std::array<QString, PropertyKeyCount>& keyNames()
 {
-    static const std::array<QString, PropertyKeyCount> names = {
-        QStringLiteral("doublePrint"),
-        QStringLiteral("fontColor"),
-        QStringLiteral("fontName"),
-        QStringLiteral("fontSize"),
-        QStringLiteral("height"),
-        QStringLiteral("lineBreak"),
-        QStringLiteral("mayGrowHorizontally"),
-        QStringLiteral("mayGrowVertically"),
-        QStringLiteral("mayShift"),
-        QStringLiteral("name"),
-        QStringLiteral("posLeft"),
-        QStringLiteral("posTop"),
-        QStringLiteral("runtimeLock"),
-        QStringLiteral("runtimeUse"),
-        QStringLiteral("textJustification"),
-        QStringLiteral("value"),
-        QStringLiteral("visible"),
-        QStringLiteral("width"),
-    };
+    static const std::array<QString, PropertyKeyCount> names = [] {
+        std::array<QString, PropertyKeyCount> made;
+        for (size_t i = 0; i < made.size(); ++i)
+            made[i] = QString::fromRawData(reinterpret_cast<const QChar*>(keyTexts[i].data()),
+                                           qsizetype(keyTexts[i].size()));
+        return made;
+    }();
     return names;
 }
+
+// The one name a text may be, told by its length and a letter; keyOf compares it whole.
+constexpr std::optional<PropertyKey> candidateFor(std::u16string_view text)
+{
+    using Key = PropertyKey;
+    switch (text.size()) {
+    case 4: return Key::name;
+    case 5: return text[0] == u'v' ? Key::value : Key::width;
+    case 6: return text[0] == u'h' ? Key::height : Key::posTop;
+    case 7: return text[0] == u'p' ? Key::posLeft : Key::visible;
+    case 8: return text[0] == u'm' ? Key::mayShift : text[4] == u'N' ? Key::fontName : Key::fontSize;
+    case 9: return text[0] == u'f' ? Key::fontColor : Key::lineBreak;
+    case 10: return Key::runtimeUse;
+    case 11: return text[0] == u'd' ? Key::doublePrint : Key::runtimeLock;
+    case 17: return text[0] == u'm' ? Key::mayGrowVertically : Key::textJustification;
+    case 19: return Key::mayGrowHorizontally;
+    default: return std::nullopt;
+    }
+}
+
+// Each name is its own candidate, and a candidate is as long as the text: keyOf compares
+// that many characters. The texts try every letter candidateFor looks at and one other.
+constexpr bool candidatesFit()
+{
+    for (size_t i = 0; i < keyTexts.size(); ++i)
+        if (candidateFor(keyTexts[i]) != static_cast<PropertyKey>(i))
+            return false;
+    for (size_t size = 0; size <= 20; ++size)
+        for (char16_t first : u"vhpmfdx")
+            for (char16_t fifth : u"Nx") {
+                std::array<char16_t, 20> text{};
+                text.fill(u'x');
+                if (size > 0)
+                    text[0] = first;
+                if (size > 4)
+                    text[4] = fifth;
+                const auto candidate = candidateFor(std::u16string_view(text.data(), size));
+                if (candidate && keyTexts[size_t(*candidate)].size() != size)
+                    return false;
+            }
+    return true;
+}
+static_assert(candidatesFit());
 
 int indexOf(PropertyKey key)
 {
@@ -150,32 +188,13 @@ QString ControlBase::keyName(PropertyKey key)
 
 std::optional<PropertyKey> ControlBase::keyOf(const QString& name)
 {
-    // Every saved property is looked up: its length leaves at most three names, its first
-    // letter mostly one, before any text is compared.
-    constexpr qsizetype LongestName = 19;
-    constexpr int MostOfOneLength = 3;
-    static const auto byLength = [] {
-        std::array<std::array<int, MostOfOneLength>, LongestName + 1> made;
-        for (auto& candidates : made)
-            candidates.fill(-1);
-        for (int i = 0; i < PropertyKeyCount; ++i) {
-            auto& candidates = made[size_t(keyNames()[i].size())];
-            *std::find(candidates.begin(), candidates.end(), -1) = i;
-        }
-        return made;
-    }();
-    const qsizetype size = name.size();
-    if (size == 0 || size > LongestName)
+    // Every saved property is looked up: one candidate, one comparison.
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(name.constData()), size_t(name.size()));
+    const std::optional<PropertyKey> candidate = candidateFor(text);
+    if (!candidate ||
+        std::memcmp(text.data(), keyTexts[size_t(indexOf(*candidate))].data(), text.size() * sizeof(char16_t)) != 0)
         return std::nullopt;
-    const QChar* text = name.constData();
-    for (int i : byLength[size_t(size)]) {
-        if (i < 0)
-            break;
-        const QChar* candidate = keyNames()[i].constData();
-        if (candidate[0] == text[0] && std::memcmp(candidate, text, size_t(size) * sizeof(QChar)) == 0)
-            return static_cast<PropertyKey>(i);
-    }
-    return std::nullopt;
+    return candidate;
 }
 
 ControlBase::ControlBase(QString className, std::span<const PropertyRow> table, bool editLock,

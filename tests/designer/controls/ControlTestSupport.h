@@ -33,6 +33,22 @@ inline QStringList split(const char* words)
     return QString::fromLatin1(words).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+// Texts one edit away from a property name: each letter with its case flipped, one letter
+// more or less, a neighbour letter in the middle. None of them names a property.
+inline QStringList nearMisses(const QString& name)
+{
+    QStringList misses;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        QString flipped = name;
+        flipped[i] = name[i].isUpper() ? name[i].toLower() : name[i].toUpper();
+        misses << flipped;
+    }
+    QString neighbour = name;
+    neighbour[name.size() / 2] = QChar(name[name.size() / 2].unicode() + 1);
+    misses << name + QLatin1Char('s') << name.chopped(1) << name.mid(1) << neighbour;
+    return misses;
+}
+
 // A measurer whose characters are as wide as it is told, and which counts its requests.
 class FixedCellMeasurer : public IListenerNonContainer {
 public:

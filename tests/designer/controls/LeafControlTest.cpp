@@ -207,6 +207,18 @@ TEST_P(LeafKinds, GetPropertyAnswersOnlyOwnIdsButRuntimeLock)
     EXPECT_TRUE(control->getRuntimeLock()->getValue().toBool());
 }
 
+TEST_P(LeafKinds, PropertyNamesMatchOnlyExactly)
+{
+    auto control = GetParam().make();
+    for (const QString& id : allLeafIds)
+        for (const QString& miss : nearMisses(id)) {
+            EXPECT_FALSE(control->getProperty(miss)) << miss.toStdString();
+            EXPECT_FALSE(control->setProperty(miss, miss, Variant(QStringLiteral("1")), {})) << miss.toStdString();
+        }
+    for (const QString& id : allLeafIds)
+        EXPECT_TRUE(control->setProperty(id, id, Variant(QStringLiteral("1")), {})) << id.toStdString();
+}
+
 TEST_P(LeafKinds, SetPropertyMapsOldFontPointSizes)
 {
     struct Case {

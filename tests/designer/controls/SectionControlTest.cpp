@@ -77,6 +77,20 @@ TEST_P(SectionKinds, StartsLockedWithItsDefaults)
     EXPECT_EQ(section->getDoublePrint(), section->getProperty(QStringLiteral("doublePrint")));
 }
 
+TEST_P(SectionKinds, PropertyNamesMatchOnlyExactly)
+{
+    auto section = GetParam().make();
+    for (const QString& id : allSectionIds)
+        for (const QString& miss : nearMisses(id)) {
+            EXPECT_FALSE(section->getProperty(miss)) << miss.toStdString();
+            EXPECT_FALSE(section->setProperty(miss, miss, Variant(QStringLiteral("1")), {})) << miss.toStdString();
+        }
+    // A section never loads its runtimeLock.
+    for (const QString& id : allSectionIds)
+        EXPECT_EQ(section->setProperty(id, id, Variant(QStringLiteral("1")), {}), id != QLatin1String("runtimeLock"))
+            << id.toStdString();
+}
+
 TEST_P(SectionKinds, SetPropertyLoadsNothingTrimmed)
 {
     auto section = GetParam().make();

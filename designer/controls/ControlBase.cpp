@@ -28,16 +28,12 @@ constexpr std::array<std::u16string_view, PropertyKeyCount> keyTexts = {
     u"runtimeLock", u"runtimeUse", u"textJustification", u"value", u"visible", u"width",
 };
 
-const std::array<QString, PropertyKeyCount>& keyNames()
+// A key's name without a copy: every control's properties share its storage, so a
+// loaded id that is the key's own is recognised by it.
+QString keyText(PropertyKey key)
 {
-    static const std::array<QString, PropertyKeyCount> names = [] {
-        std::array<QString, PropertyKeyCount> made;
-        for (size_t i = 0; i < made.size(); ++i)
-            made[i] = QString::fromRawData(reinterpret_cast<const QChar*>(keyTexts[i].data()),
-                                           qsizetype(keyTexts[i].size()));
-        return made;
-    }();
-    return names;
+    const std::u16string_view text = keyTexts[size_t(key)];
+    return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
 }
 
 // The one name a text may be, told by its length and a letter; keyOf compares it whole.
@@ -130,7 +126,7 @@ std::vector<PropertyCell> made(std::span<const ControlBase::PropertyRow> table, 
             p->setValue(row.initial, true);
         if (row.editorKind != 0)
             p->setPropertyEditorType(row.editorKind);
-        p->setId(keyNames()[indexOf(row.key)]);
+        p->setId(keyText(row.key));
         if (row.captionId >= 0)
             p->setIdToDisplay(clsMultiLanguageSupport::text(row.captionId));
         p->setIsLockedEdit(editLock);
@@ -183,7 +179,7 @@ float divideSingle(float dividend, float divisor)
 
 QString ControlBase::keyName(PropertyKey key)
 {
-    return keyNames()[indexOf(key)];
+    return keyText(key);
 }
 
 std::optional<PropertyKey> ControlBase::keyOf(const QString& name)
@@ -338,7 +334,8 @@ bool ControlBase::loadProperty(const QString& name, const QString& propertyId, c
     const auto key = keyOf(name);
     if (!key || !m_properties[indexOf(*key)])
         return false;
-    std::optional<Variant> code;
+    const Variant* given = &value;
+    Variant code;
     if (*key == PropertyKey::fontSize && !value.isEmpty() && !value.isNull()) {
         const double points = value.toDouble();
         if (points == 10.0)
@@ -347,12 +344,16 @@ bool ControlBase::loadProperty(const QString& name, const QString& propertyId, c
             code = Variant(qint16(1));
         else if (points == 20.0)
             code = Variant(qint16(2));
+        if (!code.isEmpty())
+            given = &code;
     }
-    IProperty& p = *m_properties[indexOf(*key)];
-    const bool expressionTaken = p.setExpressionId(expressionId);
-    const bool idTaken = p.setId(propertyId);
-    const bool valueTaken = p.setValue(code ? *code : value, true);
-    return expressionTaken && idTaken && valueTaken;
+    // The reader hands the name as the id: the key's own text then, which the property
+    // nearly always holds already, in the very storage it is recognised by.
+    const bool idIsName = propertyId.constData() == name.constData() && propertyId.size() == name.size();
+    PropertyBase& p = *m_properties[indexOf(*key)];
+    if (idIsName)
+        return p.load(expressionId, keyText(*key), *given);
+    return p.load(expressionId, propertyId, *given);
 }
 
 bool ControlBase::copyProperty(IProperty& target, IProperty& source)

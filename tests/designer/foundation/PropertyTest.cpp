@@ -239,6 +239,57 @@ TEST(Property, CopiesKeepTheirOwnIdAndCaption)
     EXPECT_EQ(copy.getId(), QStringLiteral("other"));
 }
 
+// A control loads a saved property in one call: the state after it is what the three setters
+// leave, the id handed in the storage the property holds it in too.
+TEST(Property, LoadIsTheThreeSetters)
+{
+    const QString held = QStringLiteral("posTop");
+    struct Case {
+        Maker make;
+        QString expressionId;
+        QString id;
+        Variant value;
+    };
+    const Case cases[] = {
+        {maker<clsPropertySingle>(), QString(), held, Variant("12")},
+        {maker<clsPropertySingle>(), QStringLiteral(" D4 "), QStringLiteral("posTop"), Variant("x")},
+        {maker<clsPropertySingle>(), QStringLiteral(""), QStringLiteral(" posLeft "), Variant("1E39")},
+        {maker<clsPropertySingle>(), QString(), QStringLiteral("  "), Variant("3")},
+        {maker<clsPropertySingle>(), QString(), QString(), Variant()},
+        {maker<clsPropertyBoolean>(), QString(), held, Variant("False")},
+        {maker<clsPropertyBoolean>(), QString(), held, Variant("yes")},
+        {maker<clsPropertyLong>(), QStringLiteral("D1"), held, Variant("-7")},
+        {maker<clsPropertyLong>(), QString(), held, Variant::null()},
+        {maker<clsPropertyString>(), QString(), held, Variant("t1 D5")},
+        {maker<clsPropertyVariant>(), QString(), held, Variant("0")},
+    };
+    ScopedRegionalSettings english(RegionalSettings::english());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.debugText().toStdString() + " " + c.id.toStdString());
+        const auto loaded = c.make();
+        const auto set = c.make();
+        for (const auto& p : {loaded, set}) {
+            p->setId(held);
+            p->setValue(Variant(qint32(1)), true);
+            p->watch();
+        }
+        const quint64 before = PropertyBase::watchedSets();
+        const bool answer = loaded->load(c.expressionId, c.id, c.value);
+        EXPECT_EQ(PropertyBase::watchedSets(), before + 1);
+        const bool expressionTaken = set->setExpressionId(c.expressionId);
+        const bool idTaken = set->setId(c.id);
+        const bool valueTaken = set->setValue(c.value, true);
+        EXPECT_EQ(answer, expressionTaken && idTaken && valueTaken);
+        EXPECT_EQ(loaded->getExpressionId(), set->getExpressionId());
+        EXPECT_EQ(loaded->getExpressionId().isNull(), set->getExpressionId().isNull());
+        EXPECT_EQ(loaded->getId(), set->getId());
+        EXPECT_EQ(loaded->getValueState(), set->getValueState());
+        if (set->getValueState() == PropertyBase::StateHasValue) {
+            EXPECT_TRUE(loaded->getValue().identical(set->getValue())) << loaded->getValue().debugText().toStdString();
+        }
+    }
+}
+
 // A cache of watched values is told of every set, a refused one too; unwatched sets pass
 // unseen.
 TEST(PropertyWatch, EverySetOfAWatchedPropertyIsCounted)

@@ -102,6 +102,8 @@ public:
     double toDate() const; // OLE date
     QDateTime toDateTime() const;
     QString toString() const;
+    // The held text of a String, without a copy; nullptr for every other kind.
+    const QString* text() const { return m_type == VarType::String ? &m_string : nullptr; }
     std::shared_ptr<Dispatch> toObject() const; // 13 unless Object (Nothing is nullptr)
     const QList<Variant>& toArray() const; // 13 unless Array
     Variant changeType(VarType target) const;

@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace {
@@ -84,41 +83,75 @@ int indexOf(PropertyKey key)
     return static_cast<int>(key);
 }
 
-// A cell starts empty, so that each property is made once, as its own kind.
-using PropertyCell = std::variant<std::monostate, clsPropertyBoolean, clsPropertyString, clsPropertyLong,
-                                  clsPropertySingle, clsPropertyVariant>;
+// The room of one property in a block: made in place, as its own kind, and destroyed with
+// the block.
+class PropertyCell {
+public:
+    // Left raw: a block's cells are filled right after it is made.
+    PropertyCell() {}
+    PropertyCell(const PropertyCell&) = delete;
+    PropertyCell& operator=(const PropertyCell&) = delete;
+    ~PropertyCell()
+    {
+        if (m_made)
+            m_made->~PropertyBase();
+    }
+
+    PropertyBase* made() const { return m_made; }
+
+    template <class Property>
+    PropertyBase* make()
+    {
+        return m_made = new (m_room) Property();
+    }
+
+    // A copy of a property of the same kind, known to be of that kind.
+    template <class Property>
+    PropertyBase* copy(const PropertyBase& from)
+    {
+        return m_made = new (m_room) Property(static_cast<const Property&>(from));
+    }
+
+private:
+    static constexpr size_t Room = std::max({sizeof(clsPropertyBoolean), sizeof(clsPropertyString),
+                                             sizeof(clsPropertyLong), sizeof(clsPropertySingle),
+                                             sizeof(clsPropertyVariant)});
+    PropertyBase* m_made = nullptr;
+    alignas(clsPropertyBoolean) alignas(clsPropertyString) alignas(clsPropertyLong) alignas(clsPropertySingle)
+        alignas(clsPropertyVariant) unsigned char m_room[Room];
+};
 
 PropertyBase* makeProperty(PropertyCell& cell, ControlBase::ValueKind kind)
 {
     switch (kind) {
-    case ControlBase::ValueKind::Boolean: return &cell.emplace<clsPropertyBoolean>();
-    case ControlBase::ValueKind::String: return &cell.emplace<clsPropertyString>();
-    case ControlBase::ValueKind::Long: return &cell.emplace<clsPropertyLong>();
-    case ControlBase::ValueKind::Single: return &cell.emplace<clsPropertySingle>();
+    case ControlBase::ValueKind::Boolean: return cell.make<clsPropertyBoolean>();
+    case ControlBase::ValueKind::String: return cell.make<clsPropertyString>();
+    case ControlBase::ValueKind::Long: return cell.make<clsPropertyLong>();
+    case ControlBase::ValueKind::Single: return cell.make<clsPropertySingle>();
     case ControlBase::ValueKind::Variant: break;
     }
-    return &cell.emplace<clsPropertyVariant>();
+    return cell.make<clsPropertyVariant>();
 }
 
-// The copy of a made cell, made in place; nullptr for an empty one.
-PropertyBase* copyInto(PropertyCell& cell, const PropertyCell& from)
+// The copy of a property made from a row of that kind, made in place.
+PropertyBase* copyInto(PropertyCell& cell, const PropertyBase& from, ControlBase::ValueKind kind)
 {
-    return std::visit(
-        [&cell](const auto& p) -> PropertyBase* {
-            using Kind = std::decay_t<decltype(p)>;
-            if constexpr (std::is_same_v<Kind, std::monostate>)
-                return nullptr;
-            else
-                return &cell.emplace<Kind>(p);
-        },
-        from);
+    switch (kind) {
+    case ControlBase::ValueKind::Boolean: return cell.copy<clsPropertyBoolean>(from);
+    case ControlBase::ValueKind::String: return cell.copy<clsPropertyString>(from);
+    case ControlBase::ValueKind::Long: return cell.copy<clsPropertyLong>(from);
+    case ControlBase::ValueKind::Single: return cell.copy<clsPropertySingle>(from);
+    case ControlBase::ValueKind::Variant: break;
+    }
+    return cell.copy<clsPropertyVariant>(from);
 }
 
 // The properties of a table as a new control holds them, made from the table's rows with
 // the language object's captions and the class's locks.
-std::vector<PropertyCell> made(std::span<const ControlBase::PropertyRow> table, bool editLock, bool expressionLock)
+std::unique_ptr<PropertyCell[]> made(std::span<const ControlBase::PropertyRow> table, bool editLock,
+                                     bool expressionLock)
 {
-    std::vector<PropertyCell> cells(table.size());
+    auto cells = std::make_unique<PropertyCell[]>(table.size());
     for (size_t i = 0; i < table.size(); ++i) {
         const ControlBase::PropertyRow& row = table[i];
         PropertyBase* p = makeProperty(cells[i], row.kind);
@@ -137,7 +170,7 @@ std::vector<PropertyCell> made(std::span<const ControlBase::PropertyRow> table, 
 
 // Every control of a class starts with the same properties: they are made once per table
 // and locks and copied, and made again once the language object's texts change.
-const std::vector<PropertyCell>& madeFor(std::span<const ControlBase::PropertyRow> table, bool editLock,
+const PropertyCell* madeFor(std::span<const ControlBase::PropertyRow> table, bool editLock,
                                          bool expressionLock)
 {
     struct Made {
@@ -146,7 +179,7 @@ const std::vector<PropertyCell>& madeFor(std::span<const ControlBase::PropertyRo
         bool editLock;
         bool expressionLock;
         quint64 generation;
-        std::vector<PropertyCell> cells;
+        std::unique_ptr<PropertyCell[]> cells;
     };
     thread_local std::vector<Made> madeTables;
     const quint64 generation = clsMultiLanguageSupport::textsGeneration();
@@ -158,11 +191,11 @@ const std::vector<PropertyCell>& madeFor(std::span<const ControlBase::PropertyRo
             m.cells = made(table, editLock, expressionLock);
             m.generation = generation;
         }
-        return m.cells;
+        return m.cells.get();
     }
     madeTables.push_back(
         {table.data(), table.size(), editLock, expressionLock, generation, made(table, editLock, expressionLock)});
-    return madeTables.back().cells;
+    return madeTables.back().cells.get();
 }
 
 } // namespace
@@ -197,17 +230,18 @@ ControlBase::ControlBase(QString className, std::span<const PropertyRow> table, 
                          bool expressionLock)
     : m_className(std::move(className))
 {
-    const std::vector<PropertyCell>& cells = madeFor(table, editLock, expressionLock);
+    const PropertyCell* cells = madeFor(table, editLock, expressionLock);
     // One allocation for all of them: a control holds some sixteen, and a template
     // thousands of controls.
-    auto block = std::make_shared<PropertyCell[]>(table.size());
+    auto block = std::make_shared_for_overwrite<PropertyCell[]>(table.size());
     for (size_t i = 0; i < table.size(); ++i)
-        m_properties[indexOf(table[i].key)] = copyInto(block[i], cells[i]);
+        m_properties[indexOf(table[i].key)] = copyInto(block[i], *cells[i].made(), table[i].kind);
     m_propertyBlock = std::move(block);
-    // The property objects keep no listener; registering keeps the family's contract.
+    // The property objects keep no listener; registering keeps the family's contract. The
+    // six classes keep the base's registration, which is called directly.
     for (PropertyKey key : {PropertyKey::posLeft, PropertyKey::posTop, PropertyKey::height, PropertyKey::width})
         if (PropertyBase* p = m_properties[indexOf(key)])
-            p->addListenerProperty(this);
+            p->PropertyBase::addListenerProperty(this);
 }
 
 std::shared_ptr<IProperty> ControlBase::property(PropertyKey key) const

@@ -366,28 +366,33 @@ bool ControlBase::loadProperty(const QString& name, const QString& propertyId, c
                                const QString& expressionId)
 {
     const auto key = keyOf(name);
-    if (!key || !m_properties[indexOf(*key)])
+    if (!key)
         return false;
-    const Variant* given = &value;
-    Variant code;
-    if (*key == PropertyKey::fontSize && !value.isEmpty() && !value.isNull()) {
-        const double points = value.toDouble();
-        if (points == 10.0)
-            code = Variant(qint16(0));
-        else if (points == 12.0)
-            code = Variant(qint16(1));
-        else if (points == 20.0)
-            code = Variant(qint16(2));
-        if (!code.isEmpty())
-            given = &code;
-    }
+    PropertyBase* p = m_properties[indexOf(*key)];
+    if (!p)
+        return false;
+    if (*key == PropertyKey::fontSize)
+        return loadFontSize(*p, propertyId, value, expressionId);
     // The reader hands the name as the id: the key's own text then, which the property
     // nearly always holds already, in the very storage it is recognised by.
-    const bool idIsName = propertyId.constData() == name.constData() && propertyId.size() == name.size();
-    PropertyBase& p = *m_properties[indexOf(*key)];
-    if (idIsName)
-        return p.load(expressionId, keyText(*key), *given);
-    return p.load(expressionId, propertyId, *given);
+    if (propertyId.constData() == name.constData() && propertyId.size() == name.size())
+        return p->load(expressionId, keyText(*key), value);
+    return p->load(expressionId, propertyId, value);
+}
+
+bool ControlBase::loadFontSize(PropertyBase& fontSize, const QString& propertyId, const Variant& value,
+                               const QString& expressionId)
+{
+    if (!value.isEmpty() && !value.isNull()) {
+        const double points = value.toDouble();
+        if (points == 10.0)
+            return fontSize.load(expressionId, propertyId, Variant(qint16(0)));
+        if (points == 12.0)
+            return fontSize.load(expressionId, propertyId, Variant(qint16(1)));
+        if (points == 20.0)
+            return fontSize.load(expressionId, propertyId, Variant(qint16(2)));
+    }
+    return fontSize.load(expressionId, propertyId, value);
 }
 
 bool ControlBase::copyProperty(IProperty& target, IProperty& source)

@@ -374,10 +374,13 @@ bool ControlBase::loadProperty(const QString& name, const QString& propertyId, c
     if (*key == PropertyKey::fontSize)
         return loadFontSize(*p, propertyId, value, expressionId);
     // The reader hands the name as the id: the key's own text then, which the property
-    // nearly always holds already, in the very storage it is recognised by.
-    if (propertyId.constData() == name.constData() && propertyId.size() == name.size())
-        return p->load(expressionId, keyText(*key), value);
-    return p->load(expressionId, propertyId, value);
+    // nearly always holds already, in the storage every property of the key shares.
+    const std::u16string_view text = keyTexts[size_t(indexOf(*key))];
+    const QString& held = p->id();
+    if (propertyId.constData() == name.constData() && propertyId.size() == name.size() &&
+        held.constData() == reinterpret_cast<const QChar*>(text.data()) && held.size() == qsizetype(text.size()))
+        return p->load(expressionId, nullptr, value);
+    return p->load(expressionId, &propertyId, value);
 }
 
 bool ControlBase::loadFontSize(PropertyBase& fontSize, const QString& propertyId, const Variant& value,
@@ -386,13 +389,13 @@ bool ControlBase::loadFontSize(PropertyBase& fontSize, const QString& propertyId
     if (!value.isEmpty() && !value.isNull()) {
         const double points = value.toDouble();
         if (points == 10.0)
-            return fontSize.load(expressionId, propertyId, Variant(qint16(0)));
+            return fontSize.load(expressionId, &propertyId, Variant(qint16(0)));
         if (points == 12.0)
-            return fontSize.load(expressionId, propertyId, Variant(qint16(1)));
+            return fontSize.load(expressionId, &propertyId, Variant(qint16(1)));
         if (points == 20.0)
-            return fontSize.load(expressionId, propertyId, Variant(qint16(2)));
+            return fontSize.load(expressionId, &propertyId, Variant(qint16(2)));
     }
-    return fontSize.load(expressionId, propertyId, value);
+    return fontSize.load(expressionId, &propertyId, value);
 }
 
 bool ControlBase::copyProperty(IProperty& target, IProperty& source)

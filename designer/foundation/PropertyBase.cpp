@@ -131,15 +131,13 @@ bool PropertyBase::offered(const Variant& converted)
     return event.getAcceptNewValue();
 }
 
-bool PropertyBase::load(const QString& vsExpressionId, const QString& vsId, const Variant& vvntValue)
+bool PropertyBase::load(const QString& vsExpressionId, const QString* vsId, const Variant& vvntValue)
 {
     // The three setters as the base has them, with the common case up front: a template
     // loads thousands of properties, each with the id its class gave it. The base's
     // dispatch refuses nothing, so nothing is offered.
     m_expressionId = trimSpaces(vsExpressionId);
-    const bool idHeld = m_names && !vsId.isEmpty() && m_names->id.constData() == vsId.constData() &&
-                        m_names->id.size() == vsId.size();
-    const bool idTaken = idHeld || PropertyBase::setId(vsId);
+    const bool idTaken = !vsId || PropertyBase::setId(*vsId);
     const bool valueTaken = assign(vvntValue, true, false);
     countSet();
     return idTaken && valueTaken;

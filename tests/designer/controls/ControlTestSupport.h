@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IGeneralControl.h"
 #include "IListenerNonContainer.h"
 #include "IProperty.h"
 #include "NumberedLanguage.h"
@@ -47,6 +48,18 @@ inline QStringList nearMisses(const QString& name)
     neighbour[name.size() / 2] = QChar(name[name.size() / 2].unicode() + 1);
     misses << name + QLatin1Char('s') << name.chopped(1) << name.mid(1) << neighbour;
     return misses;
+}
+
+// No near miss of the ids is found or loaded; each id itself loads unless it is refused.
+inline void expectOnlyExactNames(IGeneralControl& control, const QStringList& ids, const QString& refused = {})
+{
+    for (const QString& id : ids)
+        for (const QString& miss : nearMisses(id)) {
+            EXPECT_FALSE(control.getProperty(miss)) << miss.toStdString();
+            EXPECT_FALSE(control.setProperty(miss, miss, Variant(QStringLiteral("1")), {})) << miss.toStdString();
+        }
+    for (const QString& id : ids)
+        EXPECT_EQ(control.setProperty(id, id, Variant(QStringLiteral("1")), {}), id != refused) << id.toStdString();
 }
 
 // A measurer whose characters are as wide as it is told, and which counts its requests.

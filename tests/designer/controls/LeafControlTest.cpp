@@ -209,14 +209,7 @@ TEST_P(LeafKinds, GetPropertyAnswersOnlyOwnIdsButRuntimeLock)
 
 TEST_P(LeafKinds, PropertyNamesMatchOnlyExactly)
 {
-    auto control = GetParam().make();
-    for (const QString& id : allLeafIds)
-        for (const QString& miss : nearMisses(id)) {
-            EXPECT_FALSE(control->getProperty(miss)) << miss.toStdString();
-            EXPECT_FALSE(control->setProperty(miss, miss, Variant(QStringLiteral("1")), {})) << miss.toStdString();
-        }
-    for (const QString& id : allLeafIds)
-        EXPECT_TRUE(control->setProperty(id, id, Variant(QStringLiteral("1")), {})) << id.toStdString();
+    expectOnlyExactNames(*GetParam().make(), allLeafIds);
 }
 
 // Loading names a property by its own id again, also after it was renamed.

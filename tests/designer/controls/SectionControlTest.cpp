@@ -79,16 +79,8 @@ TEST_P(SectionKinds, StartsLockedWithItsDefaults)
 
 TEST_P(SectionKinds, PropertyNamesMatchOnlyExactly)
 {
-    auto section = GetParam().make();
-    for (const QString& id : allSectionIds)
-        for (const QString& miss : nearMisses(id)) {
-            EXPECT_FALSE(section->getProperty(miss)) << miss.toStdString();
-            EXPECT_FALSE(section->setProperty(miss, miss, Variant(QStringLiteral("1")), {})) << miss.toStdString();
-        }
     // A section never loads its runtimeLock.
-    for (const QString& id : allSectionIds)
-        EXPECT_EQ(section->setProperty(id, id, Variant(QStringLiteral("1")), {}), id != QLatin1String("runtimeLock"))
-            << id.toStdString();
+    expectOnlyExactNames(*GetParam().make(), allSectionIds, QStringLiteral("runtimeLock"));
 }
 
 TEST_P(SectionKinds, SetPropertyLoadsNothingTrimmed)

@@ -70,6 +70,13 @@ public:
             m_double = other.m_double;
             return *this;
         }
+        // Text over text, as a loaded property takes its value: the other is left with an
+        // empty text, as after any move.
+        if (holdsText() && other.holdsText() && this != &other) {
+            m_string.swap(other.m_string);
+            other.m_string = QString();
+            return *this;
+        }
         return assignResource(std::move(other));
     }
     ~Variant()

@@ -408,6 +408,10 @@ TEST(Variant, CopiesAndMovesBetweenKindsKeepValueAndReferences)
             Variant moved = to;
             moved = std::move(source);
             EXPECT_TRUE(moved.identical(from)) << from.debugText().toStdString();
+            if (from.isString()) {
+                EXPECT_TRUE(source.isString());
+                EXPECT_TRUE(source.toString().isEmpty());
+            }
             Variant constructed(std::move(moved));
             EXPECT_TRUE(constructed.identical(from)) << from.debugText().toStdString();
         }

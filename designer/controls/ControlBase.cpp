@@ -15,76 +15,143 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <variant>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-const std::array<QString, PropertyKeyCount>& keyNames()
+// The names as saved files spell them, in the order of PropertyKey.
+constexpr std::array<std::u16string_view, PropertyKeyCount> keyTexts = {
+    u"doublePrint", u"fontColor", u"fontName", u"fontSize", u"height", u"lineBreak",
+    u"mayGrowHorizontally", u"mayGrowVertically", u"mayShift", u"name", u"posLeft", u"posTop",
+    u"runtimeLock", u"runtimeUse", u"textJustification", u"value", u"visible", u"width",
+};
+
+// A key's name without a copy: every control's properties share its storage, so a
+// loaded id that is the key's own is recognised by it.
+QString keyText(PropertyKey key)
 {
-    static const std::array<QString, PropertyKeyCount> names = {
-        QStringLiteral("doublePrint"),
-        QStringLiteral("fontColor"),
-        QStringLiteral("fontName"),
-        QStringLiteral("fontSize"),
-        QStringLiteral("height"),
-        QStringLiteral("lineBreak"),
-        QStringLiteral("mayGrowHorizontally"),
-        QStringLiteral("mayGrowVertically"),
-        QStringLiteral("mayShift"),
-        QStringLiteral("name"),
-        QStringLiteral("posLeft"),
-        QStringLiteral("posTop"),
-        QStringLiteral("runtimeLock"),
-        QStringLiteral("runtimeUse"),
-        QStringLiteral("textJustification"),
-        QStringLiteral("value"),
-        QStringLiteral("visible"),
-        QStringLiteral("width"),
-    };
-    return names;
+    const std::u16string_view text = keyTexts[size_t(key)];
+    return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
 }
+
+// The one name a text may be, told by its length and a letter; keyOf compares it whole.
+constexpr std::optional<PropertyKey> candidateFor(std::u16string_view text)
+{
+    using Key = PropertyKey;
+    switch (text.size()) {
+    case 4: return Key::name;
+    case 5: return text[0] == u'v' ? Key::value : Key::width;
+    case 6: return text[0] == u'h' ? Key::height : Key::posTop;
+    case 7: return text[0] == u'p' ? Key::posLeft : Key::visible;
+    case 8: return text[0] == u'm' ? Key::mayShift : text[4] == u'N' ? Key::fontName : Key::fontSize;
+    case 9: return text[0] == u'f' ? Key::fontColor : Key::lineBreak;
+    case 10: return Key::runtimeUse;
+    case 11: return text[0] == u'd' ? Key::doublePrint : Key::runtimeLock;
+    case 17: return text[0] == u'm' ? Key::mayGrowVertically : Key::textJustification;
+    case 19: return Key::mayGrowHorizontally;
+    default: return std::nullopt;
+    }
+}
+
+// Each name is its own candidate, and a candidate is as long as the text: keyOf compares
+// that many characters. The texts try every letter candidateFor looks at and one other.
+constexpr bool candidatesFit()
+{
+    for (size_t i = 0; i < keyTexts.size(); ++i)
+        if (candidateFor(keyTexts[i]) != static_cast<PropertyKey>(i))
+            return false;
+    for (size_t size = 0; size <= 20; ++size)
+        for (char16_t first : u"vhpmfdx")
+            for (char16_t fifth : u"Nx") {
+                std::array<char16_t, 20> text{};
+                text.fill(u'x');
+                if (size > 0)
+                    text[0] = first;
+                if (size > 4)
+                    text[4] = fifth;
+                const auto candidate = candidateFor(std::u16string_view(text.data(), size));
+                if (candidate && keyTexts[size_t(*candidate)].size() != size)
+                    return false;
+            }
+    return true;
+}
+static_assert(candidatesFit());
 
 int indexOf(PropertyKey key)
 {
     return static_cast<int>(key);
 }
 
-// A cell starts empty, so that each property is made once, as its own kind.
-using PropertyCell = std::variant<std::monostate, clsPropertyBoolean, clsPropertyString, clsPropertyLong,
-                                  clsPropertySingle, clsPropertyVariant>;
+// The room of one property in a block: made in place, as its own kind, and destroyed with
+// the block.
+class PropertyCell {
+public:
+    // Left raw: a block's cells are filled right after it is made.
+    PropertyCell() {}
+    PropertyCell(const PropertyCell&) = delete;
+    PropertyCell& operator=(const PropertyCell&) = delete;
+    ~PropertyCell()
+    {
+        if (m_made)
+            m_made->~PropertyBase();
+    }
+
+    PropertyBase* made() const { return m_made; }
+
+    template <class Property>
+    PropertyBase* make()
+    {
+        return m_made = new (m_room) Property();
+    }
+
+    // A copy of a property of the same kind, known to be of that kind.
+    template <class Property>
+    PropertyBase* copy(const PropertyBase& from)
+    {
+        return m_made = new (m_room) Property(static_cast<const Property&>(from));
+    }
+
+private:
+    static constexpr size_t Room = std::max({sizeof(clsPropertyBoolean), sizeof(clsPropertyString),
+                                             sizeof(clsPropertyLong), sizeof(clsPropertySingle),
+                                             sizeof(clsPropertyVariant)});
+    PropertyBase* m_made = nullptr;
+    alignas(clsPropertyBoolean) alignas(clsPropertyString) alignas(clsPropertyLong) alignas(clsPropertySingle)
+        alignas(clsPropertyVariant) unsigned char m_room[Room];
+};
 
 PropertyBase* makeProperty(PropertyCell& cell, ControlBase::ValueKind kind)
 {
     switch (kind) {
-    case ControlBase::ValueKind::Boolean: return &cell.emplace<clsPropertyBoolean>();
-    case ControlBase::ValueKind::String: return &cell.emplace<clsPropertyString>();
-    case ControlBase::ValueKind::Long: return &cell.emplace<clsPropertyLong>();
-    case ControlBase::ValueKind::Single: return &cell.emplace<clsPropertySingle>();
+    case ControlBase::ValueKind::Boolean: return cell.make<clsPropertyBoolean>();
+    case ControlBase::ValueKind::String: return cell.make<clsPropertyString>();
+    case ControlBase::ValueKind::Long: return cell.make<clsPropertyLong>();
+    case ControlBase::ValueKind::Single: return cell.make<clsPropertySingle>();
     case ControlBase::ValueKind::Variant: break;
     }
-    return &cell.emplace<clsPropertyVariant>();
+    return cell.make<clsPropertyVariant>();
 }
 
-// The copy of a made cell, made in place; nullptr for an empty one.
-PropertyBase* copyInto(PropertyCell& cell, const PropertyCell& from)
+// The copy of a property made from a row of that kind, made in place.
+PropertyBase* copyInto(PropertyCell& cell, const PropertyBase& from, ControlBase::ValueKind kind)
 {
-    return std::visit(
-        [&cell](const auto& p) -> PropertyBase* {
-            using Kind = std::decay_t<decltype(p)>;
-            if constexpr (std::is_same_v<Kind, std::monostate>)
-                return nullptr;
-            else
-                return &cell.emplace<Kind>(p);
-        },
-        from);
+    switch (kind) {
+    case ControlBase::ValueKind::Boolean: return cell.copy<clsPropertyBoolean>(from);
+    case ControlBase::ValueKind::String: return cell.copy<clsPropertyString>(from);
+    case ControlBase::ValueKind::Long: return cell.copy<clsPropertyLong>(from);
+    case ControlBase::ValueKind::Single: return cell.copy<clsPropertySingle>(from);
+    case ControlBase::ValueKind::Variant: break;
+    }
+    return cell.copy<clsPropertyVariant>(from);
 }
 
 // The properties of a table as a new control holds them, made from the table's rows with
 // the language object's captions and the class's locks.
-std::vector<PropertyCell> made(std::span<const ControlBase::PropertyRow> table, bool editLock, bool expressionLock)
+std::unique_ptr<PropertyCell[]> made(std::span<const ControlBase::PropertyRow> table, bool editLock,
+                                     bool expressionLock)
 {
-    std::vector<PropertyCell> cells(table.size());
+    auto cells = std::make_unique<PropertyCell[]>(table.size());
     for (size_t i = 0; i < table.size(); ++i) {
         const ControlBase::PropertyRow& row = table[i];
         PropertyBase* p = makeProperty(cells[i], row.kind);
@@ -92,7 +159,7 @@ std::vector<PropertyCell> made(std::span<const ControlBase::PropertyRow> table, 
             p->setValue(row.initial, true);
         if (row.editorKind != 0)
             p->setPropertyEditorType(row.editorKind);
-        p->setId(keyNames()[indexOf(row.key)]);
+        p->setId(keyText(row.key));
         if (row.captionId >= 0)
             p->setIdToDisplay(clsMultiLanguageSupport::text(row.captionId));
         p->setIsLockedEdit(editLock);
@@ -103,7 +170,7 @@ std::vector<PropertyCell> made(std::span<const ControlBase::PropertyRow> table, 
 
 // Every control of a class starts with the same properties: they are made once per table
 // and locks and copied, and made again once the language object's texts change.
-const std::vector<PropertyCell>& madeFor(std::span<const ControlBase::PropertyRow> table, bool editLock,
+const PropertyCell* madeFor(std::span<const ControlBase::PropertyRow> table, bool editLock,
                                          bool expressionLock)
 {
     struct Made {
@@ -112,7 +179,7 @@ const std::vector<PropertyCell>& madeFor(std::span<const ControlBase::PropertyRo
         bool editLock;
         bool expressionLock;
         quint64 generation;
-        std::vector<PropertyCell> cells;
+        std::unique_ptr<PropertyCell[]> cells;
     };
     thread_local std::vector<Made> madeTables;
     const quint64 generation = clsMultiLanguageSupport::textsGeneration();
@@ -124,11 +191,11 @@ const std::vector<PropertyCell>& madeFor(std::span<const ControlBase::PropertyRo
             m.cells = made(table, editLock, expressionLock);
             m.generation = generation;
         }
-        return m.cells;
+        return m.cells.get();
     }
     madeTables.push_back(
         {table.data(), table.size(), editLock, expressionLock, generation, made(table, editLock, expressionLock)});
-    return madeTables.back().cells;
+    return madeTables.back().cells.get();
 }
 
 } // namespace
@@ -145,54 +212,36 @@ float divideSingle(float dividend, float divisor)
 
 QString ControlBase::keyName(PropertyKey key)
 {
-    return keyNames()[indexOf(key)];
+    return keyText(key);
 }
 
 std::optional<PropertyKey> ControlBase::keyOf(const QString& name)
 {
-    // Every saved property is looked up: its length leaves at most three names, its first
-    // letter mostly one, before any text is compared.
-    constexpr qsizetype LongestName = 19;
-    constexpr int MostOfOneLength = 3;
-    static const auto byLength = [] {
-        std::array<std::array<int, MostOfOneLength>, LongestName + 1> made;
-        for (auto& candidates : made)
-            candidates.fill(-1);
-        for (int i = 0; i < PropertyKeyCount; ++i) {
-            auto& candidates = made[size_t(keyNames()[i].size())];
-            *std::find(candidates.begin(), candidates.end(), -1) = i;
-        }
-        return made;
-    }();
-    const qsizetype size = name.size();
-    if (size == 0 || size > LongestName)
+    // Every saved property is looked up: one candidate, one comparison.
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(name.constData()), size_t(name.size()));
+    const std::optional<PropertyKey> candidate = candidateFor(text);
+    if (!candidate ||
+        std::memcmp(text.data(), keyTexts[size_t(indexOf(*candidate))].data(), text.size() * sizeof(char16_t)) != 0)
         return std::nullopt;
-    const QChar* text = name.constData();
-    for (int i : byLength[size_t(size)]) {
-        if (i < 0)
-            break;
-        const QChar* candidate = keyNames()[i].constData();
-        if (candidate[0] == text[0] && std::memcmp(candidate, text, size_t(size) * sizeof(QChar)) == 0)
-            return static_cast<PropertyKey>(i);
-    }
-    return std::nullopt;
+    return candidate;
 }
 
 ControlBase::ControlBase(QString className, std::span<const PropertyRow> table, bool editLock,
                          bool expressionLock)
     : m_className(std::move(className))
 {
-    const std::vector<PropertyCell>& cells = madeFor(table, editLock, expressionLock);
+    const PropertyCell* cells = madeFor(table, editLock, expressionLock);
     // One allocation for all of them: a control holds some sixteen, and a template
     // thousands of controls.
-    auto block = std::make_shared<PropertyCell[]>(table.size());
+    auto block = std::make_shared_for_overwrite<PropertyCell[]>(table.size());
     for (size_t i = 0; i < table.size(); ++i)
-        m_properties[indexOf(table[i].key)] = copyInto(block[i], cells[i]);
+        m_properties[indexOf(table[i].key)] = copyInto(block[i], *cells[i].made(), table[i].kind);
     m_propertyBlock = std::move(block);
-    // The property objects keep no listener; registering keeps the family's contract.
+    // The property objects keep no listener; registering keeps the family's contract. The
+    // six classes keep the base's registration, which is called directly.
     for (PropertyKey key : {PropertyKey::posLeft, PropertyKey::posTop, PropertyKey::height, PropertyKey::width})
         if (PropertyBase* p = m_properties[indexOf(key)])
-            p->addListenerProperty(this);
+            p->PropertyBase::addListenerProperty(this);
 }
 
 std::shared_ptr<IProperty> ControlBase::property(PropertyKey key) const
@@ -317,23 +366,36 @@ bool ControlBase::loadProperty(const QString& name, const QString& propertyId, c
                                const QString& expressionId)
 {
     const auto key = keyOf(name);
-    if (!key || !m_properties[indexOf(*key)])
+    if (!key)
         return false;
-    std::optional<Variant> code;
-    if (*key == PropertyKey::fontSize && !value.isEmpty() && !value.isNull()) {
+    PropertyBase* p = m_properties[indexOf(*key)];
+    if (!p)
+        return false;
+    if (*key == PropertyKey::fontSize)
+        return loadFontSize(*p, propertyId, value, expressionId);
+    // The reader hands the name as the id: the key's own text then, which the property
+    // nearly always holds already, in the storage every property of the key shares.
+    const std::u16string_view text = keyTexts[size_t(indexOf(*key))];
+    const QString& held = p->id();
+    if (propertyId.constData() == name.constData() && propertyId.size() == name.size() &&
+        held.constData() == reinterpret_cast<const QChar*>(text.data()) && held.size() == qsizetype(text.size()))
+        return p->load(expressionId, nullptr, value);
+    return p->load(expressionId, &propertyId, value);
+}
+
+bool ControlBase::loadFontSize(PropertyBase& fontSize, const QString& propertyId, const Variant& value,
+                               const QString& expressionId)
+{
+    if (!value.isEmpty() && !value.isNull()) {
         const double points = value.toDouble();
         if (points == 10.0)
-            code = Variant(qint16(0));
-        else if (points == 12.0)
-            code = Variant(qint16(1));
-        else if (points == 20.0)
-            code = Variant(qint16(2));
+            return fontSize.load(expressionId, &propertyId, Variant(qint16(0)));
+        if (points == 12.0)
+            return fontSize.load(expressionId, &propertyId, Variant(qint16(1)));
+        if (points == 20.0)
+            return fontSize.load(expressionId, &propertyId, Variant(qint16(2)));
     }
-    IProperty& p = *m_properties[indexOf(*key)];
-    const bool expressionTaken = p.setExpressionId(expressionId);
-    const bool idTaken = p.setId(propertyId);
-    const bool valueTaken = p.setValue(code ? *code : value, true);
-    return expressionTaken && idTaken && valueTaken;
+    return fontSize.load(expressionId, &propertyId, value);
 }
 
 bool ControlBase::copyProperty(IProperty& target, IProperty& source)

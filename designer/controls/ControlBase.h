@@ -143,6 +143,9 @@ protected:
 
 private:
     static std::optional<PropertyKey> keyOf(const QString& name);
+    // loadProperty of a fontSize: the point sizes of the older format become their codes.
+    static bool loadFontSize(PropertyBase& fontSize, const QString& propertyId, const Variant& value,
+                             const QString& expressionId);
 
     QString m_className;
     // The table's properties live side by side in one block; each is handed out as a

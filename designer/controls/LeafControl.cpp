@@ -16,16 +16,6 @@ using Row = ControlBase::PropertyRow;
 using Kind = ControlBase::ValueKind;
 using Key = PropertyKey;
 
-// The text trimmed as trimSpaces trims it: into cut only when a space ends it, since most
-// loaded texts are taken as given and need no copy.
-const QString& trimmedInto(const QString& text, QString& cut)
-{
-    if (!hasOuterSpace(text))
-        return text;
-    cut = trimSpacesCut(text);
-    return cut;
-}
-
 constexpr qint32 ColourList = 2;
 constexpr qint32 FontList = 3;
 constexpr qint32 FontSizeList = 4;
@@ -93,25 +83,18 @@ bool LeafControl::setContainerId(const QString& vsValue, bool)
 }
 
 bool LeafControl::setProperty(const QString& vsPropertyName, const QString& vsPropertyId, const Variant& vvntValue,
-                              const QString& vsExpressionId, bool)
+                              const QString& vsExpressionId, bool vbIsRoot)
 {
+    // Most loaded texts are taken as given: trimming would not change them.
+    if (!m_keepsLoadedBlanks &&
+        (hasOuterSpace(vsPropertyName) || hasOuterSpace(vsPropertyId) || hasOuterSpace(vsExpressionId)))
+        return LeafControl::setProperty(trimSpaces(vsPropertyName), trimSpaces(vsPropertyId), vvntValue,
+                                        trimSpaces(vsExpressionId), vbIsRoot);
     return ErrorHandling::orNeutral(false, [&] {
-        if (m_keepsLoadedBlanks)
-            return loadAsGiven(vsPropertyName, vsPropertyId, vvntValue, vsExpressionId);
-        QString name;
-        QString id;
-        QString expressionId;
-        return loadAsGiven(trimmedInto(vsPropertyName, name), trimmedInto(vsPropertyId, id), vvntValue,
-                           trimmedInto(vsExpressionId, expressionId));
+        if (vsPropertyName == QLatin1String("containerId"))
+            return setContainerId(vvntValue.toString(), false);
+        return loadProperty(vsPropertyName, vsPropertyId, vvntValue, vsExpressionId);
     });
-}
-
-bool LeafControl::loadAsGiven(const QString& name, const QString& propertyId, const Variant& value,
-                              const QString& expressionId)
-{
-    if (name == QLatin1String("containerId"))
-        return setContainerId(value.toString(), false);
-    return loadProperty(name, propertyId, value, expressionId);
 }
 
 std::shared_ptr<clsObjectList> LeafControl::getProperties(qint32 vListType)

@@ -67,8 +67,6 @@ protected:
 
 private:
     std::shared_ptr<INonContainer> selfAsNonContainer();
-    // setProperty once the texts are as the class keeps them.
-    bool loadAsGiven(const QString& name, const QString& propertyId, const Variant& value, const QString& expressionId);
 
     bool m_keepsLoadedBlanks;
     IListenerNonContainer* m_textListener = nullptr;

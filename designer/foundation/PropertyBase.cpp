@@ -95,12 +95,12 @@ Variant PropertyBase::getValue()
 bool PropertyBase::setValue(const Variant& vvntValue, bool vbMayChangeValueState)
 {
     // Counted once the value stands, so nothing read on the way is taken for current.
-    const bool taken = assign(vvntValue, vbMayChangeValueState);
+    const bool taken = assign(vvntValue, vbMayChangeValueState, mayDispatch());
     countSet();
     return taken;
 }
 
-bool PropertyBase::assign(const Variant& vvntValue, bool vbMayChangeValueState)
+bool PropertyBase::assign(const Variant& vvntValue, bool vbMayChangeValueState, bool offers)
 {
     if (vvntValue.isEmpty() || vvntValue.isNull()) {
         if (vbMayChangeValueState)
@@ -109,7 +109,7 @@ bool PropertyBase::assign(const Variant& vvntValue, bool vbMayChangeValueState)
     }
     try {
         Variant converted = convert(vvntValue);
-        if (!mayDispatch() || offered(converted)) {
+        if (!offers || offered(converted)) {
             m_value = std::move(converted);
             m_valueState = StateHasValue;
             return true;
@@ -129,6 +129,18 @@ bool PropertyBase::offered(const Variant& converted)
     event.init(std::static_pointer_cast<IObject>(weak_from_this().lock()), converted, QString());
     dispatchEvent(std::shared_ptr<IEvent>(std::shared_ptr<void>(), &event));
     return event.getAcceptNewValue();
+}
+
+bool PropertyBase::load(const QString& vsExpressionId, const QString* vsId, const Variant& vvntValue)
+{
+    // The three setters as the base has them, with the common case up front: a template
+    // loads thousands of properties, each with the id its class gave it. The base's
+    // dispatch refuses nothing, so nothing is offered.
+    m_expressionId = trimSpaces(vsExpressionId);
+    const bool idTaken = !vsId || PropertyBase::setId(*vsId);
+    const bool valueTaken = assign(vvntValue, true, false);
+    countSet();
+    return idTaken && valueTaken;
 }
 
 bool PropertyBase::setValueState(qint32 vValue)

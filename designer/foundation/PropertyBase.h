@@ -52,6 +52,11 @@ public:
     bool setValue(const Variant& vvntValue, bool vbMayChangeValueState) override;
     qint32 getValueState() override { return m_valueState; }
     bool setValueState(qint32 vValue) override;
+    // setExpressionId, setId and setValue(value, true) in that order, as a control loads a
+    // saved property into one of its own: true when all three take. A null vsId is an id
+    // the caller knows the property holds. Only for a property whose class keeps these
+    // three and the dispatch as the base has them, as the six do.
+    bool load(const QString& vsExpressionId, const QString* vsId, const Variant& vvntValue);
     // A watched property counts every set of its value or value state, refused or not, in
     // one counter of the process: what was read of watched properties holds while
     // watchedSets() stands. A property stays watched.
@@ -78,7 +83,8 @@ protected:
     virtual bool mayDispatch() const = 0;
 
 private:
-    bool assign(const Variant& vvntValue, bool vbMayChangeValueState);
+    // offers: whether the converted value goes through dispatchEvent first.
+    bool assign(const Variant& vvntValue, bool vbMayChangeValueState, bool offers);
     // Offers the converted value to dispatchEvent; true unless the event comes back refused.
     bool offered(const Variant& converted);
     void countSet() const;

@@ -27,7 +27,8 @@ Variant clsPropertySingle::convert(const Variant& value) const
 {
     if (isPlainNumber(value))
         return Variant(value.toSingle());
-    const double number = readLeadingNumber(value.toString());
+    const QString* text = value.text();
+    const double number = text ? readLeadingNumber(*text) : readLeadingNumber(value.toString());
     if (std::fabs(number) > FLT_MAX)
         throw RaisedError::vb(VbError::Overflow, QStringLiteral("Designer.clsPropertySingle"));
     return Variant(static_cast<float>(number));

@@ -9,6 +9,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <ostream>
@@ -25,16 +26,29 @@ namespace {
     throw RaisedError::vb(VbError::Overflow);
 }
 
+// A whole number as Int; beyond its range is overflow.
+template <class Int>
+Int inRange(double whole)
+{
+    if (whole < static_cast<double>(std::numeric_limits<Int>::min()) ||
+        whole > static_cast<double>(std::numeric_limits<Int>::max()))
+        overflow();
+    return static_cast<Int>(whole);
+}
+
 template <class Int>
 Int roundedTo(double value)
 {
     if (!std::isfinite(value))
         overflow();
-    const double r = std::nearbyint(value); // the default rounding mode: half to even
-    if (r < static_cast<double>(std::numeric_limits<Int>::min()) ||
-        r > static_cast<double>(std::numeric_limits<Int>::max()))
-        overflow();
-    return static_cast<Int>(r);
+    return inRange<Int>(std::nearbyint(value)); // the default rounding mode: half to even
+}
+
+// A text compared with a form of fixed length, without building a second text.
+template <size_t N>
+bool isForm(const QString& text, const char16_t (&form)[N])
+{
+    return text.size() == qsizetype(N - 1) && std::memcmp(text.constData(), form, (N - 1) * sizeof(char16_t)) == 0;
 }
 
 bool isBlank(QChar c)
@@ -253,9 +267,9 @@ bool Variant::toBool() const
     case VarType::Boolean: return m_bool;
     case VarType::String: {
         // The saved forms, without a trimmed copy.
-        if (m_string == u"True")
+        if (isForm(m_string, u"True"))
             return true;
-        if (m_string == u"False")
+        if (isForm(m_string, u"False"))
             return false;
         const QString t = m_string.trimmed();
         if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
@@ -270,13 +284,20 @@ bool Variant::toBool() const
     }
 }
 
+// A whole-number text, as every integer property is saved, is read without the rounding.
 qint16 Variant::toInteger() const
 {
+    if (m_type == VarType::String)
+        if (const auto whole = wholeNumber(m_string))
+            return inRange<qint16>(*whole);
     return roundedTo<qint16>(toDouble());
 }
 
 qint32 Variant::toLong() const
 {
+    if (m_type == VarType::String)
+        if (const auto whole = wholeNumber(m_string))
+            return inRange<qint32>(*whole);
     return roundedTo<qint32>(toDouble());
 }
 

@@ -70,6 +70,13 @@ public:
             m_double = other.m_double;
             return *this;
         }
+        // Text over text, as a loaded property takes its value: the other is left with an
+        // empty text, as after any move.
+        if (holdsText() && other.holdsText() && this != &other) {
+            m_string.swap(other.m_string);
+            other.m_string = QString();
+            return *this;
+        }
         return assignResource(std::move(other));
     }
     ~Variant()
@@ -102,6 +109,8 @@ public:
     double toDate() const; // OLE date
     QDateTime toDateTime() const;
     QString toString() const;
+    // The held text of a String, without a copy; nullptr for every other kind.
+    const QString* text() const { return m_type == VarType::String ? &m_string : nullptr; }
     std::shared_ptr<Dispatch> toObject() const; // 13 unless Object (Nothing is nullptr)
     const QList<Variant>& toArray() const; // 13 unless Array
     Variant changeType(VarType target) const;

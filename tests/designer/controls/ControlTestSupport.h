@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IGeneralControl.h"
 #include "IListenerNonContainer.h"
 #include "IProperty.h"
 #include "NumberedLanguage.h"
@@ -31,6 +32,34 @@ inline QStringList idsOf(const std::shared_ptr<clsObjectList>& list)
 inline QStringList split(const char* words)
 {
     return QString::fromLatin1(words).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// Texts one edit away from a property name: each letter with its case flipped, one letter
+// more or less, a neighbour letter in the middle. None of them names a property.
+inline QStringList nearMisses(const QString& name)
+{
+    QStringList misses;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        QString flipped = name;
+        flipped[i] = name[i].isUpper() ? name[i].toLower() : name[i].toUpper();
+        misses << flipped;
+    }
+    QString neighbour = name;
+    neighbour[name.size() / 2] = QChar(name[name.size() / 2].unicode() + 1);
+    misses << name + QLatin1Char('s') << name.chopped(1) << name.mid(1) << neighbour;
+    return misses;
+}
+
+// No near miss of the ids is found or loaded; each id itself loads unless it is refused.
+inline void expectOnlyExactNames(IGeneralControl& control, const QStringList& ids, const QString& refused = {})
+{
+    for (const QString& id : ids)
+        for (const QString& miss : nearMisses(id)) {
+            EXPECT_FALSE(control.getProperty(miss)) << miss.toStdString();
+            EXPECT_FALSE(control.setProperty(miss, miss, Variant(QStringLiteral("1")), {})) << miss.toStdString();
+        }
+    for (const QString& id : ids)
+        EXPECT_EQ(control.setProperty(id, id, Variant(QStringLiteral("1")), {}), id != refused) << id.toStdString();
 }
 
 // A measurer whose characters are as wide as it is told, and which counts its requests.

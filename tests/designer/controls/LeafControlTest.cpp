@@ -207,6 +207,24 @@ TEST_P(LeafKinds, GetPropertyAnswersOnlyOwnIdsButRuntimeLock)
     EXPECT_TRUE(control->getRuntimeLock()->getValue().toBool());
 }
 
+TEST_P(LeafKinds, PropertyNamesMatchOnlyExactly)
+{
+    expectOnlyExactNames(*GetParam().make(), allLeafIds);
+}
+
+// Loading names a property by its own id again, also after it was renamed.
+TEST_P(LeafKinds, SetPropertyGivesARenamedPropertyItsIdBack)
+{
+    auto control = GetParam().make();
+    const QString id = QStringLiteral("posTop");
+    ASSERT_TRUE(control->getPosTop()->setId(QStringLiteral("other")));
+    EXPECT_TRUE(control->setProperty(id, id, Variant(QStringLiteral("3")), {}));
+    EXPECT_EQ(control->getPosTop()->getId(), id);
+    EXPECT_EQ(control->getPosTop()->getValue().toSingle(), 3.0f);
+    EXPECT_TRUE(control->setProperty(id, QStringLiteral("renamed"), Variant(QStringLiteral("4")), {}));
+    EXPECT_EQ(control->getPosTop()->getId(), QStringLiteral("renamed"));
+}
+
 TEST_P(LeafKinds, SetPropertyMapsOldFontPointSizes)
 {
     struct Case {

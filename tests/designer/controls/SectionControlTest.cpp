@@ -77,6 +77,12 @@ TEST_P(SectionKinds, StartsLockedWithItsDefaults)
     EXPECT_EQ(section->getDoublePrint(), section->getProperty(QStringLiteral("doublePrint")));
 }
 
+TEST_P(SectionKinds, PropertyNamesMatchOnlyExactly)
+{
+    // A section never loads its runtimeLock.
+    expectOnlyExactNames(*GetParam().make(), allSectionIds, QStringLiteral("runtimeLock"));
+}
+
 TEST_P(SectionKinds, SetPropertyLoadsNothingTrimmed)
 {
     auto section = GetParam().make();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 using Maker = std::function<std::shared_ptr<PropertyBase>()>;
@@ -237,6 +238,59 @@ TEST(Property, CopiesKeepTheirOwnIdAndCaption)
     EXPECT_EQ(copy.getId(), QStringLiteral("other"));
     EXPECT_FALSE(copy.setId(QStringLiteral(" ")));
     EXPECT_EQ(copy.getId(), QStringLiteral("other"));
+}
+
+// A control loads a saved property in one call: the state after it is what the three setters
+// leave, the id handed in the storage the property holds it in too.
+// A control loads a saved property in one call: the state after it is what the three setters
+// leave; no id (nullptr) stands for the id the property holds.
+TEST(Property, LoadIsTheThreeSetters)
+{
+    const QString held = QStringLiteral("posTop");
+    struct Case {
+        Maker make;
+        QString expressionId;
+        std::optional<QString> id; // none: the held one, not handed
+        Variant value;
+    };
+    const Case cases[] = {
+        {maker<clsPropertySingle>(), QString(), std::nullopt, Variant("12")},
+        {maker<clsPropertySingle>(), QStringLiteral(" D4 "), QStringLiteral("posTop"), Variant("x")},
+        {maker<clsPropertySingle>(), QStringLiteral(""), QStringLiteral(" posLeft "), Variant("1E39")},
+        {maker<clsPropertySingle>(), QString(), QStringLiteral("  "), Variant("3")},
+        {maker<clsPropertySingle>(), QString(), QString(), Variant()},
+        {maker<clsPropertyBoolean>(), QString(), std::nullopt, Variant("False")},
+        {maker<clsPropertyBoolean>(), QString(), held, Variant("yes")},
+        {maker<clsPropertyLong>(), QStringLiteral("D1"), std::nullopt, Variant("-7")},
+        {maker<clsPropertyLong>(), QString(), held, Variant::null()},
+        {maker<clsPropertyString>(), QString(), std::nullopt, Variant("t1 D5")},
+        {maker<clsPropertyVariant>(), QString(), held, Variant("0")},
+    };
+    ScopedRegionalSettings english(RegionalSettings::english());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.debugText().toStdString() + " " + c.id.value_or(QStringLiteral("(held)")).toStdString());
+        const auto loaded = c.make();
+        const auto set = c.make();
+        for (const auto& p : {loaded, set}) {
+            p->setId(held);
+            p->setValue(Variant(qint32(1)), true);
+            p->watch();
+        }
+        const quint64 before = PropertyBase::watchedSets();
+        const bool answer = loaded->load(c.expressionId, c.id ? &*c.id : nullptr, c.value);
+        EXPECT_EQ(PropertyBase::watchedSets(), before + 1);
+        const bool expressionTaken = set->setExpressionId(c.expressionId);
+        const bool idTaken = set->setId(c.id.value_or(held));
+        const bool valueTaken = set->setValue(c.value, true);
+        EXPECT_EQ(answer, expressionTaken && idTaken && valueTaken);
+        EXPECT_EQ(loaded->getExpressionId(), set->getExpressionId());
+        EXPECT_EQ(loaded->getExpressionId().isNull(), set->getExpressionId().isNull());
+        EXPECT_EQ(loaded->getId(), set->getId());
+        EXPECT_EQ(loaded->getValueState(), set->getValueState());
+        if (set->getValueState() == PropertyBase::StateHasValue) {
+            EXPECT_TRUE(loaded->getValue().identical(set->getValue())) << loaded->getValue().debugText().toStdString();
+        }
+    }
 }
 
 // A cache of watched values is told of every set, a refused one too; unwatched sets pass

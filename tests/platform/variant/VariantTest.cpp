@@ -113,6 +113,50 @@ TEST_F(Locales, WholeNumberTextsReadAsTheFullReadingDoes)
     }
 }
 
+// Integer kinds read a whole-number text without rounding it: the range edges and the texts
+// that take the full reading must answer as before.
+TEST_F(Locales, TextsToIntegerKindsAtTheirEdges)
+{
+    const struct {
+        const char* text;
+        qint32 toLong; // when longError is 0
+        qint32 longError;
+        qint16 toInteger; // when integerError is 0
+        qint32 integerError;
+    } cases[] = {
+        {"0", 0, 0, 0, 0},
+        {"-0", 0, 0, 0, 0},
+        {"+7", 7, 0, 7, 0},
+        {"32767", 32767, 0, 32767, 0},
+        {"-32768", -32768, 0, -32768, 0},
+        {"32768", 32768, 0, 0, VbError::Overflow},
+        {"-32769", -32769, 0, 0, VbError::Overflow},
+        {"2147483647", 2147483647, 0, 0, VbError::Overflow},
+        {"-2147483648", -2147483647 - 1, 0, 0, VbError::Overflow},
+        {"2147483648", 0, VbError::Overflow, 0, VbError::Overflow},
+        {"999999999999999", 0, VbError::Overflow, 0, VbError::Overflow},
+        {"1234567890123456", 0, VbError::Overflow, 0, VbError::Overflow},
+        {" 12 ", 12, 0, 12, 0},
+        {"2.5", 2, 0, 2, 0},
+        {"3.5", 4, 0, 4, 0},
+        {"1e3", 1000, 0, 1000, 0},
+        {"", 0, VbError::TypeMismatch, 0, VbError::TypeMismatch},
+        {"7x", 0, VbError::TypeMismatch, 0, VbError::TypeMismatch},
+    };
+    dot();
+    for (const auto& c : cases) {
+        const Variant v(c.text);
+        EXPECT_EQ(errorOf([&] { v.toLong(); }), c.longError) << c.text;
+        EXPECT_EQ(errorOf([&] { v.toInteger(); }), c.integerError) << c.text;
+        if (!c.longError) {
+            EXPECT_EQ(v.toLong(), c.toLong) << c.text;
+        }
+        if (!c.integerError) {
+            EXPECT_EQ(v.toInteger(), c.toInteger) << c.text;
+        }
+    }
+}
+
 TEST_F(Locales, BooleansFollowTheComRules)
 {
     dot();
@@ -127,6 +171,8 @@ TEST_F(Locales, BooleansFollowTheComRules)
     EXPECT_TRUE(Variant("-2").toBool());
     EXPECT_FALSE(Variant("0").toBool());
     EXPECT_EQ(errorOf([] { Variant("yes").toBool(); }), VbError::TypeMismatch);
+    EXPECT_EQ(errorOf([] { Variant("Truee").toBool(); }), VbError::TypeMismatch);
+    EXPECT_EQ(errorOf([] { Variant("Fals").toBool(); }), VbError::TypeMismatch);
     EXPECT_EQ(Variant(true).toString(), QStringLiteral("True"));
     EXPECT_EQ(Variant(false).toString(), QStringLiteral("False"));
 }
@@ -362,6 +408,10 @@ TEST(Variant, CopiesAndMovesBetweenKindsKeepValueAndReferences)
             Variant moved = to;
             moved = std::move(source);
             EXPECT_TRUE(moved.identical(from)) << from.debugText().toStdString();
+            if (from.isString()) {
+                EXPECT_TRUE(source.isString());
+                EXPECT_TRUE(source.toString().isEmpty());
+            }
             Variant constructed(std::move(moved));
             EXPECT_TRUE(constructed.identical(from)) << from.debugText().toStdString();
         }

@@ -32,7 +32,7 @@ int ServerSettings::number(const QString& section, const QString& key, int defau
 
 bool ServerSettings::setText(const QString& section, const QString& key, const QString& value) const
 {
-    PrivateFolder::makeFor(m_file.path());
+    PrivateFolder::makePathFor(m_file.path());
     return m_file.writeString(section, key, value);
 }
 

@@ -43,7 +43,7 @@ CommSMSManager::CommSMSManager(const QString& queueFile)
 {
     connect(&m_timer, &QTimer::timeout, this, &CommSMSManager::sendDue);
     try {
-        PrivateFolder::makeFor(queueFile);
+        PrivateFolder::makePathFor(queueFile);
         m_store = std::make_unique<QueueStore>(queueFile);
         load();
     } catch (const RaisedError& e) {

@@ -21,7 +21,7 @@ QString ClassRecord::fileFor(const QString& progId)
 bool ClassRecord::write() const
 {
     const QString file = fileFor(progId);
-    if (file.isEmpty() || !PrivateFolder::make(AutomationPaths::recordFolder()))
+    if (file.isEmpty() || !PrivateFolder::makePath(AutomationPaths::recordFolder()))
         return false;
     const QJsonObject o{{QStringLiteral("progId"), progId},
                         {QStringLiteral("classId"), classId},

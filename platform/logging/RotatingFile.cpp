@@ -15,7 +15,7 @@ bool RotatingFile::append(const QByteArray& bytes) const
 {
     if (m_path.isEmpty())
         return false;
-    PrivateFolder::makeFor(m_path);
+    PrivateFolder::makePathFor(m_path);
     rotateIfFull(bytes.size());
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))

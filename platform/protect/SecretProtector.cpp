@@ -52,7 +52,7 @@ bool readKey(const QString& path, Key& key)
 // file first and linked into place, so two processes starting together agree on one key.
 void createKey(const QString& path)
 {
-    if (!PrivateFolder::makeFor(path))
+    if (!PrivateFolder::makePathFor(path))
         keyFileError();
     Key key;
     randombytes_buf(key.bytes, sizeof key.bytes);

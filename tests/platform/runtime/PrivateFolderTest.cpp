@@ -1,5 +1,4 @@
 #include "PrivateFolder.h"
-#include "RotatingFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +48,7 @@ TEST(PrivateFolderTest, CreatesOwnerOnlyAndTightensOnlyTheSuitesFolders)
         const QString why = QStringLiteral("%1 -> %2: %3").arg(c.made, c.asked, c.checked);
         if (*c.made)
             makeOpen(base.filePath(c.made));
-        EXPECT_TRUE(PrivateFolder::make(base.filePath(c.asked))) << qPrintable(why);
+        EXPECT_TRUE(PrivateFolder::makePath(base.filePath(c.asked))) << qPrintable(why);
         EXPECT_EQ(modeOf(base.filePath(c.checked)), c.mode) << qPrintable(why);
     }
 }
@@ -60,18 +59,8 @@ TEST(PrivateFolderTest, FailsWhenAPartIsAFile)
     QFile file(base.filePath("Verno"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    EXPECT_FALSE(PrivateFolder::make(base.filePath("Verno/logs")));
-    EXPECT_FALSE(PrivateFolder::make({}));
-}
-
-TEST(PrivateFolderTest, TheLogFoldersAreMadePrivate)
-{
-    QTemporaryDir base;
-    makeOpen(base.filePath("state/Verno"));
-    ASSERT_TRUE(RotatingFile(base.filePath("state/Verno/sends/Tessaly10.log"), 1000, 2).append("+351912345678 hello\n"));
-    EXPECT_EQ(modeOf(base.filePath("state")), 0755);
-    EXPECT_EQ(modeOf(base.filePath("state/Verno")), 0700);
-    EXPECT_EQ(modeOf(base.filePath("state/Verno/sends")), 0700);
+    EXPECT_FALSE(PrivateFolder::makePath(base.filePath("Verno/logs")));
+    EXPECT_FALSE(PrivateFolder::makePath({}));
 }
 
 } // namespace

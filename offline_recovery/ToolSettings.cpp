@@ -1,6 +1,7 @@
 #include "ToolSettings.h"
 
-#include <QDir>
+#include "PrivateFolder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -21,7 +22,7 @@ void keepPrivate(bool create)
     const QString path = ToolSettings::filePath();
     const QByteArray file = QFile::encodeName(path);
     if (create && !QFileInfo::exists(path)) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        PrivateFolder::makePathFor(path);
         const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0)
             ::close(fd);

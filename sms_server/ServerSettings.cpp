@@ -1,10 +1,10 @@
 #include "ServerSettings.h"
 
+#include "PrivateFolder.h"
 #include "RaisedError.h"
 #include "SecretProtector.h"
 #include "TrimSpaces.h"
 
-#include <QDir>
 #include <QStandardPaths>
 
 QString ServerSettings::defaultPath()
@@ -32,7 +32,7 @@ int ServerSettings::number(const QString& section, const QString& key, int defau
 
 bool ServerSettings::setText(const QString& section, const QString& key, const QString& value) const
 {
-    QDir().mkpath(QFileInfo(m_file.path()).absolutePath());
+    PrivateFolder::makePathFor(m_file.path());
     return m_file.writeString(section, key, value);
 }
 

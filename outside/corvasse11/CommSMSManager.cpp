@@ -2,11 +2,11 @@
 
 #include "CommGlobal.h"
 #include "OleDate.h"
+#include "PrivateFolder.h"
 #include "QueueStore.h"
 #include "RaisedError.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,7 +43,7 @@ CommSMSManager::CommSMSManager(const QString& queueFile)
 {
     connect(&m_timer, &QTimer::timeout, this, &CommSMSManager::sendDue);
     try {
-        QDir().mkpath(QFileInfo(queueFile).absolutePath());
+        PrivateFolder::makePathFor(queueFile);
         m_store = std::make_unique<QueueStore>(queueFile);
         load();
     } catch (const RaisedError& e) {

@@ -4,8 +4,8 @@
 #include "FrameworkSettings.h"
 #include "FrameworkTexts.h"
 #include "PosFramework.h"
+#include "PrivateFolder.h"
 
-#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
@@ -27,7 +27,7 @@ bool DataManager::open(QString& error)
     if (QFileInfo::exists(m_central.path())) {
         m_open = m_central.load(movements, error);
     } else {
-        m_open = QDir().mkpath(QFileInfo(m_central.path()).absolutePath()) && m_central.save(movements, error);
+        m_open = PrivateFolder::makePathFor(m_central.path()) && m_central.save(movements, error);
         if (!m_open && error.isEmpty())
             error = QStringLiteral("não foi possível criar a pasta do ficheiro %1").arg(m_central.path());
     }

@@ -1,6 +1,7 @@
 #include "MovementStore.h"
 
-#include <QDir>
+#include "PrivateFolder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -36,7 +37,7 @@ bool MovementStore::load(QJsonArray& movements, QString& error) const
 
 bool MovementStore::save(const QJsonArray& movements, QString& error) const
 {
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
+    if (!PrivateFolder::makePathFor(m_path)) {
         error = QStringLiteral("não foi possível criar a pasta do ficheiro %1").arg(m_path);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "AutomationClient.h"
 #include "ClassRecord.h"
 #include "DataFieldsFile.h"
+#include "PrivateFolder.h"
 #include "ProcessWatch.h"
 #include "RaisedError.h"
 
@@ -140,7 +141,7 @@ QString TicketHost::sampleCopy()
     const QString copy = QDir(TicketHostPaths::userSampleFolder()).filePath(sampleTemplate);
     if (QFileInfo::exists(copy))
         return copy;
-    if (shipped.isEmpty() || !QDir().mkpath(TicketHostPaths::userSampleFolder()) || !QFile::copy(shipped, copy))
+    if (shipped.isEmpty() || !PrivateFolder::makePath(TicketHostPaths::userSampleFolder()) || !QFile::copy(shipped, copy))
         return {};
     // An installed sample is read-only; the user's copy is the user's to save over.
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);

@@ -1,8 +1,8 @@
 #include "ClassRecord.h"
 
 #include "AutomationPaths.h"
+#include "PrivateFolder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,7 +21,7 @@ QString ClassRecord::fileFor(const QString& progId)
 bool ClassRecord::write() const
 {
     const QString file = fileFor(progId);
-    if (file.isEmpty() || !QDir().mkpath(AutomationPaths::recordFolder()))
+    if (file.isEmpty() || !PrivateFolder::makePath(AutomationPaths::recordFolder()))
         return false;
     const QJsonObject o{{QStringLiteral("progId"), progId},
                         {QStringLiteral("classId"), classId},

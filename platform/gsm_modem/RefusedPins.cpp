@@ -1,7 +1,8 @@
 #include "RefusedPins.h"
 
+#include "PrivateFolder.h"
+
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -68,7 +69,7 @@ void RefusedPins::store(const QString& sim)
         digests.append(QString::fromLatin1(digest));
     all.insert(sim, QJsonObject{{QStringLiteral("refused"), digests}, {QStringLiteral("refusals"), record.refusals}});
 
-    QDir().mkpath(QFileInfo(path).path());
+    PrivateFolder::makePathFor(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning("gsm modem: the refused PINs cannot be kept in %s", qPrintable(path));

@@ -1,6 +1,7 @@
 #include "RotatingFile.h"
 
-#include <QDir>
+#include "PrivateFolder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -14,7 +15,7 @@ bool RotatingFile::append(const QByteArray& bytes) const
 {
     if (m_path.isEmpty())
         return false;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    PrivateFolder::makePathFor(m_path);
     rotateIfFull(bytes.size());
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))

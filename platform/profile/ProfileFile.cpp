@@ -212,6 +212,9 @@ bool ProfileFile::writeString(const QString& rawSection, const QString& rawKey, 
     QSaveFile out(m_path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
+    // Settings may hold secrets kept in the clear; an older file readable by others is
+    // tightened as it is replaced.
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (out.write(bytes) != bytes.size()) {
         out.cancelWriting();
         return false;

@@ -7,7 +7,7 @@
 // their surrounding blanks (as given and as in the file), values are trimmed and lose one
 // pair of enclosing quotes, a read fills a buffer of a given size. A write keeps the bytes
 // of every line it does not touch (a byte-order mark too) and replaces the file
-// atomically. Files are UTF-8.
+// atomically, readable by its owner only (0600). Files are UTF-8.
 class ProfileFile {
 public:
     static constexpr int defaultBufferSize = 512;

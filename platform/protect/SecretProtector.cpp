@@ -1,11 +1,11 @@
 #include "SecretProtector.h"
 
 #include "LogCategories.h"
+#include "PrivateFolder.h"
 #include "RaisedError.h"
 #include "SecretBox.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -52,7 +52,7 @@ bool readKey(const QString& path, Key& key)
 // file first and linked into place, so two processes starting together agree on one key.
 void createKey(const QString& path)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!PrivateFolder::makePathFor(path))
         keyFileError();
     Key key;
     randombytes_buf(key.bytes, sizeof key.bytes);

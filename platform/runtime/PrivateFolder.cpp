@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -36,6 +37,34 @@ QString userRuntimeFolder()
         return ensure(runtime + QStringLiteral("/Verno"));
     // The temporary folder is shared by every user: the name is this user's own.
     return ensure(QDir::tempPath() + QStringLiteral("/Verno-%1").arg(::geteuid()));
+}
+
+bool makePath(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const qsizetype ours = parts.lastIndexOf(QStringLiteral("Verno"));
+    QString prefix;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        prefix += QLatin1Char('/') + parts[i];
+        const QByteArray path = QFile::encodeName(prefix);
+        struct stat st {};
+        if (::stat(path.constData(), &st) != 0) {
+            if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+                return false;
+        } else if (ours >= 0 && i >= ours && S_ISDIR(st.st_mode) && (st.st_mode & 077) != 0
+                   && ::chmod(path.constData(), st.st_mode & 0700) != 0) {
+            qWarning("cannot restrict %s to its owner", path.constData());
+        }
+    }
+    return QFileInfo(absolute).isDir();
+}
+
+bool makePathFor(const QString& filePath)
+{
+    return makePath(QFileInfo(filePath).absolutePath());
 }
 
 } // namespace PrivateFolder

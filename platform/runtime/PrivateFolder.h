@@ -2,7 +2,9 @@
 
 #include <QString>
 
-// A folder that only the current user may enter, for sockets and lock files.
+// A folder that only the current user may enter, for sockets and lock files, and the
+// suite's folders of data, settings and logs, which hold customers' numbers, texts and
+// secrets.
 namespace PrivateFolder {
 
 // Makes the folder (mode 0700) when missing and checks that it is a folder of this user,
@@ -13,5 +15,13 @@ QString ensure(const QString& folder);
 // $XDG_RUNTIME_DIR/Verno/, or without a runtime folder a folder of the temporary folder
 // named after the user's id; empty when neither can be made safe.
 QString userRuntimeFolder();
+
+// Makes the folder and any missing parents (mode 0700). A folder that already exists is
+// restricted only from the suite's own "Verno" folder downwards: the user's folders above
+// it (~/.config, say) keep the mode the user gave them, and a link stays a link. True when
+// the folder exists afterwards.
+bool makePath(const QString& folder);
+// Makes the folder that holds the file.
+bool makePathFor(const QString& filePath);
 
 } // namespace PrivateFolder

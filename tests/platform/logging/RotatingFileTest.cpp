@@ -1,10 +1,13 @@
 #include "RotatingFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,6 +66,24 @@ TEST(RotatingFileTest, WithoutAPathNothingIsWritten)
 {
     EXPECT_FALSE(RotatingFile().append("x"));
     EXPECT_TRUE(RotatingFile().filesOldestFirst().isEmpty());
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+TEST(RotatingFileTest, TheLogFoldersAreMadeForTheirOwnerOnly)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(QDir().mkpath(base.filePath("state/Verno")));
+    ASSERT_EQ(::chmod(QFile::encodeName(base.filePath("state")).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(base.filePath("state/Verno")).constData(), 0755), 0); // an older release's
+    ASSERT_TRUE(RotatingFile(base.filePath("state/Verno/sends/Tessaly10.log"), 1000, 2).append("+351912345678 hello\n"));
+    EXPECT_EQ(modeOf(base.filePath("state")), 0755);
+    EXPECT_EQ(modeOf(base.filePath("state/Verno")), 0700);
+    EXPECT_EQ(modeOf(base.filePath("state/Verno/sends")), 0700);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class ProfileFileTest : public ::testing::Test {
@@ -139,6 +141,35 @@ TEST_F(ProfileFileTest, WriteFailsWhenTheFolderIsMissing)
 {
     ProfileFile ini(dir.filePath(QStringLiteral("missing/settings.ini")));
     EXPECT_FALSE(ini.writeString("Dev", "A", "1"));
+}
+
+TEST_F(ProfileFileTest, AWrittenFileIsReadableByItsOwnerOnly)
+{
+    struct Case {
+        int before; // -1: no file yet
+        const char* why;
+    };
+    const Case cases[] = {
+        {-1, "created"},
+        {0644, "written earlier readable by all"},
+        {0666, "writable by all"},
+        {0600, "already private"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(path);
+        if (c.before >= 0) {
+            store("[Old]\nSecret=x\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(c.before)), 0);
+        }
+        ASSERT_TRUE(ProfileFile(path).writeString("Server", "Password", "clear")) << c.why;
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << c.why;
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << c.why;
+        EXPECT_EQ(ProfileFile(path).readString("Server", "Password", {}), "clear") << c.why;
+        if (c.before >= 0) {
+            EXPECT_EQ(ProfileFile(path).readString("Old", "Secret", {}), "x") << c.why;
+        }
+    }
 }
 
 } // namespace

@@ -74,7 +74,7 @@ std::string controlsDocument()
 {
     std::string controls;
     const char* types[] = {"0", " 0 ", "\t0\n", "0.0", "-0", ".0", "0.", "00", "+0", "1", "3", "x", "", "1e0",
-                           "0x0", "NaN", "-", ".", "0 0", "0.000", "-.0", "10", " 1", "\xc2\xa0" "0"};
+                           "0x0", "NaN", "-", ".", "0 0", "0.000", "-.0", "10", " 1", "\xc2\xa0\x30"};
     int id = 0;
     for (const char* type : types)
         for (const char* subType : {"0", "1", "x"})

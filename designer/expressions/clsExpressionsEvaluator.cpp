@@ -61,6 +61,19 @@ QString maskStringLiterals(const QString& text)
     return masked;
 }
 
+bool isAscii(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
 // False only where the aggregation pattern cannot match: a piece of ASCII text naming none of
 // the four functions. Spares the pattern for most pieces; text beyond ASCII goes to the
 // pattern, whose letter case rules reach there.
@@ -68,26 +81,16 @@ bool mayCallAggregation(QStringView piece)
 {
     if (piece.size() < 3)
         return false;
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
-    for (const QChar c : piece)
-        if (c.unicode() >= 0x80)
-            return true;
+    if (!isAscii(piece))
+        return true;
     for (qsizetype i = 0; i + 3 <= piece.size(); ++i) {
-        const char16_t a = lower(piece[i].unicode()), b = lower(piece[i + 1].unicode()),
-                       c = lower(piece[i + 2].unicode());
+        const char16_t a = asciiLower(piece[i].unicode()), b = asciiLower(piece[i + 1].unicode()),
+                       c = asciiLower(piece[i + 2].unicode());
         if ((a == u's' && b == u'u' && c == u'm') || (a == u'a' && b == u'v' && c == u'g') ||
             (a == u'm' && ((b == u'a' && c == u'x') || (b == u'i' && c == u'n'))))
             return true;
     }
     return false;
-}
-
-bool isAscii(QStringView text)
-{
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
 }
 
 // QString::indexOf without regard to letter case. Where text and name are both ASCII only
@@ -97,16 +100,15 @@ qsizetype indexOfCaseBlind(const QString& text, const QString& name, qsizetype f
 {
     if (!vbBothAscii)
         return text.indexOf(name, from, Qt::CaseInsensitive);
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
     const char16_t* t = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* n = reinterpret_cast<const char16_t*>(name.constData());
     const qsizetype size = name.size();
-    const char16_t first = lower(n[0]);
+    const char16_t first = asciiLower(n[0]);
     for (qsizetype i = from; i + size <= text.size(); ++i) {
-        if (lower(t[i]) != first)
+        if (asciiLower(t[i]) != first)
             continue;
         qsizetype k = 1;
-        while (k < size && lower(t[i + k]) == lower(n[k]))
+        while (k < size && asciiLower(t[i + k]) == asciiLower(n[k]))
             ++k;
         if (k == size)
             return i;

@@ -72,10 +72,7 @@ void setAttribute(pugi::xml_node voNode, const char* vsName, const QString& vsVa
 
 QString requiredAttribute(const pugi::xml_node& voNode, const char* vsName, const QString& vsSource)
 {
-    const pugi::xml_attribute attribute = voNode.attribute(vsName);
-    if (!attribute)
-        throw RaisedError::vb(VbError::ObjectVariableNotSet, vsSource);
-    return QString::fromUtf8(attribute.value());
+    return requiredText(voNode.attribute(vsName), vsSource);
 }
 
 QString requiredText(const pugi::xml_attribute& voAttribute, const QString& vsSource)

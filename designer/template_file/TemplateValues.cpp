@@ -146,9 +146,9 @@ ControlSelectors selectorsOf(const pugi::xml_node& voControl)
     if (type) {
         selectors.section = numberIsZero(type.value());
         selectors.leaf = !selectors.section;
-        selectors.misplaced = !sameName(type.value(), "0");
+        selectors.misplaced = !isNamed<"0">(type.value());
     }
-    selectors.misplaced = selectors.misplaced || (subType && !sameName(subType.value(), "0"));
+    selectors.misplaced = selectors.misplaced || (subType && !isNamed<"0">(subType.value()));
     selectors.replaces = static_cast<bool>(elementFrom<"replaces">(voControl.first_child()));
     return selectors;
 }

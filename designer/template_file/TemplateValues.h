@@ -35,16 +35,6 @@ bool hasAttributes(const pugi::xml_node& voNode);
 // The concatenated text of every text and CDATA node below the node.
 QString nodeText(const pugi::xml_node& voNode);
 
-// strcmp's equality, inline: the names compared are a few characters long.
-inline bool sameName(const char* vsA, const char* vsB)
-{
-    while (*vsA && *vsA == *vsB) {
-        ++vsA;
-        ++vsB;
-    }
-    return *vsA == *vsB;
-}
-
 // A name of the format, known when the reader is compiled: compared in place, character by
 // character, without a call into the library.
 template <size_t L>

@@ -4,7 +4,6 @@
 #include "FrameworkSettings.h"
 #include "FrameworkTexts.h"
 #include "PosFramework.h"
-#include "PrivateFolder.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -27,9 +26,8 @@ bool DataManager::open(QString& error)
     if (QFileInfo::exists(m_central.path())) {
         m_open = m_central.load(movements, error);
     } else {
-        m_open = PrivateFolder::makePathFor(m_central.path()) && m_central.save(movements, error);
-        if (!m_open && error.isEmpty())
-            error = QStringLiteral("não foi possível criar a pasta do ficheiro %1").arg(m_central.path());
+        // The store makes its folder, and names the reason when it cannot.
+        m_open = m_central.save(movements, error);
     }
     m_events->raise(&DataManagerEventSink::DBStatusFinish, ownerId);
     if (!m_open)

@@ -29,6 +29,26 @@ protected:
         return page->getLines()->findLineWhichOwnsControl(c);
     }
     bool inTree(const std::shared_ptr<IGeneralControl>& c) { return page->getControls()->item(c->getId()) != nullptr; }
+    // Two rows of height 2 at the tops 2 and 4 of the loop section made at 2.
+    std::pair<std::shared_ptr<IGeneralControl>, std::shared_ptr<IGeneralControl>> twoLoopRows()
+    {
+        auto rowAt = [&](float top) {
+            auto row = page->CreateContainer(0, top, 2, QString());
+            if (row)
+                ControlValues::put(row->getHeight(), 2.0f);
+            return row;
+        };
+        auto first = rowAt(2);
+        return {first, rowAt(4)};
+    }
+    // The row grown in place to a height of 3.
+    bool growToThree(const std::shared_ptr<IGeneralControl>& row)
+    {
+        float x = 0, y = 0, h = 3, w = 40;
+        bool raise = false;
+        UndoJournal::emptyStores();
+        return page->moveContainer(row, x, y, h, w, raise);
+    }
 };
 } // namespace
 
@@ -321,20 +341,13 @@ TEST_F(PageScenarioTest, ALoopRowGrownOverTheNextPushesItAndItsRowsDown)
     ASSERT_TRUE(loop);
     ControlValues::put(loop->getMayGrowVertically(), true);
     ControlValues::put(loop->getHeight(), 6.0f);
-    auto first = page->CreateContainer(0, 2, 2, QString());
-    ASSERT_TRUE(first);
-    ControlValues::put(first->getHeight(), 2.0f);
-    auto second = page->CreateContainer(0, 4, 2, QString());
-    ASSERT_TRUE(second);
-    ControlValues::put(second->getHeight(), 2.0f);
+    const auto [first, second] = twoLoopRows();
+    ASSERT_TRUE(first && second);
     auto a = leaf(0, 2);
     auto b = leaf(0, 4);
     ASSERT_TRUE(a && b);
     ASSERT_EQ(b->getContainerId(), second->getId());
-    float x = 0, y = 0, h = 3, w = 40;
-    bool raise = false;
-    UndoJournal::emptyStores();
-    ASSERT_TRUE(page->moveContainer(first, x, y, h, w, raise));
+    ASSERT_TRUE(growToThree(first));
     EXPECT_FLOAT_EQ(topOf(second), 3);
     EXPECT_FLOAT_EQ(heightOf(loop), 6);
     for (const auto& c : {a, b}) {
@@ -355,20 +368,13 @@ TEST_F(PageScenarioTest, AGrownLoopRowGrowsItsLoopWhichPushesTheSectionBelowWith
     ASSERT_FLOAT_EQ(heightOf(loop), 4);
     ControlValues::put(loop->getMayGrowVertically(), true);
     ControlValues::put(below->getHeight(), 4.0f);
-    auto first = page->CreateContainer(0, 2, 2, QString());
-    ASSERT_TRUE(first);
-    ControlValues::put(first->getHeight(), 2.0f);
-    auto second = page->CreateContainer(0, 4, 2, QString());
-    ASSERT_TRUE(second);
-    ControlValues::put(second->getHeight(), 2.0f);
+    const auto [first, second] = twoLoopRows();
+    ASSERT_TRUE(first && second);
     auto b = leaf(0, 4);
     auto c = leaf(0, 7);
     ASSERT_TRUE(b && c);
     ASSERT_EQ(c->getContainerId(), below->getId());
-    float x = 0, y = 0, h = 3, w = 40;
-    bool raise = false;
-    UndoJournal::emptyStores();
-    ASSERT_TRUE(page->moveContainer(first, x, y, h, w, raise));
+    ASSERT_TRUE(growToThree(first));
     EXPECT_FLOAT_EQ(topOf(second), 3);
     EXPECT_FLOAT_EQ(heightOf(loop), 5);
     EXPECT_FLOAT_EQ(topOf(below), 7);

@@ -4,16 +4,9 @@ namespace {
 // Characters of a block of entry texts: some hundreds of entries, in a block the allocator
 // keeps for the next (a larger one is mapped and unmapped afresh each time).
 constexpr qsizetype blockCharacters = 16 * 1024;
-const QString arrow = QStringLiteral("::>");
-
-QLatin1String endingText(LogStore::Ending ending)
+QLatin1String latin1(std::string_view text)
 {
-    switch (ending) {
-    case LogStore::Ending::BlockStart: return QLatin1String(":");
-    case LogStore::Ending::BlockEnd: return QLatin1String(":::END");
-    case LogStore::Ending::None: break;
-    }
-    return QLatin1String("");
+    return QLatin1String(text.data(), qsizetype(text.size()));
 }
 
 void appendTime(QString& line, const QTime& time)
@@ -33,8 +26,8 @@ void appendLine(QString& text, const LogStore::Entry& entry)
 {
     text.resize(text.size() + entry.indentation, QLatin1Char(' '));
     text += entry.text;
-    text += endingText(entry.ending);
-    text += arrow;
+    text += latin1(LogStore::endingTexts[static_cast<int>(entry.ending)]);
+    text += latin1(LogStore::arrowText);
     appendTime(text, entry.time);
     text += QLatin1Char('\n');
 }

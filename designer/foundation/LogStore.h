@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -18,6 +19,10 @@ public:
     // What follows the text of a block's first and last entries. Kept apart, the text of
     // those entries is the block's own (mostly a literal), so they cost no allocation.
     enum class Ending : quint8 { None, BlockStart, BlockEnd };
+    // What frames an entry's text in its line: the ending (by Ending), the arrow, the time
+    // ("HH:mm:ss", when valid) and a line feed.
+    static constexpr std::string_view endingTexts[] = {"", ":", ":::END"};
+    static constexpr std::string_view arrowText = "::>";
     struct Entry {
         // In the store's own characters once appended.
         QStringView text;
@@ -69,10 +74,8 @@ private:
     // The characters of an entry's line but its text's.
     static qsizetype frameLengthOf(const Entry& entry)
     {
-        constexpr qsizetype endings[] = {0, 1, 6}; // "", ":", ":::END"
-        constexpr qsizetype arrowAndFeed = 4;     // "::>" and the line feed
-        return entry.indentation + endings[static_cast<int>(entry.ending)] + arrowAndFeed +
-               (entry.time.isValid() ? 8 : 0);
+        return entry.indentation + qsizetype(endingTexts[static_cast<int>(entry.ending)].size()) +
+               qsizetype(arrowText.size()) + (entry.time.isValid() ? 8 : 0) + 1;
     }
     // Room for n characters, which stay where they are until the store is cleared.
     char16_t* charactersFor(qsizetype n)

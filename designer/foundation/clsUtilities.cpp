@@ -1,5 +1,6 @@
 #include "clsUtilities.h"
 
+#include "DecimalNumber.h"
 #include "RaisedError.h"
 #include "Variant.h"
 
@@ -99,13 +100,10 @@ void clsUtilities::updateLastUniqueId(const QString& vsValue)
     // Every id the designer writes is a letter and a few digits: read those directly, and
     // anything else by the variant's rules.
     const QStringView digits = QStringView(vsValue).mid(1);
-    qint32 direct = digits.isEmpty() || digits.size() > 5 ? -1 : 0;
-    for (qsizetype i = 0; direct >= 0 && i < digits.size(); ++i) {
-        const char16_t c = digits[i].unicode();
-        direct = c >= u'0' && c <= u'9' ? direct * 10 + (c - u'0') : -1;
-    }
-    const qint16 number =
-        direct >= 0 && direct <= INT16_MAX ? qint16(direct) : Variant(digits.toString()).toInteger();
+    const std::optional<double> direct = wholeNumber(digits);
+    const qint16 number = direct && *direct >= INT16_MIN && *direct <= INT16_MAX
+                              ? qint16(*direct)
+                              : Variant(digits.toString()).toInteger();
     if (number > m_lastUniqueId)
         m_lastUniqueId = number;
 }

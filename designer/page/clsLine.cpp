@@ -3,14 +3,13 @@
 #include "ErrorHandling.h"
 #include "IGeneralControl.h"
 #include "IListenerLine.h"
+#include "InterfaceCast.h"
 #include "LogCategories.h"
 #include "RaisedError.h"
 #include "clsEventLine.h"
 #include "clsLines.h"
 
 #include <algorithm>
-#include <array>
-#include <typeinfo>
 
 clsLine::clsLine() = default;
 
@@ -26,28 +25,11 @@ void clsLine::init(float vsngValue, const QString& vsId)
     setLinePosTop(vsngValue);
 }
 
-namespace {
-// Whether the control is also an object. The answer belongs to its class, and rows take
-// controls of a few classes by the thousand: the classes found to be one are kept.
-bool isObject(IGeneralControl& voControl)
-{
-    static std::array<const std::type_info*, 8> objectClasses{};
-    static size_t next = 0;
-    const std::type_info* cls = &typeid(voControl);
-    if (std::find(objectClasses.cbegin(), objectClasses.cend(), cls) != objectClasses.cend())
-        return true;
-    if (!dynamic_cast<IObject*>(&voControl))
-        return false;
-    objectClasses[next] = cls;
-    next = (next + 1) % objectClasses.size();
-    return true;
-}
-}
-
 bool clsLine::addControl(const std::shared_ptr<IGeneralControl>& voControl)
 {
     try {
-        if (!voControl || !isObject(*voControl))
+        // The class-keyed cast: rows take controls of a few classes by the thousand.
+        if (!interfaceCast<IObject>(voControl))
             return false;
         const CaseBlindKey key(voControl->getId());
         if (find(key) != moControls.cend())

@@ -284,20 +284,14 @@ bool Variant::toBool() const
     }
 }
 
-// A whole-number text, as every integer property is saved, is read without the rounding.
+// A whole-number text, as every integer property is saved, takes parseNumber's short way.
 qint16 Variant::toInteger() const
 {
-    if (m_type == VarType::String)
-        if (const auto whole = wholeNumber(m_string))
-            return inRange<qint16>(*whole);
     return roundedTo<qint16>(toDouble());
 }
 
 qint32 Variant::toLong() const
 {
-    if (m_type == VarType::String)
-        if (const auto whole = wholeNumber(m_string))
-            return inRange<qint32>(*whole);
     return roundedTo<qint32>(toDouble());
 }
 

@@ -57,8 +57,6 @@ private:
 template <class T>
 class KeyedStore {
 public:
-    static QString fold(const QString& key) { return key.toCaseFolded(); }
-
     qsizetype count() const { return m_live; }
     bool contains(const QString& key) const { return m_index.contains(CaseBlindKey{key}); }
 

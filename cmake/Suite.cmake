@@ -15,12 +15,10 @@ set(SUITE_PCH_WIDGETS
   <QtWidgets/QPushButton> <QtWidgets/QVBoxLayout> <QtWidgets/QWidget>)
 set(SUITE_PCH_TEST <gtest/gtest.h> <QtCore/QTemporaryDir>)
 
-# The precompiled set for targets of <kind> (core, widgets, test_core, test_widgets).
+# The precompiled set for targets of <kind> (core, widgets, test_core, test_widgets), made in
+# the top folder so no folder's own settings reach it.
 function(suite_pch_host kind)
   set(host suite_pch_${kind})
-  if(TARGET ${host})
-    return()
-  endif()
   set(source ${CMAKE_BINARY_DIR}/suite_pch/${kind}.cpp)
   file(CONFIGURE OUTPUT ${source} CONTENT "// Holds the precompiled headers of the ${kind} targets.\n")
   add_library(${host} STATIC ${source})
@@ -39,6 +37,8 @@ function(suite_pch_host kind)
   endif()
   target_precompile_headers(${host} PRIVATE ${headers})
 endfunction()
+suite_pch_host(core)
+suite_pch_host(widgets)
 
 # Gives <target> the precompiled set that fits what it links: the widgets set once it or
 # one of its dependencies links Qt's GUI modules; <prefix> is "" or "test_".
@@ -55,7 +55,6 @@ function(suite_use_pch target prefix)
     endif()
   endforeach()
   set_target_properties(${target} PROPERTIES SUITE_PCH_KIND ${kind})
-  suite_pch_host(${prefix}${kind})
   target_precompile_headers(${target} REUSE_FROM suite_pch_${prefix}${kind})
 endfunction()
 
@@ -166,4 +165,12 @@ function(suite_fuzz name)
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS} suite_fuzz_support)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(suite_fuzzers fuzz_${name})
+  # Beside the tests each seed is one run of the target, so a seed that breaks a property
+  # fails the tests, not only a fuzzing run.
+  if(SUITE_TESTS)
+    file(GLOB seeds CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/seeds/*)
+    add_test(NAME fuzz_${name}_seeds COMMAND fuzz_${name} ${seeds})
+    set_tests_properties(fuzz_${name}_seeds PROPERTIES TIMEOUT 300 ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
 endfunction()

@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -143,7 +144,9 @@ void CommFileServer::takeBatch(CommSMSManager& manager)
 {
     std::vector<CommSMSManager::Submission> batch;
     QStringList paths;
-    while (!m_pending.isEmpty() && batch.size() < batchSize) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_pending.isEmpty() && batch.size() < batchSize && clock.elapsed() < batchMs) {
         const QString path = m_pending.takeFirst();
         QByteArray bytes;
         QString unreadable;

@@ -12,8 +12,8 @@
 // InboundMessage object (at most maxFileSize bytes). A file is deleted once its message
 // is committed to the queue; one that cannot be taken (a link or a pipe among them, never
 // read) is renamed to ".bad" with the reason in a ".bad.txt" beside it, so it is not read
-// again. The folder is taken batchSize files at a time, each batch one commit, and the
-// event loop serves the other clients between batches. A file whose message was taken but
+// again. The folder is taken in short batches, each one commit, and the event loop serves
+// the other clients between them. A file whose message was taken but
 // that cannot be removed is never taken again, also after a restart: a list beside the
 // manager's queue file names it while it stays (its removal is tried at every scan). Write
 // a file under another name and rename it to ".json" when it is complete.
@@ -34,7 +34,9 @@ public:
     void scan();
 
     static constexpr qint64 maxFileSize = 16 * 1024;
+    // A batch ends at so many files or after so long reading them, whichever comes first.
     static constexpr int batchSize = 128;
+    static constexpr int batchMs = 50;
     // Beside the manager's queue file: the stuck files of each folder.
     static constexpr const char* stuckListSuffix = ".taken-files";
     // Where an earlier release listed the folder's stuck files, in the folder itself, which

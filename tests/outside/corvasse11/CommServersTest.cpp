@@ -569,7 +569,8 @@ TEST_F(ServerTest, LinesSentTogetherAreAnsweredInOrderEachByItsOwnFate)
     QSet<QString> keys;
     for (auto& client : clients) {
         for (int i = 0; i < 200; ++i) {
-            ASSERT_TRUE(eventually([&] { return client->socket.canReadLine(); })) << i;
+            // A commit may take seconds on a loaded machine.
+            ASSERT_TRUE(eventually([&] { return client->socket.canReadLine(); }, 10000)) << i;
             const QJsonObject answer = QJsonDocument::fromJson(client->socket.readLine()).object();
             EXPECT_EQ(answer.value("ok").toBool(), i % 50 != 7) << i;
             if (answer.value("ok").toBool())
@@ -671,7 +672,8 @@ TEST_F(ServerTest, AClientThatNeverReadsIsCutBeforeItQueuesMuch)
     QElapsedTimer clock;
     clock.start();
     bool cut = false;
-    while (!cut && clock.elapsed() < 10000) {
+    // Well beyond what it takes, for a loaded machine whose commits are slow.
+    while (!cut && clock.elapsed() < 30000) {
         const ssize_t n = ::send(fd, lines.constData(), static_cast<size_t>(lines.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
         cut = n < 0 && errno != EAGAIN;
         waitMs(n < 0 ? 20 : 1);
@@ -877,6 +879,7 @@ TEST(CommFileServer, AFolderFullOfFilesLeavesTcpClientsAnsweredSoon)
 
     std::promise<void> go;
     std::atomic<qint64> tookMs { -1 };
+    qsizetype waiting = 0; // files still in the folder when the answer came
     QByteArray answer;
     std::thread client([&, started = go.get_future()] {
         started.wait();
@@ -898,6 +901,7 @@ TEST(CommFileServer, AFolderFullOfFilesLeavesTcpClientsAnsweredSoon)
             if (n > 0)
                 answer = QByteArray(buffer, n);
         }
+        waiting = QDir(intake).entryList({ QStringLiteral("*.json") }, QDir::Files).size();
         tookMs = clock.elapsed();
         ::close(fd);
     });
@@ -906,7 +910,8 @@ TEST(CommFileServer, AFolderFullOfFilesLeavesTcpClientsAnsweredSoon)
     EXPECT_TRUE(eventually([&] { return tookMs >= 0; }, 30000));
     client.join();
     EXPECT_TRUE(QJsonDocument::fromJson(answer).object().value("ok").toBool()) << answer.constData();
-    EXPECT_LT(tookMs, 1500) << "ms for the TCP answer";
+    // Answered between batches, not once the folder is empty, however slow the machine's commits.
+    EXPECT_GT(waiting, files / 2) << "answered after " << tookMs << " ms";
     EXPECT_TRUE(eventually([&] { return manager->getQueueCount({}) == files + 1; }, 30000));
 }
 

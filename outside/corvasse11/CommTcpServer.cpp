@@ -343,13 +343,9 @@ bool CommTcpServer::lockedOut(const QHostAddress& peer)
     if (found == m_strikes.end() || !found->lockedOut)
         return false;
     if (found->last.elapsed() >= secretLockoutMs) {
-        if (found->refused > 0)
-            qWarning("Corvasse11: %s may present the secret again; %d of its connections were refused meanwhile",
-                     qUtf8Printable(peer.toString()), found->refused);
         m_strikes.erase(found);
         return false;
     }
-    ++found->refused;
     return true;
 }
 

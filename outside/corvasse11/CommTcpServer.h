@@ -83,7 +83,6 @@ private:
         int count = 0;
         QElapsedTimer last;
         bool lockedOut = false;
-        int refused = 0;
     };
     // What one client is answered in a pass: the reply, or the batch entry it waits for.
     struct Answer {

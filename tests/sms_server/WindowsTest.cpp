@@ -253,6 +253,23 @@ TEST_F(TrayFixture, ConfigurationAppliesAndSavesOnlyWhatOkAccepted)
     EXPECT_EQ(service->SMSTcpServer->where(), QString::number(newPort));
 }
 
+// The drop folder's files hold customers' numbers and texts.
+TEST_F(TrayFixture, TheDropFolderMadeByTheConfigurationIsTheUsersOnly)
+{
+    const QString folder = home.filePath("drop");
+    const quint16 port = fourDigitPort(7511);
+    ASSERT_NE(port, 0);
+    whenModal([&](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>("txtPort")->setText(QString::number(port));
+        dialog->findChild<QLineEdit*>("Queue")->setText(folder);
+        static_cast<frmKylixConfig*>(dialog)->cmdOKClick();
+    });
+    window->cmdKylixConfigClick();
+    EXPECT_TRUE(modMain::getSMSService()->SMSFileManager->isRunning());
+    EXPECT_EQ(QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 TEST_F(TrayFixture, SettingsThatCannotBeSavedAreReported)
 {
     const quint16 newPort = fourDigitPort(7411);

@@ -23,7 +23,7 @@ public:
     // The TPDUs (octets, without the service-centre field) of text to number, in order; none
     // when it takes more than maxParts. number is digits, '*' and '#', '+' first when
     // international; gsm7 says that Gsm7Alphabet holds the text. The reference goes only with
-    // parts. Every part goes with the
-    // protocol values that text mode sets up (validity 24 hours, no protocol identifier).
+    // parts. Every TPDU goes with the protocol values that text mode sets up (validity 24
+    // hours, no protocol identifier).
     static QList<QByteArray> submitPdus(const QString& number, const QString& text, bool gsm7, quint8 reference);
 };

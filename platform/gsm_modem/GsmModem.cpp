@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int maxSeptets = 160;
-constexpr int maxUcs2Text = 70;
 constexpr int maxNumberDigits = 20;
 constexpr int simPollMs = 200;
 constexpr int syncTryMs = 1000; // a modem in command mode answers AT at once
@@ -327,7 +325,8 @@ qint32 GsmModem::sendText(const QString& phone, const QString& text)
     if (text.isEmpty())
         return fail(GsmError::InvalidCharacters);
     const bool plain = Gsm7Alphabet::isPlainAscii(text);
-    if (plain ? Gsm7Alphabet::septetsOf(text) <= maxSeptets : text.size() <= maxUcs2Text)
+    if (plain ? Gsm7Alphabet::septetsOf(text) <= ConcatenatedSms::gsm7SingleSeptets
+              : text.size() <= ConcatenatedSms::ucs2SingleUnits)
         return sendSingle(number, text, plain);
     UnfinishedTexts& unfinished = UnfinishedTexts::process();
     std::optional<UnfinishedTexts::Entry> parts;

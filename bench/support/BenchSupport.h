@@ -7,7 +7,7 @@
 #include <memory>
 
 // What the designer benchmarks share beside the tests' numbered language: a measurer of
-// fixed cells (an "X" is 1 by 1; a text is as wide as its characters).
+// fixed cells (an "X" is 1 by 1; a text is as wide as its characters), and the median.
 class FixedCells : public IListenerTemplatePage {
 public:
     void controlCreated(const std::shared_ptr<IEvent>&) override {}

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +66,22 @@ bool makePath(const QString& folder)
 bool makePathFor(const QString& filePath)
 {
     return makePath(QFileInfo(filePath).absolutePath());
+}
+
+bool makePrivateFile(const QString& filePath)
+{
+    if (!makePathFor(filePath))
+        return false;
+    const QByteArray path = QFile::encodeName(filePath);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), st.st_mode & 0700) != 0)
+        qWarning("cannot restrict %s to its owner", path.constData());
+    return true;
 }
 
 } // namespace PrivateFolder

@@ -23,5 +23,9 @@ QString userRuntimeFolder();
 bool makePath(const QString& folder);
 // Makes the folder that holds the file.
 bool makePathFor(const QString& filePath);
+// Makes the file's folder and the file itself (empty, mode 0600) when missing, and restricts
+// a file that others may read or write to its owner, so a settings or data file is private
+// of its own and not only through its folder. True when the file exists afterwards.
+bool makePrivateFile(const QString& filePath);
 
 } // namespace PrivateFolder

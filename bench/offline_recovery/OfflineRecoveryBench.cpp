@@ -13,6 +13,7 @@
 #include "StartUp.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -96,8 +97,10 @@ int main(int argc, char** argv)
 {
     // On the disk of the build, where the sync costs what it costs on a shop's disk.
     QTemporaryDir home(QStringLiteral("bench-offline-recovery-XXXXXX"));
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
         qputenv(name, (home.path() + QLatin1Char('/') + QLatin1String(name)).toUtf8());
+    QDir().mkdir(home.filePath(QStringLiteral("XDG_RUNTIME_DIR")));
+    QFile::setPermissions(home.filePath(QStringLiteral("XDG_RUNTIME_DIR")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     FrameworkSettings::setValue(QStringLiteral("Transfer/PauseMs"), 0);

@@ -64,3 +64,24 @@ TEST(PrivateFolderTest, FailsWhenAPartIsAFile)
 }
 
 } // namespace
+
+TEST(PrivateFolderTest, APrivateFileIsMadeOwnerOnlyAndKeepsWhatItHolds)
+{
+    const QTemporaryDir home;
+    const QString file = home.filePath("Verno/Settings.ini");
+    ASSERT_TRUE(PrivateFolder::makePrivateFile(file));
+    EXPECT_EQ(modeOf(file), 0600);
+    EXPECT_EQ(modeOf(home.filePath("Verno")), 0700);
+
+    QFile existing(file);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("[Section]\nKey=1\n");
+    existing.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0664), 0);
+    ASSERT_TRUE(PrivateFolder::makePrivateFile(file));
+    EXPECT_EQ(modeOf(file), 0600);
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), "[Section]\nKey=1\n");
+
+    EXPECT_FALSE(PrivateFolder::makePrivateFile(file + "/inside.ini")) << "a file stands where its folder would";
+}

@@ -97,9 +97,11 @@ void OfflineDataRecover::transfer()
                 events.raise(&DataManagerEventSink::WarningError, qint32(75), source, error);
                 stopped = true;
             } else if (!m_movements.isEmpty()) {
-                total = sent + static_cast<qint32>(m_movements.size());
+                // A new global task: its bar counts the new movements, the texts count on.
+                const qint32 more = static_cast<qint32>(m_movements.size());
+                total = sent + more;
                 events.raise(&DataManagerEventSink::DoubleStatusGlobalTaskSet,
-                             qint32(FrameworkTexts::TransferGlobalCaption), QStringList{product}, total);
+                             qint32(FrameworkTexts::TransferGlobalCaption), QStringList{product}, more);
             }
         }
     }

@@ -61,6 +61,10 @@ struct Recorder : DataManagerEventSink, OfflineDataRecoverEvents {
         lines << QString("WarningError %1 %2").arg(number).arg(description);
     }
     void WarningMessage(qint32, const QStringList& params) override { lines << "WarningMessage " + params.join('|'); }
+    void DoubleStatusDetailProgress(qint32 current, qint32 total) override
+    {
+        lines << QString("DetailProgress %1/%2").arg(current).arg(total);
+    }
     void DataTransferCompleted() override { lines << "DataTransferCompleted"; }
     QStringList lines;
 };
@@ -196,7 +200,8 @@ TEST_F(Store, MovementsRecordedDuringTheTransferAreNotErased)
 
     EXPECT_EQ(ids(readStore(centralPath())), QStringList({"m1", "m2", "m3", "before", "during1", "during2"}));
     EXPECT_TRUE(readStore(offlinePath()).isEmpty());
-    EXPECT_TRUE(recorder.lines.contains("DataTransferCompleted"));
+    EXPECT_EQ(recorder.lines.mid(recorder.lines.size() - 3),
+              QStringList({"DetailProgress 5/6", "DetailProgress 6/6", "DataTransferCompleted"}));
 }
 
 TEST_F(Store, ASecondWriterOfTheCentralStoreLosesNothing)

@@ -177,8 +177,9 @@ bool MovementStore::open(bool create, QString& error)
         sqlite3_busy_timeout(m_db, 5000);
         // WAL with a full sync: a commit costs one flush of the log and survives a crash, and
         // a torn write never damages the rows of earlier commits.
+        // The table is made also in a file that a failed first open left empty.
         ok = exec("PRAGMA journal_mode=WAL", error) && exec("PRAGMA synchronous=FULL", error)
-            && (exists || exec("CREATE TABLE IF NOT EXISTS Movements (Seq INTEGER PRIMARY KEY AUTOINCREMENT, "
+            && ((exists && !create && !older) || exec("CREATE TABLE IF NOT EXISTS Movements (Seq INTEGER PRIMARY KEY AUTOINCREMENT, "
                                "Id TEXT NOT NULL UNIQUE CHECK (Id <> ''), Body TEXT NOT NULL)",
                                error))
             && prepareStatements(error) && (!older || takeInOlderFile(error));

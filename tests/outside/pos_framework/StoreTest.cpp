@@ -6,17 +6,17 @@
 #include "OfflineDataRecoverEvents.h"
 #include "StartUp.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSet>
 
-#include <csignal>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -271,10 +271,22 @@ TEST_F(Store, TheOlderJsonFileIsTakenInOnceAndSent)
     EXPECT_TRUE(recorder.lines.contains("DataTransferCompleted"));
 }
 
+// Run by the kill test in a process of its own: a transfer over the stores of the given home.
+TEST_F(Store, DISABLED_TransferOverTheGivenHome)
+{
+    const QByteArray given = qgetenv("STORE_TEST_HOME");
+    if (given.isEmpty())
+        GTEST_SKIP() << "run by AKilledTransferLosesAndDoublesNothing";
+    const ScopedEnv givenConfig("XDG_CONFIG_HOME", given + "/config");
+    const ScopedEnv givenData("XDG_DATA_HOME", given + "/data");
+    ASSERT_TRUE(startFramework());
+    transfer();
+}
+
 // Three kills while the movements go: each movement ends in the central store once.
 TEST_F(Store, AKilledTransferLosesAndDoublesNothing)
 {
-    constexpr int count = 300;
+    constexpr int count = 500;
     writeStore(offlinePath(), numbered(count));
     const auto centralCount = [this] {
         MovementStore central(centralPath());
@@ -282,24 +294,24 @@ TEST_F(Store, AKilledTransferLosesAndDoublesNothing)
         QString error;
         return central.open(false, error) && central.rows(rows, error) ? rows.size() : 0;
     };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("STORE_TEST_HOME", home.path());
     for (int kill = 1; kill <= 3; ++kill) {
         const qsizetype before = centralCount();
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (startFramework()) {
-                OfflineDataRecover recover;
-                if (recover.connect())
-                    recover.transfer();
-            }
-            ::_exit(0);
-        }
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=Store.DISABLED_TransferOverTheGivenHome", "--gtest_also_run_disabled_tests"});
+        ASSERT_TRUE(child.waitForStarted());
         // Killed once some movements have gone, at no chosen point of a movement.
-        for (int wait = 0; wait < 5000 && centralCount() < before + 20 + kill * 7; ++wait)
-            ::usleep(1000);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        QElapsedTimer waited;
+        waited.start();
+        while (child.state() != QProcess::NotRunning && centralCount() < before + 20 + kill * 7
+               && waited.elapsed() < 60000)
+            child.waitForFinished(2);
+        EXPECT_NE(child.state(), QProcess::NotRunning) << "the transfer ended before kill " << kill;
+        child.kill();
+        child.waitForFinished();
     }
     ASSERT_TRUE(startFramework());
     transfer();

@@ -2,7 +2,6 @@
 
 #include "PrivateFolder.h"
 
-#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -15,8 +14,10 @@ const QString keyName = QStringLiteral("Encrypter/Key");
 void keepPrivate(bool create)
 {
     const QString path = ToolSettings::filePath();
-    if (create || QFileInfo::exists(path))
+    if (create && PrivateFolder::makePathFor(path))
         PrivateFolder::makePrivateFile(path);
+    else
+        PrivateFolder::restrictFile(path);
 }
 }
 

@@ -22,6 +22,7 @@ void setValue(const QString& key, const QVariant& value)
 {
     // The file may hold the central connection: private of its own before the first write
     // (the settings' atomic save keeps the mode of the file it replaces).
+    PrivateFolder::makePathFor(filePath());
     PrivateFolder::makePrivateFile(filePath());
     QSettings settings(filePath(), QSettings::IniFormat);
     settings.setValue(key, value);

@@ -166,7 +166,7 @@ bool MovementStore::open(bool create, QString& error)
         error = QStringLiteral("o ficheiro %1 não existe").arg(m_path);
         return false;
     }
-    if (!PrivateFolder::makePrivateFile(m_path)) {
+    if (!PrivateFolder::makePathFor(m_path) || !PrivateFolder::makePrivateFile(m_path)) {
         error = QStringLiteral("não foi possível criar o ficheiro %1").arg(m_path);
         return false;
     }

@@ -70,18 +70,25 @@ bool makePathFor(const QString& filePath)
 
 bool makePrivateFile(const QString& filePath)
 {
-    if (!makePathFor(filePath))
-        return false;
     const QByteArray path = QFile::encodeName(filePath);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0)
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
         ::close(fd);
-    struct stat st {};
-    if (::stat(path.constData(), &st) != 0)
+        return true;
+    }
+    if (errno != EEXIST)
         return false;
-    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), st.st_mode & 0700) != 0)
-        qWarning("cannot restrict %s to its owner", path.constData());
+    restrictFile(filePath);
     return true;
+}
+
+void restrictFile(const QString& filePath)
+{
+    const QByteArray path = QFile::encodeName(filePath);
+    struct stat st {};
+    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0
+        && ::chmod(path.constData(), st.st_mode & 0700) != 0)
+        qWarning("cannot restrict %s to its owner", path.constData());
 }
 
 } // namespace PrivateFolder

@@ -23,9 +23,12 @@ QString userRuntimeFolder();
 bool makePath(const QString& folder);
 // Makes the folder that holds the file.
 bool makePathFor(const QString& filePath);
-// Makes the file's folder and the file itself (empty, mode 0600) when missing, and restricts
-// a file that others may read or write to its owner, so a settings or data file is private
-// of its own and not only through its folder. True when the file exists afterwards.
+
+// Makes the file (empty, mode 0600) in its folder when it is missing, and restricts it to
+// its owner when others may read or write it. True when the file exists afterwards.
 bool makePrivateFile(const QString& filePath);
+// Restricts an existing file that others may read or write to its owner; a missing one
+// stays missing.
+void restrictFile(const QString& filePath);
 
 } // namespace PrivateFolder

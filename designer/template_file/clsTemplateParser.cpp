@@ -196,6 +196,7 @@ void clsTemplateParser::parseRoot(const QString& vsTemplateFilePath, IListenerTe
 
     parseDataFields();
     parseExpressions();
+    releaseExpressionElements();
     parseControls();
     parseTemporaryOptions(vlOptions);
     if (!validateAggregationExpressionBindings())
@@ -235,6 +236,19 @@ void clsTemplateParser::parseExpressions()
         });
     } catch (...) {
         throw RaisedError(Generic, expressionsSource);
+    }
+}
+
+void clsTemplateParser::releaseExpressionElements()
+{
+    // Read and done with, as are the data fields and every template below: freed now, the
+    // document's memory takes the controls read next instead of adding to the peak. Nothing
+    // of the controls lies below them.
+    moTemplateElements.clear();
+    for (pugi::xml_node element = moRootElement.first_child(); TemplateValues::seekElement<"expressions">(element);) {
+        const pugi::xml_node read = element;
+        element = element.next_sibling();
+        moRootElement.remove_child(read);
     }
 }
 

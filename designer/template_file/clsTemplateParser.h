@@ -81,6 +81,8 @@ private:
     void parseRoot(const QString& vsTemplateFilePath, IListenerTemplatePage* voTemporaryListener, qint32 vlOptions);
     void parseDataFields();
     void parseExpressions();
+    // Drops the root's expression elements from the document once they are read.
+    void releaseExpressionElements();
     void parseExpression(const pugi::xml_node& voElement);
     // The expression is the one just read, vsExpressionId its id.
     bool parseExpressionControls(const pugi::xml_node& voElement, clsExpression& voExpression,

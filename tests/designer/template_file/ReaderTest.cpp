@@ -495,6 +495,25 @@ TEST_F(ReaderTest, DataFieldsAndExpressionsComeOnlyFromTemplateElements)
     EXPECT_EQ(loaded->getControls()->getCount(), 5);
 }
 
+TEST_F(ReaderTest, ATemplateInsideAnExpressionIsReadAndTheControlsAfterThemLoad)
+{
+    buildPage();
+    ASSERT_TRUE(save());
+    const QStringList plain = describe(load());
+    auto doc = saved();
+    // The reader lets the expression elements go once read: what they hold is read first.
+    auto nested = doc.document_element().child("expressions").first_child().append_child("template");
+    auto field = nested.append_child("dataFields").append_child("dataField");
+    field.append_attribute("suppliedName").set_value("Nested");
+    field.append_attribute("type").set_value("5");
+    field.append_attribute("size").set_value("4");
+    nested.append_child("expressions");
+    write(text(doc));
+    auto loaded = load();
+    EXPECT_TRUE(loaded->getDataFields()->item(QStringLiteral("Nested")));
+    EXPECT_EQ(describe(loaded), plain);
+}
+
 TEST_F(ReaderTest, ALaterDataFieldOfTheSameNameReplacesTheEarlier)
 {
     write("<?xml version='1.0'?><template units='4' documentType='1'><dataFields>"

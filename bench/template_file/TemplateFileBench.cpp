@@ -263,8 +263,8 @@ bool freshProcesses(int rounds, const QString& what, const QString& path, double
 
 // Back-to-back opens of a warm process, each followed by pugixml's parse of the same file:
 // a busy moment of the machine slows both sides alike. The first round of each warms up.
-// Each open is as a design job's, in a process of its own: with a fresh id counter (16 bits
-// wide) and no page before it. Dropping the page is no part of the time.
+// Each open starts as a design job's does in a process of its own: with a fresh id counter
+// (16 bits wide) and no page before it. Dropping the page is no part of the time.
 void interleaved(int runs, const QString& path, double& ours, double& theirs)
 {
     std::vector<double> opens;
@@ -353,12 +353,12 @@ try {
     loaded.reset();
     double openBig = 0;
     double parseBig = 0;
-    interleaved(9, big, openBig, parseBig);
+    interleaved(15, big, openBig, parseBig);
     ok &= report("open 10,000 controls, warm", openBig, parseBig, 5, "ms");
 
     double firstOpen = 0;
     double firstParse = 0;
-    if (freshProcesses(7, QStringLiteral("first"), big, firstOpen, firstParse)) {
+    if (freshProcesses(9, QStringLiteral("first"), big, firstOpen, firstParse)) {
         ok &= report("first open in a fresh process", firstOpen, firstParse, 1.5, "ms");
     } else {
         std::printf("the first open could not be measured: FAIL\n");

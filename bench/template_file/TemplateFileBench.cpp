@@ -2,7 +2,8 @@
 // them: the goals are ratios, so a busy machine slows both sides alike.
 //   open a generated 10,000-control template, warm  <= 5 x pugixml's parse of the file
 //   the first open in a fresh process                <= 1.5 x pugixml's first parse in one
-//   save it                                          <= 2 x pugixml's durable save of the document
+//   save it                                          <= 1.2 x pugixml's durable save of the document
+//                                                       (both written, synced and renamed; in turns)
 //   open a 20-control ticket, warm                   <= 3 x pugixml's parse
 //   the whole process's peak after opening the big one <= 1.5 x pugixml's in a plain process
 // Warm figures are medians of back-to-back runs, the two sides taking turns. The first open
@@ -33,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace ControlValues;
@@ -46,12 +48,23 @@ double millisecondsOf(const std::function<void()>& work)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-double medianOf(int runs, const std::function<void()>& work)
+// Both sides in turns, the first of each round changing, so a busy stretch of the machine
+// (or of its disk) falls on both: the medians of each side's times.
+std::pair<double, double> interleavedMedians(int rounds, const std::function<void()>& ours,
+                                             const std::function<void()>& theirs)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(millisecondsOf(work));
-    return median(times);
+    std::vector<double> ourTimes;
+    std::vector<double> theirTimes;
+    for (int i = 0; i < rounds; ++i) {
+        if (i % 2 == 0) {
+            ourTimes.push_back(millisecondsOf(ours));
+            theirTimes.push_back(millisecondsOf(theirs));
+        } else {
+            theirTimes.push_back(millisecondsOf(theirs));
+            ourTimes.push_back(millisecondsOf(ours));
+        }
+    }
+    return {median(ourTimes), median(theirTimes)};
 }
 
 QByteArray readAll(const QString& path)
@@ -204,6 +217,8 @@ void pugiParse(const QString& path)
         std::exit(3);
 }
 
+// Durable as the designer's save: written to a temporary file beside the target, synced to
+// the disk and renamed over it (QSaveFile's commit).
 void pugiDurableSave(const pugi::xml_document& doc, const QString& path)
 {
     struct Bytes : pugi::xml_writer {
@@ -368,14 +383,16 @@ try {
     clsUtilities::release();
     loaded = open(big);
     const QString saved = dir.filePath(QStringLiteral("saved.tpl"));
-    const double saveBig = medianOf(5, [&] {
-        clsTemplateParser writer;
-        writer.saveTemplate(saved, loaded, 0);
-    });
     pugi::xml_document document;
     document.load_buffer(bigBytes.constData(), size_t(bigBytes.size()));
-    const double durableSave = medianOf(9, [&] { pugiDurableSave(document, dir.filePath(QStringLiteral("pugi.tpl"))); });
-    ok &= report("save it", saveBig, durableSave, 2, "ms");
+    const auto [saveBig, durableSave] = interleavedMedians(
+        11,
+        [&] {
+            clsTemplateParser writer;
+            writer.saveTemplate(saved, loaded, 0);
+        },
+        [&] { pugiDurableSave(document, dir.filePath(QStringLiteral("pugi.tpl"))); });
+    ok &= report("save it", saveBig, durableSave, 1.2, "ms");
     loaded.reset();
 
     double openTicket = 0;

@@ -495,6 +495,35 @@ TEST_F(ReaderTest, DataFieldsAndExpressionsComeOnlyFromTemplateElements)
     EXPECT_EQ(loaded->getControls()->getCount(), 5);
 }
 
+TEST_F(ReaderTest, AReadThatFreesTheDocumentAsItGoesReadsTheSamePage)
+{
+    buildPage();
+    ASSERT_TRUE(save());
+    const QStringList plain = describe(load());
+    const QStringList plainExpressions = describeExpressions(load());
+    auto doc = saved();
+    // A comment after the root makes the file large enough to be freed as it is read.
+    const QByteArray padding =
+        "<!--" + QByteArray(qsizetype(TemplateParserInside::freedAsReadFrom()), 'x') + "-->";
+    write(text(doc) + padding);
+    EXPECT_EQ(describe(load()), plain);
+    EXPECT_EQ(describeExpressions(load()), plainExpressions);
+
+    // The expression elements go once read: a template inside one is read before.
+    auto nested = doc.document_element().child("expressions").first_child().append_child("template");
+    auto field = nested.append_child("dataFields").append_child("dataField");
+    field.append_attribute("suppliedName").set_value("Nested");
+    field.append_attribute("type").set_value("5");
+    field.append_attribute("size").set_value("4");
+    nested.append_child("expressions");
+    for (const QByteArray& after : {QByteArray(), padding}) {
+        write(text(doc) + after);
+        auto loaded = load();
+        EXPECT_TRUE(loaded->getDataFields()->item(QStringLiteral("Nested"))) << after.size();
+        EXPECT_EQ(describe(loaded), plain) << after.size();
+    }
+}
+
 TEST_F(ReaderTest, ALaterDataFieldOfTheSameNameReplacesTheEarlier)
 {
     write("<?xml version='1.0'?><template units='4' documentType='1'><dataFields>"

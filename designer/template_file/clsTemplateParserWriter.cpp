@@ -433,7 +433,16 @@ QString clsTemplateParser::writtenExpressionId(const QString& vsExpressionId) co
 void clsTemplateParser::saveToFile(const QString& vsTemplateFilePath, QByteArrayView vsBytes)
 {
     QSaveFile file(vsTemplateFilePath);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(vsBytes.data(), vsBytes.size()) == vsBytes.size();
+    // Unbuffered: Qt 6.4's commit does not look at a failed flush of its buffer, and would put
+    // a file cut short by a full disk in the template's place as a success.
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // A write the disk cuts short (full from some block on) answers what it wrote and no
+    // reason: the rest is written again, and that write fails with the system's reason.
+    for (qsizetype done = 0; written && done < vsBytes.size();) {
+        const qint64 wrote = file.write(vsBytes.data() + done, vsBytes.size() - done);
+        written = wrote > 0;
+        done += written ? wrote : 0;
+    }
     if (!written || !file.commit())
         // The user learns what stopped the save: a missing folder, a full or read-only disk.
         throw RaisedError(NotSaved, saveTemplateSource, vsTemplateFilePath + QStringLiteral(": ") + file.errorString());

@@ -6,15 +6,12 @@
 #include "TemplateValues.h"
 #include "clsExpressionsEvaluator.h"
 
+#include "SmallFileSystem.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 
-#include <cerrno>
-#include <cstring>
 #include <sstream>
-
-#include <sys/mount.h>
 
 using namespace ControlValues;
 
@@ -464,25 +461,17 @@ TEST_F(WriterTest, AFileThatCannotBeReplacedFailsWith5504SayingWhy)
 // small one meets it full when the file is flushed.
 TEST_F(WriterTest, AFullDiskFailsWith5504SayingSoAndNamingTheFile)
 {
-    const QString small = dir.filePath(QStringLiteral("small"));
-    ASSERT_TRUE(QDir().mkdir(small));
-    const QByteArray mountPoint = small.toLocal8Bit();
-    if (mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "no file system can be mounted here: " << std::strerror(errno);
-    const auto unmount = qScopeGuard([&] { umount2(mountPoint.constData(), MNT_DETACH); });
+    const SmallFileSystem small(dir.filePath(QStringLiteral("small")));
+    if (!small.mounted())
+        GTEST_SKIP() << "no file system can be mounted here: " << small.error().toStdString();
     root();
     auto label = leaf(2, 3);
     ASSERT_TRUE(label);
-    const QString target = small + QStringLiteral("/t.tpl");
-    const QString filler = small + QStringLiteral("/filler");
+    const QString target = small.filePath(QStringLiteral("t.tpl"));
     for (const bool full : {false, true}) {
         put(label->getProperty("value"), QString(full ? 10 : 200000, QLatin1Char('x')));
-        if (full) {
-            QFile fill(filler);
-            ASSERT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            while (fill.write(QByteArray(4096, 'f')) == 4096) {
-            }
-        }
+        if (full)
+            ASSERT_TRUE(small.fill(QStringLiteral("filler")));
         try {
             clsTemplateParser writer;
             writer.saveTemplate(target, page, 0);
@@ -490,11 +479,10 @@ TEST_F(WriterTest, AFullDiskFailsWith5504SayingSoAndNamingTheFile)
         } catch (const RaisedError& e) {
             EXPECT_EQ(e.number, interfaceError(5504));
             EXPECT_EQ(e.source, "Designer.clsTemplateParser.saveTemplate()");
-            EXPECT_EQ(e.description, target + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOSPC)))
-                << "full " << full;
+            EXPECT_EQ(e.description, target + QStringLiteral(": ") + SmallFileSystem::fullReason()) << "full " << full;
         }
-        QFile::remove(filler);
-        EXPECT_EQ(QDir(small).entryList(QDir::Files | QDir::Hidden), QStringList()) << "nothing is left, full " << full;
+        QFile::remove(small.filePath(QStringLiteral("filler")));
+        EXPECT_EQ(small.files(), QStringList()) << "nothing is left, full " << full;
     }
 }
 

@@ -470,8 +470,9 @@ TEST_F(WriterTest, AFullDiskFailsWith5504SayingSoAndNamingTheFile)
     const QString target = small.filePath(QStringLiteral("t.tpl"));
     for (const bool full : {false, true}) {
         put(label->getProperty("value"), QString(full ? 10 : 200000, QLatin1Char('x')));
-        if (full)
+        if (full) {
             ASSERT_TRUE(small.fill(QStringLiteral("filler")));
+        }
         try {
             clsTemplateParser writer;
             writer.saveTemplate(target, page, 0);

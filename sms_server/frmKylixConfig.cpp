@@ -3,13 +3,13 @@
 #include "CommKylixDevice.h"
 #include "CommServer.h"
 #include "Notifier.h"
+#include "PrivateFolder.h"
 #include "SMSService.h"
 #include "TrimSpaces.h"
 #include "modMain.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -225,7 +225,8 @@ void frmKylixConfig::cmdOKClick()
 
 bool frmKylixConfig::createFolder(const QString& path)
 {
-    return QDir().mkdir(path);
+    // Its files hold customers' numbers and texts.
+    return !PrivateFolder::ensure(path).isEmpty();
 }
 
 void frmKylixConfig::cmdCancelClick()

@@ -4,17 +4,18 @@
 #include "CommMessage.h"
 
 #include <QDialog>
-#include <QIcon>
 
 #include <memory>
 #include <vector>
 
 class CommSMSManager;
+class MessageListModel;
 class QAction;
-class QTableWidget;
+class QTableView;
 
 // Shows, in one grid, either the library's log or the messages waiting in its queue.
-// The grid's header holds the column titles; each row keeps its entry or message. Given
+// The grid's header holds the column titles; each row keeps its entry or message. The grid
+// is a view over them (MessageListModel): only the rows shown are made into text. Given
 // the manager, the queue grid lets the user remove a message the library gave up on (its
 // row's context menu, or the Delete key), so failed ones do not stay for ever.
 class frmMessageQueue : public QDialog {
@@ -42,16 +43,11 @@ public:
     std::shared_ptr<CommMessage> rowMessage(int row) const;
 
 private:
-    void prepare(int rows, const QList<int>& headers);
-    void setCell(int row, int column, const QString& text);
-    void fillQueueRow(int row, const std::shared_ptr<CommMessage>& message);
+    void prepare(int title);
     void finish();
-    static QString dateText(const QDateTime& value);
 
-    QTableWidget* vsfMessageList;
-    QIcon imgStatus[2];
-    std::vector<std::shared_ptr<CommLogEntry>> m_entries;
-    std::vector<std::shared_ptr<CommMessage>> m_messages;
+    QTableView* vsfMessageList;
+    MessageListModel* m_model;
     CommSMSManager* m_manager = nullptr;
     QAction* removeFailed;
 };

@@ -1,16 +1,31 @@
 #include "Queue.h"
 
+#include "LogCategories.h"
+#include "PrivateFolder.h"
 #include "RaisedError.h"
 #include "UtilityGlobal.h"
+
+#include <QFile>
 
 #include <utility>
 
 Queue::Queue(const QString& folder)
 {
     const UtilityGlobal& global = UtilityGlobal::instance();
-    bool made = false;
-    global.ensureFolder(folder, made);
-    m_store = std::make_unique<QueueStore>(global.getFileSystem().BuildPath(folder, fileName()));
+    PrivateFolder::makePath(folder);
+    const QString path = global.getFileSystem().BuildPath(folder, fileName());
+    const QString removals = global.getFileSystem().BuildPath(folder, removalsFileName());
+    // A new queue file numbers its rows from the start again: an old record means nothing to it.
+    if (!QFile::exists(path))
+        QFile::remove(removals);
+    m_store = std::make_unique<QueueStore>(path);
+    m_removed = std::make_unique<PendingRemovals>(removals);
+    QSet<qint64> gone;
+    for (const qint64 id : m_removed->ids())
+        if (!m_store->contains(id))
+            gone.insert(id);
+    m_removed->remove(gone);
+    storeRemovals();
 }
 
 Queue::~Queue() = default;
@@ -18,6 +33,11 @@ Queue::~Queue() = default;
 QString Queue::fileName()
 {
     return QStringLiteral("Tessaly10.dat");
+}
+
+QString Queue::removalsFileName()
+{
+    return QStringLiteral("Tessaly10.sent");
 }
 
 void Queue::AddItem(const QString& phone, const QString& Message, double deliveryDate, bool commit)
@@ -29,21 +49,23 @@ void Queue::AddItem(const QString& phone, const QString& Message, double deliver
         commitUpdate();
 }
 
-void Queue::settleDropped()
+void Queue::storeRemovals()
 {
-    for (auto it = m_dropped.begin(); it != m_dropped.end();) {
+    QSet<qint64> stored;
+    for (const qint64 id : m_removed->ids()) {
         try {
-            m_store->remove(*it);
+            m_store->remove(id);
         } catch (const RaisedError&) {
-            return; // said when the removal failed; tried again with the next change
+            break; // logged when the removal first failed
         }
-        it = m_dropped.erase(it);
+        stored.insert(id);
     }
+    m_removed->remove(stored);
 }
 
 void Queue::commitUpdate()
 {
-    settleDropped();
+    storeRemovals();
     const QList<QueueRow> rows = std::exchange(m_pending, {}); // a failed commit drops them
     m_store->insert(rows);
     emit QueueChanged(Count());
@@ -52,26 +74,25 @@ void Queue::commitUpdate()
 QList<QueueRow> Queue::GetQueueItems() const
 {
     QList<QueueRow> rows = m_store->rows();
-    if (!m_dropped.isEmpty())
-        rows.removeIf([this](const QueueRow& row) { return m_dropped.contains(row.id); });
+    if (!m_removed->isEmpty())
+        rows.removeIf([this](const QueueRow& row) { return m_removed->contains(row.id); });
     return rows;
 }
 
 void Queue::SetQueueItems(const QList<QueueRow>& rsItems)
 {
     m_store->replaceAll(rsItems);
-    m_dropped.clear();
+    m_removed->clear();
     m_pending.clear();
     emit QueueChanged(Count());
 }
 
 bool Queue::GetItem(QueueRow& item)
 {
-    settleDropped();
     if (Count() <= 0)
         return false;
     std::optional<QueueRow> earliest = m_store->earliest();
-    if (earliest && m_dropped.contains(earliest->id)) {
+    if (earliest && m_removed->contains(earliest->id)) {
         const QList<QueueRow> rows = GetQueueItems();
         earliest = rows.isEmpty() ? std::nullopt : std::optional<QueueRow>(rows.first());
     }
@@ -83,14 +104,17 @@ bool Queue::GetItem(QueueRow& item)
 
 bool Queue::RemoveItem(qint64 id)
 {
-    if (Count() <= 0 || m_dropped.contains(id))
+    if (Count() <= 0 || m_removed->contains(id))
         return false;
     try {
         if (!m_store->remove(id))
             return false;
-    } catch (const RaisedError&) {
-        m_dropped.insert(id);
-        throw;
+    } catch (const RaisedError& error) {
+        if (!holds(id))
+            return false;
+        qCWarning(lcSmsService, "the queue file keeps a removed message for now: error %d %s", error.number,
+                  qPrintable(error.description));
+        m_removed->add(id);
     }
     emit QueueChanged(Count());
     return true;
@@ -98,16 +122,26 @@ bool Queue::RemoveItem(qint64 id)
 
 bool Queue::Clear()
 {
-    settleDropped();
+    storeRemovals();
     if (Count() <= 0)
         return false;
     m_store->removeAll();
-    m_dropped.clear();
+    m_removed->clear();
     emit QueueChanged(Count());
     return true;
 }
 
+// A row whose presence cannot be read is taken as present: it is then never sent again.
+bool Queue::holds(qint64 id) const
+{
+    try {
+        return m_store->contains(id);
+    } catch (const RaisedError&) {
+        return true;
+    }
+}
+
 qint32 Queue::Count() const
 {
-    return m_store->count() - static_cast<qint32>(m_dropped.size());
+    return m_store->count() - m_removed->size();
 }

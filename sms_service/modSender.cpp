@@ -3,6 +3,7 @@
 #include "KeepAlive.h"
 #include "LeadingNumber.h"
 #include "LogCategories.h"
+#include "PrivateFolder.h"
 #include "SMSSender.h"
 #include "SecretProtector.h"
 #include "TrimSpaces.h"
@@ -25,10 +26,8 @@ std::unique_ptr<SMSSender>& engineSlot()
 
 QString settingsFile(const QString& folder)
 {
-    const UtilityGlobal& global = UtilityGlobal::instance();
-    bool made = false;
-    global.ensureFolder(folder, made);
-    return global.getFileSystem().BuildPath(folder, modSender::settingsFileName());
+    PrivateFolder::makePath(folder);
+    return UtilityGlobal::instance().getFileSystem().BuildPath(folder, modSender::settingsFileName());
 }
 
 qint32 readNumber(const QString& key, qint32 current, const QString& file)

@@ -1,4 +1,6 @@
 #include "Dispatch.h"
+#include "LuaPeer.h"
+#include "Median.h"
 #include "RegionalSettings.h"
 #include "ScriptEngine.h"
 #include "ScriptFormat.h"
@@ -7,7 +9,10 @@
 
 #include <QHash>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -148,6 +153,88 @@ void MillionEvaluations(benchmark::State& state)
     state.counters["cached_texts"] = double(engine.cachedTexts());
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Nanoseconds per call of a batch of calls.
+double perCall(const std::function<void()>& call, int count)
+{
+    const auto start = Clock::now();
+    for (int i = 0; i < count; ++i)
+        call();
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / count;
+}
+
+// Batches of each side in turn, the first side changing each round, so a busy moment of the
+// shared machine falls on both: the ratio of the medians.
+double interleavedRatio(const std::function<void()>& ours, const std::function<void()>& peer, double& oursNs,
+                        double& peerNs)
+{
+    constexpr int rounds = 21;
+    constexpr int batch = 4000;
+    std::vector<double> a, b;
+    perCall(ours, batch);
+    perCall(peer, batch);
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2) {
+            a.push_back(perCall(ours, batch));
+            b.push_back(perCall(peer, batch));
+        } else {
+            b.push_back(perCall(peer, batch));
+            a.push_back(perCall(ours, batch));
+        }
+    }
+    oursNs = median(a);
+    peerNs = median(b);
+    return oursNs / peerNs;
+}
+
+// Each expression against Lua 5.4: evaluated from the cache against a precompiled chunk, and
+// parsed and evaluated against a load and call.
+bool compareWithLua()
+{
+    bool ok = true;
+    std::printf("\n%-4s %-62s %9s %9s %7s %6s\n", "kind", "expression", "ours ns", "lua ns", "ratio", "goal");
+    for (int kind = 0; kind < 5; ++kind) {
+        const QString text = QString::fromUtf8(texts[kind]);
+        double oursNs = 0, peerNs = 0;
+
+        ScriptEngine engine;
+        prepare(engine);
+        LuaPeer lua;
+        lua.compile(kind);
+        const double cached = interleavedRatio([&] { benchmark::DoNotOptimize(engine.evaluate(text)); },
+                                               [&] { lua.run(); }, oursNs, peerNs);
+        const bool cachedPass = cached <= 1.2;
+        std::printf("%-4d %-62s %9.0f %9.0f %6.2fx <=1.2  %s (cached / precompiled)\n", kind, texts[kind], oursNs,
+                    peerNs, cached, cachedPass ? "PASS" : "FAIL");
+
+        ScriptLimits limits;
+        limits.maxCachedTexts = 1;
+        ScriptEngine parsing(limits);
+        prepare(parsing);
+        const QString spaced = text + QLatin1Char(' ');
+        const std::string luaText = LuaPeer::source(kind);
+        const std::string luaSpaced = luaText + ' ';
+        bool flip = false, luaFlip = false;
+        const double parsed = interleavedRatio(
+            [&] {
+                benchmark::DoNotOptimize(parsing.evaluate(flip ? text : spaced));
+                flip = !flip;
+            },
+            [&] {
+                lua.loadAndRun(luaFlip ? luaText : luaSpaced);
+                luaFlip = !luaFlip;
+            },
+            oursNs, peerNs);
+        const bool parsedPass = parsed <= 1.0;
+        std::printf("%-4d %-62s %9.0f %9.0f %6.2fx <=1.0  %s (parse + evaluate / load + call)\n", kind, "", oursNs,
+                    peerNs, parsed, parsedPass ? "PASS" : "FAIL");
+        ok &= cachedPass && parsedPass;
+    }
+    std::printf("%s\n", ok ? "PASS" : "FAIL");
+    return ok;
+}
+
 } // namespace
 
 BENCHMARK(CachedEvaluation)->DenseRange(0, 4)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -155,4 +242,12 @@ BENCHMARK(FirstEvaluation)->DenseRange(0, 4)->Repetitions(5)->ReportAggregatesOn
 BENCHMARK(FormatPattern)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(MillionEvaluations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return compareWithLua() ? 0 : 1;
+}

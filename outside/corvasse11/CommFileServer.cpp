@@ -5,10 +5,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -30,6 +32,13 @@ QString fileNameOf(const QString& intake)
 // one for a file that cannot be read now.
 bool readPlainFile(const QString& path, qint64 limit, QByteArray& bytes, QString& reason)
 {
+    // What is plainly no file is set aside without opening it: a device may do anything
+    // when opened.
+    struct stat listed {};
+    if (::lstat(QFile::encodeName(path).constData(), &listed) == 0 && !S_ISREG(listed.st_mode)) {
+        reason = S_ISLNK(listed.st_mode) ? QStringLiteral("a link, not a file") : QStringLiteral("not a plain file");
+        return false;
+    }
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ELOOP)
@@ -67,6 +76,9 @@ CommFileServer::CommFileServer()
 {
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CommFileServer::scan);
     connect(&m_sweep, &QTimer::timeout, this, &CommFileServer::scan);
+    m_nextBatch.setSingleShot(true);
+    m_nextBatch.setInterval(0);
+    connect(&m_nextBatch, &QTimer::timeout, this, &CommFileServer::scan);
 }
 
 CommFileServer::~CommFileServer()
@@ -91,7 +103,6 @@ bool CommFileServer::start(const QString& folder)
     if (!m_watcher.addPath(path))
         return false;
     m_folder = path;
-    loadStuck();
     m_sweep.start(10000);
     scan();
     return true;
@@ -102,6 +113,10 @@ void CommFileServer::stop()
     if (!m_watcher.directories().isEmpty())
         m_watcher.removePaths(m_watcher.directories());
     m_sweep.stop();
+    m_nextBatch.stop();
+    m_pending.clear();
+    m_stuck.clear();
+    m_stuckList.clear();
     m_folder.clear();
 }
 
@@ -110,39 +125,66 @@ void CommFileServer::scan()
     const auto manager = m_manager.lock();
     if (m_folder.isEmpty() || !manager)
         return;
-    const QFileInfoList files = QDir(m_folder).entryInfoList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name);
-    forgetGone(files);
-    for (const QFileInfo& info : files) {
+    if (m_stuckList != manager->queueFile() + QLatin1String(stuckListSuffix))
+        loadStuck(*manager);
+    if (m_pending.isEmpty()) {
+        // Pipes, sockets and links are listed too, to be set aside.
+        const QFileInfoList files
+            = QDir(m_folder).entryInfoList({ QStringLiteral("*.json") }, QDir::Files | QDir::System, QDir::Name);
+        forgetGone(files);
+        for (const QFileInfo& info : files)
+            m_pending.append(info.absoluteFilePath());
+    }
+    takeBatch(*manager);
+    if (!m_pending.isEmpty())
+        m_nextBatch.start();
+}
+
+void CommFileServer::takeBatch(CommSMSManager& manager)
+{
+    std::vector<CommSMSManager::Submission> batch;
+    QStringList paths;
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_pending.isEmpty() && batch.size() < batchSize && clock.elapsed() < batchMs) {
+        const QString path = m_pending.takeFirst();
         QByteArray bytes;
         QString unreadable;
-        if (!readPlainFile(info.absoluteFilePath(), maxFileSize, bytes, unreadable)) {
+        if (!readPlainFile(path, maxFileSize, bytes, unreadable)) {
             if (!unreadable.isEmpty())
-                reject(info.absoluteFilePath(), unreadable);
+                reject(path, unreadable);
             continue;
         }
         // The file's name and content: a file whose message was committed but that a crash
         // kept from being removed is recognised and removed now, not queued twice.
-        const QString intake = info.fileName() + QLatin1Char(':')
+        const QString intake = QFileInfo(path).fileName() + QLatin1Char(':')
             + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-        if (m_stuck.contains(intake) || manager->holdsIntake(intake)) {
-            removeTaken(info.absoluteFilePath(), intake);
+        if (m_stuck.contains(intake) || manager.holdsIntake(intake)) {
+            removeTaken(path, intake);
             continue;
         }
         QString error;
         auto message = InboundMessage::parse(bytes, QStringLiteral("File"), error);
         if (!message) {
-            reject(info.absoluteFilePath(), error);
+            reject(path, error);
             continue;
         }
+        batch.push_back({ std::move(message), intake, {}, false });
+        paths.append(path);
+    }
+    if (batch.empty())
+        return;
+    manager.sendMessages(batch);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        const auto& taken = batch[i];
+        const QString& path = paths[static_cast<qsizetype>(i)];
         // Removed only once the message is committed: a crash between the two leaves the
         // file, which the check above then recognises.
-        if (!manager->sendMessage(message, intake)) {
-            // A full queue or a queue file that cannot be written now: the file waits.
-            if (!manager->lastErrorIsTemporary())
-                reject(info.absoluteFilePath(), manager->lastError());
-            continue;
-        }
-        removeTaken(info.absoluteFilePath(), intake);
+        if (taken.error.isEmpty())
+            removeTaken(path, taken.intake);
+        // A full queue or a queue file that cannot be written now: the file waits.
+        else if (!taken.temporary)
+            reject(path, taken.error);
     }
 }
 
@@ -177,37 +219,60 @@ void CommFileServer::forgetGone(const QFileInfoList& vFiles)
         saveStuck();
 }
 
-QString CommFileServer::stuckListPath() const
+QString CommFileServer::folderListPath() const
 {
     return QDir(m_folder).filePath(QString::fromLatin1(stuckListName));
 }
 
-void CommFileServer::loadStuck()
+void CommFileServer::loadStuck(const CommSMSManager& manager)
 {
+    m_stuckList = manager.queueFile() + QLatin1String(stuckListSuffix);
     m_stuck.clear();
-    QByteArray bytes;
-    QString unreadable;
-    if (!readPlainFile(stuckListPath(), maxStuckListSize, bytes, unreadable))
-        return;
-    for (const QJsonValue& intake : QJsonDocument::fromJson(bytes).array())
-        if (intake.isString())
-            m_stuck.insert(intake.toString());
+    for (const QString& list : { m_stuckList, folderListPath() }) {
+        QByteArray bytes;
+        QString unreadable;
+        if (!readPlainFile(list, maxStuckListSize, bytes, unreadable))
+            continue;
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+        const QJsonArray intakes = doc.isObject() ? doc.object().value(m_folder).toArray() : doc.array();
+        for (const QJsonValue& intake : intakes)
+            if (intake.isString())
+                m_stuck.insert(intake.toString());
+    }
 }
 
 void CommFileServer::saveStuck()
 {
-    const QString path = stuckListPath();
-    if (m_stuck.isEmpty()) {
-        QFile::remove(path);
-        return;
-    }
+    // The list holds every folder's files: a server restarted on another folder keeps them.
+    QByteArray bytes;
+    QString unreadable;
+    QJsonObject folders;
+    if (readPlainFile(m_stuckList, maxStuckListSize, bytes, unreadable))
+        folders = QJsonDocument::fromJson(bytes).object();
     QJsonArray intakes;
     for (const QString& intake : std::as_const(m_stuck))
         intakes.append(intake);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(intakes).toJson(QJsonDocument::Compact)) < 0
-        || !file.commit())
-        qWarning("Corvasse11: the list of taken files %s cannot be written", qUtf8Printable(path));
+    if (intakes.isEmpty())
+        folders.remove(m_folder);
+    else
+        folders.insert(m_folder, intakes);
+    bool saved = false;
+    if (folders.isEmpty()) {
+        saved = QFile::remove(m_stuckList) || !QFileInfo::exists(m_stuckList);
+    } else {
+        QSaveFile file(m_stuckList);
+        saved = file.open(QIODevice::WriteOnly);
+        if (saved) {
+            // It names customers' message files.
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            saved = file.write(QJsonDocument(folders).toJson(QJsonDocument::Compact)) >= 0 && file.commit();
+        }
+    }
+    if (!saved)
+        qWarning("Corvasse11: the list of taken files %s cannot be written", qUtf8Printable(m_stuckList));
+    // The folder's own list, of an earlier release, is now held in the manager's list.
+    else if (QFileInfo::exists(folderListPath()))
+        QFile::remove(folderListPath());
 }
 
 void CommFileServer::reject(const QString& path, const QString& reason)

@@ -39,6 +39,7 @@ bool messageFault(int code)
 }
 
 CommSMSManager::CommSMSManager(const QString& queueFile)
+    : m_queueFile(queueFile)
 {
     connect(&m_timer, &QTimer::timeout, this, &CommSMSManager::sendDue);
     try {
@@ -141,7 +142,7 @@ bool CommSMSManager::acceptable(const std::shared_ptr<CommMessage>& message)
 
 // The queue file's row: the phone and the delivery time as columns, and every field of
 // the message (the delivery time exactly, which its stamp covers) in the row's text.
-bool CommSMSManager::store(const Queued& queued, qint64 id)
+QueueRow CommSMSManager::rowOf(const Queued& queued, qint64 id)
 {
     const CommMessage& m = *queued.message;
     const QJsonObject fields {
@@ -154,21 +155,25 @@ bool CommSMSManager::store(const Queued& queued, qint64 id)
         { "failed", m.m_failed },
         { "intake", queued.intake },
     };
-    const QueueRow row { id, m.Phone, QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)),
-                         OleDate::fromDateTime(m.DeliveryDate.toLocalTime()) };
+    return QueueRow { id, m.Phone, QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)),
+                      OleDate::fromDateTime(m.DeliveryDate.toLocalTime()) };
+}
+
+bool CommSMSManager::storeFailure(const RaisedError& e)
+{
+    if (e.number == QueueStore::phoneTooLong)
+        return refuse(QStringLiteral("the phone number is longer than %1 characters").arg(QueueStore::phoneSize));
+    return refuse(QStringLiteral("the queue file cannot be written: %1").arg(e.description), true);
+}
+
+bool CommSMSManager::store(const Queued& queued, qint64 id)
+{
     try {
-        if (id == 0) {
-            const QList<qint64> ids = m_store->insert({ row });
-            queued.message->m_key = keyOfId(ids.value(0));
-            return true;
-        }
-        if (m_store->update(row))
+        if (m_store->update(rowOf(queued, id)))
             return true;
         return refuse(QStringLiteral("no queued message has this key"));
     } catch (const RaisedError& e) {
-        if (e.number == QueueStore::phoneTooLong)
-            return refuse(QStringLiteral("the phone number is longer than %1 characters").arg(QueueStore::phoneSize));
-        return refuse(QStringLiteral("the queue file cannot be written: %1").arg(e.description), true);
+        return storeFailure(e);
     }
 }
 
@@ -222,17 +227,65 @@ CommSMSManager::Queued CommSMSManager::afresh(const CommMessage& message, const 
 
 bool CommSMSManager::sendMessage(std::shared_ptr<CommMessage>& message, const QString& intake)
 {
-    if (!acceptable(message))
-        return false;
-    if (static_cast<qint64>(m_queue.size()) - m_failedCount >= maxQueued)
-        return refuse(QStringLiteral("the queue is full (%1 messages)").arg(maxQueued), true);
-    Queued queued = afresh(*message, intake);
-    if (!store(queued, 0))
-        return false;
-    message->m_key = queued.message->m_key;
-    place(idOfKey(message->m_key), std::move(queued));
-    queueChanged();
+    std::vector<Submission> one { Submission { message, intake, {}, false } };
+    sendMessages(one);
+    if (!one.front().error.isEmpty())
+        return refuse(one.front().error, one.front().temporary);
     return true;
+}
+
+void CommSMSManager::sendMessages(std::vector<Submission>& batch)
+{
+    const auto refused = [this](Submission& s) {
+        s.error = m_lastError;
+        s.temporary = m_temporary;
+    };
+    std::vector<std::pair<Submission*, Queued>> accepted;
+    QList<QueueRow> rows;
+    qint64 waiting = static_cast<qint64>(m_queue.size()) - m_failedCount;
+    for (Submission& s : batch) {
+        s.error.clear();
+        if (!acceptable(s.message)) {
+            refused(s);
+            continue;
+        }
+        if (waiting >= maxQueued) {
+            refuse(QStringLiteral("the queue is full (%1 messages)").arg(maxQueued), true);
+            refused(s);
+            continue;
+        }
+        Queued queued = afresh(*s.message, s.intake);
+        QueueRow row = rowOf(queued, 0);
+        // One message the file would refuse must not fail the others' commit.
+        try {
+            QueueStore::validate(row);
+        } catch (const RaisedError& e) {
+            storeFailure(e);
+            refused(s);
+            continue;
+        }
+        rows.append(std::move(row));
+        accepted.emplace_back(&s, std::move(queued));
+        ++waiting;
+    }
+    if (rows.isEmpty())
+        return;
+    QList<qint64> ids;
+    try {
+        ids = m_store->insert(rows);
+    } catch (const RaisedError& e) {
+        storeFailure(e);
+        for (auto& [s, queued] : accepted)
+            refused(*s);
+        return;
+    }
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        auto& [s, queued] = accepted[static_cast<size_t>(i)];
+        s->message->m_key = keyOfId(ids[i]);
+        queued.message->m_key = s->message->m_key;
+        place(ids[i], std::move(queued));
+    }
+    queueChanged();
 }
 
 bool CommSMSManager::updateMessage(const std::shared_ptr<CommMessage>& message)

@@ -16,6 +16,8 @@
 #include <vector>
 
 class QueueStore;
+struct QueueRow;
+class RaisedError;
 
 // The SMS manager: a queue of messages kept in a queue file, and an engine that, while
 // running, sends the due ones through the device every tick. A message is answered as
@@ -33,6 +35,7 @@ public:
 
     // $XDG_DATA_HOME/Verno/Corvasse11/SMSQueue.dat
     static QString defaultQueueFile();
+    const QString& queueFile() const { return m_queueFile; }
 
     void setDevice(std::shared_ptr<CommSMSDevice> device);
     const std::shared_ptr<CommSMSLogger>& Logger() const { return m_logger; }
@@ -49,6 +52,16 @@ public:
     // queued, lastError() says why) otherwise. intake names where the message came from
     // (a file and its content), so a source taken again after a crash is recognised.
     bool sendMessage(std::shared_ptr<CommMessage>& message, const QString& intake = {});
+    // One message of a batch, and why it was not queued (empty when it was).
+    struct Submission {
+        std::shared_ptr<CommMessage> message;
+        QString intake;
+        QString error;
+        bool temporary = false; // as lastErrorIsTemporary
+    };
+    // Queues the acceptable messages of the batch in one commit of the queue file, which
+    // costs about what one message does; each submission says how it fared.
+    void sendMessages(std::vector<Submission>& batch);
     // Replaces the queued message of the same key with the stamped fields of message; an
     // edited failed message is tried again.
     bool updateMessage(const std::shared_ptr<CommMessage>& message);
@@ -109,6 +122,9 @@ private:
     static Queued afresh(const CommMessage& message, const QString& intake);
     bool acceptable(const std::shared_ptr<CommMessage>& message);
     bool refuse(const QString& reason, bool temporary = false);
+    static QueueRow rowOf(const Queued& queued, qint64 id);
+    bool storeFailure(const RaisedError& e);
+    // Writes a queued message's fields over its row.
     bool store(const Queued& queued, qint64 id);
     void place(qint64 id, Queued queued);
     void erase(std::map<Place, Queued>::iterator at);
@@ -120,6 +136,7 @@ private:
     void raise(F&& f);
     void queueChanged();
 
+    QString m_queueFile;
     std::unique_ptr<QueueStore> m_store;
     std::shared_ptr<CommSMSDevice> m_device;
     std::shared_ptr<CommSMSLogger> m_logger = std::make_shared<CommSMSLogger>();

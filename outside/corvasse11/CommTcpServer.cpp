@@ -1,23 +1,28 @@
 #include "CommTcpServer.h"
 
 #include "CommGlobal.h"
-#include "CommSMSManager.h"
 #include "InboundMessage.h"
+#include "TcpClient.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QTcpSocket>
-#include <QTimer>
 
 #include <algorithm>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
-// Socket properties: the client may queue; it was refused and is on its way out.
-const char* const authenticated = "authenticated";
-const char* const leaving = "leaving";
+// What a client's lines may fill before they are answered.
+constexpr qint64 heldLimit = 4 * (CommTcpServer::maxLineLength + 2);
+// Refused clients that keep their end open are let go after this.
+constexpr int leavingMs = 5000;
+// How often a client over the unread bound is looked at: the kernel says nothing when it reads.
+constexpr int unreadPollMs = 50;
 
 QByteArray replyLine(const QJsonObject& reply)
 {
@@ -29,17 +34,26 @@ QByteArray failure(const QString& error)
     return replyLine(QJsonObject { { "ok", false }, { "error", error } });
 }
 
-void drop(QTcpSocket* socket)
+QHostAddress peerOf(int descriptor)
 {
-    socket->abort();
-    socket->deleteLater();
+    sockaddr_storage address {};
+    socklen_t size = sizeof address;
+    if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return {};
+    QHostAddress peer(reinterpret_cast<const sockaddr*>(&address));
+    // An IPv4 client of a dual-stack socket is that IPv4 address.
+    bool mapped = false;
+    const quint32 v4 = peer.toIPv4Address(&mapped);
+    return mapped ? QHostAddress(v4) : peer;
 }
 }
 
 CommTcpServer::CommTcpServer(QHostAddress address)
     : m_address(std::move(address))
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &CommTcpServer::accept);
+    m_serve.setSingleShot(true);
+    m_serve.setInterval(0);
+    connect(&m_serve, &QTimer::timeout, this, &CommTcpServer::serve);
 }
 
 CommTcpServer::~CommTcpServer()
@@ -62,154 +76,293 @@ bool CommTcpServer::start(const QString& port)
     const int number = text.toInt();
     if (number < 1 || number > 65535)
         return false;
-    return m_server.listen(m_address, static_cast<quint16>(number));
+    return m_listener.listen(m_address, static_cast<quint16>(number));
 }
 
 void CommTcpServer::stop()
 {
-    m_server.close();
-    for (QTcpSocket* socket : m_server.findChildren<QTcpSocket*>())
-        socket->abort();
+    m_listener.close();
+    for (TcpClient* client : findChildren<TcpClient*>(Qt::FindDirectChildrenOnly))
+        client->cut();
+    m_ready.clear();
 }
 
-QList<QTcpSocket*> CommTcpServer::clients() const
+QList<TcpClient*> CommTcpServer::clients() const
 {
-    QList<QTcpSocket*> result;
-    for (QTcpSocket* socket : m_server.findChildren<QTcpSocket*>())
-        if (!socket->property(leaving).toBool() && socket->state() == QAbstractSocket::ConnectedState)
-            result.append(socket);
+    QList<TcpClient*> result;
+    for (TcpClient* client : findChildren<TcpClient*>(Qt::FindDirectChildrenOnly))
+        if (!client->leaving && client->isOpen())
+            result.append(client);
     return result;
 }
 
-bool CommTcpServer::roomFor(const QTcpSocket* newcomer) const
+bool CommTcpServer::makeRoom(const QHostAddress& peer)
 {
-    QList<QTcpSocket*> open = clients();
-    open.removeOne(newcomer);
-    const QHostAddress peer = newcomer->peerAddress();
-    if (peer.isLoopback())
-        return open.size() < maxClients;
+    const QList<TcpClient*> open = clients();
+    const bool local = trusted(peer);
+    if (!local) {
+        const auto samePeer = std::count_if(open.begin(), open.end(),
+                                            [&](const TcpClient* c) { return c->peer().isEqual(peer); });
+        if (samePeer >= maxClientsPerPeer)
+            return false;
+    }
     // The last slot is kept for the machine's own clients.
-    if (open.size() >= maxClients - 1)
+    if (open.size() < (local ? maxClients : maxClients - 1))
+        return true;
+    if (!local)
         return false;
-    const auto samePeer = std::count_if(open.begin(), open.end(),
-                                        [&](const QTcpSocket* s) { return s->peerAddress().isEqual(peer); });
-    return samePeer < maxClientsPerPeer;
+    // A connection that has sent no line yet gives way to a local newcomer: a process that
+    // holds every slot with connections that say nothing keeps none of them.
+    TcpClient* oldest = nullptr;
+    for (TcpClient* c : open)
+        if (!c->answeredLine && (!oldest || c->serial() < oldest->serial()))
+            oldest = c;
+    if (!oldest)
+        return false;
+    oldest->cut();
+    return true;
 }
 
-int CommTcpServer::othersLeaving(const QTcpSocket* socket) const
+void CommTcpServer::accept(int descriptor)
 {
-    int n = 0;
-    for (const QTcpSocket* other : m_server.findChildren<QTcpSocket*>())
-        if (other != socket && other->property(leaving).toBool() && other->state() != QAbstractSocket::UnconnectedState)
-            ++n;
-    return n;
-}
-
-void CommTcpServer::refuse(QTcpSocket* socket, const QByteArray& reply)
-{
-    // Refused clients that keep their end open would each hold a descriptor for a while:
-    // past a few of them the others are cut at once.
-    if (othersLeaving(socket) >= maxClients) {
-        drop(socket);
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) | O_NONBLOCK);
+    const QHostAddress peer = peerOf(descriptor);
+    auto* client = new TcpClient(descriptor, peer, ++m_serial, nullptr);
+    connect(client, &TcpClient::readable, this, [this, client] {
+        if (!client->receive(heldLimit)) {
+            client->cut();
+            return;
+        }
+        if (client->leaving) {
+            // What it still sends is let go, until it closes.
+            client->dropInput();
+            if (client->inputEnded())
+                client->cut();
+            return;
+        }
+        client->setReading(false);
+        m_ready.append(client);
+        m_serve.start();
+    });
+    connect(client, &TcpClient::sent, this, [this, client] {
+        if (!client->leaving)
+            resume(client);
+    });
+    if (lockedOut(peer)) {
+        client->setParent(this);
+        refuse(client, failure(QStringLiteral("too many wrong secrets: try again later")));
         return;
     }
-    socket->setProperty(leaving, true);
+    const bool room = makeRoom(peer);
+    client->setParent(this);
+    if (!room) {
+        refuse(client, failure(QStringLiteral("too many connections")));
+        return;
+    }
+    client->authenticated = trusted(peer);
+    // Only a whole line answered counts as activity: a peer that trickles a byte now and
+    // then would otherwise hold its slot, one that never presents its secret too, and so
+    // would one that does not read its answers.
+    connect(&client->deadline, &QTimer::timeout, client, &TcpClient::cut);
+    client->deadline.start(firstLineTimeoutMs);
+}
+
+void CommTcpServer::refuse(TcpClient* client, const QByteArray& reply)
+{
+    int leaving = 0;
+    for (const TcpClient* other : findChildren<TcpClient*>(Qt::FindDirectChildrenOnly))
+        if (other != client && other->leaving && other->isOpen())
+            ++leaving;
+    client->leaving = true;
+    // Refused clients that keep their end open would each hold a descriptor for a while:
+    // past a few of them the others are cut at once.
+    if (leaving >= maxClients) {
+        client->cut();
+        return;
+    }
     // Only the sending side is closed once the answer is out: a client still writing its
     // line reads the answer instead of a reset connection. It goes when the client
     // closes, or after a few seconds.
-    auto closeSending = [socket] {
-        if (socket->bytesToWrite() == 0)
-            ::shutdown(static_cast<int>(socket->socketDescriptor()), SHUT_WR);
-    };
-    connect(socket, &QTcpSocket::bytesWritten, socket, closeSending);
-    socket->write(reply);
-    socket->flush();
-    closeSending();
-    QTimer::singleShot(5000, socket, [socket] { drop(socket); });
+    client->send(reply);
+    client->finishSending();
+    client->setReading(true);
+    client->deadline.disconnect();
+    connect(&client->deadline, &QTimer::timeout, client, &TcpClient::cut);
+    client->deadline.start(leavingMs);
 }
 
-void CommTcpServer::accept()
+void CommTcpServer::serve()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        if (!roomFor(socket)) {
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readClient(socket); });
-            refuse(socket, failure(QStringLiteral("too many connections")));
+    const QList<QPointer<TcpClient>> ready = std::exchange(m_ready, {});
+    std::vector<CommSMSManager::Submission> batch;
+    std::vector<std::pair<QPointer<TcpClient>, QList<Answer>>> served;
+    for (const QPointer<TcpClient>& client : ready) {
+        const bool again = std::any_of(served.begin(), served.end(), [&](const auto& s) { return s.first == client; });
+        if (!client || !client->isOpen() || client->leaving || again)
+            continue;
+        QList<Answer> answers;
+        answerLines(client, answers, batch);
+        served.emplace_back(client, std::move(answers));
+    }
+    const auto manager = m_manager.lock();
+    if (!batch.empty())
+        manager->sendMessages(batch);
+    for (auto& [client, answers] : served) {
+        if (!client || !client->isOpen())
+            continue;
+        QByteArray replies;
+        for (const Answer& a : answers) {
+            if (a.submission < 0) {
+                replies += a.reply;
+                continue;
+            }
+            const CommSMSManager::Submission& s = batch[static_cast<size_t>(a.submission)];
+            replies += s.error.isEmpty() ? replyLine(QJsonObject { { "ok", true }, { "key", s.message->Key() } })
+                                         : failure(s.error);
+        }
+        if (client->leaving) {
+            refuse(client, replies);
             continue;
         }
-        socket->setProperty(authenticated, socket->peerAddress().isLoopback());
-        auto* idle = new QTimer(socket);
-        idle->setSingleShot(true);
-        connect(idle, &QTimer::timeout, socket, [socket] { drop(socket); });
-        idle->start(idleTimeoutMs);
-        // Only a whole line answered counts as activity: a peer that trickles a byte now and
-        // then would otherwise hold its slot, one that never presents its secret too, and so
-        // would one that does not read its answers.
-        const auto serve = [this, socket, idle] {
-            if (readClient(socket))
-                idle->start(idleTimeoutMs);
-        };
-        // Lines wait in a bounded buffer while answers wait for the peer: it is read again
-        // as they go out.
-        socket->setReadBufferSize(4 * (maxLineLength + 2));
-        connect(socket, &QTcpSocket::readyRead, this, serve);
-        connect(socket, &QTcpSocket::bytesWritten, this, serve);
+        if (!answers.isEmpty()) {
+            client->answeredLine = true;
+            client->deadline.start(idleTimeoutMs);
+        }
+        // Resumed once all is handed to the socket; meanwhile nothing more is read.
+        client->send(replies);
+        if (client && client->isOpen() && client->unread() > maxUnread)
+            watchUnread(client);
     }
 }
 
-bool CommTcpServer::readClient(QTcpSocket* socket)
+void CommTcpServer::answerLines(TcpClient* client, QList<Answer>& answers,
+                                std::vector<CommSMSManager::Submission>& batch)
 {
-    if (socket->property(leaving).toBool()) {
-        socket->readAll();
-        return false;
-    }
-    bool answered = false;
-    while (!socket->property(leaving).toBool() && socket->canReadLine() && socket->bytesToWrite() < maxUnsentAnswers) {
-        // The line and its newline.
-        const QByteArray line = socket->readLine(maxLineLength + 2);
-        if (!line.endsWith('\n')) {
-            drop(socket);
-            return false;
+    const auto manager = m_manager.lock();
+    QByteArray line;
+    // Answers already waiting count against the bound; those of this pass are guessed small.
+    qint64 room = maxUnread - client->unread();
+    while (!client->leaving && room > 0 && client->takeLine(line)) {
+        if (line.size() > maxLineLength + 1) {
+            client->cut();
+            return;
         }
-        const QByteArray reply = answer(socket, line.trimmed());
-        if (socket->property(leaving).toBool()) {
-            refuse(socket, reply);
-            return false;
+        line = line.trimmed();
+        if (!client->authenticated) {
+            answers.append({ authenticate(client, line), -1 });
+            continue;
         }
-        socket->write(reply);
-        answered = true;
+        QString error;
+        auto message = InboundMessage::parse(line, QStringLiteral("TCP"), error);
+        if (!manager)
+            error = QStringLiteral("no manager");
+        if (!message || !manager) {
+            answers.append({ failure(error), -1 });
+            room -= answers.back().reply.size();
+            continue;
+        }
+        answers.append({ {}, static_cast<qsizetype>(batch.size()) });
+        batch.push_back({ std::move(message), {}, {}, false });
+        room -= 64;
     }
-    if (!socket->canReadLine() && socket->bytesAvailable() > maxLineLength) {
-        drop(socket);
-        return false;
-    }
-    return answered;
+    // No newline within the longest line: it is no line of ours.
+    if (client->held() > maxLineLength && !client->hasLine())
+        client->cut();
 }
 
-QByteArray CommTcpServer::authenticate(QTcpSocket* socket, const QByteArray& line)
+QByteArray CommTcpServer::authenticate(TcpClient* client, const QByteArray& line)
 {
+    if (lockedOut(client->peer())) {
+        client->leaving = true;
+        return failure(QStringLiteral("too many wrong secrets: try again later"));
+    }
     const QJsonObject o = QJsonDocument::fromJson(line).object();
     if (!m_secret.isEmpty() && o.value("secret").isString()
         && CommGlobal::sameSecret(o.value("secret").toString(), m_secret)) {
-        socket->setProperty(authenticated, true);
+        client->authenticated = true;
+        m_strikes.remove(client->peer().toString());
         return replyLine(QJsonObject { { "ok", true } });
     }
-    socket->setProperty(leaving, true);
+    // A line that tries no secret guesses none.
+    if (!m_secret.isEmpty() && o.contains("secret"))
+        wrongSecret(client->peer());
+    client->leaving = true;
     return failure(QStringLiteral("not authenticated: present the secret first"));
 }
 
-QByteArray CommTcpServer::answer(QTcpSocket* socket, const QByteArray& line)
+void CommTcpServer::resume(TcpClient* client)
 {
-    if (!socket->property(authenticated).toBool())
-        return authenticate(socket, line);
-    QString error;
-    const auto manager = m_manager.lock();
-    auto message = InboundMessage::parse(line, QStringLiteral("TCP"), error);
-    if (!manager)
-        error = QStringLiteral("no manager");
-    else if (message && !manager->sendMessage(message))
-        error = manager->lastError();
-    if (!error.isEmpty() || !message)
-        return failure(error);
-    return replyLine(QJsonObject { { "ok", true }, { "key", message->Key() } });
+    if (!client->isOpen())
+        return;
+    if (client->unread() > maxUnread) {
+        watchUnread(client);
+        return;
+    }
+    // Lines a pass left for the bound are served first.
+    if (client->hasLine()) {
+        m_ready.append(client);
+        m_serve.start();
+        return;
+    }
+    if (!client->inputEnded()) {
+        client->setReading(true);
+        return;
+    }
+    // Every whole line it sent has its answer, handed to the socket, which still delivers
+    // it after the close: what is left is no line.
+    if (client->unsent() == 0 && !m_ready.contains(client))
+        client->cut();
+}
+
+void CommTcpServer::watchUnread(TcpClient* client)
+{
+    client->setReading(false);
+    const QString name = QStringLiteral("unread");
+    if (client->findChild<QTimer*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto* poll = new QTimer(client);
+    poll->setObjectName(name);
+    QElapsedTimer waited;
+    waited.start();
+    connect(poll, &QTimer::timeout, client, [this, client, poll, waited] {
+        if (client->unread() <= maxUnread / 2) {
+            poll->deleteLater();
+            m_ready.append(client);
+            m_serve.start();
+            return;
+        }
+        if (waited.elapsed() >= unreadTimeoutMs)
+            client->cut();
+    });
+    poll->start(unreadPollMs);
+}
+
+bool CommTcpServer::lockedOut(const QHostAddress& peer)
+{
+    const auto found = m_strikes.find(peer.toString());
+    if (found == m_strikes.end() || !found->lockedOut)
+        return false;
+    if (found->last.elapsed() >= secretLockoutMs) {
+        m_strikes.erase(found);
+        return false;
+    }
+    return true;
+}
+
+void CommTcpServer::wrongSecret(const QHostAddress& peer)
+{
+    // Addresses whose strikes are old are forgotten, so the table stays small.
+    if (m_strikes.size() > 4 * maxClients)
+        m_strikes.removeIf([this](const auto& s) { return s.value().last.elapsed() >= secretLockoutMs; });
+    Strikes& s = m_strikes[peer.toString()];
+    if (s.last.isValid() && s.last.elapsed() >= secretLockoutMs)
+        s = Strikes {};
+    ++s.count;
+    s.last.start();
+    if (s.count >= maxWrongSecrets && !s.lockedOut) {
+        s.lockedOut = true;
+        // The secret itself is never logged.
+        qWarning("Corvasse11: %s gave %d wrong secrets: its connections are refused for %d s",
+                 qUtf8Printable(peer.toString()), s.count, secretLockoutMs / 1000);
+    }
 }

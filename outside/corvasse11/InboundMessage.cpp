@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <utility>
+
 std::shared_ptr<CommMessage> InboundMessage::parse(const QByteArray& json, const QString& defaultOrigin,
                                                    QString& error)
 {
@@ -33,6 +35,13 @@ std::shared_ptr<CommMessage> InboundMessage::parse(const QByteArray& json, const
     if (!DialNumber::of(message->Phone)) {
         error = QStringLiteral("the phone number is not a number the device can dial");
         return nullptr;
+    }
+    // JSON may escape half of a surrogate pair ("\ud800"): no device nor window can show it.
+    for (const auto& [field, value] : { std::pair { "text", &message->Text }, std::pair { "origin", &message->Origin } }) {
+        if (!value->isValidUtf16()) {
+            error = QStringLiteral("the %1 is not valid Unicode").arg(QLatin1String(field));
+            return nullptr;
+        }
     }
     if (message->Text.size() > maxTextLength) {
         error = QStringLiteral("text longer than %1 characters").arg(maxTextLength);

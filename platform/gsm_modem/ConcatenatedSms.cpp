@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr int submitWithHeader = 0x51; // SMS-SUBMIT, relative validity period, user-data header
+constexpr int submit = 0x11; // SMS-SUBMIT, relative validity period
+constexpr int withHeader = 0x40;
 constexpr int validity24Hours = 0xA7;
 constexpr int headerLength = 5; // one element: IEI, its length, reference, count, number
 constexpr int concatenated8Bit = 0x00;
@@ -90,11 +91,14 @@ QByteArray ucs2(const QString& text)
 
 QList<QByteArray> ConcatenatedSms::submitPdus(const QString& number, const QString& text, bool gsm7, quint8 reference)
 {
-    const QStringList parts = split(text, gsm7);
+    const bool single = gsm7 ? Gsm7Alphabet::septetsOf(text) <= gsm7SingleSeptets : text.size() <= ucs2SingleUnits;
+    const QStringList parts = single ? QStringList{text} : split(text, gsm7);
     QList<QByteArray> pdus;
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QByteArray header = octets({headerLength, concatenated8Bit, 3, reference, int(parts.size()), int(i + 1)});
-        QByteArray pdu = octets({submitWithHeader, 0x00}); // the modem numbers the message
+        const QByteArray header =
+            single ? QByteArray()
+                   : octets({headerLength, concatenated8Bit, 3, reference, int(parts.size()), int(i + 1)});
+        QByteArray pdu = octets({single ? submit : submit | withHeader, 0x00}); // the modem numbers the message
         pdu += destination(number);
         pdu += octets({0x00, gsm7 ? 0x00 : 0x08, validity24Hours}); // protocol, coding, validity
         if (gsm7) {

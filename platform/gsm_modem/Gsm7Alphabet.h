@@ -3,14 +3,18 @@
 #include <QByteArray>
 #include <QString>
 
-// The part of the GSM 7-bit default alphabet that the modem driver sends: printable ASCII but
-// the backquote, which has no septet and would arrive as something else. In text mode the
-// modem makes the septets; a PDU carries them itself.
+// The GSM 7-bit default alphabet and its extension table: each character of the default
+// table is one septet, each of the extension table (form feed, ^ { } \ [ ~ ] | and the euro
+// sign) an escape septet before its own. In text mode the modem makes the septets from
+// plain ASCII; a PDU carries them itself.
 class Gsm7Alphabet {
 public:
     // Every character of text has its septets here.
     static bool holds(const QString& text);
-    // 2 for [\]^{|}~ (an escape septet before their own), 1 for any other held character.
+    // Printable ASCII but the backquote: what text mode hands the modem as it is, and the
+    // modem sends as septets.
+    static bool isPlainAscii(const QString& text);
+    // 2 for a character of the extension table, 1 for any other held character.
     static int septetsOf(QChar c);
     static int septetsOf(const QString& text);
     // The septets of a held text, one a byte, escapes included.

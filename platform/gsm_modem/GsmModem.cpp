@@ -5,6 +5,7 @@
 #include "Gsm7Alphabet.h"
 #include "GsmError.h"
 #include "RefusedPins.h"
+#include "UnfinishedTexts.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int maxSeptets = 160;
-constexpr int maxUcs2Text = 70;
 constexpr int maxNumberDigits = 20;
 constexpr int simPollMs = 200;
 constexpr int syncTryMs = 1000; // a modem in command mode answers AT at once
@@ -325,35 +324,53 @@ qint32 GsmModem::sendText(const QString& phone, const QString& text)
     // An empty message tells its reader nothing and still costs a send: refused as an empty number is.
     if (text.isEmpty())
         return fail(GsmError::InvalidCharacters);
-    const bool gsm7 = Gsm7Alphabet::holds(text);
-    if (gsm7 ? Gsm7Alphabet::septetsOf(text) <= maxSeptets : text.size() <= maxUcs2Text)
-        return sendSingle(number, text, gsm7);
-    const QList<QByteArray> parts = ConcatenatedSms::submitPdus(number, text, gsm7, nextReference());
-    if (parts.isEmpty())
-        return fail(GsmError::TextTooLong);
-    return sendParts(parts);
+    const bool plain = Gsm7Alphabet::isPlainAscii(text);
+    if (plain ? Gsm7Alphabet::septetsOf(text) <= ConcatenatedSms::gsm7SingleSeptets
+              : text.size() <= ConcatenatedSms::ucs2SingleUnits)
+        return sendSingle(number, text, plain);
+    UnfinishedTexts& unfinished = UnfinishedTexts::process();
+    std::optional<UnfinishedTexts::Entry> parts;
+    if (unfinished.contains(number, text))
+        parts = unfinished.take(simIdentity(), number, text);
+    if (!parts) {
+        const QList<QByteArray> pdus =
+            ConcatenatedSms::submitPdus(number, text, Gsm7Alphabet::holds(text), nextReference());
+        if (pdus.isEmpty())
+            return fail(GsmError::TextTooLong);
+        parts = UnfinishedTexts::Entry{QString(), number, text, pdus};
+    }
+    return sendParts(*parts);
 }
 
-qint32 GsmModem::sendSingle(const QString& number, const QString& text, bool gsm7)
+qint32 GsmModem::sendSingle(const QString& number, const QString& text, bool plain)
 {
     if (const qint32 m = chooseMode(false); m != GsmError::Succeed)
         return fail(m);
-    if (const qint32 c = chooseCharset(!gsm7); c != GsmError::Succeed)
+    if (const qint32 c = chooseCharset(!plain); c != GsmError::Succeed)
         return fail(c);
-    const QByteArray address = gsm7 ? number.toLatin1() : ucs2Hex(number);
+    const QByteArray address = plain ? number.toLatin1() : ucs2Hex(number);
     const QByteArray type = number.startsWith(QLatin1Char('+')) ? "145" : "129";
-    const qint32 sent = deliver("AT+CMGS=\"" + address + "\"," + type, gsm7 ? text.toLatin1() : ucs2Hex(text));
+    const qint32 sent = deliver("AT+CMGS=\"" + address + "\"," + type, plain ? text.toLatin1() : ucs2Hex(text));
     return sent == GsmError::Succeed ? sent : fail(sent);
 }
 
-qint32 GsmModem::sendParts(const QList<QByteArray>& pdus)
+qint32 GsmModem::sendParts(UnfinishedTexts::Entry& parts)
 {
     qint32 result = chooseMode(true);
-    for (const QByteArray& pdu : pdus) {
-        if (result != GsmError::Succeed)
-            break;
+    bool attempted = false;
+    while (result == GsmError::Succeed && parts.acknowledged < parts.pdus.size()) {
+        const QByteArray& pdu = parts.pdus[parts.acknowledged];
+        attempted = true;
         // "00": the service centre the SIM holds, as text mode uses.
         result = deliver("AT+CMGS=" + QByteArray::number(pdu.size()), "00" + pdu.toHex().toUpper());
+        if (result == GsmError::Succeed)
+            ++parts.acknowledged;
+    }
+    // A part that failed may still have reached the phone: the retry goes on with this set.
+    if (result != GsmError::Succeed && attempted) {
+        if (parts.sim.isEmpty())
+            parts.sim = simIdentity();
+        UnfinishedTexts::process().keep(std::move(parts));
     }
     // Back to what single messages rely on; should the modem not take it now, the next
     // single message tries again.

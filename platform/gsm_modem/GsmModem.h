@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SerialPort.h"
+#include "UnfinishedTexts.h"
 
 #include <QByteArray>
 #include <QList>
@@ -83,11 +84,14 @@ public:
 
     // The phone number may hold blanks, "-", "/", "." and brackets between its digits. A text
     // of printable ASCII but the backquote goes as it is (up to 160 septets: each of [\]^{|}~
-    // takes two), any other as UCS-2 (up to 70), one message in text mode. A longer text goes
-    // as a concatenated message in PDU mode (see ConcatenatedSms: parts of 153 septets or 67
-    // UCS-2 units, up to its maxParts), each part waited for as a single message is; the send
-    // succeeds when every part went, and fails with the first failing part's code, the parts
-    // after it unsent. Text mode is set again after it. An empty text is refused.
+    // takes two), any other of up to 70 UTF-16 units as UCS-2, one message in text mode. A
+    // longer text goes in PDU mode (see ConcatenatedSms): in the GSM 7-bit alphabet whenever
+    // it holds every character (one message up to 160 septets, else parts of 153), else as
+    // parts of 67 UCS-2 units, up to maxParts; each part waited for as a single message is.
+    // The send succeeds when every part went, and fails with the first failing part's code,
+    // the parts after it unsent; the next send of that text to that number goes on under the
+    // same reference with the parts not acknowledged (see UnfinishedTexts). Text mode is set
+    // again after it. An empty text is refused.
     qint32 sendText(const QString& phone, const QString& text);
 
     // What the modem tells of itself; a value it does not give stays empty (or 0).
@@ -127,8 +131,11 @@ private:
     QString simIdentity();
     qint32 chooseCharset(bool ucs2);
     qint32 chooseMode(bool pdu);
-    qint32 sendSingle(const QString& number, const QString& text, bool gsm7);
-    qint32 sendParts(const QList<QByteArray>& pdus);
+    // In text mode: plain ASCII as it is, any other text as UCS-2.
+    qint32 sendSingle(const QString& number, const QString& text, bool plain);
+    // In PDU mode, from the first part not acknowledged; parts that did not all go are kept
+    // for the next send of the same text.
+    qint32 sendParts(UnfinishedTexts::Entry& parts);
     // AT+CMGS, then the body and Ctrl-Z after its prompt: Succeed or the failure's code.
     qint32 deliver(const QByteArray& sendCommand, const QByteArray& body);
     Information readInformation();

@@ -1,5 +1,6 @@
 #include "QueueStore.h"
 
+#include "PrivateFolder.h"
 #include "RaisedError.h"
 
 #include <QFile>
@@ -68,6 +69,9 @@ private:
 
 QueueStore::QueueStore(const QString& path, int busyTimeoutMs) : m_path(path)
 {
+    PrivateFolder::makePrivateFile(path); // else SQLite makes it with the default mode
+    for (const char* companion : {"-wal", "-shm"}) // SQLite gives them the file's mode
+        PrivateFolder::restrictFile(path + QLatin1String(companion));
     const QByteArray file = QFile::encodeName(path);
     const int rc = sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);
@@ -90,6 +94,7 @@ QueueStore::QueueStore(const QString& path, int busyTimeoutMs) : m_path(path)
         m_earliest = prepare("SELECT Id, Phone, Message, DeliveryDate FROM Queue ORDER BY DueAt, Id LIMIT 1");
         m_remove = prepare("DELETE FROM Queue WHERE Id = ?");
         m_update = prepare("UPDATE Queue SET DeliveryDate = ?, Phone = ?, Message = ?, DueAt = ? WHERE Id = ?");
+        m_contains = prepare("SELECT 1 FROM Queue WHERE Id = ?");
         sqlite3_stmt* counting = prepare("SELECT count(*) FROM Queue");
         const int step = sqlite3_step(counting);
         const qint64 rows = sqlite3_column_int64(counting, 0);
@@ -102,6 +107,7 @@ QueueStore::QueueStore(const QString& path, int busyTimeoutMs) : m_path(path)
         sqlite3_finalize(m_earliest);
         sqlite3_finalize(m_remove);
         sqlite3_finalize(m_update);
+        sqlite3_finalize(m_contains);
         sqlite3_close(m_db);
         throw;
     }
@@ -113,6 +119,7 @@ QueueStore::~QueueStore()
     sqlite3_finalize(m_earliest);
     sqlite3_finalize(m_remove);
     sqlite3_finalize(m_update);
+    sqlite3_finalize(m_contains);
     sqlite3_close(m_db);
 }
 
@@ -207,6 +214,16 @@ std::optional<QueueRow> QueueStore::earliest() const
     if (rc != SQLITE_ROW)
         fail(rc);
     return readRow(m_earliest);
+}
+
+bool QueueStore::contains(qint64 id) const
+{
+    Reset reset(m_contains);
+    sqlite3_bind_int64(m_contains, 1, id);
+    const int rc = sqlite3_step(m_contains);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail(rc);
+    return rc == SQLITE_ROW;
 }
 
 QList<QueueRow> QueueStore::rows() const

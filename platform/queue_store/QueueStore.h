@@ -17,6 +17,8 @@ struct sqlite3_stmt;
 // they were. Errors: 61 disk full, 70 permission denied or file in use (a file another
 // process keeps busy past the busy timeout), 321 not a queue file, 75 any other file
 // failure; a phone number over 25 characters is refused before anything is written.
+// The file (and SQLite's files beside it) are the user's only: made 0600, and an older one
+// that others could read is restricted when it is opened.
 class QueueStore {
 public:
     static constexpr qsizetype phoneSize = 25;
@@ -33,6 +35,7 @@ public:
     qint32 count() const { return m_count; }
     std::optional<QueueRow> earliest() const;
     QList<QueueRow> rows() const; // in queue order
+    bool contains(qint64 id) const;
 
     // Stores the rows in one transaction, all or none; their ids are ignored. The ids
     // given to them, in their order.
@@ -71,4 +74,5 @@ private:
     sqlite3_stmt* m_earliest = nullptr;
     sqlite3_stmt* m_remove = nullptr;
     sqlite3_stmt* m_update = nullptr;
+    sqlite3_stmt* m_contains = nullptr;
 };

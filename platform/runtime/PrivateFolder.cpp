@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +66,29 @@ bool makePath(const QString& folder)
 bool makePathFor(const QString& filePath)
 {
     return makePath(QFileInfo(filePath).absolutePath());
+}
+
+bool makePrivateFile(const QString& filePath)
+{
+    const QByteArray path = QFile::encodeName(filePath);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno != EEXIST)
+        return false;
+    restrictFile(filePath);
+    return true;
+}
+
+void restrictFile(const QString& filePath)
+{
+    const QByteArray path = QFile::encodeName(filePath);
+    struct stat st {};
+    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0
+        && ::chmod(path.constData(), st.st_mode & 0700) != 0)
+        qWarning("cannot restrict %s to its owner", path.constData());
 }
 
 } // namespace PrivateFolder

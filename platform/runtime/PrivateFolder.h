@@ -24,4 +24,11 @@ bool makePath(const QString& folder);
 // Makes the folder that holds the file.
 bool makePathFor(const QString& filePath);
 
+// Makes the file (empty, mode 0600) in its folder when it is missing, and restricts it to
+// its owner when others may read or write it. True when the file exists afterwards.
+bool makePrivateFile(const QString& filePath);
+// Restricts an existing file that others may read or write to its owner; a missing one
+// stays missing.
+void restrictFile(const QString& filePath);
+
 } // namespace PrivateFolder

@@ -2,6 +2,8 @@
 
 #include "RaisedError.h"
 
+#include <atomic>
+
 Dispatch::~Dispatch() = default;
 
 Dispatch::EventSink::~EventSink() = default;
@@ -21,6 +23,17 @@ const Dispatch::Member* Dispatch::findFoldedMember(const QString& foldedName) co
 {
     const auto it = m_index.constFind(foldedName);
     return it == m_index.cend() ? nullptr : &m_members[*it];
+}
+
+qsizetype Dispatch::findFoldedMemberIndex(const QString& foldedName) const
+{
+    return m_index.value(foldedName, -1);
+}
+
+quint64 Dispatch::nextDefinitionStamp()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
 }
 
 QStringList Dispatch::memberNames() const
@@ -45,11 +58,12 @@ namespace {
     }
 }
 
-VariantList bind(const QList<Dispatch::Param>& params, VariantList args)
+void bind(const QList<Dispatch::Param>& params, VariantList& args)
 {
     if (args.size() > params.size())
         throw RaisedError::vb(VbError::WrongNumberOfArguments);
-    args.reserve(params.size());
+    if (args.capacity() < params.size())
+        args.reserve(params.size());
     for (qsizetype i = 0; i < params.size(); ++i) {
         const Dispatch::Param& p = params[i];
         if (i >= args.size()) {
@@ -66,15 +80,20 @@ VariantList bind(const QList<Dispatch::Param>& params, VariantList args)
         if (p.type != VarType::Variant && args[i].type() != p.type)
             args[i] = args[i].changeType(p.type);
     }
-    return args;
 }
 
 } // namespace
 
 VariantList Dispatch::bindArguments(const Member& member, VariantList args)
 {
+    bindArgumentsInPlace(member, args);
+    return args;
+}
+
+void Dispatch::bindArgumentsInPlace(const Member& member, VariantList& args)
+{
     try {
-        return bind(member.params, std::move(args));
+        bind(member.params, args);
     } catch (...) {
         rethrowNaming(member.errorSource);
     }
@@ -112,12 +131,14 @@ Dispatch::Method Dispatch::namingErrors(Method call) const
 
 void Dispatch::defineMethod(const QString& name, QList<Param> params, Method call)
 {
+    m_definitionStamp = nextDefinitionStamp();
     m_index.insert(name.toLower(), m_members.size());
     m_members.append(Member{name, std::move(params), namingErrors(std::move(call)), {}, false, m_errorSource});
 }
 
 void Dispatch::defineProperty(const QString& name, std::function<Variant()> get, Setter put)
 {
+    m_definitionStamp = nextDefinitionStamp();
     Method call;
     if (get)
         call = [get = std::move(get)](VariantList&) { return get(); };

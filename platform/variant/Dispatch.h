@@ -63,6 +63,14 @@ public:
     const Member* findFoldedMember(const QString& foldedName) const;
     QStringList memberNames() const;
 
+    // For callers that remember where they found a member: the position of a folded name
+    // (-1 when absent) and the member at a position found so. Positions stay valid while
+    // definitionStamp() is unchanged: it is unique to this object and changes with every
+    // member defined.
+    qsizetype findFoldedMemberIndex(const QString& foldedName) const;
+    const Member& memberAt(qsizetype index) const { return m_members[index]; }
+    quint64 definitionStamp() const { return m_definitionStamp; }
+
     // Calls a method or reads a property: 438 unknown member, 450 wrong argument count,
     // 13 or 6 for an argument that does not convert. Errors of the member pass through.
     Variant invoke(const QString& name, VariantList args);
@@ -72,6 +80,8 @@ public:
     // Checks the count and converts the arguments of one call; left-out optional ones get
     // their defaults.
     static VariantList bindArguments(const Member& member, VariantList args);
+    // The same in place, for callers that keep one argument list from call to call.
+    static void bindArgumentsInPlace(const Member& member, VariantList& args);
 
     // Sinks are not owned; a sink removes itself before it goes away.
     void addEventSink(EventSink* sink);
@@ -94,7 +104,10 @@ protected:
 private:
     Method namingErrors(Method call) const;
 
+    static quint64 nextDefinitionStamp();
+
     QString m_errorSource;
+    quint64 m_definitionStamp = nextDefinitionStamp();
     QList<Member> m_members;
     QHash<QString, qsizetype> m_index; // lower-case name -> position
     QList<EventSink*> m_sinks;

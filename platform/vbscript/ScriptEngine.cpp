@@ -57,14 +57,19 @@ void ScriptEngine::addObject(const QString& name, std::shared_ptr<Dispatch> obje
     if (m_objects.contains(key))
         throw ScriptErrors::runtime(VbError::KeyAlreadyExists, name);
     m_objects.insert(key, object);
-    if (globalMembers)
+    if (globalMembers) {
+        m_globalStamps.push_back(object->definitionStamp());
         m_globals.push_back(std::move(object));
+    }
+    ++m_generation;
 }
 
 void ScriptEngine::reset()
 {
     m_objects.clear();
     m_globals.clear();
+    m_globalStamps.clear();
+    ++m_generation;
 }
 
 void ScriptEngine::setClock(Clock clock)
@@ -87,8 +92,25 @@ Variant ScriptEngine::evaluate(const QString& text)
     }
 }
 
+namespace {
+
+// Characters held by reference count: while the cache holds a copy they cannot change in
+// place, so their address stands for the text. Raw and literal data is never taken so.
+const QChar* sharedCharacters(const QString& text)
+{
+    return text.data_ptr().isMutable() ? text.constData() : nullptr;
+}
+
+} // namespace
+
 std::shared_ptr<const ScriptNode> ScriptEngine::compiled(const QString& text)
 {
+    const QChar* characters = sharedCharacters(text);
+    if (characters) {
+        const auto known = m_cacheByCharacters.constFind(characters);
+        if (known != m_cacheByCharacters.cend())
+            return *known;
+    }
     const auto it = m_cache.constFind(text);
     if (it != m_cache.cend())
         return *it;
@@ -100,13 +122,28 @@ std::shared_ptr<const ScriptNode> ScriptEngine::compiled(const QString& text)
                                   m_cachedCharacters + text.size() > m_limits.maxCachedCharacters)) {
         const auto victim = m_cache.begin();
         m_cachedCharacters -= victim.key().size();
+        m_cacheByCharacters.remove(victim.key().constData());
         m_cache.erase(victim);
     }
     if (m_cache.size() < m_limits.maxCachedTexts) {
         m_cache.insert(text, tree);
         m_cachedCharacters += text.size();
+        if (characters)
+            m_cacheByCharacters.insert(characters, tree);
     }
     return tree;
+}
+
+quint64 ScriptEngine::generation()
+{
+    // A global object that defined a member since may now answer a name another answered.
+    for (size_t i = 0; i < m_globals.size(); ++i) {
+        if (m_globals[i]->definitionStamp() != m_globalStamps[i]) {
+            m_globalStamps[i] = m_globals[i]->definitionStamp();
+            ++m_generation;
+        }
+    }
+    return m_generation;
 }
 
 Variant ScriptEngine::eval(const ScriptNode& n)
@@ -148,23 +185,43 @@ Variant ScriptEngine::evalChain(const ScriptNode& n)
     return left;
 }
 
-VariantList ScriptEngine::evalArgs(const ScriptNode& n, qsizetype capacity)
-{
-    VariantList args;
-    if (n.args.empty() && capacity == 0)
-        return args;
-    args.reserve(std::max(capacity, qsizetype(n.args.size())));
-    for (const auto& a : n.args)
-        args.append(eval(*a));
-    return args;
-}
+namespace {
+
+// An argument list from the engine's spares, handed back emptied but with its room.
+class SpareArguments {
+public:
+    explicit SpareArguments(std::vector<VariantList>& spares) : m_spares(spares)
+    {
+        if (!spares.empty()) {
+            list = std::move(spares.back());
+            spares.pop_back();
+        }
+    }
+    ~SpareArguments()
+    {
+        list.clear();
+        if (m_spares.size() < 16)
+            m_spares.push_back(std::move(list));
+    }
+    SpareArguments(const SpareArguments&) = delete;
+    SpareArguments& operator=(const SpareArguments&) = delete;
+
+    VariantList list;
+
+private:
+    std::vector<VariantList>& m_spares;
+};
+
+} // namespace
 
 Variant ScriptEngine::call(const Dispatch::Member& member, const ScriptNode& n)
 {
-    VariantList bound;
+    SpareArguments arguments(m_spareArgumentLists);
+    VariantList& args = arguments.list;
     try {
-        // Room for the defaults that binding appends.
-        bound = Dispatch::bindArguments(member, evalArgs(n, member.params.size()));
+        for (const auto& a : n.args)
+            args.append(eval(*a));
+        Dispatch::bindArgumentsInPlace(member, args);
     } catch (RaisedError& e) {
         // Argument errors are the engine's; errors of the arguments' own calls pass as they are.
         if (e.source.isEmpty())
@@ -173,24 +230,42 @@ Variant ScriptEngine::call(const Dispatch::Member& member, const ScriptNode& n)
     }
     if (!member.call)
         throw ScriptErrors::runtime(VbError::ObjectDoesNotSupport, n.name);
-    return member.call(bound);
+    return member.call(args);
+}
+
+void ScriptEngine::resolveName(const ScriptNode& n)
+{
+    n.foundGeneration = m_generation;
+    const auto it = m_objects.constFind(n.key);
+    if (it != m_objects.cend()) {
+        n.found = ScriptNode::Found::Object;
+        n.foundObject = &*it;
+        return;
+    }
+    for (size_t i = 0; i < m_globals.size(); ++i) {
+        const qsizetype index = m_globals[i]->findFoldedMemberIndex(n.key);
+        if (index >= 0) {
+            n.found = ScriptNode::Found::GlobalMember;
+            n.foundOwner = qsizetype(i);
+            n.foundIndex = index;
+            return;
+        }
+    }
+    n.found = ScriptNode::Found::Neither;
 }
 
 Variant ScriptEngine::evalName(const ScriptNode& n)
 {
-    if (!m_objects.isEmpty()) {
-        const auto it = m_objects.constFind(n.key);
-        if (it != m_objects.cend()) {
-            if (n.called)
-                throw ScriptErrors::runtime(VbError::ObjectDoesNotSupport, n.name);
-            return Variant(*it);
-        }
+    if (n.foundGeneration != generation())
+        resolveName(n);
+    if (n.found == ScriptNode::Found::Object) {
+        if (n.called)
+            throw ScriptErrors::runtime(VbError::ObjectDoesNotSupport, n.name);
+        return Variant(*n.foundObject);
     }
-    for (const std::shared_ptr<Dispatch>& object : m_globals) {
-        if (const Dispatch::Member* m = object->findFoldedMember(n.key)) {
-            const std::shared_ptr<Dispatch> keep = object; // a member may reset the engine
-            return call(*m, n);
-        }
+    if (n.found == ScriptNode::Found::GlobalMember) {
+        const std::shared_ptr<Dispatch> keep = m_globals[size_t(n.foundOwner)]; // a member may reset the engine
+        return call(keep->memberAt(n.foundIndex), n);
     }
     if (const ScriptBuiltin* b = n.builtin) {
         if (qsizetype(n.args.size()) < b->minArgs || qsizetype(n.args.size()) > b->maxArgs)
@@ -227,10 +302,14 @@ Variant ScriptEngine::evalMember(const ScriptNode& n)
     if (!base.isObject() || base.isNothing())
         throw ScriptErrors::runtime(VbError::ObjectRequired, n.name);
     const std::shared_ptr<Dispatch> object = base.toObject();
-    const Dispatch::Member* m = object->findFoldedMember(n.key);
-    if (!m)
-        throw ScriptErrors::runtime(VbError::ObjectDoesNotSupport, n.name);
-    return call(*m, n);
+    if (object->definitionStamp() != n.foundStamp) {
+        const qsizetype index = object->findFoldedMemberIndex(n.key);
+        if (index < 0)
+            throw ScriptErrors::runtime(VbError::ObjectDoesNotSupport, n.name);
+        n.foundStamp = object->definitionStamp();
+        n.foundIndex = index;
+    }
+    return call(object->memberAt(n.foundIndex), n);
 }
 
 Variant ScriptEngine::checked(Variant result) const

@@ -48,17 +48,25 @@ private:
     Clock m_clock;
     QHash<QString, std::shared_ptr<Dispatch>> m_objects; // by folded name
     std::vector<std::shared_ptr<Dispatch>> m_globals;
+    std::vector<quint64> m_globalStamps; // each global's definition stamp as last seen
+    quint64 m_generation = 1; // changes whenever a name may resolve otherwise
     QHash<QString, std::shared_ptr<const ScriptNode>> m_cache;
+    // The cached texts by the address of their characters: a caller that passes the text it
+    // passed before (its characters shared with the cache's key, so unchanged) skips hashing
+    // the whole text.
+    QHash<const QChar*, std::shared_ptr<const ScriptNode>> m_cacheByCharacters;
     qsizetype m_cachedCharacters = 0;
+    std::vector<VariantList> m_spareArgumentLists; // kept with their room between calls
     quint32 m_randomSeed = 0x50000; // Rnd's state before any seeding
 
     std::shared_ptr<const ScriptNode> compiled(const QString& text);
+    quint64 generation();
+    void resolveName(const ScriptNode& node);
     Variant eval(const ScriptNode& node);
     Variant evalName(const ScriptNode& node);
     Variant evalMember(const ScriptNode& node);
     Variant evalChain(const ScriptNode& node);
     Variant evalIndex(const ScriptNode& node);
-    VariantList evalArgs(const ScriptNode& node, qsizetype capacity);
     Variant call(const Dispatch::Member& member, const ScriptNode& node);
     Variant checked(Variant result) const;
 };

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+class Dispatch;
 struct ScriptBuiltin;
 
 // One node of a parsed expression. A tree never changes after parsing, so the engine's
@@ -34,6 +35,16 @@ struct ScriptNode {
     std::unique_ptr<ScriptNode> operand; // Unary operand, Member and Index base, Chain first operand
     std::vector<std::unique_ptr<ScriptNode>> args; // Name, Member; Index: the indices
     std::vector<std::pair<Op, std::unique_ptr<ScriptNode>>> chain; // Chain: the operators and right operands
+
+    // Where the engine that owns the tree found this name or member last, so an evaluation
+    // from the cache looks nothing up again while the objects stay as they were.
+    enum class Found : quint8 { Unknown, Object, GlobalMember, Neither };
+    mutable Found found = Found::Unknown;
+    mutable quint64 foundGeneration = 0; // Name: the engine's objects when it was found
+    mutable quint64 foundStamp = 0; // Member, GlobalMember: the object's definition stamp
+    mutable qsizetype foundOwner = -1; // GlobalMember: which global object
+    mutable qsizetype foundIndex = -1; // Member, GlobalMember: the member's position
+    mutable const std::shared_ptr<Dispatch>* foundObject = nullptr; // Object: the engine's entry
 
     bool isLiteral() const { return kind == Kind::Literal; }
 };

@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -28,6 +28,16 @@
 #include <functional>
 
 namespace {
+QString cellText(const QTableView* grid, int row, int column)
+{
+    return grid->model()->index(row, column).data(Qt::DisplayRole).toString();
+}
+
+QIcon cellIcon(const QTableView* grid, int row, int column)
+{
+    return grid->model()->index(row, column).data(Qt::DecorationRole).value<QIcon>();
+}
+
 std::shared_ptr<CommMessage> stamped(const QString& text)
 {
     auto m = std::make_shared<CommMessage>();
@@ -253,6 +263,23 @@ TEST_F(TrayFixture, ConfigurationAppliesAndSavesOnlyWhatOkAccepted)
     EXPECT_EQ(service->SMSTcpServer->where(), QString::number(newPort));
 }
 
+// The drop folder's files hold customers' numbers and texts.
+TEST_F(TrayFixture, TheDropFolderMadeByTheConfigurationIsTheUsersOnly)
+{
+    const QString folder = home.filePath("drop");
+    const quint16 port = fourDigitPort(7511);
+    ASSERT_NE(port, 0);
+    whenModal([&](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>("txtPort")->setText(QString::number(port));
+        dialog->findChild<QLineEdit*>("Queue")->setText(folder);
+        static_cast<frmKylixConfig*>(dialog)->cmdOKClick();
+    });
+    window->cmdKylixConfigClick();
+    EXPECT_TRUE(modMain::getSMSService()->SMSFileManager->isRunning());
+    EXPECT_EQ(QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 TEST_F(TrayFixture, SettingsThatCannotBeSavedAreReported)
 {
     const quint16 newPort = fourDigitPort(7411);
@@ -386,58 +413,58 @@ TEST_F(ServerFixture, WithoutATrayTheWindowShowsAndClosingItEndsTheProgram)
 TEST_F(ServerFixture, LogAndQueueGridsShowRowsFromOne)
 {
     frmMessageQueue window;
-    auto* grid = window.findChild<QTableWidget*>("vsfMessageList");
+    auto* grid = window.findChild<QTableView*>("vsfMessageList");
     window.fillLog({ nullptr });
-    EXPECT_EQ(grid->rowCount(), 0);
-    EXPECT_EQ(grid->columnCount(), 7);
-    EXPECT_EQ(grid->horizontalHeaderItem(6)->text(), QStringLiteral("Message"));
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(grid->model()->columnCount(), 7);
+    EXPECT_EQ(grid->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Message"));
     window.fillLog({});
-    EXPECT_EQ(grid->rowCount(), 0) << "an empty array shows the header alone";
+    EXPECT_EQ(grid->model()->rowCount(), 0) << "an empty array shows the header alone";
 
     auto sent = std::make_shared<CommLogEntry>(CommLogEntry { QDateTime::currentDateTime(), stamped("hi"), 0, 0 });
     auto failed = std::make_shared<CommLogEntry>(CommLogEntry { QDateTime::currentDateTime(), stamped("no"), 1, -4 });
     window.fillLog({ failed, sent, failed });
-    ASSERT_EQ(grid->rowCount(), 2) << "index 0 is never shown";
-    EXPECT_EQ(grid->item(0, 1)->text(), QString());
-    EXPECT_FALSE(grid->item(0, 1)->icon().isNull());
-    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("-4"));
-    EXPECT_EQ(grid->item(0, 6)->text(), QStringLiteral("hi"));
+    ASSERT_EQ(grid->model()->rowCount(), 2) << "index 0 is never shown";
+    EXPECT_EQ(cellText(grid, 0, 1), QString());
+    EXPECT_FALSE(cellIcon(grid, 0, 1).isNull());
+    EXPECT_EQ(cellText(grid, 1, 1), QStringLiteral("-4"));
+    EXPECT_EQ(cellText(grid, 0, 6), QStringLiteral("hi"));
     EXPECT_EQ(window.rowEntry(1), failed);
 
     CommSMSManager manager(home.filePath("queue.dat"));
     window.fillQueue(manager.getQueue(0));
-    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
     auto a = stamped("first");
     manager.sendMessage(a);
     window.fillQueue(manager.getQueue(0));
-    ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->columnCount(), 6);
-    EXPECT_EQ(grid->item(0, 1)->text(), a->Key());
-    EXPECT_TRUE(grid->item(0, 1)->icon().isNull());
-    EXPECT_EQ(grid->item(0, 5)->text(), QStringLiteral("first"));
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->columnCount(), 6);
+    EXPECT_EQ(cellText(grid, 0, 1), a->Key());
+    EXPECT_TRUE(cellIcon(grid, 0, 1).isNull());
+    EXPECT_EQ(cellText(grid, 0, 5), QStringLiteral("first"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Message queue"));
     window.fillQueue(QStringLiteral("<queue><message key=\"M9\" failed=\"1\">given up</message></queue>"));
-    EXPECT_FALSE(grid->item(0, 1)->icon().isNull()) << "a failed message shows the failure picture";
+    EXPECT_FALSE(cellIcon(grid, 0, 1).isNull()) << "a failed message shows the failure picture";
 }
 
 TEST_F(ServerFixture, LogAndQueueDatesShowTheFullYearAndTheSeconds)
 {
     const ScopedRegionalSettings english(RegionalSettings::english());
     frmMessageQueue window;
-    auto* grid = window.findChild<QTableWidget*>("vsfMessageList");
+    auto* grid = window.findChild<QTableView*>("vsfMessageList");
     auto m = stamped("hi");
     m->DeliveryDate = QDateTime(QDate(2026, 3, 6), QTime(8, 0, 30));
     CommGlobal::stampMessage(*m, CommGlobal::acceptedGuardCode());
     const QDateTime logged(QDate(2026, 3, 5), QTime(14, 7, 9));
     window.fillLog({ nullptr, std::make_shared<CommLogEntry>(CommLogEntry { logged, m, 0, 0 }) });
-    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("3/5/2026 2:07:09 PM"));
-    EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("3/6/2026 8:00:30 AM"));
+    EXPECT_EQ(cellText(grid, 0, 2), QStringLiteral("3/5/2026 2:07:09 PM"));
+    EXPECT_EQ(cellText(grid, 0, 3), QStringLiteral("3/6/2026 8:00:30 AM"));
 
     CommSMSManager manager(home.filePath("queue.dat"));
     ASSERT_TRUE(manager.sendMessage(m));
     window.fillQueue(manager.getQueue(0));
-    ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("3/6/2026 8:00:30 AM"));
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(cellText(grid, 0, 2), QStringLiteral("3/6/2026 8:00:30 AM"));
 }
 
 TEST_F(ServerFixture, LogAndQueueDatesGivenWithAnOffsetShowTheirLocalTime)
@@ -447,13 +474,13 @@ TEST_F(ServerFixture, LogAndQueueDatesGivenWithAnOffsetShowTheirLocalTime)
     const ScopedTimeZone oneHourEast("CET-1");
     const ScopedRegionalSettings english(RegionalSettings::english());
     frmMessageQueue window;
-    auto* grid = window.findChild<QTableWidget*>("vsfMessageList");
+    auto* grid = window.findChild<QTableView*>("vsfMessageList");
     auto m = stamped("hi");
     m->DeliveryDate = QDateTime(QDate(2026, 3, 6), QTime(8, 0, 30), Qt::UTC);
     const QDateTime logged(QDate(2026, 3, 5), QTime(14, 7, 9), Qt::UTC);
     window.fillLog({ nullptr, std::make_shared<CommLogEntry>(CommLogEntry { logged, m, 0, 0 }) });
-    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("3/5/2026 3:07:09 PM"));
-    EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("3/6/2026 9:00:30 AM"));
+    EXPECT_EQ(cellText(grid, 0, 2), QStringLiteral("3/5/2026 3:07:09 PM"));
+    EXPECT_EQ(cellText(grid, 0, 3), QStringLiteral("3/6/2026 9:00:30 AM"));
 }
 
 TEST_F(ServerFixture, AQueuedMessageLeavesTheQueueGridUnchanged)
@@ -471,7 +498,7 @@ TEST_F(ServerFixture, AQueuedMessageLeavesTheQueueGridUnchanged)
     EXPECT_EQ(row->Text, m->Text);
     EXPECT_EQ(row->Phone, m->Phone);
     EXPECT_EQ(row->Origin, m->Origin);
-    EXPECT_EQ(window.findChild<QTableWidget*>("vsfMessageList")->item(0, 5)->text(), m->Text);
+    EXPECT_EQ(cellText(window.findChild<QTableView*>("vsfMessageList"), 0, 5), m->Text);
     EXPECT_TRUE(manager.updateMessage(row)) << "the unedited copy keeps its stamp";
 }
 
@@ -657,17 +684,17 @@ TEST_F(ServerFixture, TheQueueWindowRemovesAFailedMessageOnly)
     frmMessageQueue window;
     window.allowRemoving(manager);
     window.fillQueue(manager.getQueue(0));
-    auto* grid = window.findChild<QTableWidget*>("vsfMessageList");
+    auto* grid = window.findChild<QTableView*>("vsfMessageList");
     auto* remove = window.findChild<QAction*>("removeFailed");
-    ASSERT_EQ(grid->rowCount(), 2);
+    ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(remove->text(), QStringLiteral("Remove the failed message"));
-    grid->setCurrentCell(1, 1);
+    grid->setCurrentIndex(grid->model()->index(1, 1));
     EXPECT_FALSE(remove->isEnabled()) << "a message still to be sent is not the window's to remove";
     EXPECT_FALSE(window.removeSelectedFailed());
-    grid->setCurrentCell(0, 1);
+    grid->setCurrentIndex(grid->model()->index(0, 1));
     EXPECT_TRUE(remove->isEnabled());
     remove->trigger();
-    ASSERT_EQ(grid->rowCount(), 1);
+    ASSERT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(window.rowMessage(0)->Key(), waiting->Key());
     EXPECT_EQ(CommSMSManager(home.filePath("queue.dat")).getQueueCount({}), 1);
 }

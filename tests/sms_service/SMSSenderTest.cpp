@@ -1,12 +1,11 @@
 #include "EngineFixture.h"
 #include "ErrorOf.h"
+#include "QueueLock.h"
 #include "ScopedEnv.h"
 
 #include "clsKeyValueList.h"
 
 #include <QFile>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -18,19 +17,6 @@ void writeSettings(const QString& folder, const QByteArray& text)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text);
 }
-
-class QueueLock {
-public:
-    explicit QueueLock(const QString& path)
-    {
-        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
-        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~QueueLock() { sqlite3_close(m_db); }
-
-private:
-    sqlite3* m_db = nullptr;
-};
 
 class SMSSenderTest : public EngineFixture {};
 

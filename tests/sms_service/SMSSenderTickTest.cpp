@@ -1,10 +1,10 @@
 #include "EngineFixture.h"
+#include "QueueLock.h"
 #include "modSender.h"
 
 #include <QFile>
 #include <QTimer>
 
-#include <sqlite3.h>
 
 namespace {
 
@@ -215,48 +215,52 @@ TEST_F(TickTest, QueueReplacedDuringTheYieldIsSeenByTheNextRound)
     EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Send X", "Close"}));
 }
 
-// A second connection holds the write lock, so the queue's next commit fails.
-class QueueLock {
-public:
-    explicit QueueLock(const QString& path)
-    {
-        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
-        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~QueueLock() { release(); }
-    void release()
-    {
-        sqlite3_close(m_db);
-        m_db = nullptr;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-};
-
-TEST_F(TickTest, ErrorInsideATickIsReportedAndTheEngineGoesOn)
+// Another program holds the queue file while A goes out: A is reported sent, the counts
+// agree, and neither the next tick nor a restart sends it again.
+TEST_F(TickTest, ASentMessageIsReportedSentWhileAnotherProgramHoldsTheFile)
 {
     engine->Send("A", "a", at(9));
-    engine->Send("B", "b", at(9));
     client.take();
     auto lock = std::make_unique<QueueLock>(queueFile());
-    tick(); // A goes out, but its removal cannot be committed
-    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Warning -1 ''"}));
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 0", "Sent A a 0"}));
     EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Close"}));
     EXPECT_FALSE(engine->Processing());
-    EXPECT_FALSE(engine->idleFormLoaded());
-    EXPECT_EQ(engine->queueCount(), 1) << "a sent message leaves the queue, though the file keeps it";
-    EXPECT_EQ(queuedPhones(), QStringList({"B"}));
-
-    tick(); // the file still refuses: A is not sent again
-    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send B", "Close"}));
-    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Warning -1 ''"}));
     EXPECT_EQ(engine->queueCount(), 0);
+    EXPECT_EQ(queuedPhones(), QStringList());
 
+    tick();
+    EXPECT_EQ(deviceCalls(), QStringList());
+
+    engine->detachClient(&client); // the program ends before the file is free
+    engine.reset();
     lock.reset();
-    engine->Send("C", "c", at(9));
-    EXPECT_EQ(client.take(), Events({"Queue 1"}));
-    EXPECT_EQ(QueueStore(queueFile()).count(), 1) << "the next change took the sent ones from the file";
+    engine = makeEngine();
+    engine->attachClient(&client);
+    EXPECT_EQ(engine->queueCount(), 0);
+    EXPECT_EQ(deviceCalls(), QStringList({"Init"}));
+    tick();
+    EXPECT_EQ(deviceCalls(), QStringList());
+    EXPECT_EQ(QueueStore(queueFile()).count(), 0) << "the restart stored the removal";
+    EXPECT_FALSE(QFile::exists(folder() + "/" + Queue::removalsFileName()));
+}
+
+// Once the file is free the next tick stores the removal, with no change of its own.
+TEST_F(TickTest, TheNextTickStoresARemovalTheFileRefused)
+{
+    engine->Send("A", "a", at(9));
+    engine->Send("B", "b", at(13));
+    auto lock = std::make_unique<QueueLock>(queueFile());
+    tick();
+    ASSERT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Close"}));
+    EXPECT_TRUE(QFile::exists(folder() + "/" + Queue::removalsFileName()));
+    lock.reset();
+    client.take();
+    tick();
+    EXPECT_EQ(client.take(), Events());
+    EXPECT_EQ(QueueStore(queueFile()).count(), 1);
+    EXPECT_EQ(queuedPhones(), QStringList({"B"}));
+    EXPECT_FALSE(QFile::exists(folder() + "/" + Queue::removalsFileName()));
 }
 
 TEST_F(TickTest, FailedClearAtTheTicksEndIsReported)

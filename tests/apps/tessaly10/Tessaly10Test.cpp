@@ -239,6 +239,34 @@ TEST_F(Tessaly10Test, ALongAccentedTextReachesThePhoneAsThePartsOfOneMessage)
     EXPECT_EQ(a.object->call("queueCount").toLong(), 0);
 }
 
+// The network refuses the second part of a long text once: the engine's next attempt sends
+// the parts still missing as the same message, and the phone joins one set.
+TEST_F(Tessaly10Test, ARefusedPartIsSentAgainAsPartOfTheSameMessage)
+{
+    ModemSimulator modem;
+    modem.setSendAnswerOf(1, {"+CMS ERROR: 42"});
+    Client a;
+    useModem(a, modem);
+    const QString text = QString(300, QChar(0xE9)) + QStringLiteral(" {fim}"); // 7-bit septets: three parts
+    a.object->call("Send", {Variant("+351912345678"), Variant(text), Variant::fromDateTime(QDateTime::currentDateTime().addSecs(-60))});
+    ASSERT_TRUE(a.heard("SMSSent +351912345678 " + text + " 0"));
+    const QList<ModemSimulator::Message> taken = modem.messages();
+    ASSERT_EQ(taken.size(), 4); // the refused part counts as taken
+    QList<int> sequences;
+    QString joined;
+    for (qsizetype i = 0; i < taken.size(); ++i) {
+        const SubmitPdu p = SubmitPdu::decode(taken[i].body);
+        EXPECT_EQ(p.error, QString());
+        EXPECT_EQ(p.count, 3);
+        EXPECT_EQ(p.reference, SubmitPdu::decode(taken[0].body).reference);
+        sequences.append(p.sequence);
+        if (i != 1)
+            joined += p.text;
+    }
+    EXPECT_EQ(sequences, QList<int>({1, 2, 2, 3}));
+    EXPECT_EQ(joined, text);
+}
+
 // The engine stopped and the last client gone while the network has not answered: the
 // service ends at once, and the message it could not confirm waits for the next start.
 TEST_F(Tessaly10Test, TheLastClientLeavingDuringASendEndsTheServiceAndKeepsTheMessage)

@@ -14,11 +14,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkInterface>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -92,6 +95,12 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // An address of this machine other than loopback, for a client "from the network".
 QHostAddress networkAddress()
 {
@@ -107,12 +116,15 @@ struct ServerTest : ::testing::Test {
         ASSERT_TRUE(dir.isValid());
         server.setManager(manager);
     }
-    quint16 startServer()
+    static quint16 freePort()
     {
         QTcpServer probe;
         probe.listen(QHostAddress::Any, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
+        return probe.serverPort();
+    }
+    quint16 startServer()
+    {
+        const quint16 port = freePort();
         EXPECT_TRUE(server.start(QString::number(port)));
         return port;
     }
@@ -145,6 +157,8 @@ TEST_F(ServerTest, QueuesEachMessageLineAndAnswersIt)
         { messageLine("a", R"(,"phone":-912345678)"), "phone and text are required" },
         { messageLine("a", R"(,"phone":9123456.5)"), "phone and text are required" },
         { messageLine("a", R"(,"deliveryDate":"soon")"), "deliveryDate is not an ISO 8601 date and time" },
+        { messageLine(R"(half a pair \ud800 alone)"), "the text is not valid Unicode" },
+        { messageLine(R"(\ud83d\ude00)", R"(,"origin":"POS \udc00")"), "the origin is not valid Unicode" },
         { R"({"phone":"912345678","text":"no guard"})" "\n", "guardCode is missing or not the accepted one" },
         { R"({"phone":"912345678","text":"a","guardCode":"Wrongg"})" "\n", "guardCode is missing or not the accepted one" },
         // Dialable, but longer as typed than the queue file keeps.
@@ -308,17 +322,31 @@ TEST_F(ServerTest, IdleConnectionsTimeOutAndDoNotStarveLoopback)
     Client last(port);
     EXPECT_TRUE(last.askJson(messageLine("in the kept slot")).value("ok").toBool());
     Client over(port);
-    EXPECT_EQ(over.askJson(messageLine("over")).value("error").toString(), QStringLiteral("too many connections"));
+    EXPECT_TRUE(over.askJson(messageLine("over")).value("ok").toBool()) << "in the place of the oldest silent one";
+    EXPECT_TRUE(idle.front()->dropped());
 
     for (const auto& client : idle)
-        EXPECT_TRUE(client->dropped()) << "idle past the time-out";
+        EXPECT_TRUE(client->dropped()) << "silent past the time-out";
     Client later(port);
     EXPECT_TRUE(later.askJson(messageLine("room again")).value("ok").toBool());
+}
+
+TEST_F(ServerTest, WhenEverySlotHoldsAClientThatWasAnsweredANewcomerIsRefused)
+{
+    const quint16 port = startServer();
+    std::vector<std::unique_ptr<Client>> served;
+    for (int i = 0; i < CommTcpServer::maxClients; ++i) {
+        served.push_back(std::make_unique<Client>(port));
+        ASSERT_TRUE(served.back()->askJson(messageLine("here")).value("ok").toBool()) << i;
+    }
+    Client over(port);
+    EXPECT_EQ(over.askJson(messageLine("over")).value("error").toString(), QStringLiteral("too many connections"));
 }
 
 TEST_F(ServerTest, OnlyWholeLinesKeepAConnectionOpen)
 {
     server.idleTimeoutMs = 500;
+    server.firstLineTimeoutMs = 500;
     const QHostAddress network = networkAddress();
     const QHostAddress loopback(QHostAddress::LocalHost);
     server.setListenAddress(network.isNull() ? loopback : QHostAddress::AnyIPv4);
@@ -428,6 +456,237 @@ TEST_F(ServerTest, OnePeerAddressHoldsAFewConnectionsOnly)
     EXPECT_TRUE(local.askJson(messageLine("loopback still")).value("ok").toBool());
 }
 
+namespace {
+// Writes all of bytes to a raw connection while the server runs in this thread.
+bool writeAll(int fd, QByteArray bytes)
+{
+    return eventually([&] {
+        const ssize_t n = ::send(fd, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL);
+        if (n > 0)
+            bytes.remove(0, n);
+        return bytes.isEmpty();
+    });
+}
+
+// What the server sends until it closes the connection; nothing more after ms.
+QByteArray readToEnd(int fd, int ms = 5000)
+{
+    QByteArray got;
+    eventually(
+        [&] {
+            char buffer[4096];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0)
+                got.append(buffer, n);
+            return n == 0 || (n < 0 && errno != EAGAIN);
+        },
+        ms);
+    return got;
+}
+
+bool closedByServer(int fd, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    readToEnd(fd, ms);
+    return clock.elapsed() < ms;
+}
+
+// A server that asks every client for the secret, as it does those from the network.
+class SecretAskingServer : public CommTcpServer {
+protected:
+    bool trusted(const QHostAddress&) const override { return false; }
+};
+
+// Collects what the library logs while it lives.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        lines().clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            lines().append(text);
+        });
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    static QStringList& lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    QtMessageHandler m_previous;
+};
+}
+
+// A client that writes its lines and shuts down its sending side, as `nc -q` does, reads
+// an answer to each whole line; a line left unfinished is no message.
+TEST_F(ServerTest, AClientThatShutsDownItsSendingSideIsAnsweredEveryWholeLine)
+{
+    const quint16 port = startServer();
+    const struct {
+        QByteArray sent;
+        int answers;
+    } cases[] = {
+        { messageLine("one"), 1 },
+        { messageLine("one") + messageLine("two") + "not json\n", 3 },
+        { messageLine("one") + R"({"phone":"912345678","text":"unfinished")", 1 },
+    };
+    int queued = 0;
+    for (const auto& c : cases) {
+        const int fd = rawConnection(port);
+        ASSERT_TRUE(writeAll(fd, c.sent));
+        ::shutdown(fd, SHUT_WR);
+        const QList<QByteArray> answers = readToEnd(fd).split('\n');
+        ::close(fd);
+        ASSERT_EQ(answers.size(), c.answers + 1) << c.sent.constData();
+        EXPECT_TRUE(answers.back().isEmpty());
+        for (int i = 0; i < c.answers; ++i) {
+            const QJsonObject answer = QJsonDocument::fromJson(answers[i]).object();
+            if (answer.value("ok").toBool())
+                ++queued;
+            else
+                EXPECT_EQ(answer.value("error").toString(), QStringLiteral("not a JSON object"));
+        }
+    }
+    EXPECT_EQ(queued, 4);
+    EXPECT_EQ(manager->getQueueCount({}), 4);
+}
+
+// Lines that arrive together share a commit, each still answered by its own fate, in order.
+TEST_F(ServerTest, LinesSentTogetherAreAnsweredInOrderEachByItsOwnFate)
+{
+    const quint16 port = startServer();
+    QByteArray lines;
+    for (int i = 0; i < 200; ++i)
+        lines += i % 50 == 7 ? messageLine("bad", R"(,"phone":"912 ABC")") : messageLine(QByteArray::number(i));
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(std::make_unique<Client>(port));
+        clients.back()->socket.write(lines);
+    }
+    QSet<QString> keys;
+    for (auto& client : clients) {
+        for (int i = 0; i < 200; ++i) {
+            // A commit may take seconds on a loaded machine.
+            ASSERT_TRUE(eventually([&] { return client->socket.canReadLine(); }, 10000)) << i;
+            const QJsonObject answer = QJsonDocument::fromJson(client->socket.readLine()).object();
+            EXPECT_EQ(answer.value("ok").toBool(), i % 50 != 7) << i;
+            if (answer.value("ok").toBool())
+                keys.insert(answer.value("key").toString());
+        }
+    }
+    EXPECT_EQ(keys.size(), 3 * 196);
+    CommSMSManager reread(dir.filePath("queue.dat"));
+    EXPECT_EQ(reread.getQueueCount({}), 3 * 196) << "each answered ok is in the file";
+}
+
+TEST_F(ServerTest, WrongSecretsRefuseTheAddressForAWhileAndAreLoggedOnce)
+{
+    SecretAskingServer asking;
+    asking.setManager(manager);
+    asking.setSecret(QStringLiteral("right-secret"));
+    asking.secretLockoutMs = 1500;
+    const quint16 port = freePort();
+    ASSERT_TRUE(asking.start(QString::number(port)));
+    const LogCapture log;
+    auto tryWith = [&](const QByteArray& secret) {
+        Client client(port);
+        return client.askJson(R"({"secret":")" + secret + "\"}\n").value("error").toString();
+    };
+    for (const QByteArray guess : { "guess-one", "guess-two", "guess-three" })
+        EXPECT_EQ(tryWith(guess), QStringLiteral("not authenticated: present the secret first"));
+    for (const QByteArray secret : { "guess-four", "right-secret" })
+        EXPECT_EQ(tryWith(secret), QStringLiteral("too many wrong secrets: try again later")) << secret.constData();
+    const QStringList said = log.lines().filter(QStringLiteral("wrong secrets"));
+    ASSERT_EQ(said.size(), 1) << qPrintable(log.lines().join('\n'));
+    EXPECT_TRUE(said.front().contains(QStringLiteral("127.0.0.1")));
+    for (const char* secret : { "guess", "right-secret" })
+        EXPECT_FALSE(log.lines().join('\n').contains(QLatin1String(secret)));
+
+    waitMs(asking.secretLockoutMs + 100);
+    EXPECT_EQ(tryWith("right-secret"), QString()) << "the right secret is taken again";
+}
+
+TEST_F(ServerTest, AConnectionThatCompletesNoLineSoonIsCutWhileAnsweredOnesStay)
+{
+    server.firstLineTimeoutMs = 700;
+    const quint16 port = startServer();
+    const int silent = rawConnection(port);
+    const int trickling = rawConnection(port);
+    Client talking(port);
+    ASSERT_TRUE(talking.askJson(messageLine("hello")).value("ok").toBool());
+    ASSERT_TRUE(writeAll(trickling, "{\"phone\":"));
+    EXPECT_TRUE(closedByServer(silent, 2000));
+    EXPECT_TRUE(closedByServer(trickling, 2000));
+    EXPECT_EQ(talking.socket.state(), QAbstractSocket::ConnectedState) << "the idle time is longer";
+    ::close(silent);
+    ::close(trickling);
+}
+
+// One local process opens every slot and holds them with connections that say nothing,
+// opening another whenever one is cut; a client that sends its line is still served.
+TEST_F(ServerTest, AProcessHoldingEverySlotSilentlyDoesNotKeepOutAClientThatSendsItsLine)
+{
+    const quint16 port = startServer();
+    std::vector<int> held;
+    for (int i = 0; i < CommTcpServer::maxClients; ++i)
+        held.push_back(rawConnection(port));
+    waitMs(100);
+    const auto renew = [&] {
+        for (int& fd : held) {
+            char byte;
+            if (::recv(fd, &byte, 1, MSG_DONTWAIT) == 0) {
+                ::close(fd);
+                fd = rawConnection(port);
+            }
+        }
+    };
+    QElapsedTimer clock;
+    clock.start();
+    Client newcomer(port);
+    newcomer.socket.write(messageLine("let me in"));
+    const bool answered = eventually([&] {
+        renew();
+        return newcomer.socket.canReadLine();
+    });
+    EXPECT_TRUE(answered) << "no answer within " << clock.elapsed() << " ms";
+    EXPECT_TRUE(QJsonDocument::fromJson(newcomer.socket.readLine()).object().value("ok").toBool());
+    for (const int fd : held)
+        ::close(fd);
+}
+
+// Answers that the client leaves unread pile up in the kernel's buffers, not only in the
+// server's: counted there too, the client is no longer read and then cut.
+TEST_F(ServerTest, AClientThatNeverReadsIsCutBeforeItQueuesMuch)
+{
+    server.unreadTimeoutMs = 1000;
+    const quint16 port = startServer();
+    const int fd = rawConnection(port);
+    int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    QByteArray lines;
+    for (int i = 0; i < 100; ++i)
+        lines += messageLine("never read");
+    QElapsedTimer clock;
+    clock.start();
+    bool cut = false;
+    // Well beyond what it takes, for a loaded machine whose commits are slow.
+    while (!cut && clock.elapsed() < 30000) {
+        const ssize_t n = ::send(fd, lines.constData(), static_cast<size_t>(lines.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        cut = n < 0 && errno != EAGAIN;
+        waitMs(n < 0 ? 20 : 1);
+    }
+    EXPECT_TRUE(cut) << "still connected after " << clock.elapsed() << " ms";
+    const int queued = manager->getQueueCount({});
+    // What 64 KiB of answers and a small receive buffer hold: some 2,600 answers.
+    EXPECT_LT(queued, 4000);
+    ::close(fd);
+    Client other(port);
+    EXPECT_TRUE(other.askJson(messageLine("still served")).value("ok").toBool());
+}
+
 TEST(CommFileServer, QueuesMessageFilesAndSetsBadOnesAside)
 {
     QTemporaryDir dir;
@@ -444,6 +703,8 @@ TEST(CommFileServer, QueuesMessageFilesAndSetsBadOnesAside)
     writeFile(in("c.tmp"), messageLine("not yet"));
     writeFile(in("u.json"), R"({"phone":"912345678","text":"no guard"})");
     writeFile(in("p.json"), messageLine("undialable", R"(,"phone":"912 ABC")"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(in("q.json")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(in("gone"), in("l.json")));
     ASSERT_TRUE(server.start(intake));
     EXPECT_EQ(server.where(), QDir(intake).absolutePath());
     EXPECT_EQ(manager->getQueueCount({}), 0);
@@ -457,6 +718,11 @@ TEST(CommFileServer, QueuesMessageFilesAndSetsBadOnesAside)
     QFile note(in("p.json.bad.txt"));
     ASSERT_TRUE(note.open(QIODevice::ReadOnly));
     EXPECT_EQ(note.readAll(), "the phone number is not a number the device can dial\n");
+    struct stat st {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(in("q.json.bad")).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_EQ(fileContent(in("q.json.bad.txt")), "not a plain file\n");
+    EXPECT_TRUE(QFileInfo(in("l.json.bad")).isSymLink());
+    EXPECT_EQ(fileContent(in("l.json.bad.txt")), "a link, not a file\n");
     EXPECT_TRUE(QFile::exists(in("c.tmp")));
 
     // A file dropped while it runs arrives through the folder watch.
@@ -547,6 +813,8 @@ TEST(CommFileServer, AFileThatCannotBeRemovedIsTakenOnceEvenAfterItsMessageWent)
     manager->setDevice(device);
     const QString intake = dir.filePath("in");
     QDir().mkpath(intake);
+    // Nothing can be written in the folder either, as when it lost its write right.
+    QDir().mkpath(intake + "/" + CommFileServer::stuckListName);
     writeFile(intake + "/m.json", messageLine("once"));
     StuckFileServer server;
     ASSERT_TRUE(server.start(intake));
@@ -559,8 +827,9 @@ TEST(CommFileServer, AFileThatCannotBeRemovedIsTakenOnceEvenAfterItsMessageWent)
     EXPECT_EQ(manager->getQueueCount({}), 0) << "the file left behind is not a new message";
     EXPECT_TRUE(QFile::exists(intake + "/m.json"));
 
-    // Nor after a restart.
+    // Nor after a restart of the program.
     server.stop();
+    manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
     StuckFileServer restarted;
     ASSERT_TRUE(restarted.start(intake));
     restarted.setManager(manager);
@@ -569,10 +838,81 @@ TEST(CommFileServer, AFileThatCannotBeRemovedIsTakenOnceEvenAfterItsMessageWent)
     // Once the file is gone, so is its entry: the same text under that name is a new message.
     QFile::remove(intake + "/m.json");
     restarted.scan();
-    EXPECT_FALSE(QFile::exists(intake + "/" + CommFileServer::stuckListName));
+    EXPECT_FALSE(QFile::exists(dir.filePath("queue.dat") + CommFileServer::stuckListSuffix));
     writeFile(intake + "/m.json", messageLine("once"));
     restarted.scan();
     EXPECT_EQ(manager->getQueueCount({}), 1);
+}
+
+// An earlier release listed such files in the folder itself.
+TEST(CommFileServer, AFileListedAsTakenInTheFolderIsNotQueuedAgain)
+{
+    QTemporaryDir dir;
+    auto manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+    const QByteArray bytes = messageLine("once");
+    writeFile(dir.filePath("m.json"), bytes);
+    writeFile(dir.filePath(CommFileServer::stuckListName),
+              R"(["m.json:)" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + R"("])");
+    StuckFileServer server;
+    ASSERT_TRUE(server.start(dir.path()));
+    server.setManager(manager);
+    EXPECT_EQ(manager->getQueueCount({}), 0);
+}
+
+// Thousands of files dropped at once are taken in batches: a TCP client is answered
+// between them, not once the folder is empty.
+TEST(CommFileServer, AFolderFullOfFilesLeavesTcpClientsAnsweredSoon)
+{
+    QTemporaryDir dir;
+    auto manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+    const QString intake = dir.filePath("in");
+    QDir().mkpath(intake);
+    constexpr int files = 3000;
+    for (int i = 0; i < files; ++i)
+        writeFile(intake + QStringLiteral("/%1.json").arg(i), messageLine("from the folder"));
+    CommTcpServer tcp;
+    tcp.setManager(manager);
+    const quint16 port = ServerTest::freePort();
+    ASSERT_TRUE(tcp.start(QString::number(port)));
+    CommFileServer folder;
+    folder.setManager(manager);
+
+    std::promise<void> go;
+    std::atomic<qint64> tookMs { -1 };
+    qsizetype waiting = 0; // files still in the folder when the answer came
+    QByteArray answer;
+    std::thread client([&, started = go.get_future()] {
+        started.wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        timeval wait { 20, 0 };
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        sockaddr_in to {};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray line = messageLine("over TCP");
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0
+            && ::send(fd, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL) == line.size()) {
+            char buffer[256];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n > 0)
+                answer = QByteArray(buffer, n);
+        }
+        waiting = QDir(intake).entryList({ QStringLiteral("*.json") }, QDir::Files).size();
+        tookMs = clock.elapsed();
+        ::close(fd);
+    });
+    go.set_value();
+    ASSERT_TRUE(folder.start(intake));
+    EXPECT_TRUE(eventually([&] { return tookMs >= 0; }, 30000));
+    client.join();
+    EXPECT_TRUE(QJsonDocument::fromJson(answer).object().value("ok").toBool()) << answer.constData();
+    // Answered between batches, not once the folder is empty, however slow the machine's commits.
+    EXPECT_GT(waiting, files / 2) << "answered after " << tookMs << " ms";
+    EXPECT_TRUE(eventually([&] { return manager->getQueueCount({}) == files + 1; }, 30000));
 }
 
 namespace {
@@ -590,12 +930,6 @@ protected:
         return CommFileServer::removeFile(path);
     }
 };
-
-QByteArray fileContent(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 }
 
 TEST(CommFileServer, AFileSwappedForALinkOrAPipeWhileTheFolderIsReadIsSetAsideUnread)
@@ -613,7 +947,9 @@ TEST(CommFileServer, AFileSwappedForALinkOrAPipeWhileTheFolderIsReadIsSetAsideUn
         // A message file of the user's own, outside the folder, that a link would make the server send.
         const QString elsewhere = dir.filePath("elsewhere.json");
         writeFile(elsewhere, messageLine("not from the folder"));
-        writeFile(intake + "/a.json", messageLine("first"));
+        // A batch before it: the swap comes as the first is taken.
+        for (int i = 0; i < CommFileServer::batchSize; ++i)
+            writeFile(intake + QStringLiteral("/a%1.json").arg(i, 3, 10, QLatin1Char('0')), messageLine("first"));
         const QString next = intake + "/b.json";
         writeFile(next, messageLine("second"));
 
@@ -638,12 +974,14 @@ TEST(CommFileServer, AFileSwappedForALinkOrAPipeWhileTheFolderIsReadIsSetAsideUn
         clock.start();
         ASSERT_TRUE(server.start(intake));
         server.setManager(manager);
+        const bool setAside = eventually([&] { return QFileInfo::exists(next + ".bad.txt"); }, 5000);
         const qint64 took = clock.elapsed();
         scanned.set_value();
         writer.join();
 
+        EXPECT_TRUE(setAside);
         EXPECT_LT(took, 2500) << "waited on the pipe";
-        EXPECT_EQ(manager->getQueueCount({}), 1);
+        EXPECT_EQ(manager->getQueueCount({}), CommFileServer::batchSize);
         EXPECT_FALSE(manager->getQueue(0).contains(QStringLiteral("not from the folder")));
         EXPECT_TRUE(QFileInfo::exists(next + ".bad") || QFileInfo(next + ".bad").isSymLink());
         EXPECT_EQ(fileContent(next + ".bad.txt"), QByteArray(c.reason));

@@ -144,7 +144,7 @@ TEST_F(GsmModemTest, RefusesWhatCannotGoToOneNumber)
         {"+123456789012345678901", "x", GsmError::NumberTooLong},
         {"123", QString(), GsmError::InvalidCharacters}, // an empty text is no message
         {"123", QString(septets + 1, QLatin1Char('a')), GsmError::TextTooLong},
-        {"123", QString(units + 1, QChar(0xE9)), GsmError::TextTooLong},
+        {"123", QString(units + 1, QChar(0xE1)), GsmError::TextTooLong}, // outside the 7-bit alphabet
         {"123", QLatin1Char('{') + QString(septets - 1, QLatin1Char('a')), GsmError::TextTooLong}, // one septet over
         {"123", QString(septets / 2 + 1, QLatin1Char('~')), GsmError::TextTooLong},
         {"123", QString(units + 1, QLatin1Char('`')), GsmError::TextTooLong}, // no septet: UCS-2
@@ -159,7 +159,7 @@ TEST_F(GsmModemTest, RefusesWhatCannotGoToOneNumber)
     EXPECT_EQ(m->sendText("123", QString(80, QLatin1Char('|'))), GsmError::Succeed);
     EXPECT_EQ(sent("AT+CMGS=\"123\""), 2); // each one message in text mode
     EXPECT_EQ(m->sendText("123", QString(septets, QLatin1Char('a'))), GsmError::Succeed);
-    EXPECT_EQ(m->sendText("123", QString(units, QChar(0xE9))), GsmError::Succeed);
+    EXPECT_EQ(m->sendText("123", QString(units, QChar(0xE1))), GsmError::Succeed);
     EXPECT_EQ(sim.messages().size(), 2 + 2 * ConcatenatedSms::maxParts);
 }
 
@@ -191,7 +191,6 @@ TEST_F(GsmModemTest, ALongTextGoesAsPartsOfOneConcatenatedMessage)
 {
     auto m = modem();
     ASSERT_EQ(m->connect(), GsmError::Succeed);
-    const QString euro(QChar(0x20AC));
     const QString emoji = QString::fromUcs4(U"\U0001F600");
     const struct {
         QString text;
@@ -205,7 +204,7 @@ TEST_F(GsmModemTest, ALongTextGoesAsPartsOfOneConcatenatedMessage)
         {QString(152, QLatin1Char('a')) + QLatin1Char('{') + QString(10, QLatin1Char('b')), {152, 11}, 0x00}, // '{' takes septets 153 and 154
         {QString(80, QLatin1Char('|')), {80}, 0x00},
         {QString(81, QLatin1Char('~')), {76, 5}, 0x00},
-        {QString(70, QLatin1Char('a')) + euro, {67, 4}, 0x08}, // outside what text mode sends as septets
+        {QString(70, QLatin1Char('a')) + QChar(0xE1), {67, 4}, 0x08}, // outside the 7-bit alphabet
         {ucs2Text(70), {70}, 0x08},
         {ucs2Text(71), {67, 4}, 0x08},
         {ucs2Text(134), {67, 67}, 0x08},
@@ -253,6 +252,94 @@ TEST_F(GsmModemTest, ALongTextGoesAsPartsOfOneConcatenatedMessage)
     }
     EXPECT_EQ(QSet<int>(references.begin(), references.end()).size(), references.size()) << "each message its own reference";
     EXPECT_EQ(m->lastError(), 0);
+}
+
+// Accents of the 7-bit default alphabet and the characters of its extension table go in its
+// septets, not as UCS-2: a text of up to 160 septets as one message without a header.
+TEST_F(GsmModemTest, TextsOfTheSevenBitAlphabetBeyondAsciiGoInItsSeptets)
+{
+    auto m = modem();
+    ASSERT_EQ(m->connect(), GsmError::Succeed);
+    const QString euro(QChar(0x20AC));
+    const struct {
+        QString text;
+        QList<int> parts; // the characters of each part
+    } cases[] = {
+        {cycled(QStringLiteral("Fatura 5€ [promo] {ok}! "), 300), {128, 126, 46}}, // 362 septets
+        {cycled(QStringLiteral("Café à noite, señor Müller. "), 300), {153, 147}},
+        {QString(152, QLatin1Char('a')) + euro + QString(10, QLatin1Char('b')), {152, 11}}, // the escape stays with its own
+        {QString(161, QChar(0xE9)), {153, 8}},
+        {QString(160, QChar(0xE9)), {160}},
+        {QString(70, QLatin1Char('a')) + euro, {71}},
+        {QString(100, QLatin1Char('x')) + QStringLiteral("\n\f|ΔΩ¿"), {106}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        const qsizetype before = sim.messages().size();
+        ASSERT_EQ(m->sendText("+351 912-345-678", c.text), GsmError::Succeed);
+        const QList<ModemSimulator::Message> taken = messagesFrom(sim, before);
+        ASSERT_EQ(taken.size(), c.parts.size());
+        QString joined;
+        QSet<int> references;
+        for (qsizetype i = 0; i < taken.size(); ++i) {
+            const SubmitPdu p = SubmitPdu::decode(taken[i].body);
+            EXPECT_EQ(p.error, QString());
+            EXPECT_EQ(p.coding, 0x00);
+            EXPECT_EQ(p.address, "351912345678");
+            EXPECT_EQ(p.validity, 167);
+            EXPECT_LE(p.userDataLength, 160);
+            EXPECT_EQ(p.hasHeader(), c.parts.size() > 1);
+            if (p.hasHeader()) {
+                EXPECT_EQ(p.count, c.parts.size());
+                EXPECT_EQ(p.sequence, i + 1);
+                references.insert(p.reference);
+            }
+            EXPECT_EQ(p.text.size(), c.parts[i]);
+            joined += p.text;
+        }
+        EXPECT_EQ(joined, c.text);
+        EXPECT_LE(references.size(), 1);
+        EXPECT_EQ(sim.commands().last(), "AT+CMGF=1");
+    }
+    // Up to 70 units a text outside plain ASCII keeps going as one UCS-2 message in text mode.
+    ASSERT_EQ(m->sendText("123", QStringLiteral("Café à noite")), GsmError::Succeed);
+    EXPECT_EQ(sim.messages().last().pduLength, -1);
+    EXPECT_EQ(sim.messages().last().body, "00430061006600E9002000E00020006E006F006900740065");
+}
+
+// A part the network refused: the next send of that text to that number sends only the parts
+// not acknowledged, under the same reference, also from a modem made anew; once the whole
+// text went, sending it again is a new message.
+TEST_F(GsmModemTest, ARetryAfterAFailedPartSendsOnlyTheRestUnderTheSameReference)
+{
+    const QString text = ucs2Text(150); // three parts
+    sim.setSendAnswerOf(1, {"+CMS ERROR: 42"});
+    {
+        auto first = modem();
+        ASSERT_EQ(first->connect(), GsmError::Succeed);
+        ASSERT_EQ(first->sendText("912345678", text), GsmError::NetworkRp);
+        EXPECT_EQ(first->sendText("912345678", ucs2Text(100)), GsmError::Succeed); // another text between
+    }
+    auto m = modem();
+    ASSERT_EQ(m->connect(), GsmError::Succeed);
+    const qsizetype before = sim.messages().size();
+    ASSERT_EQ(m->sendText("912 345 678", text), GsmError::Succeed);
+    const QList<ModemSimulator::Message> all = sim.messages();
+    ASSERT_EQ(all.size(), before + 2);
+    const SubmitPdu part1 = SubmitPdu::decode(all[0].body);
+    const SubmitPdu part2 = SubmitPdu::decode(all[before].body);
+    const SubmitPdu part3 = SubmitPdu::decode(all[before + 1].body);
+    EXPECT_EQ(part2.sequence, 2);
+    EXPECT_EQ(part3.sequence, 3);
+    EXPECT_EQ(part2.reference, part1.reference);
+    EXPECT_EQ(part3.reference, part1.reference);
+    EXPECT_EQ(part1.text + part2.text + part3.text, text);
+
+    ASSERT_EQ(m->sendText("912345678", text), GsmError::Succeed);
+    ASSERT_EQ(sim.messages().size(), before + 5);
+    const SubmitPdu again = SubmitPdu::decode(sim.messages()[before + 2].body);
+    EXPECT_EQ(again.sequence, 1);
+    EXPECT_NE(again.reference, part1.reference);
 }
 
 TEST_F(GsmModemTest, TheDestinationOfAPartIsTheCleanedNumber)

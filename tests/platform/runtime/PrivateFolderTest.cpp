@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,40 @@ TEST(PrivateFolderTest, FailsWhenAPartIsAFile)
     file.close();
     EXPECT_FALSE(PrivateFolder::makePath(base.filePath("Verno/logs")));
     EXPECT_FALSE(PrivateFolder::makePath({}));
+}
+
+// A file is made 0600 before anything is written to it, and one that others could read is
+// restricted; a link is never followed to its target.
+TEST(PrivateFolderTest, PrivateFilesAreMadeAndRestrictedForTheOwnerOnly)
+{
+    QTemporaryDir base;
+    const QString made = base.filePath("made");
+    EXPECT_TRUE(PrivateFolder::makePrivateFile(made));
+    EXPECT_EQ(modeOf(made), 0600);
+    EXPECT_EQ(QFileInfo(made).size(), 0);
+
+    const QString open = base.filePath("open");
+    QFile file(open);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kept");
+    file.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0644), 0);
+    EXPECT_TRUE(PrivateFolder::makePrivateFile(open));
+    EXPECT_EQ(modeOf(open), 0600);
+    EXPECT_EQ(QFileInfo(open).size(), 4) << "the content stays";
+
+    const QString target = base.filePath("target");
+    ASSERT_TRUE(QFile(open).copy(target));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    const QString link = base.filePath("link");
+    ASSERT_TRUE(QFile::link(target, link));
+    PrivateFolder::makePrivateFile(link);
+    PrivateFolder::restrictFile(link);
+    EXPECT_EQ(modeOf(target), 0644);
+
+    PrivateFolder::restrictFile(base.filePath("missing"));
+    EXPECT_FALSE(QFile::exists(base.filePath("missing")));
+    EXPECT_FALSE(PrivateFolder::makePrivateFile(base.filePath("no/such/folder/file")));
 }
 
 } // namespace

@@ -281,6 +281,92 @@ TEST_F(ScriptTest, AnObjectOutlivesAResetByItsOwnMember)
     EXPECT_VARIANT(eval(QStringLiteral("again")), Variant()); // forgotten
 }
 
+// Objects of two classes with one member name at different positions, and a class that
+// learns a member after it was added: what an evaluation found last never answers for
+// another object, or for a name that now resolves elsewhere.
+class Shaped : public Dispatch {
+public:
+    Shaped(int padding, Variant value)
+    {
+        for (int i = 0; i < padding; ++i)
+            defineProperty(QStringLiteral("pad%1").arg(i), [] { return Variant(); });
+        defineProperty(QStringLiteral("v"), [value] { return value; });
+    }
+    void learn(const QString& name, Variant value)
+    {
+        defineMethod(name, {Param(QStringLiteral("x"), VarType::Variant, true)}, [value](VariantList&) { return value; });
+    }
+};
+
+class Alternating : public Dispatch {
+public:
+    Alternating()
+    {
+        defineMethod(QStringLiteral("next"), {}, [this](VariantList&) {
+            return Variant(std::static_pointer_cast<Dispatch>(m_shapes[m_turn++ % 3]));
+        });
+    }
+
+private:
+    std::shared_ptr<Shaped> m_shapes[3] = {std::make_shared<Shaped>(0, Variant("first")),
+                                           std::make_shared<Shaped>(3, Variant("second")),
+                                           std::make_shared<Shaped>(1, Variant(qint16(3)))};
+    int m_turn = 0;
+};
+
+TEST_F(ScriptTest, AMemberIsFoundAnewOnEachObject)
+{
+    engine.addObject(QStringLiteral("o"), std::make_shared<Alternating>(), false);
+    const QString text = QStringLiteral("o.next.v");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_VARIANT(eval(text), Variant("first"));
+        EXPECT_VARIANT(eval(text), Variant("second"));
+        EXPECT_VARIANT(eval(text), Variant(qint16(3)));
+    }
+}
+
+TEST_F(ScriptTest, ANameResolvesAnewWhenTheObjectsChange)
+{
+    const auto early = std::make_shared<Shaped>(2, Variant("early"));
+    const auto late = std::make_shared<Shaped>(0, Variant("late"));
+    engine.addObject(QStringLiteral("a"), early, true);
+    const QString v = QStringLiteral("v"), len = QStringLiteral("Len(\"abc\")"), w = QStringLiteral("w");
+    EXPECT_VARIANT(eval(v), Variant("early"));
+    EXPECT_VARIANT(eval(len), i32(3));
+    EXPECT_VARIANT(eval(w), Variant());
+
+    // A global that learns a member shadows the built-in and the undeclared name.
+    early->learn(QStringLiteral("Len"), Variant("mine"));
+    early->learn(QStringLiteral("w"), Variant("learnt"));
+    EXPECT_VARIANT(eval(len), Variant("mine"));
+    EXPECT_VARIANT(eval(w), Variant("learnt"));
+
+    // An object added by the name wins over a global member; after a reset, another global answers.
+    engine.addObject(QStringLiteral("v"), late, false);
+    EXPECT_VARIANT(eval(QStringLiteral("TypeName(v)")), Variant("Object"));
+    EXPECT_TRUE(eval(v).isObject());
+    engine.reset();
+    engine.addObject(QStringLiteral("b"), late, true);
+    EXPECT_VARIANT(eval(v), Variant("late"));
+    EXPECT_VARIANT(eval(len), i32(3));
+}
+
+// The cache knows a text again by its characters: a text changed in place, or raw
+// characters rewritten, are evaluated as they read now.
+TEST_F(ScriptTest, AChangedTextIsNotTakenForTheOneItWas)
+{
+    QString text = QStringLiteral("1 + 1");
+    text.detach();
+    EXPECT_VARIANT(eval(text), i16(2));
+    text[4] = QLatin1Char('5');
+    EXPECT_VARIANT(eval(text), i16(6));
+
+    QChar buffer[] = {QLatin1Char('2'), QLatin1Char('*'), QLatin1Char('3')};
+    EXPECT_VARIANT(eval(QString::fromRawData(buffer, 3)), i16(6));
+    buffer[2] = QLatin1Char('4');
+    EXPECT_VARIANT(eval(QString::fromRawData(buffer, 3)), i16(8));
+}
+
 TEST_F(ScriptTest, BlankTextIsEmpty)
 {
     EXPECT_VARIANT(eval(QStringLiteral("  \t")), Variant());

@@ -6,23 +6,18 @@
 
 namespace {
 
-// The septets of the default alphabet that stand for ASCII; the others (and the extension
-// table but for [\]^{|}~€) decode to U+FFFD, so a wrong septet shows.
+// The default alphabet, septet by septet; the escape (0x1B) decodes to U+FFFD, and so does
+// an extension septet outside the table, so a wrong septet shows.
 QChar defaultSeptet(int s)
 {
-    if (s == 0x00)
-        return QLatin1Char('@');
-    if (s == 0x02)
-        return QLatin1Char('$');
-    if (s == 0x11)
-        return QLatin1Char('_');
-    const bool foreign = s < 0x20 || s == 0x24 || s == 0x40 || (s >= 0x5B && s <= 0x60) || s >= 0x7B;
-    return foreign ? QChar(0xFFFD) : QChar(s);
+    static const QString table = QString::fromUtf8("@£$¥èéùìòÇ\nØø\rÅåΔ_ΦΓΛΩΠΨΣΘΞ\uFFFDÆæßÉ !\"#¤%&'()*+,-./0123456789:;<=>?"
+                                                   "¡ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÑÜ§¿abcdefghijklmnopqrstuvwxyzäöñüà");
+    return table.at(s);
 }
 
 QChar extensionSeptet(int s)
 {
-    static const QList<std::pair<int, QChar>> table{{0x14, '^'},  {0x28, '{'}, {0x29, '}'},
+    static const QList<std::pair<int, QChar>> table{{0x0A, '\f'}, {0x14, '^'},  {0x28, '{'}, {0x29, '}'},
                                                     {0x2F, '\\'}, {0x3C, '['}, {0x3D, '~'},
                                                     {0x3E, ']'},  {0x40, '|'}, {0x65, QChar(0x20AC)}};
     for (const auto& [septet, c] : table)

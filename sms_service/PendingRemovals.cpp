@@ -1,0 +1,58 @@
+#include "PendingRemovals.h"
+
+#include "LogCategories.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+PendingRemovals::PendingRemovals(const QString& path) : m_path(path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        bool ok = false;
+        const qint64 id = line.trimmed().toLongLong(&ok);
+        if (ok && id > 0)
+            m_ids.insert(id);
+    }
+}
+
+void PendingRemovals::add(qint64 id)
+{
+    m_ids.insert(id);
+    save();
+}
+
+void PendingRemovals::remove(const QSet<qint64>& ids)
+{
+    if (!m_ids.intersects(ids))
+        return;
+    m_ids.subtract(ids);
+    save();
+}
+
+void PendingRemovals::clear()
+{
+    m_ids.clear();
+    save();
+}
+
+void PendingRemovals::save() const
+{
+    if (m_ids.isEmpty()) {
+        if (QFile::exists(m_path) && !QFile::remove(m_path))
+            qCWarning(lcSmsService, "the sent messages' record %s cannot be removed", qPrintable(m_path));
+        return;
+    }
+    QSaveFile file(m_path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        for (const qint64 id : m_ids)
+            file.write(QByteArray::number(id) + '\n');
+        if (file.commit())
+            return;
+    }
+    qCWarning(lcSmsService, "the sent messages cannot be recorded in %s: a restart may send them again",
+              qPrintable(m_path));
+}

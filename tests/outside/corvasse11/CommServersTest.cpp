@@ -771,6 +771,40 @@ TEST(CommFileServer, ANoteOnARefusedFileIsNeverWrittenThroughALinkLeftUnderItsNa
     EXPECT_EQ(noteFile.readAll(), QByteArray("not a JSON object\n"));
 }
 
+// A refused file whose rename fails (here a folder holds the .bad name) is said once and
+// left alone; another file dropped under its name is read.
+TEST(CommFileServer, ARefusedFileThatCannotBeSetAsideIsReportedOnceAndNotReadAgain)
+{
+    QTemporaryDir dir;
+    auto manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+    const QString intake = dir.filePath("in");
+    QDir().mkpath(intake + QStringLiteral("/x.json.bad"));
+    writeFile(intake + QStringLiteral("/x.json.bad/held"), "");
+    writeFile(intake + QStringLiteral("/x.json"), "{broken");
+    const auto said = [] {
+        return LogCapture::lines().filter(QStringLiteral("x.json cannot be renamed")).size();
+    };
+
+    LogCapture log;
+    CommFileServer server;
+    server.setManager(manager);
+    ASSERT_TRUE(server.start(intake));
+    for (int scan = 0; scan < 3; ++scan)
+        server.scan();
+    EXPECT_EQ(said(), 1);
+    EXPECT_EQ(LogCapture::lines().size(), 1) << LogCapture::lines().join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(intake + QStringLiteral("/x.json")));
+    ASSERT_TRUE(QFile::remove(intake + QStringLiteral("/x.json.bad.txt")));
+    server.scan();
+    EXPECT_FALSE(QFile::exists(intake + QStringLiteral("/x.json.bad.txt"))) << "refused again";
+
+    QFile::remove(intake + QStringLiteral("/x.json"));
+    writeFile(intake + QStringLiteral("/x.json"), messageLine("fixed"));
+    server.scan();
+    EXPECT_EQ(manager->getQueueCount({}), 1);
+    EXPECT_FALSE(QFile::exists(intake + QStringLiteral("/x.json")));
+}
+
 TEST(CommFileServer, AFileLeftAfterItsCommitIsNotQueuedTwice)
 {
     QTemporaryDir dir;

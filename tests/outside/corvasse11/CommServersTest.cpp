@@ -158,11 +158,11 @@ TEST_F(ServerTest, QueuesEachMessageLineAndAnswersIt)
         { messageLine("a", R"(,"phone":9123456.5)"), "phone and text are required" },
         { messageLine("a", R"(,"deliveryDate":"soon")"), "deliveryDate is not an ISO 8601 date and time" },
         { messageLine(R"(half a pair \ud800 alone)"), "the text is not valid Unicode" },
+        { messageLine(R"(a\tb)"), "the text holds a control character the device cannot send" },
+        { messageLine(R"(bell \u0007)"), "the text holds a control character the device cannot send" },
         { messageLine(R"(\ud83d\ude00)", R"(,"origin":"POS \udc00")"), "the origin is not valid Unicode" },
         { R"({"phone":"912345678","text":"no guard"})" "\n", "guardCode is missing or not the accepted one" },
         { R"({"phone":"912345678","text":"a","guardCode":"Wrongg"})" "\n", "guardCode is missing or not the accepted one" },
-        // Dialable, but longer as typed than the queue file keeps.
-        { messageLine("a", R"(,"phone":"12 34 56 78 90 12 34 56 78")"), "the phone number is longer than 25 characters" },
     };
     for (const auto& [line, error] : bad) {
         const QJsonObject r = client.askJson(line);
@@ -208,6 +208,8 @@ TEST_F(ServerTest, APhoneTheDeviceCanNeverDialIsRefusedAtOnce)
         { "12345678901234567890", true }, // 20 digits
         { "+351 (91) 234-5678", true },
         { "91.234/5678", true },
+        { "12 34 56 78 90 12 34 56 78", true }, // longer as typed than the queue file's phone column
+        { "+351 (91) 234-5678 / 9 0", true },
     };
     int queued = 0;
     for (const auto& c : cases) {

@@ -1,12 +1,17 @@
 #include "PendingRemovals.h"
 
-#include "LogCategories.h"
+#include "QueueStore.h"
+#include "RaisedError.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-PendingRemovals::PendingRemovals(const QString& path) : m_path(path)
+PendingRemovals::PendingRemovals(const QString& path, QueueStore& store, bool newStore) : m_path(path)
 {
+    if (newStore) {
+        QFile::remove(path);
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -16,6 +21,12 @@ PendingRemovals::PendingRemovals(const QString& path) : m_path(path)
         if (ok && id > 0)
             m_ids.insert(id);
     }
+    QSet<qint64> gone;
+    for (const qint64 id : std::as_const(m_ids))
+        if (!store.contains(id))
+            gone.insert(id);
+    remove(gone);
+    storeIn(store);
 }
 
 void PendingRemovals::add(qint64 id)
@@ -38,11 +49,25 @@ void PendingRemovals::clear()
     save();
 }
 
+void PendingRemovals::storeIn(QueueStore& store)
+{
+    QSet<qint64> stored;
+    for (const qint64 id : std::as_const(m_ids)) {
+        try {
+            store.remove(id);
+        } catch (const RaisedError&) {
+            break; // logged when the removal first failed
+        }
+        stored.insert(id);
+    }
+    remove(stored);
+}
+
 void PendingRemovals::save() const
 {
     if (m_ids.isEmpty()) {
         if (QFile::exists(m_path) && !QFile::remove(m_path))
-            qCWarning(lcSmsService, "the sent messages' record %s cannot be removed", qPrintable(m_path));
+            qWarning("the sent messages' record %s cannot be removed", qPrintable(m_path));
         return;
     }
     QSaveFile file(m_path);
@@ -53,6 +78,5 @@ void PendingRemovals::save() const
         if (file.commit())
             return;
     }
-    qCWarning(lcSmsService, "the sent messages cannot be recorded in %s: a restart may send them again",
-              qPrintable(m_path));
+    qWarning("the sent messages cannot be recorded in %s: a restart may send them again", qPrintable(m_path));
 }

@@ -7,6 +7,7 @@
 #include "ScriptParser.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -185,39 +186,16 @@ Variant ScriptEngine::evalChain(const ScriptNode& n)
     return left;
 }
 
-namespace {
-
-// An argument list from the engine's spares, handed back emptied but with its room.
-class SpareArguments {
-public:
-    explicit SpareArguments(std::vector<VariantList>& spares) : m_spares(spares)
-    {
-        if (!spares.empty()) {
-            list = std::move(spares.back());
-            spares.pop_back();
-        }
-    }
-    ~SpareArguments()
-    {
-        list.clear();
-        if (m_spares.size() < 16)
-            m_spares.push_back(std::move(list));
-    }
-    SpareArguments(const SpareArguments&) = delete;
-    SpareArguments& operator=(const SpareArguments&) = delete;
-
-    VariantList list;
-
-private:
-    std::vector<VariantList>& m_spares;
-};
-
-} // namespace
-
 Variant ScriptEngine::call(const Dispatch::Member& member, const ScriptNode& n)
 {
-    SpareArguments arguments(m_spareArgumentLists);
-    VariantList& args = arguments.list;
+    if (m_callDepth == qsizetype(m_argumentLists.size()))
+        m_argumentLists.emplace_back();
+    VariantList& args = m_argumentLists[size_t(m_callDepth)];
+    ++m_callDepth;
+    const auto done = qScopeGuard([&] {
+        args.clear();
+        --m_callDepth;
+    });
     try {
         for (const auto& a : n.args)
             args.append(eval(*a));
@@ -298,10 +276,10 @@ Variant ScriptEngine::evalIndex(const ScriptNode& n)
 
 Variant ScriptEngine::evalMember(const ScriptNode& n)
 {
-    const Variant base = eval(*n.operand);
-    if (!base.isObject() || base.isNothing())
+    const Variant base = eval(*n.operand); // holds the object through its member's call
+    Dispatch* const object = base.object();
+    if (!object)
         throw ScriptErrors::runtime(VbError::ObjectRequired, n.name);
-    const std::shared_ptr<Dispatch> object = base.toObject();
     if (object->definitionStamp() != n.foundStamp) {
         const qsizetype index = object->findFoldedMemberIndex(n.key);
         if (index < 0)

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -56,7 +57,8 @@ private:
     // the whole text.
     QHash<const QChar*, std::shared_ptr<const ScriptNode>> m_cacheByCharacters;
     qsizetype m_cachedCharacters = 0;
-    std::vector<VariantList> m_spareArgumentLists; // kept with their room between calls
+    std::deque<VariantList> m_argumentLists; // one a depth of nested calls, kept with their room
+    qsizetype m_callDepth = 0;
     quint32 m_randomSeed = 0x50000; // Rnd's state before any seeding
 
     std::shared_ptr<const ScriptNode> compiled(const QString& text);

@@ -23,6 +23,10 @@ DataFieldsScriptObject::DataFieldsScriptObject(std::shared_ptr<clsDataFields> fi
         auto field = key.isString() ? m_fields->item(key.toString()) : m_fields->item(key.toLong());
         if (!field)
             throw RaisedError::vb(VbError::ObjectVariableNotSet, QStringLiteral("clsDataFields.item"));
-        return Variant(std::make_shared<DataFieldScriptObject>(std::move(field)));
+        // The object holds its field, so the field's place names no other while it is kept.
+        std::shared_ptr<Dispatch>& object = m_fieldObjects[field.get()];
+        if (!object)
+            object = std::make_shared<DataFieldScriptObject>(std::move(field));
+        return Variant(object);
     });
 }

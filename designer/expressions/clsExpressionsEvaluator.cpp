@@ -197,7 +197,11 @@ void clsExpressionsEvaluator::addScriptObjects(const std::shared_ptr<IExpression
     moScriptControl.addObject(QStringLiteral("oFunctions"), moFunctions, true);
     moFunctions->moDataFields = fields;
     moFunctions->moControlBeingEvaluated = voControl;
-    moScriptControl.addObject(QStringLiteral("oDf"), std::make_shared<DataFieldsScriptObject>(fields), false);
+    if (fields != moDataFieldsOfObject) {
+        moDataFieldsObject = std::make_shared<DataFieldsScriptObject>(fields);
+        moDataFieldsOfObject = fields;
+    }
+    moScriptControl.addObject(QStringLiteral("oDf"), moDataFieldsObject, false);
 }
 
 bool clsExpressionsEvaluator::evaluateAtDesignTime(const QString& vsExpression)

@@ -57,6 +57,30 @@ Variant onText(const Variant& v, F f)
     return Variant(f(v.toString()));
 }
 
+// Qt maps case through the Unicode tables character by character; an ASCII text, the usual
+// kind, maps by its 26 letters alone, and one with nothing to change is shared as it is.
+QString changedCase(const QString& s, bool upper)
+{
+    const char16_t first = upper ? u'a' : u'A';
+    const auto changes = [first](char16_t c) { return c >= first && c <= first + 25; };
+    qsizetype from = -1;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80)
+            return upper ? s.toUpper() : s.toLower();
+        if (from < 0 && changes(c))
+            from = i;
+    }
+    if (from < 0)
+        return s;
+    QString out = s;
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = from; i < out.size(); ++i)
+        if (changes(d[i]))
+            d[i] ^= 0x20;
+    return out;
+}
+
 // Hex and Oct: 16 bits for the Integer kinds, 32 bits otherwise, two's complement.
 Variant radixText(const Variant& v, int radix)
 {
@@ -272,8 +296,8 @@ void ScriptFunctionSets::addText(ScriptBuiltins::Table& t)
     add(t, "Oct", 1, 1, [](A a, C) { return radixText(a[0], 8); });
     add(t, "InStr", 2, 4, [](A a, C) { return inStr(a); });
     add(t, "InStrRev", 2, 4, [](A a, C) { return inStrRev(a); });
-    add(t, "LCase", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return s.toLower(); }); });
-    add(t, "UCase", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return s.toUpper(); }); });
+    add(t, "LCase", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return changedCase(s, false); }); });
+    add(t, "UCase", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return changedCase(s, true); }); });
     add(t, "LTrim", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return trimmed(s, true, false); }); });
     add(t, "RTrim", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return trimmed(s, false, true); }); });
     add(t, "Trim", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return trimmed(s, true, true); }); });

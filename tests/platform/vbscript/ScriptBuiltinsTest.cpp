@@ -116,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(Text, Builtins, ::testing::Values(
     Case{"InStrRev(\"ABCABC\", \"b\", -1, 1)", i32(5)},
     Case{"InStrRev(\"abc\", \"x\")", i32(0)},
     Case{"LCase(\"AbC\")", Variant("abc")},
+    Case{"UCase(\"`az{ 09\")", Variant("`AZ{ 09")}, // the neighbours of the letters stay
+    Case{"LCase(\"@AZ[ 09\")", Variant("@az[ 09")},
+    Case{"UCase(\"\")", Variant("")},
+    Case{"UCase(\"caf\xC3\xA9 ok\")", Variant("CAF\xC3\x89 OK")},
     Case{"UCase(\"\xC3\xA9t\xC3\xA9\")", Variant("\xC3\x89T\xC3\x89")},
     Case{"LCase(Null)", Variant::null()},
     Case{"Left(\"abcdef\", 2)", Variant("ab")},

@@ -284,7 +284,8 @@ void CommFileServer::saveStuck()
         saved = QFile::remove(m_stuckList) || !QFileInfo::exists(m_stuckList);
     } else {
         QSaveFile file(m_stuckList);
-        saved = file.open(QIODevice::WriteOnly);
+        // Unbuffered: Qt 6.4's commit does not look at a failed flush of its buffer.
+        saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
         if (saved) {
             // It names customers' message files.
             file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -71,7 +71,8 @@ void PendingRemovals::save() const
         return;
     }
     QSaveFile file(m_path);
-    if (file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: Qt 6.4's commit does not look at a failed flush of its buffer.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         for (const qint64 id : m_ids)
             file.write(QByteArray::number(id) + '\n');

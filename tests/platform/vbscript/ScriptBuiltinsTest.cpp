@@ -206,6 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, Builtins, ::testing::Values(
     Case{"FormatNumber(1234.567)", Variant("1,234.57")},
     Case{"FormatNumber(1234.5, 0)", Variant("1,235")},
     Case{"FormatNumber(-0.5, 1, 0)", Variant("-.5")},
+    Case{"FormatNumber(-0.001, 2)", Variant("0.00")},        // rounds to zero: no sign
     Case{"FormatNumber(-2, 2, -1, -1)", Variant("(2.00)")},
     Case{"FormatNumber(1234, 1, -1, 0, 0)", Variant("1234.0")}));
 

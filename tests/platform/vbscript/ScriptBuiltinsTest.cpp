@@ -528,7 +528,7 @@ TEST_F(ScriptTest, GetLocaleAnswersTheRegionsWindowsId)
     } cases[] = {{QLocale(QLocale::German, QLocale::Germany), 1031},
                  {QLocale(QLocale::Portuguese, QLocale::Portugal), 2070},
                  {QLocale(QLocale::English, QLocale::UnitedKingdom), 2057},
-                 {QLocale(QLocale::Welsh, QLocale::UnitedKingdom), 4096}}; // no id of its own
+                 {QLocale(QLocale::Asturian, QLocale::Spain), 4096}}; // no id of its own
     for (const auto& c : cases) {
         ScopedRegionalSettings region{RegionalSettings::fromLocale(c.locale)};
         SCOPED_TRACE(c.locale.name().toStdString());

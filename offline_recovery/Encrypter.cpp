@@ -21,11 +21,13 @@ QString Encrypter::Decrypt(const QString& Value)
 
 QString Encrypter::key()
 {
-    static const QRegularExpression shape(QStringLiteral("^[A-Z]{9}$"));
+    // \z, not $: a "$" would also match before a final line break.
+    static const QRegularExpression shape(QStringLiteral("\\A[A-Z]{9}\\z"));
     const QString stored = ToolSettings::encrypterKey();
     if (!shape.match(stored).hasMatch())
-        throw RaisedError(
-            VbError::InvalidProcedureCall, QStringLiteral("Dunmere.Encrypter"),
-            QStringLiteral("A chave de cifra em %1 tem de ter 9 letras maiúsculas").arg(ToolSettings::filePath()));
+        throw RaisedError(VbError::InvalidProcedureCall, QStringLiteral("Dunmere.Encrypter"),
+                          QStringLiteral("A chave de cifra em %1 tem de ter 9 letras maiúsculas: defina-a em "
+                                         "[Encrypter] Key= com a chave das outras aplicações da suite")
+                              .arg(ToolSettings::filePath()));
     return stored;
 }

@@ -2,14 +2,8 @@
 
 #include "PrivateFolder.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 const QString keyName = QStringLiteral("Encrypter/Key");
@@ -20,16 +14,10 @@ const QString keyName = QStringLiteral("Encrypter/Key");
 void keepPrivate(bool create)
 {
     const QString path = ToolSettings::filePath();
-    const QByteArray file = QFile::encodeName(path);
-    if (create && !QFileInfo::exists(path)) {
-        PrivateFolder::makePathFor(path);
-        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0)
-            ::close(fd);
-    }
-    struct stat st {};
-    if (::stat(file.constData(), &st) == 0 && (st.st_mode & 077) != 0 && ::chmod(file.constData(), 0600) != 0)
-        qWarning("Dunmere: cannot restrict %s to its owner", file.constData());
+    if (create && PrivateFolder::makePathFor(path))
+        PrivateFolder::makePrivateFile(path);
+    else
+        PrivateFolder::restrictFile(path);
 }
 }
 

@@ -1,5 +1,6 @@
 #include "AutomationServer.h"
 #include "DesignerForms.h"
+#include "FirstWindowStamp.h"
 #include "Notifier.h"
 #include "ProgramCommandLine.h"
 #include "ProgramIdentity.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
                                                         : std::make_unique<QApplication>(argc, argv);
 
     if (!registering) {
+        FirstWindowStamp::installIfAsked();
         QApplication::setWindowIcon(SuiteResources::windowIcon());
         Notifier::install(std::make_shared<WidgetNotifier>());
         frmMDI::installAsDesignerMainWindow(DesignerForms::standard());

@@ -12,8 +12,10 @@
 // the machine is shared, and a median of five runs is what a single busy moment cannot move.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
-    // benchmark name -> size -> milliseconds (the runs' unit)
+    // benchmark name -> size -> milliseconds (the runs' unit): real time, and the CPU time
+    // of the benchmark's thread
     std::map<std::string, std::map<qint64, double>> milliseconds;
+    std::map<std::string, std::map<qint64, double>> cpuMilliseconds;
     bool failed = false;
 
     void ReportRuns(const std::vector<Run>& runs) override
@@ -29,6 +31,7 @@ public:
             const std::string name = run.run_name.function_name;
             const qint64 size = std::stoll(run.run_name.args.substr(run.run_name.args.find_last_of('/') + 1));
             milliseconds[name][size] = run.GetAdjustedRealTime();
+            cpuMilliseconds[name][size] = run.GetAdjustedCPUTime();
         }
     }
 };

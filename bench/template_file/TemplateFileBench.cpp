@@ -1,7 +1,8 @@
 // Opening and saving a template beside pugixml's own work on the same bytes, in the same
 // run: the goals are ratios, so a busy machine slows both sides alike.
 //   open a generated 10,000-control template  <= 10 x pugixml's parse of the file
-//   save it                                   <= 2 x pugixml's durable save of the document
+//   save it                                   <= 1.2 x pugixml's durable save of the document
+//                                                (both written, synced and renamed; in turns)
 //   open a 20-control ticket                  <= 10 x pugixml's parse
 //   peak memory while opening the big one     <= 2 x pugixml's peak while parsing it
 // Each is the median of several runs. Peak memory is measured in a fresh process per side
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace ControlValues;
@@ -64,6 +66,25 @@ double medianOf(int runs, const std::function<void()>& work)
     for (int i = 0; i < runs; ++i)
         times.push_back(millisecondsOf(work));
     return median(times);
+}
+
+// Both sides in turns, the first of each round changing, so a busy stretch of the machine
+// (or of its disk) falls on both: the medians of each side's times.
+std::pair<double, double> interleavedMedians(int rounds, const std::function<void()>& ours,
+                                             const std::function<void()>& theirs)
+{
+    std::vector<double> ourTimes;
+    std::vector<double> theirTimes;
+    for (int i = 0; i < rounds; ++i) {
+        if (i % 2 == 0) {
+            ourTimes.push_back(millisecondsOf(ours));
+            theirTimes.push_back(millisecondsOf(theirs));
+        } else {
+            theirTimes.push_back(millisecondsOf(theirs));
+            ourTimes.push_back(millisecondsOf(ours));
+        }
+    }
+    return {median(ourTimes), median(theirTimes)};
 }
 
 QByteArray readAll(const QString& path)
@@ -216,6 +237,8 @@ void pugiParse(const QString& path)
         std::exit(3);
 }
 
+// Durable as the designer's save: written to a temporary file beside the target, synced to
+// the disk and renamed over it (QSaveFile's commit).
 void pugiDurableSave(const pugi::xml_document& doc, const QString& path)
 {
     struct Bytes : pugi::xml_writer {
@@ -253,7 +276,7 @@ bool report(const char* what, double ours, double theirs, double bound, const ch
 {
     const double ratio = ours / theirs;
     const bool pass = ratio <= bound;
-    std::printf("%-34s %10.3f %s  pugixml %10.3f %s  ratio %6.2f  (goal <= %.0f)  %s\n", what, ours, unit, theirs, unit,
+    std::printf("%-34s %10.3f %s  pugixml %10.3f %s  ratio %6.2f  (goal <= %.1f)  %s\n", what, ours, unit, theirs, unit,
                 ratio, bound, pass ? "PASS" : "FAIL");
     return pass;
 }
@@ -319,14 +342,16 @@ try {
     clsUtilities::release();
     loaded = open(big);
     const QString saved = dir.filePath(QStringLiteral("saved.tpl"));
-    const double saveBig = medianOf(5, [&] {
-        clsTemplateParser writer;
-        writer.saveTemplate(saved, loaded, 0);
-    });
     pugi::xml_document document;
     document.load_buffer(bigBytes.constData(), size_t(bigBytes.size()));
-    const double durableSave = medianOf(9, [&] { pugiDurableSave(document, dir.filePath(QStringLiteral("pugi.tpl"))); });
-    ok &= report("save it", saveBig, durableSave, 2, "ms");
+    const auto [saveBig, durableSave] = interleavedMedians(
+        11,
+        [&] {
+            clsTemplateParser writer;
+            writer.saveTemplate(saved, loaded, 0);
+        },
+        [&] { pugiDurableSave(document, dir.filePath(QStringLiteral("pugi.tpl"))); });
+    ok &= report("save it", saveBig, durableSave, 1.2, "ms");
 
     const double openTicket = medianOpen(51, [&] { return open(ticket); });
     const double parseTicket = medianOf(51, [&] { pugiParse(ticket); });

@@ -39,14 +39,6 @@ std::shared_ptr<clsLine> lineAt(const clsObjectList& list, qint32 index)
     throw RaisedError(interfaceError(5002), source + QLatin1String(member));
 }
 
-// Reading order: by top, then by left; equal keys never change places.
-bool comesAfter(const std::shared_ptr<IGeneralControl>& a, const std::shared_ptr<IGeneralControl>& b)
-{
-    const float aTop = top(a);
-    const float bTop = top(b);
-    return aTop > bTop || (aTop == bTop && left(a) > left(b));
-}
-
 // Siblings by top, then left, through the exchange sort the page has always used (its order
 // of equal places is kept), on places read once. A list already in order, as every file
 // the designer wrote holds, is only checked: the sort would exchange nothing. True when
@@ -223,24 +215,44 @@ void PageRowLayout::calculateAbsolutePosition(const std::shared_ptr<IGeneralCont
 
 void PageRowLayout::relinkChildren(const QString& vsParentId, const QStringList& vaIds, const QString& vsClosing)
 {
+    auto parent = required(moControls->item(vsParentId), source);
+    std::vector<clsTreeNode*> nodes;
+    nodes.reserve(size_t(vaIds.size()));
+    for (const QString& id : vaIds)
+        nodes.push_back(required(moControls->item(id), source).get());
+    relinkChildren(vsParentId, *parent, vaIds, nodes, vsClosing);
+}
+
+void PageRowLayout::relinkChildren(const QString& vsParentId, clsTreeNode& voParent, const QStringList& vaIds,
+                                   const std::vector<clsTreeNode*>& vaNodes, const QString& vsClosing)
+{
     frmLog& log = frmLog::instance();
     log.startEntryBlock(QStringLiteral("Some Child Was Moved"));
     log.addEntry(QStringLiteral("CurrentControl=") + vsParentId);
-    auto parent = required(moControls->item(vsParentId), source);
-    auto node = [&](const QString& key) { return required(moControls->item(key), source); };
+    // A move changes the links of a few children only: a link that already names the right
+    // sibling is left as it is.
+    auto link = [&](qsizetype j, const QString& previous, const QString& next) {
+        clsTreeNode& node = *vaNodes[size_t(j)];
+        if (node.getPreviousSiblingKey() != previous)
+            node.setPreviousSiblingKey(previous);
+        if (node.getNextSiblingKey() != next)
+            node.setNextSiblingKey(next);
+    };
     const qsizetype n = vaIds.size();
-    node(vaIds[0])->setPreviousSiblingKey(QString());
-    node(vaIds[0])->setNextSiblingKey(vaIds[1]);
-    parent->setFirstChildKey(vaIds[0]);
-    parent->setLastChildKey(vaIds[n - 1]);
-    node(vaIds[n - 1])->setPreviousSiblingKey(vaIds[n - 2]);
-    node(vaIds[n - 1])->setNextSiblingKey(QString());
-    log.addEntry(QStringLiteral("First Child=") + parent->getFirstChildKey() + QStringLiteral(" Last Child=") +
-                 parent->getLastChildKey() + QStringLiteral(" LastPos=") + QString::number(n - 1));
+    link(0, QString(), vaIds[1]);
+    voParent.setFirstChildKey(vaIds[0]);
+    voParent.setLastChildKey(vaIds[n - 1]);
+    link(n - 1, vaIds[n - 2], QString());
+    log.addEntry(QStringLiteral("First Child=") + voParent.getFirstChildKey() + QStringLiteral(" Last Child=") +
+                 voParent.getLastChildKey() + QStringLiteral(" LastPos=") + QString::number(n - 1));
+    // One entry per child, built in one buffer.
+    const QLatin1StringView childPrefix("Child=");
+    QString entry(childPrefix);
     for (qsizetype j = 1; j <= n - 2; ++j) {
-        node(vaIds[j])->setPreviousSiblingKey(vaIds[j - 1]);
-        node(vaIds[j])->setNextSiblingKey(vaIds[j + 1]);
-        log.addEntry(QStringLiteral("Child=") + vaIds[j]);
+        link(j, vaIds[j - 1], vaIds[j + 1]);
+        entry.truncate(childPrefix.size());
+        entry.append(vaIds[j]);
+        log.addEntry(entry);
     }
     log.endEntryBlock(vsClosing);
 }
@@ -312,18 +324,32 @@ void PageRowLayout::orderChildrenWithInfractor(const std::shared_ptr<IGeneralCon
         auto parent = self ? moControls->item(self->getParentKey()) : nullptr;
         if (!parent)
             return end("Not able to set child parent as current node!");
-        const auto children = childrenOf(*moControls, parent->getKey());
+        auto children = childNodesOf(*moControls, *parent);
         const qsizetype n = static_cast<qsizetype>(children.size());
         if (n <= 1)
             return end("Less than two children!");
-        std::vector<std::shared_ptr<IGeneralControl>> order{voControlInfractor};
-        for (const auto& child : children)
-            if (!clsTreeNode::sameKey(child->getId(), id))
-                order.push_back(child);
+        // The infractor first, then the others in their sibling order, each place read once:
+        // every sibling is compared with the infractor once, where the walk reaches it.
+        struct Entry {
+            TreeChild child;
+            float top;
+            float left;
+        };
+        std::vector<Entry> order;
+        order.reserve(children.size());
+        order.push_back({{voControlInfractor, self}, top(voControlInfractor), left(voControlInfractor)});
+        for (auto& child : children)
+            if (child.node != self) {
+                const float childTop = top(child.control);
+                const float childLeft = left(child.control);
+                order.push_back({std::move(child), childTop, childLeft});
+            }
+        const float infractorTop = order.front().top;
+        const float infractorLeft = order.front().left;
         bool exchanged = false;
-        qsizetype p = 0;
-        for (qsizetype j = 1; j < static_cast<qsizetype>(order.size()); ++j) {
-            if (comesAfter(voControlInfractor, order[j])) {
+        size_t p = 0;
+        for (size_t j = 1; j < order.size(); ++j) {
+            if (infractorTop > order[j].top || (infractorTop == order[j].top && infractorLeft > order[j].left)) {
                 std::swap(order[p], order[j]);
                 p = j;
                 exchanged = true;
@@ -331,9 +357,14 @@ void PageRowLayout::orderChildrenWithInfractor(const std::shared_ptr<IGeneralCon
         }
         if (exchanged || !clsTreeNode::sameKey(parent->getFirstChildKey(), id)) {
             QStringList ids;
-            for (const auto& child : order)
-                ids << child->getId();
-            relinkChildren(parent->getKey(), ids, QStringLiteral("Child Moved!"));
+            ids.reserve(qsizetype(order.size()));
+            std::vector<clsTreeNode*> nodes;
+            nodes.reserve(order.size());
+            for (const Entry& entry : order) {
+                ids << entry.child.control->getId();
+                nodes.push_back(entry.child.node.get());
+            }
+            relinkChildren(parent->getKey(), *parent, ids, nodes, QStringLiteral("Child Moved!"));
         }
     } catch (...) {
         RaisedError caught = RaisedError::current(source);

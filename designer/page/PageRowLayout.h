@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class IContainer;
 class IEvent;
@@ -116,6 +117,9 @@ private:
     void giveBack(std::shared_ptr<clsEventTemplate> voRequest);
     // Relinks the parent's children in the order of the ids.
     void relinkChildren(const QString& vsParentId, const QStringList& vaIds, const QString& vsClosing);
+    // The same with the parent's node and the children's nodes, in the ids' order, at hand.
+    void relinkChildren(const QString& vsParentId, clsTreeNode& voParent, const QStringList& vaIds,
+                        const std::vector<clsTreeNode*>& vaNodes, const QString& vsClosing);
     // The control under a key in the tree. With a hint, the node last found through it is
     // tried before the tree's lookup.
     std::shared_ptr<IGeneralControl> controlInTree(const QString& vsId,

@@ -45,8 +45,8 @@ public:
         const char* end = std::to_chars(digits, digits + sizeof digits, vlValue).ptr;
         plainAttribute(vsName, QByteArrayView(digits, end - digits));
     }
-    // For ASCII text without markup or control characters (numbers, True and False):
-    // written as it is.
+    // For ASCII text without markup or control characters (numbers, True and False), or
+    // for a value escapedAttributeValue made: written as it is.
     template <qsizetype N>
     void plainAttribute(const char (&vsName)[N], QByteArrayView vsAscii)
     {
@@ -57,6 +57,8 @@ public:
         m_used += vsAscii.size() + 1;
     }
     void text(QStringView vsValue);
+    // A value as attribute writes it, for a value written again and again.
+    static QByteArray escapedAttributeValue(QStringView vsValue);
     void endElement();
 
     // Where the next byte goes: a position to patch later with replace.
@@ -65,6 +67,9 @@ public:
     void replace(qsizetype vPosition, qsizetype vLength, const QByteArray& vsBytes);
     // The text written so far.
     QByteArrayView bytes() const { return QByteArrayView(m_buffer.constData(), m_used); }
+    // Drops the text written so far, which the caller has taken: the document goes on where
+    // it stood, and positions taken before no longer hold.
+    void forget() { m_used = 0; }
 
 private:
     struct Name {

@@ -4,6 +4,8 @@
 #include "Variant.h"
 #include "clsKeyedCollection.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -25,6 +27,7 @@ class clsKeyValueList;
 class clsStringList;
 class clsTemplatePage;
 class clsTreeNode;
+class TemplateFileSink;
 class XmlTextWriter;
 
 // Reads a template file into a new template page and writes a page to a template file.
@@ -179,7 +182,10 @@ private:
     // Raises 5506 for a replacing section whose expression is not in the file.
     Replacement replacementOf(const std::shared_ptr<IGeneralControl>& voSection) const;
     void saveReplaces(XmlTextWriter& voOut, const Replacement& voReplacement);
-    void saveToFile(const QString& vsTemplateFilePath, QByteArrayView vsBytes);
+    // Hands the text made so far to the file, in parts, where the save streams it.
+    void takePart(XmlTextWriter& voOut);
+    // A property id as an attribute value writes it, escaped once per save.
+    QByteArrayView propertyIdText(const QString& vsId);
     // What a save keeps of each expression it wrote.
     struct WrittenExpression {
         bool usesAggregation;
@@ -201,6 +207,16 @@ private:
     // The ids of the expressions written by the current save, as written: properties name
     // them so, and find them without folding.
     QHash<QString, WrittenExpression> moWrittenExpressionIds;
+    // The file the current save streams its text to; nullptr while it writes the text whole.
+    TemplateFileSink* mpSink = nullptr;
+    // The escaped ids of the properties the current save wrote, by the id's place: the
+    // properties of a class share their id text, and it stays in its place for the save.
+    // One slot per few bits of the place; a slot taken by another id is written anew.
+    struct PropertyIdText {
+        const QString* id = nullptr;
+        QByteArray text;
+    };
+    std::array<PropertyIdText, 64> maPropertyIdTexts;
     // The same ids case-folded, made at the first lookup that needs them (after the
     // expressions are written).
     mutable QHash<QString, WrittenExpression> moWrittenExpressions;

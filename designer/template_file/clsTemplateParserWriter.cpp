@@ -10,9 +10,8 @@
 #include "clsTemplatePage.h"
 #include "clsTree.h"
 #include "clsTreeNode.h"
+#include "TemplateFileSink.h"
 #include "XmlTextWriter.h"
-
-#include <QSaveFile>
 
 using namespace ControlValues;
 
@@ -77,8 +76,8 @@ void liveBindings(const clsExpression& voExpression, const clsTree& voTree, std:
     }
 }
 
-// The bytes a control takes in the file, about: the text is written into one buffer of
-// that size, seldom grown.
+// The bytes a control takes in the file, about: a text written whole goes into one buffer
+// of that size, seldom grown.
 constexpr qsizetype bytesPerControl = 1024;
 
 // FNV-1a over the file as written with the provisional value, mixed with the control
@@ -105,17 +104,33 @@ bool clsTemplateParser::saveTemplate(const QString& vsTemplateFilePath, const st
             parser.moTemplatePage.reset();
             parser.moWrittenExpressions.clear();
             parser.moWrittenExpressionIds.clear();
+            parser.mpSink = nullptr;
+            parser.maPropertyIdTexts = {};
         }
     } release{*this};
 
     moTemplatePage = voTemplatePage;
     if (!moTemplatePage->getPreviewMode() && !moTemplatePage->validatePresenceOfMandatoryDataFields())
         throw RaisedError(MandatoryFieldsMissing, saveTemplateSource);
+    // The integrity value goes into the head once the whole text is made: that text is
+    // written whole. Any other goes to the file in parts as it is made.
+    const bool whole = vlOptions == TemporaryOptionsWord;
     const auto tree = moTemplatePage->getControls();
-    XmlTextWriter out(bytesPerControl * (tree ? tree->getCount() + 1 : 1));
+    XmlTextWriter out(whole ? bytesPerControl * (tree ? tree->getCount() + 1 : 1)
+                            : TemplateFileSink::partBytes + 64 * bytesPerControl);
+    TemplateFileSink file(vsTemplateFilePath);
+    mpSink = whole ? nullptr : &file;
     writeDocument(out, vlOptions);
-    saveToFile(vsTemplateFilePath, out.bytes());
+    if (!file.commit(out))
+        // The user learns what stopped the save: a missing folder, a full or read-only disk.
+        throw RaisedError(NotSaved, saveTemplateSource, vsTemplateFilePath + QStringLiteral(": ") + file.errorString());
     return true;
+}
+
+void clsTemplateParser::takePart(XmlTextWriter& voOut)
+{
+    if (mpSink)
+        mpSink->takePart(voOut);
 }
 
 void clsTemplateParser::writeDocument(XmlTextWriter& voOut, qint32 vlOptions)
@@ -200,6 +215,7 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
                 voOut.endElement();
             }
             voOut.endElement();
+            takePart(voOut);
         }
         if (listOpen)
             voOut.endElement();
@@ -267,6 +283,7 @@ void clsTemplateParser::saveControls(XmlTextWriter& voOut)
 void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl,
                                     const std::shared_ptr<clsTreeNode>& voNode)
 {
+    takePart(voOut);
     voOut.startElement("control");
     voOut.attribute("id", voControl->getId());
     voOut.attribute("name", name(voControl));
@@ -323,15 +340,16 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
 // Writes each property a control hands over as one property element.
 class clsTemplateParser::SavedPropertyWriter final : public ISavedPropertyVisitor {
 public:
-    SavedPropertyWriter(const clsTemplateParser& voParser, XmlTextWriter& voOut)
-        : m_parser(voParser), m_out(voOut)
+    SavedPropertyWriter(clsTemplateParser& voParser, XmlTextWriter& voOut) : m_parser(voParser), m_out(voOut)
     {
     }
 
     void property(IProperty& voProperty) override
     {
         const Variant value = voProperty.getValue();
-        write(voProperty.getId(), value, voProperty.getExpressionId());
+        m_out.startElement("property");
+        m_out.attribute("id", voProperty.getId());
+        writeValue(value, voProperty.getExpressionId());
     }
 
     void property(PropertyBase& voProperty) override
@@ -339,7 +357,9 @@ public:
         const Variant* value = voProperty.value();
         if (!value)
             return property(static_cast<IProperty&>(voProperty)); // raises as getValue does
-        write(voProperty.id(), *value, voProperty.expressionId());
+        m_out.startElement("property");
+        m_out.plainAttribute("id", m_parser.propertyIdText(voProperty.id()));
+        writeValue(*value, voProperty.expressionId());
     }
 
     void synthesized(const QString& vsId, const QString& vsValue) override
@@ -352,10 +372,9 @@ public:
     }
 
 private:
-    void write(const QString& vsId, const Variant& vvntValue, const QString& vsExpressionId)
+    // The value and expression id of the property element started, and its end.
+    void writeValue(const Variant& vvntValue, const QString& vsExpressionId)
     {
-        m_out.startElement("property");
-        m_out.attribute("id", vsId);
         char plain[TemplateValues::PlainTextSize];
         const qsizetype length = TemplateValues::plainValueText(vvntValue, plain);
         if (length < 0)
@@ -367,9 +386,22 @@ private:
         m_out.endElement();
     }
 
-    const clsTemplateParser& m_parser;
+    clsTemplateParser& m_parser;
     XmlTextWriter& m_out;
 };
+
+QByteArrayView clsTemplateParser::propertyIdText(const QString& vsId)
+{
+    // The top six bits of a multiplicative hash of the place: neighbouring places spread.
+    static_assert(std::tuple_size_v<decltype(maPropertyIdTexts)> == 64);
+    const quint64 place = reinterpret_cast<quintptr>(&vsId);
+    PropertyIdText& slot = maPropertyIdTexts[(place * 0x9E3779B97F4A7C15ull) >> 58];
+    if (slot.id != &vsId) {
+        slot.id = &vsId;
+        slot.text = XmlTextWriter::escapedAttributeValue(vsId);
+    }
+    return slot.text;
+}
 
 void clsTemplateParser::saveProperties(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl)
 {
@@ -428,13 +460,4 @@ const clsTemplateParser::WrittenExpression* clsTemplateParser::writtenExpression
 QString clsTemplateParser::writtenExpressionId(const QString& vsExpressionId) const
 {
     return writtenExpression(vsExpressionId) ? vsExpressionId : QString();
-}
-
-void clsTemplateParser::saveToFile(const QString& vsTemplateFilePath, QByteArrayView vsBytes)
-{
-    QSaveFile file(vsTemplateFilePath);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(vsBytes.data(), vsBytes.size()) == vsBytes.size();
-    if (!written || !file.commit())
-        // The user learns what stopped the save: a missing folder, a full or read-only disk.
-        throw RaisedError(NotSaved, saveTemplateSource, vsTemplateFilePath + QStringLiteral(": ") + file.errorString());
 }

@@ -6,7 +6,6 @@
 #include "PosFramework.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -22,13 +21,8 @@ bool DataManager::open(QString& error)
 {
     m_events->raise(&DataManagerEventSink::DBStatusStart, ownerId, qint32(FrameworkTexts::OpeningDatabase));
     m_events->raise(&DataManagerEventSink::DBStatusProgress, qint32(FrameworkTexts::DatabaseLocation), m_central.path());
-    QJsonArray movements;
-    if (QFileInfo::exists(m_central.path())) {
-        m_open = m_central.load(movements, error);
-    } else {
-        // The store makes its folder, and names the reason when it cannot.
-        m_open = m_central.save(movements, error);
-    }
+    // The store makes its folder, and names the reason when it cannot.
+    m_open = m_central.open(true, error);
     m_events->raise(&DataManagerEventSink::DBStatusFinish, ownerId);
     if (!m_open)
         m_events->raise(&DataManagerEventSink::ConnectionOpenFailure, connectionName(), QStringList{error});
@@ -59,31 +53,19 @@ bool DataManager::send(const QJsonObject& movement, QString& error)
         error = QStringLiteral("a base de dados central está fechada");
         return false;
     }
-    if (write(movement, error))
-        return true;
-    m_events->raise(&DataManagerEventSink::ConnectionRetryStart, connectionName());
-    QEventLoop pause;
-    QTimer::singleShot(FrameworkSettings::transferPauseMs(), &pause, &QEventLoop::quit);
-    pause.exec();
-    const bool retried = m_open && write(movement, error);
-    m_events->raise(&DataManagerEventSink::ConnectionRetryEnd, connectionName());
-    if (!retried) {
-        m_events->raise(&DataManagerEventSink::ConnectionLost, connectionName());
-        m_open = false;
+    MovementStore::Added added = m_central.add(movement, error);
+    if (added == MovementStore::Added::Failed) {
+        m_events->raise(&DataManagerEventSink::ConnectionRetryStart, connectionName());
+        QEventLoop pause;
+        QTimer::singleShot(FrameworkSettings::transferPauseMs(), &pause, &QEventLoop::quit);
+        pause.exec();
+        if (m_open)
+            added = m_central.add(movement, error);
+        m_events->raise(&DataManagerEventSink::ConnectionRetryEnd, connectionName());
+        if (added == MovementStore::Added::Failed) {
+            m_events->raise(&DataManagerEventSink::ConnectionLost, connectionName());
+            m_open = false;
+        }
     }
-    return retried;
-}
-
-bool DataManager::write(const QJsonObject& movement, QString& error) const
-{
-    QJsonArray movements;
-    if (!m_central.load(movements, error))
-        return false;
-    const QString id = movement.value("id").toString();
-    for (const QJsonValue& stored : movements) {
-        if (stored.toObject().value("id").toString() == id)
-            return true;
-    }
-    movements.append(movement);
-    return m_central.save(movements, error);
+    return added == MovementStore::Added::Stored || added == MovementStore::Added::AlreadyStored;
 }

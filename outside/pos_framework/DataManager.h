@@ -26,13 +26,12 @@ public:
     // Switches to offline work; false when the installation has no offline setting.
     bool switchToOffline(const QString& productName, const QString& switchText);
 
-    // Stores one movement centrally; a movement already there is not stored twice. A write
-    // that still fails after one retry loses the connection.
+    // Stores one movement centrally; a movement already there is not stored twice, and one
+    // whose id the central database holds for another movement is refused. A write that
+    // still fails after one retry loses the connection.
     bool send(const QJsonObject& movement, QString& error);
 
 private:
-    bool write(const QJsonObject& movement, QString& error) const;
-
     std::shared_ptr<DataManagerEvents> m_events;
     MovementStore m_central;
     bool m_open = false;

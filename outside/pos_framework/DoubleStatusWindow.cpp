@@ -5,10 +5,11 @@
 #include <QVBoxLayout>
 
 namespace {
+// A bar with nothing to count shows empty: a range of 0 to 0 would be Qt's busy animation.
 void setBar(QProgressBar* bar, qint32 current, qint32 total)
 {
-    bar->setRange(0, qMax(0, total));
-    bar->setValue(qBound(0, current, bar->maximum()));
+    bar->setRange(0, qMax(1, total));
+    bar->setValue(qBound(0, current, qMax(0, total)));
 }
 }
 

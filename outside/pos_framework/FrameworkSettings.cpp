@@ -1,5 +1,7 @@
 #include "FrameworkSettings.h"
 
+#include "PrivateFolder.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -18,6 +20,10 @@ QVariant value(const QString& key, const QVariant& fallback)
 
 void setValue(const QString& key, const QVariant& value)
 {
+    // The file may hold the central connection: private of its own before the first write
+    // (the settings' atomic save keeps the mode of the file it replaces).
+    PrivateFolder::makePathFor(filePath());
+    PrivateFolder::makePrivateFile(filePath());
     QSettings settings(filePath(), QSettings::IniFormat);
     settings.setValue(key, value);
     settings.sync();
@@ -30,7 +36,7 @@ QString dataFolder()
 
 QString offlineStorePath()
 {
-    return value(QStringLiteral("Stores/Offline"), dataFolder() + QStringLiteral("Offline/Movements.json")).toString();
+    return value(QStringLiteral("Stores/Offline"), dataFolder() + QStringLiteral("Offline/Movements.db")).toString();
 }
 
 int transferPauseMs()

@@ -1,22 +1,65 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
 #include <QString>
 
-// A file of movements: a JSON object whose "movements" array holds one object per
-// movement, each with a unique "id". Written atomically, so a crash keeps the old file.
-// A reason given in error is Portuguese, as the user reads it inside the framework's texts.
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A database of movements (SQLite, WAL with a full sync): table Movements (Seq, Id, Body),
+// one row per movement in the order stored, Id unique and never empty, Body the movement as
+// a JSON object. Every change is one transaction, so two writers never lose each other's
+// rows and a failed write (a full disk) leaves the rows of the last change that succeeded.
+// An older store was a JSON file ({"movements": [...]}) of the same name with ".json": when
+// one lies beside the database it is taken in at open, under an exclusive flock on it, and
+// removed. A reason given in error is Portuguese, as the user reads it inside the
+// framework's texts.
 class MovementStore {
 public:
-    explicit MovementStore(QString path) : m_path(std::move(path)) {}
+    struct Row {
+        qint64 seq = 0;
+        QJsonObject movement;
+    };
+    enum class Added { Stored, AlreadyStored, OtherWithSameId, Failed };
+
+    // A path naming the older JSON form stands for the database beside it.
+    explicit MovementStore(const QString& path);
+    ~MovementStore();
+    MovementStore(const MovementStore&) = delete;
+    MovementStore& operator=(const MovementStore&) = delete;
 
     const QString& path() const { return m_path; }
-    // False, with the reason in error, when the file is missing or not a store, or when a
-    // movement has no id.
-    bool load(QJsonArray& movements, QString& error) const;
-    // Creates the folder when missing.
-    bool save(const QJsonArray& movements, QString& error) const;
+    // Opens the database, creating it when missing only if asked to (or when an older file
+    // is there to take in). False, with the reason in error, when it cannot be opened or is
+    // not a store of movements, or when the older file cannot be taken in.
+    bool open(bool create, QString& error);
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Stores the movement unless the store holds it already; a different movement under the
+    // same id is refused.
+    Added add(const QJsonObject& movement, QString& error);
+    // Stores the movements in one transaction, all or none: one without an id, or another
+    // movement under an id already held, refuses them all.
+    bool append(const QJsonArray& movements, QString& error);
+    // The movements in the order stored.
+    bool rows(QList<Row>& rows, QString& error) const;
+    bool remove(qint64 seq, QString& error);
 
 private:
+    bool fail(int code, QString& error) const;
+    bool isClosed(QString& error) const;
+    bool exec(const char* sql, QString& error) const;
+    bool prepareStatements(QString& error);
+    bool takeInOlderFile(QString& error);
+    Added insert(const QJsonObject& movement, QString& error);
+    void close();
+
     QString m_path;
+    QString m_olderPath;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_insert = nullptr;
+    sqlite3_stmt* m_body = nullptr;
+    sqlite3_stmt* m_remove = nullptr;
 };

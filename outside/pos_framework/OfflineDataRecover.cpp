@@ -39,7 +39,8 @@ bool OfflineDataRecover::connect()
 {
     PosFramework& framework = PosFramework::instance();
     QString error;
-    m_connected = framework.application().applicationObject().usesOfflineData() && m_store.load(m_movements, error);
+    m_connected = framework.application().applicationObject().usesOfflineData() && m_store.open(false, error)
+        && m_store.rows(m_movements, error);
     framework.log().write(QStringLiteral("offline store %1: %2")
                               .arg(m_store.path(), m_connected ? QStringLiteral("open") : error));
     return m_connected;
@@ -59,38 +60,53 @@ void OfflineDataRecover::transfer()
                           QStringLiteral("Não há ligação pela qual transferir os movimentos"));
     DataManagerEvents& events = *manager->eventSource();
     const QString product = framework.application().applicationObject().productName();
-    const qint32 total = static_cast<qint32>(m_movements.size());
+    // The store as it is now: a transfer tried before may have left it otherwise.
+    QString error;
+    bool stopped = !m_store.rows(m_movements, error);
+    qint32 total = static_cast<qint32>(m_movements.size());
 
     events.raise(&DataManagerEventSink::DoubleStatusStart, ownerId, qint32(FrameworkTexts::TransferCaption));
-    events.raise(&DataManagerEventSink::DoubleStatusGlobalTaskSet, qint32(FrameworkTexts::TransferGlobalCaption),
-                 QStringList{product}, total);
+    if (stopped)
+        events.raise(&DataManagerEventSink::WarningError, qint32(75), source, error);
+    else
+        events.raise(&DataManagerEventSink::DoubleStatusGlobalTaskSet, qint32(FrameworkTexts::TransferGlobalCaption),
+                     QStringList{product}, total);
     qint32 sent = 0;
-    while (!m_movements.isEmpty() && manager->isOpen()) {
-        const QJsonObject movement = m_movements.first().toObject();
+    while (!stopped && !m_movements.isEmpty() && manager->isOpen()) {
+        const MovementStore::Row row = m_movements.takeFirst();
         events.raise(&DataManagerEventSink::DoubleStatusGlobalTaskUpdate, qint32(FrameworkTexts::TransferMovementCounter),
                      QStringList{QString::number(sent + 1), QString::number(total)});
-        QString error;
-        if (!manager->send(movement, error)) {
+        if (!manager->send(row.movement, error)) {
             events.raise(&DataManagerEventSink::WarningMessage, qint32(FrameworkTexts::TransferWriteFailed),
                          QStringList{error});
-            break;
-        }
-        QJsonArray rest = m_movements;
-        rest.removeFirst();
-        if (!m_store.save(rest, error)) {
+            stopped = true;
+        } else if (!m_store.remove(row.seq, error)) {
             // The central copy stays; sending it again later is harmless, it is not stored twice.
             events.raise(&DataManagerEventSink::WarningError, qint32(75), source, error);
-            break;
+            stopped = true;
+        } else {
+            ++sent;
+            events.raise(&DataManagerEventSink::DoubleStatusDetailTaskUpdate, qint32(FrameworkTexts::TransferMovement),
+                         QStringList{describe(row.movement)});
+            events.raise(&DataManagerEventSink::DoubleStatusDetailProgress, sent, total);
+            pause(FrameworkSettings::transferPauseMs());
         }
-        m_movements = rest;
-        ++sent;
-        events.raise(&DataManagerEventSink::DoubleStatusDetailTaskUpdate, qint32(FrameworkTexts::TransferMovement),
-                     QStringList{describe(movement)});
-        events.raise(&DataManagerEventSink::DoubleStatusDetailProgress, sent, total);
-        pause(FrameworkSettings::transferPauseMs());
+        // What the point of sale recorded meanwhile follows the movements read before.
+        if (!stopped && m_movements.isEmpty()) {
+            if (!m_store.rows(m_movements, error)) {
+                events.raise(&DataManagerEventSink::WarningError, qint32(75), source, error);
+                stopped = true;
+            } else if (!m_movements.isEmpty()) {
+                // A new global task: its bar counts the new movements, the texts count on.
+                const qint32 more = static_cast<qint32>(m_movements.size());
+                total = sent + more;
+                events.raise(&DataManagerEventSink::DoubleStatusGlobalTaskSet,
+                             qint32(FrameworkTexts::TransferGlobalCaption), QStringList{product}, more);
+            }
+        }
     }
     events.raise(&DataManagerEventSink::DoubleStatusFinish, ownerId);
     framework.log().write(QStringLiteral("transfer: %1 of %2 movements sent").arg(sent).arg(total));
-    if (m_movements.isEmpty() && m_sink)
+    if (!stopped && m_movements.isEmpty() && m_sink)
         m_sink->DataTransferCompleted();
 }

@@ -2,13 +2,14 @@
 
 #include "MovementStore.h"
 
-#include <QJsonArray>
+#include <QList>
 
 class OfflineDataRecoverEvents;
 
 // Sends the movements that the point of sale stored while offline to the central
 // database through the current data manager, which reports the progress by its events.
-// Each movement leaves the offline store only once the central database holds it.
+// Each movement leaves the offline store only once the central database holds it, and
+// alone: what the point of sale records meanwhile stays in the store, and is sent too.
 class OfflineDataRecover {
 public:
     OfflineDataRecover();
@@ -24,7 +25,7 @@ public:
 
 private:
     MovementStore m_store;
-    QJsonArray m_movements;
+    QList<MovementStore::Row> m_movements; // as the store held them when last read
     bool m_connected = false;
     OfflineDataRecoverEvents* m_sink = nullptr;
 };

@@ -59,6 +59,6 @@ QString StartUp::centralPath() const
         return encrypter->Decrypt(enciphered);
     }
     return FrameworkSettings::value(QStringLiteral("Stores/Central"),
-                                    FrameworkSettings::dataFolder() + QStringLiteral("Central/Movements.json"))
+                                    FrameworkSettings::dataFolder() + QStringLiteral("Central/Movements.db"))
         .toString();
 }

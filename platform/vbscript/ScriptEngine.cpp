@@ -6,17 +6,23 @@
 #include "ScriptOperators.h"
 #include "ScriptParser.h"
 
-#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <algorithm>
 
 namespace {
 
+// An ASCII letter, then ASCII letters, digits and underscores: checked for every object a
+// script is given, so without a pattern match.
 bool isIdentifier(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
+    const auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    if (name.isEmpty() || !letter(name.front().unicode()))
+        return false;
+    return std::all_of(name.cbegin() + 1, name.cend(), [&](QChar c) {
+        const char16_t u = c.unicode();
+        return letter(u) || (u >= u'0' && u <= u'9') || u == u'_';
+    });
 }
 
 // Operators and built-ins raise bare VB numbers; the engine names itself as their source.

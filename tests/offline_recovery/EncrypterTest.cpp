@@ -26,7 +26,8 @@ TEST_F(EncrypterTest, AnotherKeyCannotReadTheForm)
 
 TEST_F(EncrypterTest, KeyMustBeNineUpperCaseLetters)
 {
-    for (const char* key : {"", "ABCDEFGH", "ABCDEFGHIJ", "abcdefghi", "ABCDEFGH1", "ABCD FGHI", "\xc3\x81" "BCDEFGHI"}) {
+    for (const char* key : {"", "ABCDEFGH", "ABCDEFGHIJ", "abcdefghi", "ABCDEFGH1", "ABCD FGHI", "\xc3\x81" "BCDEFGHI",
+                            "ABCDEFGHI\n", "\nABCDEFGHI"}) {
         ToolSettings::setEncrypterKey(QString::fromUtf8(key));
         try {
             Encrypter().Encrypt("x");

@@ -112,14 +112,16 @@ TEST(MainErrorReport, ShowsNumberDescriptionAndStepAsTheyAre)
 TEST_F(Main, ABadEncrypterKeyRefusesTheStartWithAClearMessage)
 {
     writeStore(offlinePath(), {movement("1")});
-    for (const char* key : {"", "short", "abcdefghi"}) {
+    for (const char* key : {"", "short", "abcdefghi", "QWERTYUIO\n"}) {
         PosFramework::reset();
         notifier->shown.clear();
         ToolSettings::setEncrypterKey(QString::fromLatin1(key));
         EXPECT_EQ(runMain(), modMain::Outcome::Abort) << key;
         ASSERT_EQ(notifier->shown.size(), 1) << key;
         EXPECT_EQ(notifier->shown[0].text, QString::fromUtf8("5 - A chave de cifra em ") + ToolSettings::filePath() +
-                                               QString::fromUtf8(" tem de ter 9 letras maiúsculas"));
+                                               QString::fromUtf8(" tem de ter 9 letras maiúsculas: defina-a em "
+                                                                 "[Encrypter] Key= com a chave das outras "
+                                                                 "aplicações da suite"));
         EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Critical);
         EXPECT_EQ(logCount("start DunmereTool"), 0) << "the framework is not started";
         EXPECT_EQ(modDunmereSpecifications::transferWindow(), nullptr);
@@ -144,7 +146,7 @@ TEST_F(Main, TheSettingsFileIsReadableByItsOwnerOnly)
 
 TEST_F(Main, EncipheredCentralConnectionIsReadThroughTheToolsEncrypter)
 {
-    const QString elsewhere = home.path() + "/elsewhere/Central.json";
+    const QString elsewhere = home.path() + "/elsewhere/Central.db";
     FrameworkSettings::setValue("Central/Connection", Encrypter().Encrypt(elsewhere));
     writeStore(offlinePath(), {movement("1")});
     EXPECT_EQ(runMain(), modMain::Outcome::Run);

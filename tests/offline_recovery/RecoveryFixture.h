@@ -11,10 +11,12 @@
 #include "modDunmereMain.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 // A fresh framework and tool over a temporary home, no pause between movements, message
 // boxes recorded.
@@ -43,17 +45,27 @@ protected:
     }
     static void writeStore(const QString& path, const QJsonArray& movements)
     {
+        MovementStore store(path);
         QString error;
-        ASSERT_TRUE(MovementStore(path).save(movements, error)) << error.toStdString();
+        ASSERT_TRUE(store.open(true, error) && store.append(movements, error)) << error.toStdString();
     }
     static qsizetype storeSize(const QString& path)
     {
-        QJsonArray movements;
+        MovementStore store(path);
+        QList<MovementStore::Row> rows;
         QString error;
-        return MovementStore(path).load(movements, error) ? movements.size() : -1;
+        return store.open(false, error) && store.rows(rows, error) ? rows.size() : -1;
+    }
+    // Leaves the file a database that holds no movements.
+    static void spoilStore(const QString& path)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DROP TABLE Movements", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
     }
     QString offlinePath() const { return FrameworkSettings::offlineStorePath(); }
-    QString centralPath() const { return FrameworkSettings::dataFolder() + "Central/Movements.json"; }
+    QString centralPath() const { return FrameworkSettings::dataFolder() + "Central/Movements.db"; }
 
     modMain::Outcome runMain(bool previousInstance = false)
     {

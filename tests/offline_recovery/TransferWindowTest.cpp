@@ -6,7 +6,6 @@
 #include "SingleProgressBar.h"
 #include "frmOfflineDataRecover.h"
 
-#include <QFile>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -130,10 +129,7 @@ TEST_F(TransferWindow, CompletedTransferClosesTheWindowAndShutsDown)
 TEST_F(TransferWindow, IncompleteTransferLeavesTheWindowOpenToTryAgain)
 {
     frmOfflineDataRecover& w = open({movement("1")});
-    QFile central(centralPath());
-    ASSERT_TRUE(central.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    central.write("not a store");
-    central.close();
+    spoilStore(centralPath());
 
     w.cmdExport->click();
     EXPECT_TRUE(w.isVisible());

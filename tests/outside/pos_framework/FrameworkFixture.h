@@ -6,10 +6,12 @@
 #include "PosFramework.h"
 #include "ScopedEnv.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <optional>
 
@@ -31,19 +33,33 @@ protected:
     {
         return QJsonObject{{"id", id}, {"kind", "Venda"}, {"document", document.isEmpty() ? id : document}};
     }
+    // Appends, as a point of sale records them.
     static void writeStore(const QString& path, const QJsonArray& movements)
     {
+        MovementStore store(path);
         QString error;
-        ASSERT_TRUE(MovementStore(path).save(movements, error)) << error.toStdString();
+        ASSERT_TRUE(store.open(true, error) && store.append(movements, error)) << error.toStdString();
     }
     static QJsonArray readStore(const QString& path)
     {
-        QJsonArray movements;
+        MovementStore store(path);
+        QList<MovementStore::Row> rows;
         QString error;
-        EXPECT_TRUE(MovementStore(path).load(movements, error)) << error.toStdString();
+        EXPECT_TRUE(store.open(false, error) && store.rows(rows, error)) << error.toStdString();
+        QJsonArray movements;
+        for (const MovementStore::Row& row : rows)
+            movements.append(row.movement);
         return movements;
     }
-    QString centralPath() const { return FrameworkSettings::dataFolder() + "Central/Movements.json"; }
+    // Leaves the file a database that holds no movements.
+    static void spoilStore(const QString& path)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DROP TABLE Movements", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    QString centralPath() const { return FrameworkSettings::dataFolder() + "Central/Movements.db"; }
     QString offlinePath() const { return FrameworkSettings::offlineStorePath(); }
 
     QTemporaryDir home;

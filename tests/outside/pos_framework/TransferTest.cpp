@@ -9,8 +9,8 @@
 #include "StartUp.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
-#include <QJsonDocument>
 
 namespace {
 
@@ -95,42 +95,40 @@ TEST_F(Transfer, SendsEveryMovementCentrallyAndEmptiesTheOfflineStore)
 TEST_F(Transfer, AFailingStoreSaysWhyInPortuguese)
 {
     const QString folder = home.path() + "/stores";
-    ASSERT_TRUE(QDir().mkpath(folder + "/a folder.json"));
-    QFile plain(folder + "/plain");
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.write("{}");
-    plain.close();
-    QFile noId(folder + "/noid.json");
-    ASSERT_TRUE(noId.open(QIODevice::WriteOnly));
-    noId.write(R"({"movements": [{"id": "m1"}, {"kind": "Venda"}]})");
-    noId.close();
-    QFile array(folder + "/array.json");
-    ASSERT_TRUE(array.open(QIODevice::WriteOnly));
-    array.write("[]");
-    array.close();
+    ASSERT_TRUE(QDir().mkpath(folder + "/a folder.db"));
+    const auto put = [&](const QString& name, const QByteArray& content) {
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    put("plain", "{}");
+    put("noid.json", R"({"movements": [{"id": "m1"}, {"kind": "Venda"}]})");
+    put("array.json", "[]");
+    put("twice.json", R"({"movements": [{"id": "m1", "total": 1}, {"id": "m2"}, {"id": "m1", "total": 2}]})");
 
     struct Case {
         QString path;
-        bool save;
-        QString reason; // "%1" is the path
+        bool create;
+        QString reason; // "%1" is the path, "%2" the same path as a database
     };
     const Case cases[] = {
-        {folder + "/missing.json", false, "o ficheiro %1 não existe"},
+        {folder + "/missing.db", false, "o ficheiro %1 não existe"},
         {folder + "/plain", false, "o ficheiro %1 não é um ficheiro de movimentos"},
         {folder + "/array.json", false, "o ficheiro %1 não é um ficheiro de movimentos"},
         {folder + "/noid.json", false, "o ficheiro %1 tem um movimento sem identificador"},
-        {folder + "/a folder.json", false, "não foi possível abrir o ficheiro %1"},
-        {folder + "/plain/inside.json", true, "não foi possível criar a pasta do ficheiro %1"},
-        {folder + "/a folder.json", true, "não foi possível gravar o ficheiro %1"},
+        {folder + "/twice.json", false, "o ficheiro %1 tem dois movimentos diferentes com o identificador m1"},
+        {folder + "/a folder.db", true, "não foi possível abrir o ficheiro %1"},
+        {folder + "/plain/inside.db", true, "não foi possível criar o ficheiro %1"},
     };
     for (const Case& c : cases) {
-        const MovementStore store(c.path);
-        QJsonArray movements;
+        MovementStore store(c.path);
         QString error;
-        EXPECT_FALSE(c.save ? store.save({movement("m1")}, error) : store.load(movements, error))
-            << c.path.toStdString();
+        EXPECT_FALSE(store.open(c.create, error)) << c.path.toStdString();
         EXPECT_EQ(error, c.reason.arg(c.path)) << c.path.toStdString();
+        EXPECT_FALSE(store.isOpen());
     }
+    // An older file that is refused stays as it was, for someone to mend.
+    EXPECT_TRUE(QFileInfo::exists(folder + "/twice.json"));
 }
 
 TEST_F(Transfer, MovementAlreadyCentralIsNotStoredTwice)
@@ -150,10 +148,7 @@ TEST_F(Transfer, UnwritableCentralStoreLosesTheConnectionAndKeepsTheMovements)
     ASSERT_TRUE(startFramework());
     recorder->lines.clear();
     // The central store turns into something that is not a store.
-    QFile central(centralPath());
-    ASSERT_TRUE(central.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    central.write("garbage");
-    central.close();
+    spoilStore(centralPath());
 
     OfflineDataRecover recover;
     recover.setEventSink(recorder.get());
@@ -168,19 +163,23 @@ TEST_F(Transfer, UnwritableCentralStoreLosesTheConnectionAndKeepsTheMovements)
 }
 
 // Two movements without an id would be taken for one: the second would leave the offline
-// store as if it had been sent. Such a store is not read at all.
+// store as if it had been sent. An older file that holds them is not read at all.
 TEST_F(Transfer, MovementsWithoutAnIdAreNotTakenForOne)
 {
-    const QJsonArray movements{QJsonObject{{"kind", "Venda"}, {"document", "FT 1"}},
-                               QJsonObject{{"kind", "Venda"}, {"document", "FT 2"}}};
-    writeStore(offlinePath(), movements);
+    const QByteArray movements = R"({"movements": [{"kind": "Venda", "document": "FT 1"},
+                                                   {"kind": "Venda", "document": "FT 2"}]})";
+    const QString older = QFileInfo(offlinePath()).path() + "/Movements.json";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(older).path()));
+    QFile file(older);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(movements);
+    file.close();
     ASSERT_TRUE(startFramework());
     OfflineDataRecover recover;
     EXPECT_FALSE(recover.connect());
     EXPECT_FALSE(recover.hasMovements());
-    QFile offline(offlinePath());
-    ASSERT_TRUE(offline.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QJsonDocument::fromJson(offline.readAll()).object().value("movements").toArray(), movements);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), movements);
 }
 
 TEST_F(Transfer, ClosedDataManagerStopsTheTransferBeforeTheNextMovement)

@@ -21,6 +21,7 @@ import sys
 import time
 
 PROG_ID = "Tessaly10.SMSManager"
+DISCONNECTED = 0x80010108 - (1 << 32)  # the object invoked has disconnected
 
 
 class AutomationError(Exception):
@@ -114,7 +115,7 @@ class Connection:
             self.sock.settimeout(timeout)
             chunk = self.sock.recv(65536)
             if not chunk:
-                raise AutomationError(0x80010108 - (1 << 32), PROG_ID, "The object invoked has disconnected")
+                raise AutomationError(DISCONNECTED, PROG_ID, "The object invoked has disconnected")
             self.buffer += chunk
         line, _, self.buffer = self.buffer.partition(b"\n")
         return json.loads(line.decode("utf-8"))
@@ -160,8 +161,16 @@ def main():
             outcome["sent"] = name == "SMSSent"
 
     try:
-        connection = Connection(connect(class_record(PROG_ID)), on_event)
-        made = connection.request("create", {"progId": PROG_ID})
+        record = class_record(PROG_ID)
+        connection = Connection(connect(record), on_event)
+        try:
+            made = connection.request("create", {"progId": PROG_ID})
+        except AutomationError as e:
+            if e.number != DISCONNECTED:
+                raise
+            # A server that was ending after its last client: the next connection finds a new one.
+            connection = Connection(connect(record), on_event)
+            made = connection.request("create", {"progId": PROG_ID})
         handle = made["object"]
 
         def call(member, *values):

@@ -15,17 +15,9 @@ Queue::Queue(const QString& folder)
     PrivateFolder::makePath(folder);
     const QString path = global.getFileSystem().BuildPath(folder, fileName());
     const QString removals = global.getFileSystem().BuildPath(folder, removalsFileName());
-    // A new queue file numbers its rows from the start again: an old record means nothing to it.
-    if (!QFile::exists(path))
-        QFile::remove(removals);
+    const bool newFile = !QFile::exists(path);
     m_store = std::make_unique<QueueStore>(path);
-    m_removed = std::make_unique<PendingRemovals>(removals);
-    QSet<qint64> gone;
-    for (const qint64 id : m_removed->ids())
-        if (!m_store->contains(id))
-            gone.insert(id);
-    m_removed->remove(gone);
-    storeRemovals();
+    m_removed = std::make_unique<PendingRemovals>(removals, *m_store, newFile);
 }
 
 Queue::~Queue() = default;
@@ -51,16 +43,7 @@ void Queue::AddItem(const QString& phone, const QString& Message, double deliver
 
 void Queue::storeRemovals()
 {
-    QSet<qint64> stored;
-    for (const qint64 id : m_removed->ids()) {
-        try {
-            m_store->remove(id);
-        } catch (const RaisedError&) {
-            break; // logged when the removal first failed
-        }
-        stored.insert(id);
-    }
-    m_removed->remove(stored);
+    m_removed->storeIn(*m_store);
 }
 
 void Queue::commitUpdate()

@@ -1,12 +1,14 @@
-// Opening and saving a template beside pugixml's own work on the same bytes, in the same
-// run: the goals are ratios, so a busy machine slows both sides alike.
-//   open a generated 10,000-control template  <= 10 x pugixml's parse of the file
-//   save it                                   <= 1.2 x pugixml's durable save of the document
-//                                                (both written, synced and renamed; in turns)
-//   open a 20-control ticket                  <= 10 x pugixml's parse
-//   peak memory while opening the big one     <= 2 x pugixml's peak while parsing it
-// Each is the median of several runs. Peak memory is measured in a fresh process per side
-// (the program runs itself with --peak), so neither side sees the other's heap.
+// Opening and saving a template beside pugixml's own work on the same bytes, as a user meets
+// them: the goals are ratios, so a busy machine slows both sides alike.
+//   open a generated 10,000-control template, warm  <= 5 x pugixml's parse of the file
+//   the first open in a fresh process                <= 1.5 x pugixml's first parse in one
+//   save it                                          <= 1.2 x pugixml's durable save of the document
+//                                                       (both written, synced and renamed; in turns)
+//   open a 20-control ticket, warm                   <= 3 x pugixml's parse
+//   the whole process's peak after opening the big one <= 1.5 x pugixml's in a plain process
+// Warm figures are medians of back-to-back runs, the two sides taking turns. The first open
+// and the peak come from fresh processes, one per side and round, the sides taking turns:
+// the designer's is this program run again, pugixml's a program of pugixml alone.
 #include "BenchSupport.h"
 #include "NumberedLanguage.h"
 #include "ControlValues.h"
@@ -44,28 +46,6 @@ double millisecondsOf(const std::function<void()>& work)
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Opens the file in each run, as a design job does: in a process of its own, so with a
-// fresh id counter (16 bits wide) and no page before it. Dropping the page is no part of
-// the time.
-double medianOpen(int runs, const std::function<std::shared_ptr<clsTemplatePage>()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        clsUtilities::release();
-        std::shared_ptr<clsTemplatePage> page;
-        times.push_back(millisecondsOf([&] { page = work(); }));
-    }
-    return median(times);
-}
-
-double medianOf(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i)
-        times.push_back(millisecondsOf(work));
-    return median(times);
 }
 
 // Both sides in turns, the first of each round changing, so a busy stretch of the machine
@@ -262,14 +242,61 @@ long peakKilobytes()
     return 0;
 }
 
-// In a fresh process: the peak resident size while one side reads the file.
-long peakOf(const QString& side, const QString& path)
+// A side's figure from a process of its own: what it printed, -1 when it failed. The
+// designer's side is this program again; pugixml's is a program of pugixml alone, so its
+// process carries none of Qt.
+double childFigure(const QString& side, const QString& what, const QString& path)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), side, path});
-    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+    if (side == QStringLiteral("pugixml"))
+        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/template_file_pugixml"), {what, path});
+    else
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), what, path});
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return -1;
-    return child.readAllStandardOutput().trimmed().toLong();
+    bool ok = false;
+    const double figure = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? figure : -1;
+}
+
+// The median figure of each side over fresh processes, the sides taking turns; false when
+// a process failed.
+bool freshProcesses(int rounds, const QString& what, const QString& path, double& ours, double& theirs)
+{
+    std::vector<double> designer;
+    std::vector<double> pugixml;
+    for (int i = 0; i < rounds; ++i) {
+        designer.push_back(childFigure(QStringLiteral("designer"), what, path));
+        pugixml.push_back(childFigure(QStringLiteral("pugixml"), what, path));
+    }
+    if (*std::min_element(designer.begin(), designer.end()) < 0 || *std::min_element(pugixml.begin(), pugixml.end()) < 0)
+        return false;
+    ours = median(designer);
+    theirs = median(pugixml);
+    return true;
+}
+
+// Back-to-back opens of a warm process, each followed by pugixml's parse of the same file:
+// a busy moment of the machine slows both sides alike. The first round of each warms up.
+// Each open starts as a design job's does in a process of its own: with a fresh id counter
+// (16 bits wide) and no page before it. Dropping the page is no part of the time.
+void interleaved(int runs, const QString& path, double& ours, double& theirs)
+{
+    std::vector<double> opens;
+    std::vector<double> parses;
+    for (int i = 0; i <= runs; ++i) {
+        clsUtilities::release();
+        std::shared_ptr<clsTemplatePage> page;
+        const double opened = millisecondsOf([&] { page = open(path); });
+        page.reset();
+        const double parsed = millisecondsOf([&] { pugiParse(path); });
+        if (i == 0)
+            continue;
+        opens.push_back(opened);
+        parses.push_back(parsed);
+    }
+    ours = median(opens);
+    theirs = median(parses);
 }
 
 bool report(const char* what, double ours, double theirs, double bound, const char* unit)
@@ -303,12 +330,16 @@ try {
         }
         return 0;
     }
-    if (args.size() == 4 && args[1] == QStringLiteral("--peak")) {
-        if (args[2] == QStringLiteral("pugixml"))
-            pugiParse(args[3]);
+    // The designer's side in a fresh process, as a user's designer meets its first file:
+    // --child first <file> prints the milliseconds of the open, --child peak <file> the
+    // process's peak resident size after it, in kB.
+    if (args.size() == 4 && args[1] == QStringLiteral("--child")) {
+        std::shared_ptr<clsTemplatePage> page;
+        const double milliseconds = millisecondsOf([&] { page = open(args[3]); });
+        if (args[2] == QStringLiteral("first"))
+            std::printf("%.3f\n", milliseconds);
         else
-            open(args[3]);
-        std::printf("%ld\n", peakKilobytes());
+            std::printf("%ld\n", peakKilobytes());
         return 0;
     }
 
@@ -335,9 +366,19 @@ try {
     std::printf("template: %d controls, %.1f MB\n", controls, bigBytes.size() / 1e6);
 
     loaded.reset();
-    const double openBig = medianOpen(5, [&] { return open(big); });
-    const double parseBig = medianOf(9, [&] { pugiParse(big); });
-    ok &= report("open 10,000-control template", openBig, parseBig, 10, "ms");
+    double openBig = 0;
+    double parseBig = 0;
+    interleaved(15, big, openBig, parseBig);
+    ok &= report("open 10,000 controls, warm", openBig, parseBig, 5, "ms");
+
+    double firstOpen = 0;
+    double firstParse = 0;
+    if (freshProcesses(9, QStringLiteral("first"), big, firstOpen, firstParse)) {
+        ok &= report("first open in a fresh process", firstOpen, firstParse, 1.5, "ms");
+    } else {
+        std::printf("the first open could not be measured: FAIL\n");
+        ok = false;
+    }
 
     clsUtilities::release();
     loaded = open(big);
@@ -352,18 +393,20 @@ try {
         },
         [&] { pugiDurableSave(document, dir.filePath(QStringLiteral("pugi.tpl"))); });
     ok &= report("save it", saveBig, durableSave, 1.2, "ms");
+    loaded.reset();
 
-    const double openTicket = medianOpen(51, [&] { return open(ticket); });
-    const double parseTicket = medianOf(51, [&] { pugiParse(ticket); });
-    ok &= report("open 20-control ticket", openTicket, parseTicket, 10, "ms");
+    double openTicket = 0;
+    double parseTicket = 0;
+    interleaved(51, ticket, openTicket, parseTicket);
+    ok &= report("open a 20-control ticket, warm", openTicket, parseTicket, 3, "ms");
 
-    const long ourPeak = peakOf(QStringLiteral("designer"), big);
-    const long pugiPeak = peakOf(QStringLiteral("pugixml"), big);
-    if (ourPeak <= 0 || pugiPeak <= 0) {
+    double ourPeak = 0;
+    double pugiPeak = 0;
+    if (freshProcesses(3, QStringLiteral("peak"), big, ourPeak, pugiPeak)) {
+        ok &= report("peak memory, whole process", ourPeak / 1024.0, pugiPeak / 1024.0, 1.5, "MB");
+    } else {
         std::printf("peak memory could not be measured: FAIL\n");
         ok = false;
-    } else {
-        ok &= report("peak memory opening the template", ourPeak / 1024.0, pugiPeak / 1024.0, 2, "MB");
     }
     std::printf("%s\n", ok ? "PASS" : "FAIL");
     return ok ? 0 : 1;

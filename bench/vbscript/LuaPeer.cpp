@@ -3,6 +3,9 @@
 #include "RegionalSettings.h"
 #include "ScriptFormat.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <lua.hpp>
 
 #include <cctype>

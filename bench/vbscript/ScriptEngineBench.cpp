@@ -4,10 +4,11 @@
 #include "RegionalSettings.h"
 #include "ScriptEngine.h"
 #include "ScriptFormat.h"
+#include "clsKeyedCollection.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QHash>
+#include <QString>
 
 #include <chrono>
 #include <cstdio>
@@ -28,7 +29,7 @@ private:
     Variant m_value;
 };
 
-// Stands in for the designer's data fields.
+// Stands in for the designer's data fields: its case-blind keyed collection, one object a field.
 class Fields : public Dispatch {
 public:
     Fields()
@@ -39,12 +40,12 @@ public:
         add(QStringLiteral("Name"), Variant("espresso doppio"));
         add(QStringLiteral("Amount"), Variant(7.25));
         defineMethod(QStringLiteral("item"), {{QStringLiteral("key"), VarType::String, false, {}}},
-                     [this](VariantList& a) { return Variant(m_fields.value(a[0].toString().toLower())); });
+                     [this](VariantList& a) { return Variant(m_fields.item(a[0].toString())); });
     }
 
 private:
-    QHash<QString, std::shared_ptr<Dispatch>> m_fields;
-    void add(const QString& name, Variant v) { m_fields.insert(name.toLower(), std::make_shared<Field>(std::move(v))); }
+    clsKeyedCollection<std::shared_ptr<Dispatch>> m_fields;
+    void add(const QString& name, Variant v) { m_fields.add(std::make_shared<Field>(std::move(v)), name); }
 };
 
 // Stands in for the designer's function library.

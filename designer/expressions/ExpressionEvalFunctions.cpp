@@ -60,6 +60,22 @@ double runningTotal(double previous, double value, const char* member)
     return total;
 }
 
+// A slot array as scripts see it: a VBScript array of the slot values, or with an index the
+// value of that slot, as moPreviousResults(0) reads it; Nothing when unset.
+template <class Array>
+Variant scriptArray(const std::shared_ptr<Array>& perSlot, const Variant& index)
+{
+    if (!perSlot)
+        return Variant(std::shared_ptr<Dispatch>());
+    if (!index.isEmpty())
+        return Variant(perSlot->getItem(index.toLong()));
+    QList<Variant> items;
+    items.reserve(perSlot->getSize() + 1);
+    for (qint32 i = 0; i <= perSlot->getSize(); ++i)
+        items.append(Variant(perSlot->getItem(i)));
+    return Variant(std::move(items));
+}
+
 template <class Body>
 auto orValue(decltype(std::declval<Body>()()) neutral, Body&& body)
 {
@@ -119,6 +135,15 @@ ExpressionEvalFunctions::ExpressionEvalFunctions()
                  [this](VariantList& a) { return getValueForVariable(a[0].toString()); });
     defineMethod(QStringLiteral("getValueForVariableIfValueDef"), {Param(QStringLiteral("vsDataFieldId"), VarType::String)},
                  [this](VariantList& a) { return getValueForVariableIfValueDef(a[0].toString()); });
+
+    const Param optionalSlot(QStringLiteral("slot"), VarType::Variant, true);
+    defineMethod(QStringLiteral("moNumberOfValues"), {optionalSlot},
+                 [this](VariantList& a) { return scriptArray(moNumberOfValues, a[0]); });
+    defineMethod(QStringLiteral("moPreviousResults"), {optionalSlot},
+                 [this](VariantList& a) { return scriptArray(moPreviousResults, a[0]); });
+    defineProperty(QStringLiteral("moDataFields"), [this] {
+        return moDataFields ? Variant(std::shared_ptr<Dispatch>(dataFieldsScript())) : Variant(std::shared_ptr<Dispatch>());
+    });
 
     // Layout functions: accepted, without effect.
     const auto answerTrue = [](VariantList&) { return Variant(true); };
@@ -318,4 +343,13 @@ Variant ExpressionEvalFunctions::getValueForVariableIfValueDef(const QString& na
         auto field = moDataFields ? moDataFields->item(trimSpaces(name)) : nullptr;
         return field && field->getValueState() == 0 ? field->getValue() : Variant::null();
     });
+}
+
+std::shared_ptr<DataFieldsScriptObject> ExpressionEvalFunctions::dataFieldsScript()
+{
+    if (!moDataFields)
+        throw notSet("moDataFields");
+    if (!m_dataFieldsScript || m_dataFieldsScript->fields() != moDataFields)
+        m_dataFieldsScript = std::make_shared<DataFieldsScriptObject>(moDataFields);
+    return m_dataFieldsScript;
 }

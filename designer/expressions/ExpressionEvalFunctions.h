@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataFieldsScriptObject.h"
 #include "Dispatch.h"
 #include "ExtraDataItem.h"
 #include "RaisedError.h"
@@ -17,7 +18,9 @@ class clsLoopContainer;
 // members: running aggregates per slot, page and row numbers from the extra data, FStr,
 // IIf_, arithmetic on the evaluated control's value, values of other controls and of data
 // fields, and layout functions that only answer. The evaluator fills the five variables
-// before every evaluation; the library owns none of them.
+// before every evaluation; the library owns none of them. Scripts read the arrays and the
+// data fields under the variables' names; the extra data and the control have no script
+// form.
 class ExpressionEvalFunctions : public Dispatch {
 public:
     static constexpr qint32 InvalidOperator = interfaceError(6800);
@@ -49,10 +52,16 @@ public:
     Variant getValueForVariable(const QString& name);
     Variant getValueForVariableIfValueDef(const QString& name);
 
+    // The script view of moDataFields, which the evaluator adds as oDf: made again only
+    // when moDataFields is another collection, so its field objects outlive an evaluation.
+    std::shared_ptr<DataFieldsScriptObject> dataFieldsScript();
+
 private:
     clsArrayDouble& results() const;
     clsArrayInteger& counts() const;
     // Raises when there is no extra data or no such entry.
     const ExtraDataItem extra(const QString& key) const;
     std::shared_ptr<clsLoopContainer> loopSection(const QString& id) const;
+
+    std::shared_ptr<DataFieldsScriptObject> m_dataFieldsScript;
 };

@@ -3,6 +3,7 @@
 #include "ErrorHandling.h"
 #include "LogBox.h"
 #include "LogCategories.h"
+#include "XmlText.h"
 #include "clsEventParser.h"
 #include "clsMultiLanguageSupport.h"
 
@@ -176,6 +177,9 @@ std::shared_ptr<clsKeyValueList> clsExpressionBuilder::getSources() const
 
 bool clsExpressionBuilder::evaluateExpressionValue(const QString& vsValue)
 {
+    // A text the template file cannot hold is no expression the designer can keep.
+    if (!XmlText::holdsAll(vsValue))
+        return false;
     bool valid = false;
     try {
         valid = moExpressionEvaluator && moExpressionEvaluator->evaluateAtDesignTime(vsValue);

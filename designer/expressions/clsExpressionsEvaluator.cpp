@@ -1,7 +1,6 @@
 #include "clsExpressionsEvaluator.h"
 
 #include "AggregationDataTextBox.h"
-#include "DataFieldsScriptObject.h"
 #include "ErrorHandling.h"
 #include "INonContainer.h"
 #include "LogCategories.h"
@@ -197,11 +196,7 @@ void clsExpressionsEvaluator::addScriptObjects(const std::shared_ptr<IExpression
     moScriptControl.addObject(QStringLiteral("oFunctions"), moFunctions, true);
     moFunctions->moDataFields = fields;
     moFunctions->moControlBeingEvaluated = voControl;
-    if (fields != moDataFieldsOfObject) {
-        moDataFieldsObject = std::make_shared<DataFieldsScriptObject>(fields);
-        moDataFieldsOfObject = fields;
-    }
-    moScriptControl.addObject(QStringLiteral("oDf"), moDataFieldsObject, false);
+    moScriptControl.addObject(QStringLiteral("oDf"), moFunctions->dataFieldsScript(), false);
 }
 
 bool clsExpressionsEvaluator::evaluateAtDesignTime(const QString& vsExpression)

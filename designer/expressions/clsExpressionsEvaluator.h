@@ -99,10 +99,6 @@ private:
     bool mbMayUseAggregationFunctions = false;
     std::shared_ptr<clsConstants> moConstants;
     std::shared_ptr<ExpressionEvalFunctions> moFunctions;
-    // oDf over the fields it was made for: it reads them as they stand, so every evaluation
-    // over the same fields takes it again.
-    std::shared_ptr<Dispatch> moDataFieldsObject;
-    std::shared_ptr<clsDataFields> moDataFieldsOfObject;
     qint16 miNumOfAggregationFunctions = 0;
     std::shared_ptr<IGeneralControl> moControl;
     std::shared_ptr<clsStringList> moDataFieldsUsed;

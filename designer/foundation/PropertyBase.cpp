@@ -30,7 +30,7 @@ PropertyBase::PropertyBase(VarType valueType, qint32 editorType, Variant zero)
 
 bool PropertyBase::setExpressionId(const QString& vsValue)
 {
-    m_expressionId = trimSpaces(vsValue);
+    takeExpressionId(vsValue);
     return true;
 }
 
@@ -45,6 +45,15 @@ bool sameText(const QString& held, const QString& given)
             std::memcmp(held.constData(), given.constData(), size_t(held.size()) * sizeof(QChar)) == 0);
 }
 } // namespace
+
+void PropertyBase::takeExpressionId(const QString& vsValue)
+{
+    const QString trimmed = trimSpaces(vsValue);
+    m_emptyExpressionId = trimmed.isEmpty() && !trimmed.isNull();
+    const QString& held = m_names ? m_names->expressionId : noText;
+    if (trimmed.isEmpty() ? !held.isNull() : !sameText(held, trimmed))
+        writableNames().expressionId = trimmed.isEmpty() ? QString() : trimmed;
+}
 
 PropertyBase::Names& PropertyBase::writableNames()
 {
@@ -84,6 +93,7 @@ void PropertyBase::setIsLocked(bool vbValue)
 }
 
 const QString PropertyBase::noText;
+const QString PropertyBase::emptyText = QStringLiteral("");
 
 Variant PropertyBase::getValue()
 {
@@ -136,7 +146,7 @@ bool PropertyBase::load(const QString& vsExpressionId, const QString* vsId, cons
     // The three setters as the base has them, with the common case up front: a template
     // loads thousands of properties, each with the id its class gave it. The base's
     // dispatch refuses nothing, so nothing is offered.
-    m_expressionId = trimSpaces(vsExpressionId);
+    takeExpressionId(vsExpressionId);
     const bool idTaken = !vsId || PropertyBase::setId(*vsId);
     const bool valueTaken = assign(vvntValue, true, false);
     countSet();

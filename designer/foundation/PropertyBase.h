@@ -33,7 +33,7 @@ public:
 
     bool getReplaceSpecialChars() override { return false; }
     void setReplaceSpecialChars(bool) override {}
-    QString getExpressionId() final { return m_expressionId; }
+    QString getExpressionId() final { return expressionId(); }
     bool setExpressionId(const QString& vsValue) override;
     QString getId() final { return m_names ? m_names->id : QString(); }
     bool setId(const QString& vsValue) override;
@@ -65,7 +65,12 @@ public:
     // getId, getExpressionId and getValue without copies, for a reader of every property of
     // many controls (a save). value is nullptr where getValue raises.
     const QString& id() const { return m_names ? m_names->id : noText; }
-    const QString& expressionId() const { return m_expressionId; }
+    const QString& expressionId() const
+    {
+        if (m_names && !m_names->expressionId.isEmpty())
+            return m_names->expressionId;
+        return m_emptyExpressionId ? emptyText : noText;
+    }
     const Variant* value() const { return m_valueState == StateNoValue && raisesWithoutValue() ? nullptr : &m_value; }
     // Listeners are accepted and not kept: no property notifies one.
     void addListenerProperty(IListenerProperty*) override {}
@@ -89,21 +94,28 @@ private:
     bool offered(const Variant& converted);
     void countSet() const;
 
-    // The id and caption, which nearly every property keeps as its class made them: copies
-    // share them until one of the two is set to another text. None is two null texts.
+    // The id, caption and expression id, which nearly every property keeps as its class made
+    // them: copies share them until one of the three is set to another text. None is three
+    // null texts. A control holds many properties, few of them driven by an expression: an
+    // empty expression id is not kept here but told by m_emptyExpressionId.
     struct Names : QSharedData {
         QString id;
         QString idToDisplay;
+        QString expressionId; // never empty and not null
     };
     Names& writableNames();
+    // The expression id trimmed, kept shared when it is the held text.
+    void takeExpressionId(const QString& vsValue);
     static const QString noText;
+    static const QString emptyText; // empty, not null
 
-    QString m_expressionId;
     QExplicitlySharedDataPointer<Names> m_names;
     // The small members together: a control holds many properties.
     bool m_lockedEdit = false;
     bool m_lockedExpression = false;
     bool m_watched = false;
+    // An empty expression id is an empty text rather than a null one, as a load gives it.
+    bool m_emptyExpressionId = false;
     qint32 m_valueState = StateNoValue;
     qint32 m_editorType;
     qint32 m_valueType;

@@ -10,6 +10,7 @@ bool clsDataFields::add(const QString& vsName, qint32 vType, const Variant& vvnt
     if (!field->init(vsName, vType, vvntValue, viSize))
         return false;
     try {
+        ++m_changeCount;
         m_fields.remove(vsName);
         return m_fields.add(vsName, std::move(field));
     } catch (...) {
@@ -31,11 +32,12 @@ std::shared_ptr<clsDataField> clsDataFields::item(const QString& vsName) const
 
 bool clsDataFields::remove(qint32 vlPosition)
 {
-    return m_fields.at(vlPosition) && m_fields.remove(m_fields.keyAt(vlPosition));
+    return m_fields.at(vlPosition) && remove(m_fields.keyAt(vlPosition));
 }
 
 bool clsDataFields::remove(const QString& vsName)
 {
+    ++m_changeCount;
     return m_fields.remove(vsName);
 }
 

@@ -25,8 +25,15 @@ public:
     std::shared_ptr<clsDataField> item(const QString& vsName) const;
     bool remove(qint32 vlPosition);
     bool remove(const QString& vsName);
-    void removeAll() { m_fields.clear(); }
+    void removeAll()
+    {
+        m_fields.clear();
+        ++m_changeCount;
+    }
     qint32 getCount() const { return static_cast<qint32>(m_fields.count()); }
+    // Grows with every add and removal, so a holder of fields looked up earlier knows
+    // when to check that they are still members.
+    quint64 changeCount() const { return m_changeCount; }
     // Sets the value state (0, 1 or 2) of every field; another value raises 5100.
     bool setStateForAll(qint32 vValue);
 
@@ -36,4 +43,5 @@ public:
 
 private:
     KeyedStore<std::shared_ptr<clsDataField>> m_fields;
+    quint64 m_changeCount = 0;
 };

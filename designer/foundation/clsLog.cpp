@@ -71,7 +71,9 @@ bool clsLog::saveLog()
                          now().toString(QStringLiteral("HH:mm:ss")).replace(QLatin1Char(':'), QLatin1Char('_')) +
                          QStringLiteral(".log");
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: Qt 6.4's commit does not look at a failed flush of its buffer, and would
+    // keep a log cut short by a full disk as saved.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray text = m_store->toUtf8();
     if (file.write(text) != text.size()) {

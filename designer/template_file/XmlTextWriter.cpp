@@ -1,5 +1,7 @@
 #include "XmlTextWriter.h"
 
+#include "XmlText.h"
+
 #include <algorithm>
 
 namespace {
@@ -24,9 +26,10 @@ struct SpecialCharacters {
 };
 constexpr SpecialCharacters special;
 
-// One ASCII character, escaped where pugixml escapes it: an attribute value escapes every
-// control character and the double quote, element text keeps tab, line feed and carriage
-// return and escapes ">". Returns the end of what was written.
+// One ASCII character, escaped where pugixml escapes it: an attribute value escapes tab, line
+// feed, carriage return and the double quote, element text keeps the three and escapes ">".
+// The other control characters are left out: XML 1.0 holds them in no form, and a strict
+// reader refuses a file with one even as a reference. Returns the end of what was written.
 template <bool inAttribute>
 char* putAscii(char* vOut, unsigned char c)
 {
@@ -48,6 +51,8 @@ char* putAscii(char* vOut, unsigned char c)
     default:
         if (c >= 32 || (!inAttribute && (c == '\t' || c == '\n' || c == '\r')))
             break;
+        if (c != '\t' && c != '\n' && c != '\r')
+            return vOut;
         *vOut++ = '&';
         *vOut++ = '#';
         *vOut++ = char('0' + c / 10);
@@ -120,7 +125,11 @@ void XmlTextWriter::escaped(QStringView vsValue, Context vContext)
         const char16_t c = units[i];
         if (c >= 0x80) {
             m_used += out - start;
-            const QByteArray rest = QStringView(units + i, n - i).toUtf8();
+            QStringView tail(units + i, n - i);
+            if (const qsizetype nul = tail.indexOf(QChar(0)); nul >= 0)
+                tail.truncate(nul);
+            // Unpaired surrogates, U+FFFE and U+FFFF are left out as the control characters are.
+            const QByteArray rest = XmlText::holdsAll(tail) ? tail.toUtf8() : XmlText::withoutUnheld(tail).toUtf8();
             escapedUtf8(rest.constData(), rest.constData() + rest.size(), vContext);
             return;
         }

@@ -9,8 +9,9 @@
 
 // Writes XML text in one pass into one buffer, byte for byte as pugixml saves a document in
 // raw form and UTF-8: the same escapes, an element without content closed as "<name/>", and
-// a value ending at its first NUL, as pugixml stores it. Element and attribute names are
-// literals, written as given.
+// a value ending at its first NUL, as pugixml stores it. Unlike pugixml it leaves out the
+// characters XML 1.0 does not hold (XmlText), so that every file reads in a strict reader.
+// Element and attribute names are literals, written as given.
 class XmlTextWriter {
 public:
     // vReserve: the expected size, so that the buffer seldom grows.

@@ -62,13 +62,17 @@ bool parseFile(pugi::xml_document& document, QFile& file)
                                 pugi::encoding_auto);
 }
 
-bool loadDocument(pugi::xml_document& document, const QString& path)
+// vSize: the file's size in bytes.
+bool loadDocument(pugi::xml_document& document, const QString& path, qint64& vSize)
 {
     // A template is a file: a pipe would block the read, a device such as /dev/zero never end it.
     if (!QFileInfo(path).isFile())
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !parseFile(document, file))
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    vSize = file.size();
+    if (!parseFile(document, file))
         return false;
     // pugixml also takes several top-level elements; a document has one.
     int elements = 0;
@@ -170,10 +174,12 @@ void clsTemplateParser::parseRoot(const QString& vsTemplateFilePath, IListenerTe
                                   qint32 vlOptions)
 {
     moDocument = std::make_unique<pugi::xml_document>();
-    if (!loadDocument(*moDocument, vsTemplateFilePath)) {
+    qint64 size = 0;
+    if (!loadDocument(*moDocument, vsTemplateFilePath, size)) {
         moDocument.reset();
         throw RaisedError(NotLoadable, parseSource);
     }
+    mbFreeAsRead = size >= FreedAsReadFrom;
     moRootElement = moDocument->document_element();
     moTemplateElements = TemplateValues::templateElements(*moDocument);
 
@@ -196,6 +202,7 @@ void clsTemplateParser::parseRoot(const QString& vsTemplateFilePath, IListenerTe
 
     parseDataFields();
     parseExpressions();
+    releaseExpressionElements();
     parseControls();
     parseTemporaryOptions(vlOptions);
     if (!validateAggregationExpressionBindings())
@@ -235,6 +242,21 @@ void clsTemplateParser::parseExpressions()
         });
     } catch (...) {
         throw RaisedError(Generic, expressionsSource);
+    }
+}
+
+void clsTemplateParser::releaseExpressionElements()
+{
+    // Read and done with, as are the data fields and every template below: freed now, the
+    // document's memory takes the controls read next instead of adding to the peak. Nothing
+    // of the controls lies below them.
+    moTemplateElements.clear();
+    if (!mbFreeAsRead)
+        return;
+    for (pugi::xml_node element = moRootElement.first_child(); TemplateValues::seekElement<"expressions">(element);) {
+        const pugi::xml_node read = element;
+        element = element.next_sibling();
+        moRootElement.remove_child(read);
     }
 }
 

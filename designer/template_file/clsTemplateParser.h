@@ -84,6 +84,12 @@ private:
     void parseRoot(const QString& vsTemplateFilePath, IListenerTemplatePage* voTemporaryListener, qint32 vlOptions);
     void parseDataFields();
     void parseExpressions();
+    // From this size of file on, the read frees what it has read of the document as it goes:
+    // the document takes some three times the file's size, and freeing costs some 5 % of the
+    // read, which a small file's document is not worth.
+    static constexpr qint64 FreedAsReadFrom = qint64(1) << 20;
+    // Drops the root's expression elements from the document once they are read.
+    void releaseExpressionElements();
     void parseExpression(const pugi::xml_node& voElement);
     // The expression is the one just read, vsExpressionId its id.
     bool parseExpressionControls(const pugi::xml_node& voElement, clsExpression& voExpression,
@@ -204,6 +210,8 @@ private:
     // The elements "//template" selects, the data fields and expressions are read below.
     std::vector<pugi::xml_node> moTemplateElements;
     bool mbLoadingTemplateForPrintJob = false;
+    // Whether the current read frees what it has read; see FreedAsReadFrom.
+    bool mbFreeAsRead = false;
     // The ids of the expressions written by the current save, as written: properties name
     // them so, and find them without folding.
     QHash<QString, WrittenExpression> moWrittenExpressionIds;

@@ -265,6 +265,10 @@ void clsTemplateParser::parseNonContainers(const std::vector<pugi::xml_node>& vo
         if (created->getContainerId() != vsParentId)
             throw RaisedError(Generic, classSource);
         addToTree(*tree, created, vsParentId, 4);
+        // Nothing reads a leaf's element again: freed, the document's memory takes the
+        // controls that follow instead of adding to the peak.
+        if (mbFreeAsRead)
+            pugi::xml_node(element).parent().remove_child(element);
         float left = ControlValues::left(created);
         float top = ControlValues::top(created);
         float controlWidth = width(created);

@@ -71,8 +71,10 @@ QString rawValue(const std::shared_ptr<IGeneralControl>& control)
     return leaf(control)->getValue()->getValue().toString();
 }
 
-void showCannotCreate()
+// The object drawn where the user clicked goes before the box, not after its OK.
+void showCannotCreate(PlacedWidget* voRefused)
 {
+    voRefused->hide();
     Notifier::current().messageBox(clsMultiLanguageSupport::text(TextCannotCreateHere), Notifier::Buttons::Ok,
                                    Notifier::Icon::Critical, clsMultiLanguageSupport::text(TextDesignerName));
 }
@@ -174,7 +176,7 @@ bool clsPageViewer::CreateContainer(SectionFrame* voVisualObject, qint32 vlType,
         control = moTemplatePage->CreateContainer(left, top, vlType, vsContainerToReplace);
     if (!control) {
         log.addEntry(QStringLiteral("Object Id=No Object Created by template! Outside its parent!"));
-        showCannotCreate();
+        showCannotCreate(voVisualObject);
         return false;
     }
 
@@ -204,7 +206,7 @@ bool clsPageViewer::createNonContainer(PlacedWidget* voVisualObject, qint32 vlTy
     }
     if (!control) {
         log.addEntry(QStringLiteral("Object Id=No Object Created by template! Outside its parent!"));
-        showCannotCreate();
+        showCannotCreate(voVisualObject);
         return false;
     }
 

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -98,11 +99,14 @@ frmPageSetup::frmPageSetup(QWidget* parent)
 
 void frmPageSetup::setUnit(qint32 vlUnit)
 {
-    // Fixed words, as the value lists of the properties pane have them.
+    // The host's texts name no unit: the words are the designer's own, in the language the
+    // host chose (Portuguese or English).
+    const bool portuguese =
+        QLocale(clsMultiLanguageSupport::processWide()->getLanguageId()).language() == QLocale::Portuguese;
     QString unit;
     switch (vlUnit) {
-    case 4: unit = QStringLiteral(" chars"); break;
-    case 5: unit = QStringLiteral(" in"); break;
+    case 4: unit = portuguese ? QStringLiteral(" car.") : QStringLiteral(" chars"); break;
+    case 5: unit = portuguese ? QStringLiteral(" pol.") : QStringLiteral(" in"); break;
     case 7: unit = QStringLiteral(" cm"); break;
     default: break;
     }

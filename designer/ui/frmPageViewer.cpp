@@ -358,6 +358,7 @@ void frmPageViewer::CreateContainer(float vsngTop, float vsngLeft, qint32 vlCont
         created = m_pageViewer->CreateContainer(frame, vlContainerType, vbConvertUnits, vsContainerToReplace);
     } catch (...) {
         // The page refused by an error rather than an answer: the user learns it as a refusal.
+        frame->hide();
         Notifier::current().messageBox(clsMultiLanguageSupport::text(TextCannotCreateHere), Notifier::Buttons::Ok,
                                        Notifier::Icon::Critical, clsMultiLanguageSupport::text(TextDesignerName));
     }
@@ -376,6 +377,7 @@ void frmPageViewer::createNonContainerAt(float vsngTop, float vsngLeft, qint32 v
     try {
         created = m_pageViewer->createNonContainer(object, vlType, vsDataFieldId, vbConvertUnits);
     } catch (...) {
+        object->hide();
         Notifier::current().messageBox(clsMultiLanguageSupport::text(TextCannotCreateHere), Notifier::Buttons::Ok,
                                        Notifier::Icon::Critical, clsMultiLanguageSupport::text(TextDesignerName));
     }

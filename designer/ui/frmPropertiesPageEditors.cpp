@@ -7,6 +7,7 @@
 #include "IListenerProperty.h"
 #include "IListenerPropertiesPage.h"
 #include "ValueListCombo.h"
+#include "XmlText.h"
 #include "clsEventProperty.h"
 
 #include <QHeaderView>
@@ -25,9 +26,12 @@ struct Entry {
 };
 
 // Whether a typed text is a value of the property's kind by the variant rules. The single
-// properties read any text by its leading number, so "abc" would be stored as 0.
+// properties read any text by its leading number, so "abc" would be stored as 0. A text with
+// a character that a template file cannot hold (a control character, say, pasted in) is none.
 bool isValueOfKind(const Variant& vvntValue, IProperty& voProperty)
 {
+    if (!XmlText::holdsAll(vvntValue.toString()))
+        return false;
     try {
         vvntValue.changeType(static_cast<VarType>(voProperty.getPropertyValueType()));
         return true;

@@ -55,7 +55,9 @@ void FileSystem::CopyFile(const QString& from, const QString& to, bool overwrite
     if (!in.open(QIODevice::ReadOnly))
         fail(PermissionDenied, QStringLiteral("Permission denied"));
     QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered: Qt 6.4's commit does not look at a failed flush of its buffer, and would
+    // keep a copy cut short by a full disk as made.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(PermissionDenied, QStringLiteral("Permission denied"));
     char buffer[64 * 1024];
     for (;;) {

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +70,20 @@ bool readPlainFile(const QString& path, qint64 limit, QByteArray& bytes, QString
         ok = false;
     }
     return ok;
+}
+
+// Which file lies under a name: another one dropped there later is not the same.
+QString identityOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QStringLiteral("%1:%2:%3.%4:%5")
+        .arg(st.st_dev)
+        .arg(st.st_ino)
+        .arg(st.st_mtim.tv_sec)
+        .arg(st.st_mtim.tv_nsec)
+        .arg(st.st_size);
 }
 }
 
@@ -132,8 +147,12 @@ void CommFileServer::scan()
         const QFileInfoList files
             = QDir(m_folder).entryInfoList({ QStringLiteral("*.json") }, QDir::Files | QDir::System, QDir::Name);
         forgetGone(files);
-        for (const QFileInfo& info : files)
-            m_pending.append(info.absoluteFilePath());
+        for (const QFileInfo& info : files) {
+            const QString path = info.absoluteFilePath();
+            const auto unmovable = m_unmovable.constFind(path);
+            if (unmovable == m_unmovable.cend() || *unmovable != identityOf(path))
+                m_pending.append(path);
+        }
     }
     takeBatch(*manager);
     if (!m_pending.isEmpty())
@@ -213,6 +232,10 @@ void CommFileServer::forgetGone(const QFileInfoList& vFiles)
     QSet<QString> present;
     for (const QFileInfo& info : vFiles)
         present.insert(info.fileName());
+    m_unmovable.removeIf([&](const auto& file) {
+        const QFileInfo info(file.key());
+        return info.absolutePath() == m_folder && !present.contains(info.fileName());
+    });
     const qsizetype before = m_stuck.size();
     m_stuck.removeIf([&](const QString& intake) { return !present.contains(fileNameOf(intake)); });
     if (m_stuck.size() != before)
@@ -261,7 +284,8 @@ void CommFileServer::saveStuck()
         saved = QFile::remove(m_stuckList) || !QFileInfo::exists(m_stuckList);
     } else {
         QSaveFile file(m_stuckList);
-        saved = file.open(QIODevice::WriteOnly);
+        // Unbuffered: Qt 6.4's commit does not look at a failed flush of its buffer.
+        saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
         if (saved) {
             // It names customers' message files.
             file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -281,7 +305,14 @@ void CommFileServer::reject(const QString& path, const QString& reason)
     // rename(2) replaces whatever lies under the new name, a link too. One that fails
     // (another user's file in a sticky folder) leaves the file where it is: never a copy,
     // which would be written through a link planted under the new name.
-    ::rename(QFile::encodeName(path).constData(), QFile::encodeName(bad).constData());
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(bad).constData()) != 0) {
+        // Else it would be read and refused again at every scan.
+        const int error = errno;
+        m_unmovable.insert(path, identityOf(path));
+        qWarning("Corvasse11: the refused message file %s cannot be renamed to .bad (%s); it is not read again "
+                 "while the program runs",
+                 qUtf8Printable(path), std::strerror(error));
+    }
     // Whoever drops files here may have left a link under the note's name: it is removed, and
     // the note made anew, never written through a link.
     const QString notePath = bad + QStringLiteral(".txt");

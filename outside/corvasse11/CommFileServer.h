@@ -3,6 +3,7 @@
 #include "CommServer.h"
 
 #include <QFileInfoList>
+#include <QHash>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QSet>
@@ -12,7 +13,8 @@
 // InboundMessage object (at most maxFileSize bytes). A file is deleted once its message
 // is committed to the queue; one that cannot be taken (a link or a pipe among them, never
 // read) is renamed to ".bad" with the reason in a ".bad.txt" beside it, so it is not read
-// again. The folder is taken in short batches, each one commit, and the event loop serves
+// again; one that cannot be renamed is left where it is and not read again while the
+// program runs, unless another file takes its name. The folder is taken in short batches, each one commit, and the event loop serves
 // the other clients between them. A file whose message was taken but
 // that cannot be removed is never taken again, also after a restart: a list beside the
 // manager's queue file names it while it stays (its removal is tried at every scan). Write
@@ -73,4 +75,6 @@ private:
     // Taken files that could not be removed, by intake, and the list that keeps them.
     QSet<QString> m_stuck;
     QString m_stuckList;
+    // Refused files that could not be set aside, by path, with which file each was.
+    QHash<QString, QString> m_unmovable;
 };

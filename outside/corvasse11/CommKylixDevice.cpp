@@ -1,5 +1,6 @@
 #include "CommKylixDevice.h"
 
+#include "DeviceText.h"
 #include "DialNumber.h"
 #include "GsmError.h"
 #include "SerialAddress.h"
@@ -148,8 +149,7 @@ int CommKylixDevice::sendText(const QString& phone, const QString& text)
     const std::optional<QString> number = DialNumber::of(phone);
     if (!number)
         return CommDeviceError::BadNumber;
-    static const QRegularExpression control(QStringLiteral("[\\x00-\\x09\\x0b\\x0c\\x0e-\\x1f]"));
-    if (text.isEmpty() || text.contains(control))
+    if (!DeviceText::isSendable(text))
         return CommDeviceError::BadText;
     if (isBusy())
         return CommDeviceError::NoAnswer;

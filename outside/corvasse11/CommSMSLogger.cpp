@@ -49,13 +49,16 @@ void CommSMSLogger::readNewestFirst(QFile& file, const QString& filter, const QD
                                     std::vector<std::shared_ptr<CommLogEntry>>& newestFirst) const
 {
     // The writer keeps a file under its cap; of a larger one (written by something else)
-    // only the last twice the cap is read, the line cut there skipped.
+    // only the last twice the cap is read, the line cut there skipped unless the cut falls
+    // where a line starts.
     const qint64 readable = 2 * RotatingFile::defaultMaxBytes;
-    const bool cut = file.size() > readable;
-    if (cut)
-        file.seek(file.size() - readable);
+    bool cutInLine = false;
+    if (file.size() > readable) {
+        file.seek(file.size() - readable - 1);
+        cutInLine = file.read(1) != "\n";
+    }
     QList<QByteArray> lines = file.readAll().split('\n');
-    if (cut && !lines.isEmpty())
+    if (cutInLine && !lines.isEmpty())
         lines.removeFirst();
     for (auto line = lines.crbegin(); line != lines.crend() && std::ssize(newestFirst) < maxEntries; ++line) {
         const QJsonDocument doc = QJsonDocument::fromJson(*line);

@@ -1,12 +1,15 @@
 #include "CommSMSManager.h"
 
 #include "CommGlobal.h"
+#include "DialNumber.h"
 #include "OleDate.h"
+#include "PendingRemovals.h"
 #include "PrivateFolder.h"
 #include "QueueStore.h"
 #include "RaisedError.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
@@ -44,9 +47,12 @@ CommSMSManager::CommSMSManager(const QString& queueFile)
     connect(&m_timer, &QTimer::timeout, this, &CommSMSManager::sendDue);
     try {
         PrivateFolder::makePathFor(queueFile);
+        const bool newFile = !QFile::exists(queueFile);
         m_store = std::make_unique<QueueStore>(queueFile);
+        m_sent = std::make_unique<PendingRemovals>(sentRecordOf(queueFile), *m_store, newFile);
         load();
     } catch (const RaisedError& e) {
+        m_sent.reset();
         m_store.reset();
         m_queue.clear();
         m_places.clear();
@@ -68,6 +74,11 @@ QString CommSMSManager::defaultQueueFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/Verno/Corvasse11/SMSQueue.dat");
+}
+
+QString CommSMSManager::sentRecordOf(const QString& queueFile)
+{
+    return queueFile + QStringLiteral(".sent");
 }
 
 void CommSMSManager::setDevice(std::shared_ptr<CommSMSDevice> device)
@@ -141,11 +152,13 @@ bool CommSMSManager::acceptable(const std::shared_ptr<CommMessage>& message)
 }
 
 // The queue file's row: the phone and the delivery time as columns, and every field of
-// the message (the delivery time exactly, which its stamp covers) in the row's text.
+// the message (the delivery time exactly, which its stamp covers) in the row's text. The
+// phone column holds 25 characters: a longer phone typed with separators is kept there as
+// dialled, and as typed in the row's text.
 QueueRow CommSMSManager::rowOf(const Queued& queued, qint64 id)
 {
     const CommMessage& m = *queued.message;
-    const QJsonObject fields {
+    QJsonObject fields {
         { "origin", m.Origin },
         { "text", m.Text },
         { "deliveryDate", m.DeliveryDate.toString(dateFormat) },
@@ -155,7 +168,14 @@ QueueRow CommSMSManager::rowOf(const Queued& queued, qint64 id)
         { "failed", m.m_failed },
         { "intake", queued.intake },
     };
-    return QueueRow { id, m.Phone, QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)),
+    QString phone = m.Phone;
+    if (phone.size() > QueueStore::phoneSize) {
+        if (const std::optional<QString> dialled = DialNumber::of(phone)) {
+            fields.insert("phone", phone);
+            phone = *dialled;
+        }
+    }
+    return QueueRow { id, phone, QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)),
                       OleDate::fromDateTime(m.DeliveryDate.toLocalTime()) };
 }
 
@@ -200,10 +220,12 @@ void CommSMSManager::erase(std::map<Place, Queued>::iterator at)
 void CommSMSManager::load()
 {
     for (const QueueRow& row : m_store->rows()) {
+        if (m_sent->contains(row.id))
+            continue; // sent: its removal waits for the file
         const QJsonObject o = QJsonDocument::fromJson(row.message.toUtf8()).object();
         auto m = std::make_shared<CommMessage>();
         m->m_key = keyOfId(row.id);
-        m->Phone = row.phone;
+        m->Phone = o.value("phone").toString(row.phone);
         m->Origin = o.value("origin").toString();
         m->Text = o.value("text").toString();
         m->DeliveryDate = QDateTime::fromString(o.value("deliveryDate").toString(), dateFormat);
@@ -407,6 +429,7 @@ void CommSMSManager::sendDue()
     m_sending = true;
     m_endRequested = false;
     const bool running = m_timer.isActive();
+    m_sent->storeIn(*m_store); // once a pass: each try may wait for the file
     const QDateTime now = QDateTime::currentDateTime();
     bool changed = false;
     for (auto it = m_queue.begin(); it != m_queue.end();) {
@@ -435,8 +458,10 @@ void CommSMSManager::sendDue()
                 try {
                     m_store->remove(id);
                 } catch (const RaisedError& e) {
-                    // It was sent: it leaves the queue now, though the file may offer it again.
-                    qWarning("Corvasse11: a sent message stays in the queue file: %s", qUtf8Printable(e.description));
+                    // It was sent: it leaves the queue now, and the record keeps a restart
+                    // from sending it again until the file takes the removal.
+                    qWarning("Corvasse11: the queue file keeps a sent message for now: %s", qUtf8Printable(e.description));
+                    m_sent->add(id);
                 }
                 erase(it);
             }

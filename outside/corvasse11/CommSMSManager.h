@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+class PendingRemovals;
 class QueueStore;
 struct QueueRow;
 class RaisedError;
@@ -26,7 +27,8 @@ class RaisedError;
 // most maxAttempts times; then it is logged once and stays in the queue marked as failed,
 // not sent again until it is edited. A device that cannot be reached fails no
 // message: the pass ends and the message waits. A sent one leaves the queue and is logged
-// when it asks to be.
+// when it asks to be; should the file not take its removal, a record beside it keeps the
+// message from being sent again until the next pass stores the removal.
 class CommSMSManager : public QObject, public std::enable_shared_from_this<CommSMSManager> {
     Q_OBJECT
 public:
@@ -36,6 +38,9 @@ public:
     // $XDG_DATA_HOME/Verno/Corvasse11/SMSQueue.dat
     static QString defaultQueueFile();
     const QString& queueFile() const { return m_queueFile; }
+    // Beside the queue file: the sent messages whose removal the file has not taken yet
+    // (another program held it), which a restart must not send again.
+    static QString sentRecordOf(const QString& queueFile);
 
     void setDevice(std::shared_ptr<CommSMSDevice> device);
     const std::shared_ptr<CommSMSLogger>& Logger() const { return m_logger; }
@@ -138,6 +143,7 @@ private:
 
     QString m_queueFile;
     std::unique_ptr<QueueStore> m_store;
+    std::unique_ptr<PendingRemovals> m_sent;
     std::shared_ptr<CommSMSDevice> m_device;
     std::shared_ptr<CommSMSLogger> m_logger = std::make_shared<CommSMSLogger>();
     std::map<Place, Queued> m_queue;

@@ -1,6 +1,7 @@
 #include "InboundMessage.h"
 
 #include "CommGlobal.h"
+#include "DeviceText.h"
 #include "DialNumber.h"
 
 #include <QJsonDocument>
@@ -34,6 +35,10 @@ std::shared_ptr<CommMessage> InboundMessage::parse(const QByteArray& json, const
     // Queued, it would only fail at every attempt after the client was told it was taken.
     if (!DialNumber::of(message->Phone)) {
         error = QStringLiteral("the phone number is not a number the device can dial");
+        return nullptr;
+    }
+    if (!DeviceText::isSendable(message->Text)) {
+        error = QStringLiteral("the text holds a control character the device cannot send");
         return nullptr;
     }
     // JSON may escape half of a surrogate pair ("\ud800"): no device nor window can show it.

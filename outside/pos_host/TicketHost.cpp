@@ -19,8 +19,16 @@
 namespace {
 
 const QString progId = QStringLiteral("Lumbard10.clsDesignJobExternal");
-const QString sampleTemplate = QStringLiteral("sample-ticket.tpl");
-const QString sampleFields = QStringLiteral("sample-ticket-fields.json");
+// The sample ticket and its fields, in the language of the texts: names, captions and
+// sample values in it.
+QString sampleTemplate(const QString& languageId)
+{
+    return QStringLiteral("sample-ticket-%1.tpl").arg(languageId);
+}
+QString sampleFields(const QString& languageId)
+{
+    return QStringLiteral("sample-ticket-fields-%1.json").arg(languageId);
+}
 
 // What tells a written file from the one that was there: a save replaces the file.
 struct FileStamp {
@@ -94,10 +102,11 @@ int TicketHost::run(const TicketHostOptions& options)
 std::optional<int> TicketHost::prepare(const TicketHostOptions& options, Request& request)
 {
     request.isNew = options.isNew;
+    const QString language = options.languageId.isEmpty() ? HostTexts::languageFor(QLocale()) : options.languageId;
     QString fieldsPath = options.fieldsPath;
     if (options.sample) {
-        request.templatePath = sampleCopy();
-        fieldsPath = m_paths.dataFile(sampleFields);
+        request.templatePath = sampleCopy(sampleTemplate(language));
+        fieldsPath = m_paths.dataFile(sampleFields(language));
         if (request.templatePath.isEmpty() || fieldsPath.isEmpty()) {
             m_err << "ticket-host: the sample is not installed (looked in " << m_paths.dataFolders.join(QStringLiteral(", "))
                   << ")\n";
@@ -123,7 +132,6 @@ std::optional<int> TicketHost::prepare(const TicketHostOptions& options, Request
         request.fields = *fields;
     }
 
-    const QString language = options.languageId.isEmpty() ? HostTexts::languageFor(QLocale()) : options.languageId;
     const QString textsPath = m_paths.dataFile(HostTexts::fileName(language));
     QString error = QStringLiteral("no %1 in %2").arg(HostTexts::fileName(language), m_paths.dataFolders.join(QStringLiteral(", ")));
     std::optional<HostTexts> texts = textsPath.isEmpty() ? std::nullopt : HostTexts::read(textsPath, error);
@@ -135,10 +143,10 @@ std::optional<int> TicketHost::prepare(const TicketHostOptions& options, Request
     return std::nullopt;
 }
 
-QString TicketHost::sampleCopy()
+QString TicketHost::sampleCopy(const QString& name)
 {
-    const QString shipped = m_paths.dataFile(sampleTemplate);
-    const QString copy = QDir(TicketHostPaths::userSampleFolder()).filePath(sampleTemplate);
+    const QString shipped = m_paths.dataFile(name);
+    const QString copy = QDir(TicketHostPaths::userSampleFolder()).filePath(name);
     if (QFileInfo::exists(copy))
         return copy;
     if (shipped.isEmpty() || !PrivateFolder::makePath(TicketHostPaths::userSampleFolder()) || !QFile::copy(shipped, copy))

@@ -53,8 +53,9 @@ private:
 
     // The run's request from its options; an exit code when a file is missing or broken.
     std::optional<int> prepare(const TicketHostOptions& options, Request& request);
-    // The user's copy of the sample template, made from the shipped one when there is none.
-    QString sampleCopy();
+    // The user's copy of the sample template of that name, made from the shipped one when there
+    // is none.
+    QString sampleCopy(const QString& name);
     bool ensureRegistered();
     int design(const Request& request);
     int failed(int exitCode, const QString& what, const RaisedError& error);

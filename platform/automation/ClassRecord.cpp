@@ -28,7 +28,8 @@ bool ClassRecord::write() const
                         {QStringLiteral("executable"), executable},
                         {QStringLiteral("instancing"), int(instancing)}};
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered: Qt 6.4's commit does not look at a failed flush of its buffer.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     out.write(QJsonDocument(o).toJson());
     return out.commit();

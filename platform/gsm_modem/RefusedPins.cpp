@@ -70,7 +70,8 @@ void RefusedPins::store(const QString& sim)
 
     PrivateFolder::makePathFor(path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: Qt 6.4's commit does not look at a failed flush of its buffer.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qWarning("gsm modem: the refused PINs cannot be kept in %s", qPrintable(path));
         return;
     }

@@ -210,7 +210,9 @@ bool ProfileFile::writeString(const QString& rawSection, const QString& rawKey, 
     for (const Line& line : lines)
         bytes += line.bytes + line.eol;
     QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered: Qt 6.4's commit does not look at a failed flush of its buffer, and would
+    // put a file cut short by a full disk in the settings' place as written.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     // Settings may hold secrets kept in the clear; an older file readable by others is
     // tightened as it is replaced.

@@ -60,25 +60,24 @@ namespace {
 
 void bind(const QList<Dispatch::Param>& params, VariantList& args)
 {
-    if (args.size() > params.size())
+    const qsizetype given = args.size();
+    if (given > params.size())
         throw RaisedError::vb(VbError::WrongNumberOfArguments);
     if (args.capacity() < params.size())
         args.reserve(params.size());
-    for (qsizetype i = 0; i < params.size(); ++i) {
+    Variant* a = args.data(); // one detach for the whole list
+    for (qsizetype i = 0; i < given; ++i) {
         const Dispatch::Param& p = params[i];
-        if (i >= args.size()) {
-            if (!p.optional)
-                throw RaisedError::vb(VbError::WrongNumberOfArguments);
-            args.append(p.defaultValue);
-            continue;
-        }
-        if (args[i].isEmpty() && p.optional) {
-            args[i] = p.defaultValue;
-            continue;
-        }
+        if (a[i].isEmpty() && p.optional)
+            a[i] = p.defaultValue;
         // A value of the parameter's type stays as it is: no copy.
-        if (p.type != VarType::Variant && args[i].type() != p.type)
-            args[i] = args[i].changeType(p.type);
+        else if (p.type != VarType::Variant && a[i].type() != p.type)
+            a[i] = a[i].changeType(p.type);
+    }
+    for (qsizetype i = given; i < params.size(); ++i) {
+        if (!params[i].optional)
+            throw RaisedError::vb(VbError::WrongNumberOfArguments);
+        args.append(params[i].defaultValue);
     }
 }
 

@@ -112,6 +112,12 @@ public:
     // The held text of a String, without a copy; nullptr for every other kind.
     const QString* text() const { return m_type == VarType::String ? &m_string : nullptr; }
     std::shared_ptr<Dispatch> toObject() const; // 13 unless Object (Nothing is nullptr)
+    // The held object without taking a reference: valid while this Variant holds it;
+    // nullptr for Nothing and every other kind.
+    Dispatch* object() const
+    {
+        return m_type == VarType::Object ? static_cast<Dispatch*>(const_cast<void*>(m_reference.get())) : nullptr;
+    }
     const QList<Variant>& toArray() const; // 13 unless Array
     Variant changeType(VarType target) const;
 

@@ -2,6 +2,7 @@
 
 #include "Dispatch.h"
 #include "ScriptErrors.h"
+#include "RegionalSettings.h"
 #include "ScriptFormat.h"
 
 #include <algorithm>
@@ -311,6 +312,7 @@ void ScriptFunctionSets::addConversionAndMath(ScriptBuiltins::Table& t)
     });
     add(t, "Rnd", 0, 1, [](A a, C c) { return nextRandom(a, c.randomSeed); });
 
+    add(t, "GetLocale", 0, 0, [](A, C) { return Variant(RegionalSettings::current().localeId); });
     add(t, "ScriptEngine", 0, 0, [](A, C) { return Variant(QStringLiteral("VBScript")); });
     add(t, "ScriptEngineMajorVersion", 0, 0, [](A, C) { return Variant(qint32(5)); });
     add(t, "ScriptEngineMinorVersion", 0, 0, [](A, C) { return Variant(qint32(8)); });

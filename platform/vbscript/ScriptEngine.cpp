@@ -6,6 +6,7 @@
 #include "ScriptOperators.h"
 #include "ScriptParser.h"
 
+#include <QScopeGuard>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -59,23 +60,28 @@ void ScriptEngine::addObject(const QString& name, std::shared_ptr<Dispatch> obje
         throw ScriptErrors::runtime(VbError::InvalidProcedureCall, name);
     if (!object)
         throw ScriptErrors::runtime(VbError::ObjectRequired, name);
-    const QString key = name.toLower();
+    QString key = name.toLower();
     if (m_objects.contains(key))
         throw ScriptErrors::runtime(VbError::KeyAlreadyExists, name);
-    m_objects.insert(key, object);
-    if (globalMembers) {
-        m_globalStamps.push_back(object->definitionStamp());
-        m_globals.push_back(std::move(object));
-    }
-    ++m_generation;
+    const qsizetype position = qsizetype(m_added.size());
+    m_objects.insert(key, position);
+    if (globalMembers)
+        m_globals.push_back(position);
+    const quint64 stamp = object->definitionStamp();
+    m_added.push_back(Added{std::move(key), std::move(object), stamp, globalMembers});
+    m_generation = m_added == m_addedBefore ? m_generationBefore : ++m_lastGeneration;
 }
 
 void ScriptEngine::reset()
 {
+    if (!m_added.empty()) {
+        m_addedBefore = std::move(m_added);
+        m_generationBefore = m_generation;
+    }
+    m_added.clear();
     m_objects.clear();
     m_globals.clear();
-    m_globalStamps.clear();
-    ++m_generation;
+    m_generation = ++m_lastGeneration;
 }
 
 void ScriptEngine::setClock(Clock clock)
@@ -143,10 +149,11 @@ std::shared_ptr<const ScriptNode> ScriptEngine::compiled(const QString& text)
 quint64 ScriptEngine::generation()
 {
     // A global object that defined a member since may now answer a name another answered.
-    for (size_t i = 0; i < m_globals.size(); ++i) {
-        if (m_globals[i]->definitionStamp() != m_globalStamps[i]) {
-            m_globalStamps[i] = m_globals[i]->definitionStamp();
-            ++m_generation;
+    for (const qsizetype g : m_globals) {
+        Added& added = m_added[size_t(g)];
+        if (added.object->definitionStamp() != added.stamp) {
+            added.stamp = added.object->definitionStamp();
+            m_generation = ++m_lastGeneration;
         }
     }
     return m_generation;
@@ -191,39 +198,16 @@ Variant ScriptEngine::evalChain(const ScriptNode& n)
     return left;
 }
 
-namespace {
-
-// An argument list from the engine's spares, handed back emptied but with its room.
-class SpareArguments {
-public:
-    explicit SpareArguments(std::vector<VariantList>& spares) : m_spares(spares)
-    {
-        if (!spares.empty()) {
-            list = std::move(spares.back());
-            spares.pop_back();
-        }
-    }
-    ~SpareArguments()
-    {
-        list.clear();
-        if (m_spares.size() < 16)
-            m_spares.push_back(std::move(list));
-    }
-    SpareArguments(const SpareArguments&) = delete;
-    SpareArguments& operator=(const SpareArguments&) = delete;
-
-    VariantList list;
-
-private:
-    std::vector<VariantList>& m_spares;
-};
-
-} // namespace
-
 Variant ScriptEngine::call(const Dispatch::Member& member, const ScriptNode& n)
 {
-    SpareArguments arguments(m_spareArgumentLists);
-    VariantList& args = arguments.list;
+    if (m_callDepth == qsizetype(m_argumentLists.size()))
+        m_argumentLists.emplace_back();
+    VariantList& args = m_argumentLists[size_t(m_callDepth)];
+    ++m_callDepth;
+    const auto done = qScopeGuard([&] {
+        args.clear();
+        --m_callDepth;
+    });
     try {
         for (const auto& a : n.args)
             args.append(eval(*a));
@@ -245,14 +229,14 @@ void ScriptEngine::resolveName(const ScriptNode& n)
     const auto it = m_objects.constFind(n.key);
     if (it != m_objects.cend()) {
         n.found = ScriptNode::Found::Object;
-        n.foundObject = &*it;
+        n.foundOwner = *it;
         return;
     }
-    for (size_t i = 0; i < m_globals.size(); ++i) {
-        const qsizetype index = m_globals[i]->findFoldedMemberIndex(n.key);
+    for (const qsizetype g : m_globals) {
+        const qsizetype index = m_added[size_t(g)].object->findFoldedMemberIndex(n.key);
         if (index >= 0) {
             n.found = ScriptNode::Found::GlobalMember;
-            n.foundOwner = qsizetype(i);
+            n.foundOwner = g;
             n.foundIndex = index;
             return;
         }
@@ -267,10 +251,10 @@ Variant ScriptEngine::evalName(const ScriptNode& n)
     if (n.found == ScriptNode::Found::Object) {
         if (n.called)
             throw ScriptErrors::runtime(VbError::ObjectDoesNotSupport, n.name);
-        return Variant(*n.foundObject);
+        return Variant(m_added[size_t(n.foundOwner)].object);
     }
     if (n.found == ScriptNode::Found::GlobalMember) {
-        const std::shared_ptr<Dispatch> keep = m_globals[size_t(n.foundOwner)]; // a member may reset the engine
+        const std::shared_ptr<Dispatch> keep = m_added[size_t(n.foundOwner)].object; // a member may reset the engine
         return call(keep->memberAt(n.foundIndex), n);
     }
     if (const ScriptBuiltin* b = n.builtin) {
@@ -304,10 +288,10 @@ Variant ScriptEngine::evalIndex(const ScriptNode& n)
 
 Variant ScriptEngine::evalMember(const ScriptNode& n)
 {
-    const Variant base = eval(*n.operand);
-    if (!base.isObject() || base.isNothing())
+    const Variant base = eval(*n.operand); // holds the object through its member's call
+    Dispatch* const object = base.object();
+    if (!object)
         throw ScriptErrors::runtime(VbError::ObjectRequired, n.name);
-    const std::shared_ptr<Dispatch> object = base.toObject();
     if (object->definitionStamp() != n.foundStamp) {
         const qsizetype index = object->findFoldedMemberIndex(n.key);
         if (index < 0)

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -46,17 +47,33 @@ public:
 private:
     ScriptLimits m_limits;
     Clock m_clock;
-    QHash<QString, std::shared_ptr<Dispatch>> m_objects; // by folded name
-    std::vector<std::shared_ptr<Dispatch>> m_globals;
-    std::vector<quint64> m_globalStamps; // each global's definition stamp as last seen
-    quint64 m_generation = 1; // changes whenever a name may resolve otherwise
+    struct Added {
+        QString key; // folded
+        std::shared_ptr<Dispatch> object;
+        quint64 stamp; // the object's definition stamp as last seen
+        bool global;
+        bool operator==(const Added& o) const
+        {
+            return object == o.object && stamp == o.stamp && global == o.global && key == o.key;
+        }
+    };
+    std::vector<Added> m_added; // in the order added since the last reset
+    QHash<QString, qsizetype> m_objects; // folded name -> position in m_added
+    std::vector<qsizetype> m_globals; // positions in m_added of the objects with global members
+    // Names resolve by the set of objects: a host that resets and adds the same objects again
+    // before each evaluation finds its names where they were found.
+    quint64 m_generation = 1;
+    quint64 m_lastGeneration = 1;
+    std::vector<Added> m_addedBefore; // the set before the last reset, and its generation
+    quint64 m_generationBefore = 0;
     QHash<QString, std::shared_ptr<const ScriptNode>> m_cache;
     // The cached texts by the address of their characters: a caller that passes the text it
     // passed before (its characters shared with the cache's key, so unchanged) skips hashing
     // the whole text.
     QHash<const QChar*, std::shared_ptr<const ScriptNode>> m_cacheByCharacters;
     qsizetype m_cachedCharacters = 0;
-    std::vector<VariantList> m_spareArgumentLists; // kept with their room between calls
+    std::deque<VariantList> m_argumentLists; // one a depth of nested calls, kept with their room
+    qsizetype m_callDepth = 0;
     quint32 m_randomSeed = 0x50000; // Rnd's state before any seeding
 
     std::shared_ptr<const ScriptNode> compiled(const QString& text);

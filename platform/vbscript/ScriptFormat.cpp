@@ -9,6 +9,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -60,7 +61,10 @@ Digits digitsOf(double value, int digits, int leadingDigit, int groupDigits)
     if (digits > 0)
         pattern += QLatin1Char('.') + QString(digits, QLatin1Char('0'));
     const QString body = ScriptPatterns::number(value, pattern, false);
-    return {body, ScriptPatterns::number(value, pattern, true) != body};
+    // Unlike Format, these functions drop the sign of a number that rounds to zero.
+    const bool shownNonZero = std::any_of(body.cbegin(), body.cend(),
+                                          [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
+    return {body, value < 0 && shownNonZero};
 }
 
 QString signedText(const QString& body, bool negative, int bracketsForNegative)

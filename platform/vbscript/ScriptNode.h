@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-class Dispatch;
 struct ScriptBuiltin;
 
 // One node of a parsed expression. A tree never changes after parsing, so the engine's
@@ -42,9 +41,8 @@ struct ScriptNode {
     mutable Found found = Found::Unknown;
     mutable quint64 foundGeneration = 0; // Name: the engine's objects when it was found
     mutable quint64 foundStamp = 0; // Member, GlobalMember: the object's definition stamp
-    mutable qsizetype foundOwner = -1; // GlobalMember: which global object
+    mutable qsizetype foundOwner = -1; // Object, GlobalMember: which of the engine's objects
     mutable qsizetype foundIndex = -1; // Member, GlobalMember: the member's position
-    mutable const std::shared_ptr<Dispatch>* foundObject = nullptr; // Object: the engine's entry
 
     bool isLiteral() const { return kind == Kind::Literal; }
 };

@@ -327,6 +327,6 @@ QString ScriptPatterns::number(double value, const NumberLayout& l, bool negativ
     while (shown > l.fractionZeros && fractionDigits[shown - 1] == '0')
         --shown;
     fractionDigits.resize(shown);
-    const bool zero = integerDigits.empty() && fractionDigits.find_first_not_of('0') == std::string::npos;
-    return render(l, integerDigits, fractionDigits, exponent, negativeSign && value < 0 && !zero);
+    // A negative number keeps its minus when it rounds to zero: Format(-0.001, "0.00") is "-0.00".
+    return render(l, integerDigits, fractionDigits, exponent, negativeSign && value < 0);
 }

@@ -2,6 +2,11 @@
 
 #include "RaisedError.h"
 
+#include <QByteArray>
+
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 using namespace ScriptFunctionSets;
@@ -57,6 +62,30 @@ Variant onText(const Variant& v, F f)
     return Variant(f(v.toString()));
 }
 
+// Qt maps case through the Unicode tables character by character; an ASCII text, the usual
+// kind, maps by its 26 letters alone, and one with nothing to change is shared as it is.
+QString changedCase(const QString& s, bool upper)
+{
+    const char16_t first = upper ? u'a' : u'A';
+    const auto changes = [first](char16_t c) { return c >= first && c <= first + 25; };
+    qsizetype from = -1;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80)
+            return upper ? s.toUpper() : s.toLower();
+        if (from < 0 && changes(c))
+            from = i;
+    }
+    if (from < 0)
+        return s;
+    QString out = s;
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = from; i < out.size(); ++i)
+        if (changes(d[i]))
+            d[i] ^= 0x20;
+    return out;
+}
+
 // Hex and Oct: 16 bits for the Integer kinds, 32 bits otherwise, two's complement.
 Variant radixText(const Variant& v, int radix)
 {
@@ -68,29 +97,89 @@ Variant radixText(const Variant& v, int radix)
     return Variant(QString::number(bits, radix).toUpper());
 }
 
-Variant inStr(A a)
-{
+// InStr's and InStrB's arguments: an optional start, the two texts, an optional compare.
+struct Search {
     qint32 start = 1;
+    Qt::CaseSensitivity cs = Qt::CaseSensitive;
+    const Variant* haystack = nullptr;
+    const Variant* needle = nullptr;
+};
+
+Search searchArgs(A a)
+{
+    Search search;
     qsizetype first = 0;
     if (a.size() >= 3) {
-        start = longArg(a[0]);
+        search.start = longArg(a[0]);
         first = 1;
     }
-    if (start < 1)
+    if (search.start < 1)
         invalidCall();
-    const Qt::CaseSensitivity cs = compareMode(a, int(first) + 2);
-    const Variant& haystack = a[first];
-    const Variant& needle = a[first + 1];
-    if (haystack.isNull() || needle.isNull())
-        return Variant::null();
-    const QString s = haystack.toString(), f = needle.toString();
+    search.cs = compareMode(a, int(first) + 2);
+    search.haystack = &a[first];
+    search.needle = &a[first + 1];
+    return search;
+}
+
+// The 1-based position of f in s from start, in the units of the two (characters or bytes).
+template <class Text, class Find>
+Variant positionIn(const Text& s, const Text& f, qint32 start, Find find)
+{
     if (s.isEmpty())
         return Variant(qint32(0));
     if (f.isEmpty())
         return Variant(start);
     if (start > s.size())
         return Variant(qint32(0));
-    return Variant(qint32(s.indexOf(f, start - 1, cs) + 1));
+    return Variant(qint32(find(s, f, start - 1) + 1));
+}
+
+Variant inStr(A a)
+{
+    const Search search = searchArgs(a);
+    if (search.haystack->isNull() || search.needle->isNull())
+        return Variant::null();
+    return positionIn(search.haystack->toString(), search.needle->toString(), search.start,
+                      [&](const QString& s, const QString& f, qsizetype from) { return s.indexOf(f, from, search.cs); });
+}
+
+// The byte functions see a text as VBScript holds it: UTF-16, two bytes a character, low
+// byte first. A result must be whole characters: a cut through one is 5, as a text here
+// cannot hold the lone byte that VBScript would keep.
+QByteArray bytesOf(const QString& s)
+{
+    QByteArray bytes;
+    bytes.reserve(s.size() * 2);
+    for (const QChar c : s) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+Variant bytePart(const Variant& v, qint64 from, qint64 count)
+{
+    if (v.isNull())
+        return v;
+    const QString s = v.toString();
+    const qint64 size = qint64(s.size()) * 2;
+    from = std::min(from, size);
+    count = std::min(count, size - from);
+    if (from % 2 != 0 || count % 2 != 0)
+        invalidCall();
+    return Variant(s.mid(from / 2, count / 2));
+}
+
+Variant inStrB(A a)
+{
+    const Search search = searchArgs(a);
+    if (search.haystack->isNull() || search.needle->isNull())
+        return Variant::null();
+    const auto bytesFor = [&](const Variant& v) {
+        return bytesOf(search.cs == Qt::CaseInsensitive ? v.toString().toLower() : v.toString());
+    };
+    return positionIn(bytesFor(*search.haystack), bytesFor(*search.needle), search.start,
+                      [](const QByteArray& s, const QByteArray& f, qsizetype from) { return s.indexOf(f, from); });
 }
 
 Variant inStrRev(A a)
@@ -272,8 +361,8 @@ void ScriptFunctionSets::addText(ScriptBuiltins::Table& t)
     add(t, "Oct", 1, 1, [](A a, C) { return radixText(a[0], 8); });
     add(t, "InStr", 2, 4, [](A a, C) { return inStr(a); });
     add(t, "InStrRev", 2, 4, [](A a, C) { return inStrRev(a); });
-    add(t, "LCase", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return s.toLower(); }); });
-    add(t, "UCase", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return s.toUpper(); }); });
+    add(t, "LCase", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return changedCase(s, false); }); });
+    add(t, "UCase", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return changedCase(s, true); }); });
     add(t, "LTrim", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return trimmed(s, true, false); }); });
     add(t, "RTrim", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return trimmed(s, false, true); }); });
     add(t, "Trim", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return trimmed(s, true, true); }); });
@@ -297,6 +386,31 @@ void ScriptFunctionSets::addText(ScriptBuiltins::Table& t)
             return a[0];
         return Variant(qint32(a[0].toString().size()));
     });
+    add(t, "AscB", 1, 1, [](A a, C) {
+        const QString s = textArg(a[0]);
+        if (s.isEmpty())
+            invalidCall();
+        return Variant(qint16(s[0].unicode() & 0xFF));
+    });
+    add(t, "LenB", 1, 1, [](A a, C) {
+        if (a[0].isNull())
+            return a[0];
+        return Variant(qint32(a[0].toString().size() * 2));
+    });
+    add(t, "LeftB", 2, 2, [](A a, C) { return bytePart(a[0], 0, nonNegative(a[1])); });
+    add(t, "RightB", 2, 2, [](A a, C) {
+        const qint32 n = nonNegative(a[1]);
+        const qint64 size = a[0].isNull() ? 0 : qint64(a[0].toString().size()) * 2;
+        return bytePart(a[0], std::max<qint64>(0, size - n), n);
+    });
+    add(t, "MidB", 2, 3, [](A a, C) {
+        const qint32 start = longArg(a[1]);
+        const qint64 length = a.given(2) ? nonNegative(a[2]) : std::numeric_limits<qint64>::max() / 2;
+        if (start < 1)
+            invalidCall();
+        return bytePart(a[0], start - 1, length);
+    });
+    add(t, "InStrB", 2, 4, [](A a, C) { return inStrB(a); });
     add(t, "Replace", 3, 6, [](A a, C c) { return replace(a, c); });
     add(t, "Space", 1, 1, [](A a, C c) {
         const qint32 n = nonNegative(a[0]);

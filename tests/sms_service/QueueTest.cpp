@@ -85,8 +85,9 @@ TEST_F(QueueTest, FolderAndFilesAreTheUsersOnly)
     EXPECT_EQ(modeOf(folder + "/Tessaly10.dat"), 0600);
     EXPECT_EQ(modeOf(folder + "/" + Queue::removalsFileName()), 0600);
     for (const char* name : {"Tessaly10.dat", "Tessaly10.dat-wal", "Tessaly10.dat-shm"}) {
-        if (QFile::exists(folder + "/" + name))
+        if (QFile::exists(folder + "/" + name)) {
             EXPECT_EQ(modeOf(folder + "/" + name), 0600) << name;
+        }
     }
 
     queue.reset();

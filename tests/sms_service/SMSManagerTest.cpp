@@ -1,3 +1,4 @@
+#include "AutomationDocument.h"
 #include "EngineFixture.h"
 #include "ErrorOf.h"
 #include "SMSManager.h"
@@ -25,9 +26,11 @@ public:
         for (const Variant& a : args)
             parts << a.toString();
         events << parts.join(QLatin1Char(' '));
+        lastArguments.insert(name, args);
     }
     QStringList take() { return std::exchange(events, {}); }
     QStringList events;
+    QMap<QString, VariantList> lastArguments; // of each event heard
 
 private:
     Dispatch& m_object;
@@ -57,6 +60,7 @@ protected:
     }
 
     SMSManager& manager() { return *made; }
+    static QString progId() { return QString::fromLatin1(SMSManager::progId); }
     Sink& sink() { return *heard; }
     Variant call(const QString& member, const VariantList& args = {}) { return made->invoke(member, args); }
 };
@@ -67,6 +71,26 @@ TEST_F(SMSManagerTest, MembersInInterfaceOrder)
               QStringList({"StartEngine", "StopEngine", "TestDevice", "EngineStatus", "Send", "SendList", "queueCount",
                            "ClearQueue", "GetQueueItems", "SetQueueItems", "RestartService", "GetDeviceSettings",
                            "SetDeviceSettings"}));
+}
+
+// Hosts are written from docs/automation.md: its tables list exactly the members served, with
+// their parameters, and the events with the kinds of their arguments.
+TEST_F(SMSManagerTest, TheHostDocumentListsTheMembersAndEventsServed)
+{
+    const QList<AutomationDocument::Member> members = AutomationDocument::table(progId(), QStringLiteral("members"));
+    ASSERT_FALSE(members.isEmpty());
+    EXPECT_EQ(AutomationDocument::memberDifferences(manager(), members), "");
+
+    call("StartEngine");
+    call("Send", {Variant("+49"), Variant("Hi"), at(11)});
+    tick();
+    device->sendsAlways = false;
+    call("Send", {Variant("+49"), Variant("Lost"), at(11)});
+    tick();
+    tick();
+    const QList<AutomationDocument::Member> events = AutomationDocument::table(progId(), QStringLiteral("events"));
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(AutomationDocument::eventDifferences(sink().lastArguments, events), "");
 }
 
 TEST_F(SMSManagerTest, EveryManagerHearsEveryEngineEvent)

@@ -93,7 +93,7 @@ TEST_F(TicketHostTest, TheSampleOpensInPortugueseAndASaveWritesWhereTheHostSays)
     EXPECT_TRUE(r.out.contains("Registered the designer")) << r.out.toStdString();
     EXPECT_TRUE(ClassRecord::find("Lumbard10.clsDesignJobExternal"));
 
-    const QString saved = QDir(home.filePath("data")).filePath("Verno/ticket-host/sample-ticket.tpl");
+    const QString saved = QDir(home.filePath("data")).filePath("Verno/ticket-host/sample-ticket-pt.tpl");
     EXPECT_TRUE(r.out.contains("The template was saved to " + saved)) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("and copied to " + copy)) << r.out.toStdString();
     EXPECT_TRUE(r.userLog.contains("click: Guardar")) << r.userLog.join('\n').toStdString();
@@ -102,9 +102,9 @@ TEST_F(TicketHostTest, TheSampleOpensInPortugueseAndASaveWritesWhereTheHostSays)
 
     const QByteArray written = read(saved);
     EXPECT_TRUE(written.startsWith("<?xml")) << written.left(80).toStdString();
-    EXPECT_TRUE(written.contains("Item.Amount"));
-    // The objects browser lists the controls by these names.
-    EXPECT_TRUE(written.contains("name=\"Label D6\""));
+    EXPECT_TRUE(written.contains("Artigo.Valor"));
+    // The objects browser lists the controls by these names, as it names new ones in Portuguese.
+    EXPECT_TRUE(written.contains("name=\"Etiq. D6\""));
     EXPECT_FALSE(written.contains("name=\" ")) << "a name that starts with a blank";
     EXPECT_EQ(read(copy), written);
     EXPECT_TRUE(designers().isEmpty()) << "the host waits until the designer has ended";

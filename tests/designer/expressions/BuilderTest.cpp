@@ -177,6 +177,16 @@ TEST_F(BuilderTest, CheckWithoutDialog)
     EXPECT_EQ(builder->getExpressionValue(), QStringLiteral("good"));
 }
 
+TEST_F(BuilderTest, ATextATemplateFileCannotHoldIsInvalid)
+{
+    // A string literal the evaluator would take, holding a pasted control character.
+    builder->init(evaluator, fields, QStringLiteral("start"), false);
+    for (const QString& text : {QStringLiteral("\"a\x01\""), QStringLiteral("\"\uFFFE\"")})
+        EXPECT_FALSE(builder->evaluateExpressionValue(text)) << text.toStdString();
+    EXPECT_EQ(builder->getExpressionValue(), QStringLiteral("start"));
+    EXPECT_TRUE(builder->evaluateExpressionValue(QStringLiteral("\"a\tb\"\n+ total")));
+}
+
 TEST_F(BuilderTest, OkOnAnInvalidTextWarnsAndStaysOpen)
 {
     ScopedRecordingNotifier notifier;

@@ -131,6 +131,29 @@ TEST_F(EvaluatorTest, NameWithQuoteStaysInsideItsLiteral)
     EXPECT_EQ(engine.evaluate(clsExpressionsEvaluator::dataFieldLookup(name)).toString(), QStringLiteral("t"));
 }
 
+TEST_F(EvaluatorTest, AFieldAnswersOneScriptObjectUntilItLeaves)
+{
+    page->fields->add(QStringLiteral("a"), 8, Variant(QStringLiteral("old")), 0);
+    page->fields->add(QStringLiteral("b"), 8, Variant(QStringLiteral("kept")), 0);
+    auto view = std::make_shared<DataFieldsScriptObject>(page->fields);
+    const auto item = [&](const char* name) { return view->invoke(QStringLiteral("item"), {Variant(name)}).toObject(); };
+    const auto a = item("a");
+    const auto b = item("b");
+    EXPECT_EQ(item("A"), a);
+    EXPECT_EQ(view->invoke(QStringLiteral("item"), {Variant(page->fields->getCount() - 1)}).toObject(), a);
+
+    page->fields->add(QStringLiteral("a"), 8, Variant(QStringLiteral("new")), 0); // replaces the field
+    const auto replaced = item("a");
+    EXPECT_NE(replaced, a);
+    EXPECT_EQ(replaced->invoke(QStringLiteral("getValue"), {}).toString(), QStringLiteral("new"));
+    EXPECT_EQ(item("b"), b); // a field that stayed keeps its object
+
+    page->fields->remove(QStringLiteral("a"));
+    EXPECT_EQ(errorOf([&] { item("a"); }), VbError::ObjectVariableNotSet);
+    page->fields->add(QStringLiteral("a"), 8, Variant(QStringLiteral("again")), 0);
+    EXPECT_EQ(item("a")->invoke(QStringLiteral("getValue"), {}).toString(), QStringLiteral("again"));
+}
+
 TEST_F(EvaluatorTest, DesignTimeValidation)
 {
     struct Case {

@@ -202,4 +202,21 @@ TEST_F(FunctionsTest, ValuesOfDataFields)
     EXPECT_EQ(run("getValueForVariableIfValueDef(\"price\")").toDouble(), 2.5);
 }
 
+TEST_F(FunctionsTest, ScriptsReadTheVariablesByName)
+{
+    functions->moPreviousResults->setItem(1, 4.5);
+    functions->moNumberOfValues->setItem(1, 3);
+    functions->moDataFields->add(QStringLiteral("price"), 5, Variant(2.5), 0);
+    EXPECT_EQ(run("moPreviousResults(1) + moNumberOfValues(1) + UBound(MOPREVIOUSRESULTS)").toDouble(), 8.5);
+    EXPECT_EQ(run("moDataFields.item(\"price\").getValue").toDouble(), 2.5);
+    EXPECT_EQ(errorOf([&] { run("moPreviousResults(2)"); }), VbError::SubscriptOutOfRange);
+    // The view oDf names, so a field answers one object whichever way it is reached.
+    engine.addObject(QStringLiteral("oDf"), functions->dataFieldsScript(), false);
+    EXPECT_TRUE(run("moDataFields.item(\"price\") Is oDf.item(\"price\")").toBool());
+
+    functions->moPreviousResults = nullptr;
+    functions->moDataFields = nullptr;
+    EXPECT_TRUE(run("moPreviousResults Is Nothing And moDataFields Is Nothing").toBool());
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "ScopedEnv.h"
+#include "SmallFileSystem.h"
 #include "clsLog.h"
 #include "frmLog.h"
 
@@ -134,6 +135,20 @@ TEST_F(LogTest, SaveIntoAnUnusableFolderAnswersFalseAndKeepsTheText)
     ScopedEnv env("XDG_STATE_HOME", blocker.fileName().toUtf8()); // a file, not a folder
     log.addEntry(QStringLiteral("kept"));
     EXPECT_FALSE(log.saveLog());
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("kept::>09:05:07")});
+}
+
+TEST_F(LogTest, SaveOntoAFullDiskAnswersFalseAndLeavesNoFile)
+{
+    QTemporaryDir state;
+    ScopedEnv env("XDG_STATE_HOME", state.path().toUtf8());
+    const SmallFileSystem small(state.path() + QStringLiteral("/Verno"));
+    if (!small.mounted())
+        GTEST_SKIP() << "no file system can be mounted here: " << small.error().toStdString();
+    ASSERT_TRUE(small.fill(QStringLiteral("filler")));
+    log.addEntry(QStringLiteral("kept"));
+    EXPECT_FALSE(log.saveLog());
+    EXPECT_EQ(small.files(), QStringList{QStringLiteral("filler")});
     EXPECT_EQ(lines(), QStringList{QStringLiteral("kept::>09:05:07")});
 }
 

@@ -240,6 +240,31 @@ TEST(Property, CopiesKeepTheirOwnIdAndCaption)
     EXPECT_EQ(copy.getId(), QStringLiteral("other"));
 }
 
+// The expression id is shared by copies as the id is, and keeps a null text apart from an
+// empty one through every change.
+TEST(Property, CopiesKeepTheirOwnExpressionIdNullOrEmpty)
+{
+    clsPropertyLong original;
+    EXPECT_TRUE(original.getExpressionId().isNull());
+    original.setExpressionId(QStringLiteral(" D4 "));
+    clsPropertyLong copy = original;
+    EXPECT_EQ(copy.getExpressionId(), QStringLiteral("D4"));
+    const struct {
+        QString given;
+        bool isNull;
+    } changes[] = {{QStringLiteral(""), false}, {QString(), true}, {QStringLiteral("D7"), false},
+                   {QStringLiteral("  "), false}, {QStringLiteral("D7"), false}, {QString(), true}};
+    for (const auto& change : changes) {
+        const QString expected = change.given.trimmed();
+        copy.setExpressionId(change.given);
+        EXPECT_EQ(copy.getExpressionId(), expected) << change.given.toStdString();
+        EXPECT_EQ(copy.getExpressionId().isNull(), change.isNull) << change.given.toStdString();
+        EXPECT_EQ(copy.expressionId(), copy.getExpressionId());
+        EXPECT_EQ(copy.expressionId().isNull(), change.isNull);
+        EXPECT_EQ(original.getExpressionId(), QStringLiteral("D4"));
+    }
+}
+
 // A control loads a saved property in one call: the state after it is what the three setters
 // leave, the id handed in the storage the property holds it in too.
 // A control loads a saved property in one call: the state after it is what the three setters

@@ -1,3 +1,4 @@
+#include "AutomationDocument.h"
 #include "DesignJobTestSupport.h"
 
 #include "clsDesignJobExternal.h"
@@ -15,14 +16,16 @@ using namespace jobtest;
 // The host's sink: counts the events and runs its handler for each.
 class HostSink : public Dispatch::EventSink {
 public:
-    void dispatchEvent(Dispatch&, const QString& name, const VariantList&, bool wait) override
+    void dispatchEvent(Dispatch&, const QString& name, const VariantList& args, bool wait) override
     {
         events << name;
+        lastArguments.insert(name, args);
         waited = wait;
         if (handler)
             handler();
     }
     QStringList events;
+    QMap<QString, VariantList> lastArguments; // of each event heard
     bool waited = false;
     std::function<void()> handler;
 };
@@ -69,6 +72,22 @@ TEST_F(DesignJobExternalTest, TheHostDefinesMandatoryFieldsInsideInit)
     const auto page = windows.at(0)->owner->getDummyPage();
     EXPECT_EQ(page->getMandatoryDataFields()->getCount(), 1);
     EXPECT_EQ(page->getDataFields()->getCount(), 1);
+}
+
+// Hosts are written from docs/automation.md: its tables list exactly the members served, with
+// their parameters, and the event with its arguments.
+TEST_F(DesignJobExternalTest, TheHostDocumentListsTheMembersAndEventsServed)
+{
+    const QString progId = QString::fromLatin1(clsDesignJobExternal::progId);
+    const QList<AutomationDocument::Member> members = AutomationDocument::table(progId, QStringLiteral("members"));
+    ASSERT_FALSE(members.isEmpty());
+    EXPECT_EQ(AutomationDocument::memberDifferences(*object, members), "");
+
+    object->addEventSink(&sink);
+    call("init", {Variant(true), Variant(path("a.tpl"))});
+    const QList<AutomationDocument::Member> events = AutomationDocument::table(progId, QStringLiteral("events"));
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(AutomationDocument::eventDifferences(sink.lastArguments, events), "");
 }
 
 TEST_F(DesignJobExternalTest, WithoutASinkInitStillWorks)

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include <atomic>
 #include <chrono>
@@ -83,6 +84,17 @@ QStringList describeExpressions(const std::shared_ptr<clsTemplatePage>& page)
                      " calls=" + QString::number(e->getNumOfAggregationFunctions());
     }
     return lines;
+}
+}
+
+namespace {
+// Why a strict XML 1.0 reader refuses the text; empty when it reads it whole.
+QString strictReaderError(const QByteArray& xml)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    return reader.hasError() ? reader.errorString() : QString();
 }
 }
 
@@ -176,6 +188,71 @@ TEST_F(ReaderTest, AWrittenPageReadsBackAsItWas)
     ASSERT_TRUE(loadedAggregation);
     EXPECT_EQ(loadedAggregation->getNumberOfValues()->getSize(), 2) << "three slots";
     EXPECT_EQ(loadedAggregation->getResultsPrevious()->getSize(), 2);
+}
+
+// Names, texts and expressions holding characters XML 1.0 has no form for are written without
+// them, in both kinds of file the designer writes; what it holds reads back as it was.
+TEST_F(ReaderTest, EveryFileTheDesignerWritesReadsInAStrictReader)
+{
+    const QChar high(char16_t(0xD83D)), low(char16_t(0xDE00));
+    const struct {
+        const char* what;
+        QString text;
+        QString readBack;
+    } cases[] = {
+        {"controls", QStringLiteral("a\x01" "b\x08" "c\x0B\x0C\x1F"), QStringLiteral("abc")},
+        {"tab, line feed, carriage return", QStringLiteral("a\tb\nc\rd"), QStringLiteral("a\tb\nc\rd")},
+        {"lone surrogates", QStringLiteral("x") + high + QStringLiteral("y") + low + QStringLiteral("z") + high,
+         QStringLiteral("xyz")},
+        {"a pair", QStringLiteral("p") + high + low, QStringLiteral("p") + high + low},
+        {"U+FFFE and U+FFFF", QStringLiteral("\uFFFEn\uFFFF\uFFFD"), QStringLiteral("n\uFFFD")},
+        {"the edges of the ranges", QStringLiteral("\u00e9\uD7FF\uE000 \U0010FFFF"),
+         QStringLiteral("\u00e9\uD7FF\uE000 \U0010FFFF")},
+        {"a control after non-ASCII", QStringLiteral("Pre\u00e7o\x02 & <x>"), QStringLiteral("Pre\u00e7o & <x>")},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        auto r = root();
+        auto label = leaf(2, 3);
+        ASSERT_TRUE(r && label) << c.what;
+        put(r->getName(), c.text);
+        put(label->getProperty("value"), c.text);
+        page->createExpression(label, label->getVisible(), QStringLiteral("\"") + c.text + QStringLiteral("\" <> \"\""), 1);
+        for (const qint32 options : {0, clsTemplateParser::TemporaryOptionsWord}) {
+            ASSERT_TRUE(save(options)) << c.what;
+            EXPECT_EQ(strictReaderError(bytes()), QString()) << c.what << " options " << options;
+            auto loaded = load(options);
+            ASSERT_TRUE(loaded) << c.what;
+            auto read = control(loaded->getControls()->item(label->getId())->getData());
+            EXPECT_EQ(read->getProperty("value")->getValue().toString(), c.readBack) << c.what;
+            EXPECT_EQ(control(loaded->getControls()->item(r->getId())->getData())->getName()->getValue().toString(),
+                      c.readBack)
+                << c.what;
+        }
+    }
+}
+
+// A file from before holds a control character as a reference: it still opens, and is saved
+// without it.
+TEST_F(ReaderTest, AFileHoldingAControlCharacterOpensAndIsSavedWithout)
+{
+    root();
+    auto label = leaf(2, 3);
+    ASSERT_TRUE(label);
+    put(label->getProperty("value"), QStringLiteral("a_b"));
+    ASSERT_TRUE(save());
+    QByteArray old = bytes();
+    ASSERT_TRUE(old.contains("value=\"a_b\""));
+    write(old.replace("value=\"a_b\"", "value=\"a&#1;b\""));
+    ASSERT_FALSE(strictReaderError(bytes()).isEmpty());
+
+    page = load();
+    ASSERT_TRUE(page);
+    auto read = control(page->getControls()->item(label->getId())->getData());
+    EXPECT_EQ(read->getProperty("value")->getValue().toString(), QStringLiteral("a\x01" "b"));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(strictReaderError(bytes()), QString());
+    EXPECT_TRUE(bytes().contains("value=\"ab\""));
 }
 
 // The reader shares the text of a value that repeats among siblings: values that come and go
@@ -493,6 +570,35 @@ TEST_F(ReaderTest, DataFieldsAndExpressionsComeOnlyFromTemplateElements)
     EXPECT_EQ(loaded->getDataFields()->getCount(), 0);
     EXPECT_EQ(loaded->getExpressions()->getCount(), 0);
     EXPECT_EQ(loaded->getControls()->getCount(), 5);
+}
+
+TEST_F(ReaderTest, AReadThatFreesTheDocumentAsItGoesReadsTheSamePage)
+{
+    buildPage();
+    ASSERT_TRUE(save());
+    const QStringList plain = describe(load());
+    const QStringList plainExpressions = describeExpressions(load());
+    auto doc = saved();
+    // A comment after the root makes the file large enough to be freed as it is read.
+    const QByteArray padding =
+        "<!--" + QByteArray(qsizetype(TemplateParserInside::freedAsReadFrom()), 'x') + "-->";
+    write(text(doc) + padding);
+    EXPECT_EQ(describe(load()), plain);
+    EXPECT_EQ(describeExpressions(load()), plainExpressions);
+
+    // The expression elements go once read: a template inside one is read before.
+    auto nested = doc.document_element().child("expressions").first_child().append_child("template");
+    auto field = nested.append_child("dataFields").append_child("dataField");
+    field.append_attribute("suppliedName").set_value("Nested");
+    field.append_attribute("type").set_value("5");
+    field.append_attribute("size").set_value("4");
+    nested.append_child("expressions");
+    for (const QByteArray& after : {QByteArray(), padding}) {
+        write(text(doc) + after);
+        auto loaded = load();
+        EXPECT_TRUE(loaded->getDataFields()->item(QStringLiteral("Nested"))) << after.size();
+        EXPECT_EQ(describe(loaded), plain) << after.size();
+    }
 }
 
 TEST_F(ReaderTest, ALaterDataFieldOfTheSameNameReplacesTheEarlier)

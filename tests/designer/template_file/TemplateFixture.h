@@ -84,6 +84,8 @@ public:
         parser.linkContainerReplacement(replacing, replaced, expression, final);
     }
     static void linkAtTheEnd(clsTemplateParser& parser) { parser.parseReplacesAtTheEnd(); }
+    // The size of file from which a read frees the document as it goes.
+    static qint64 freedAsReadFrom() { return clsTemplateParser::FreedAsReadFrom; }
     static void linkImmediately(clsTemplateParser& parser, const pugi::xml_node& element,
                                 const std::shared_ptr<IGeneralControl>& section)
     {

@@ -6,6 +6,8 @@
 #include "TemplateValues.h"
 #include "clsExpressionsEvaluator.h"
 
+#include "SmallFileSystem.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -453,6 +455,36 @@ TEST_F(WriterTest, AFileThatCannotBeReplacedFailsWith5504SayingWhy)
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing"))));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("folder.tpl"))).isDir());
+}
+
+// On a small file system of its own: a large template fills it in the middle of a write, a
+// small one meets it full when the file is flushed.
+TEST_F(WriterTest, AFullDiskFailsWith5504SayingSoAndNamingTheFile)
+{
+    const SmallFileSystem small(dir.filePath(QStringLiteral("small")));
+    if (!small.mounted())
+        GTEST_SKIP() << "no file system can be mounted here: " << small.error().toStdString();
+    root();
+    auto label = leaf(2, 3);
+    ASSERT_TRUE(label);
+    const QString target = small.filePath(QStringLiteral("t.tpl"));
+    for (const bool full : {false, true}) {
+        put(label->getProperty("value"), QString(full ? 10 : 200000, QLatin1Char('x')));
+        if (full) {
+            ASSERT_TRUE(small.fill(QStringLiteral("filler")));
+        }
+        try {
+            clsTemplateParser writer;
+            writer.saveTemplate(target, page, 0);
+            ADD_FAILURE() << "no error, full " << full;
+        } catch (const RaisedError& e) {
+            EXPECT_EQ(e.number, interfaceError(5504));
+            EXPECT_EQ(e.source, "Designer.clsTemplateParser.saveTemplate()");
+            EXPECT_EQ(e.description, target + QStringLiteral(": ") + SmallFileSystem::fullReason()) << "full " << full;
+        }
+        QFile::remove(small.filePath(QStringLiteral("filler")));
+        EXPECT_EQ(small.files(), QStringList()) << "nothing is left, full " << full;
+    }
 }
 
 TEST_F(WriterTest, MarkupCharactersAreEscaped)

@@ -1,5 +1,7 @@
 #include "XmlTextWriter.h"
 
+#include "XmlText.h"
+
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -17,12 +19,14 @@ std::string pugixmlText(const pugi::xml_document& document)
 }
 }
 
-TEST(XmlTextWriter, WritesWhatPugixmlWritesForEveryCharacter)
+TEST(XmlTextWriter, WritesWhatPugixmlWritesForEveryCharacterXmlHolds)
 {
     // Every ASCII character, markup, NUL cutting the value, UTF-8 of two to four bytes, and
-    // a value long enough to leave the short path.
+    // a value long enough to leave the short path. What XML 1.0 does not hold (most control
+    // characters, unpaired surrogates, U+FFFE) is left out, where pugixml writes it.
     QStringList values = {QString(), QStringLiteral("a&b<c>d\"e'f"), QStringLiteral("cut") + QChar(0) + QStringLiteral("off"),
-                          QStringLiteral("Preço € ✓ \U0001F600 <&>\"\t"), QString(300, QLatin1Char('x'))};
+                          QStringLiteral("Preço € ✓ \U0001F600 <&>\"\t"), QString(300, QLatin1Char('x')),
+                          QStringLiteral("\u00e9\x01") + QChar(char16_t(0xD800)) + QStringLiteral("\uFFFE") + QChar(0) + QStringLiteral("\x02")};
     QString ascii;
     for (char16_t c = 1; c < 0x80; ++c)
         ascii += QChar(c);
@@ -47,7 +51,7 @@ TEST(XmlTextWriter, WritesWhatPugixmlWritesForEveryCharacter)
         pugi::xml_document theirs;
         theirs.append_child(pugi::node_declaration).append_attribute("version").set_value("1.0");
         pugi::xml_node root = theirs.append_child("template");
-        const QByteArray utf8 = value.toUtf8();
+        const QByteArray utf8 = XmlText::withoutUnheld(QStringView(value).left(value.indexOf(QChar(0)))).toUtf8();
         root.append_attribute("v").set_value(utf8.constData());
         root.append_attribute("n").set_value("-42");
         root.append_child("value").text().set(utf8.constData());

@@ -5,6 +5,8 @@
 
 #include <QScrollBar>
 
+#include <functional>
+
 namespace {
 
 // Two static sections, the upper one holding a label.
@@ -53,6 +55,39 @@ TEST_F(EditorWindowTest, ARefusedCreationLeavesTheArraysAsTheyWere)
     const QString next = addLeaf(20, topOf(control(upper)) + 1);
     ASSERT_FALSE(next.isEmpty());
     EXPECT_EQ(editor->getLabelCount(), labels + 1);
+}
+
+// Counts, at each box, the visual objects shown on the canvas that no control stands behind.
+class GhostWatch : public RecordingNotifier {
+public:
+    explicit GhostWatch(std::function<qsizetype()> count) : m_count(std::move(count)) {}
+    Answer messageBox(const QString& text, Buttons buttons, Icon icon, const QString& title) override
+    {
+        ghosts << m_count();
+        return RecordingNotifier::messageBox(text, buttons, icon, title);
+    }
+    QList<qsizetype> ghosts;
+
+private:
+    std::function<qsizetype()> m_count;
+};
+
+TEST_F(EditorWindowTest, ARefusedCreationTakesItsObjectAwayBeforeTheBox)
+{
+    const auto shown = [this] {
+        qsizetype count = 0;
+        for (PlacedWidget* w : editor->findChildren<PlacedWidget*>())
+            count += w->isVisible() && (qobject_cast<LabelBox*>(w) || qobject_cast<SectionFrame*>(w)) ? 1 : 0;
+        return count;
+    };
+    const qsizetype before = shown();
+    auto watch = std::make_shared<GhostWatch>(shown);
+    Notifier::install(watch);
+    // Below the page: refused.
+    editor->createNonContainerAt(pageTop() + 31, pageLeft() + 2, 1, QString(), false);
+    editor->CreateContainer(pageTop() + 31, pageLeft() + 2, 0, false, QString());
+    EXPECT_EQ(watch->ghosts, QList<qsizetype>({before, before}));
+    EXPECT_EQ(shown(), before);
 }
 
 TEST_F(EditorWindowTest, SelectingOutlinesTheSectionsAroundTheObject)

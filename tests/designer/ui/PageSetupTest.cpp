@@ -149,14 +149,20 @@ TEST_F(PageSetupTest, CancelSendsNothing)
     EXPECT_TRUE(page.events.isEmpty());
 }
 
-TEST_F(PageSetupTest, TheSizesShowThePagesUnitAndTheirWholeValue)
+TEST_F(PageSetupTest, TheSizesShowThePagesUnitInTheHostsLanguageAndTheirWholeValue)
 {
     const struct {
+        const char* language;
         qint32 unit;
         const char* word;
         float height, width;
-    } cases[] = {{4, " chars", 30, 40}, {5, " in", 11.69f, 8.27f}, {7, " cm", 29.7f, 21}, {4, " chars", 9999.99f, 1234.5f}};
+    } cases[] = {{"en", 4, " chars", 30, 40},         {"en", 5, " in", 11.69f, 8.27f}, {"en", 7, " cm", 29.7f, 21},
+                 {"en", 4, " chars", 9999.99f, 1234.5f}, {"pt", 4, " car.", 30, 40},      {"pt", 5, " pol.", 11.69f, 8.27f},
+                 {"pt-PT", 7, " cm", 29.7f, 21}};
     for (const auto& c : cases) {
+        auto language = std::make_shared<clsMultiLanguageSupport>();
+        language->setLanguageStringsForLanguageId(QString::fromLatin1(c.language), numberedTexts(130));
+        clsMultiLanguageSupport::installProcessWide(language);
         dialog->setUnit(c.unit);
         dialog->setPageSize(c.height, c.width);
         QCoreApplication::processEvents();

@@ -271,6 +271,26 @@ TEST_F(PropertiesPaneTest, ATextThatIsNoValueOfThePropertysKindIsRefused)
     EXPECT_EQ(label->getName()->getValue().toString(), QStringLiteral("abc")) << "any text is a text";
 }
 
+TEST_F(PropertiesPaneTest, ATextATemplateFileCannotHoldIsRefused)
+{
+    showLabel();
+    const QString refused[] = {QStringLiteral("ab\x01"), QStringLiteral("a") + QChar(char16_t(0xD800)),
+                               QStringLiteral("a\uFFFF")};
+    for (const QString& typed : refused) {
+        click(QStringLiteral("name"));
+        // Pasted: typing makes no control character.
+        pane->txtEditValue()->setText(typed);
+        QTest::keyClick(pane->txtEditValue(), Qt::Key_Return);
+        EXPECT_EQ(label->getName()->getValue().toString(), QStringLiteral("lblTotal")) << typed.toStdString();
+        EXPECT_EQ(cell(QStringLiteral("name")), QStringLiteral("lblTotal"));
+    }
+    EXPECT_TRUE(viewer.seen.isEmpty()) << "no listener hears of it";
+    click(QStringLiteral("name"));
+    pane->txtEditValue()->setText(QStringLiteral("Pre\u00e7o \U0001F600"));
+    QTest::keyClick(pane->txtEditValue(), Qt::Key_Return);
+    EXPECT_EQ(label->getName()->getValue().toString(), QStringLiteral("Pre\u00e7o \U0001F600"));
+}
+
 struct LockCase {
     const char* id;
     QWidget* (*editor)(frmPropertiesPage&); // nullptr: no editor

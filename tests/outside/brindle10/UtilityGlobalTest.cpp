@@ -1,5 +1,6 @@
 #include "ErrorOf.h"
 #include "ScopedEnv.h"
+#include "SmallFileSystem.h"
 #include "UtilityGlobal.h"
 #include "clsTimer.h"
 
@@ -44,6 +45,23 @@ TEST(UtilityGlobal, FoldersFollowXdg)
     writeFile(home.path() + QStringLiteral("/file"), "x");
     g.ensureFolder(home.path() + QStringLiteral("/file/sub"), made);
     EXPECT_FALSE(made);
+}
+
+TEST(FileSystem, ACopyOntoAFullDiskIsRefusedAndLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const SmallFileSystem small(dir.filePath(QStringLiteral("small")));
+    if (!small.mounted())
+        GTEST_SKIP() << "no file system can be mounted here: " << small.error().toStdString();
+    const FileSystem& fs = UtilityGlobal::instance().getFileSystem();
+    const QString a = dir.filePath(QStringLiteral("a.tpl"));
+    const QString b = small.filePath(QStringLiteral("b.tpl"));
+    writeFile(a, "new");
+    writeFile(b, "old");
+    ASSERT_TRUE(small.fill(QStringLiteral("filler")));
+    EXPECT_EQ(errorOf([&] { fs.CopyFile(a, b); }), FileSystem::PermissionDenied);
+    EXPECT_EQ(readFile(b), QByteArray("old"));
+    EXPECT_EQ(small.files(), QStringList({QStringLiteral("b.tpl"), QStringLiteral("filler")}));
 }
 
 TEST(FileSystem, CopyReplacesOrRefuses)

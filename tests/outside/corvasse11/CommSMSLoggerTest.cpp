@@ -1,6 +1,7 @@
 #include "CommSMSLogger.h"
 #include "RotatingFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -64,6 +65,38 @@ TEST(CommSMSLoggerTest, TheReaderGivesTheNewestEntriesOnlyOldestFirst)
                            Case { 3, "+351000000001", "1" }, Case { 0, "", "" } }) {
         logger.maxEntries = c.maxEntries;
         EXPECT_EQ(phones(QString::fromLatin1(c.filter)), QString::fromLatin1(c.shown)) << c.maxEntries << " " << c.filter;
+    }
+}
+
+// A file over twice the cap (not written by the logger) is read from its last twice the
+// cap: a line cut there is skipped, a line that starts there is whole and read.
+TEST(CommSMSLoggerTest, OfAnOversizedFileTheFirstLineReadIsSkippedOnlyWhenItIsCut)
+{
+    const qint64 readable = 2 * RotatingFile::defaultMaxBytes;
+    constexpr int lineBytes = 256; // divides readable: whole lines fill it exactly
+    const auto line = [](int n, int bytes) {
+        QByteArray text = QStringLiteral("{\"phone\":\"%1\",\"text\":\"").arg(n).toUtf8();
+        text += QByteArray(bytes - text.size() - 3, 't') + "\"}\n";
+        return text;
+    };
+    const int lines = int(readable / lineBytes);
+    for (const int firstExtra : { 0, 1 }) {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("Pellary.log"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(line(-1, 100)); // before the part read
+        file.write(line(0, lineBytes + firstExtra));
+        for (int n = 1; n < lines; ++n)
+            file.write(line(n, lineBytes));
+        file.close();
+        CommSMSLogger logger;
+        logger.setLogFile(file.fileName());
+        logger.maxEntries = lines + 10;
+        const auto entries = logger.getEntries({}, {}, {});
+        const bool cut = firstExtra != 0;
+        ASSERT_EQ(int(entries.size()), lines + 1 - (cut ? 1 : 0)) << firstExtra;
+        EXPECT_EQ(entries[1]->Message->Phone, cut ? "1" : "0") << firstExtra;
+        EXPECT_EQ(entries.back()->Message->Phone, QString::number(lines - 1)) << firstExtra;
     }
 }
 

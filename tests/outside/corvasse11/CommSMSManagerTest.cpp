@@ -3,8 +3,10 @@
 #include "CommKylixDevice.h"
 #include "FakeCommSMSDevice.h"
 #include "ModemSimulator.h"
+#include "QueueLock.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -206,6 +208,73 @@ TEST_F(Fixture, QueuedMessagesAreInTheFileForTheNextManager)
     ASSERT_TRUE(again.sendMessage(next));
     EXPECT_NE(next->Key(), sooner->Key());
     EXPECT_NE(next->Key(), later->Key()) << "keys are never given twice";
+}
+
+// Another program holds the queue file while a message goes out: it is sent once; the next
+// pass stores its removal once the file is free, or, when the program ended before, its
+// next start does.
+TEST_F(Fixture, ASentMessageWhoseRemovalTheFileRefusesIsNeverSentAgain)
+{
+    auto first = stamped("1", "first", past);
+    auto second = stamped("2", "second", past.addSecs(1));
+    auto later = stamped("3", "later", QDateTime::currentDateTime().addSecs(3600));
+    ASSERT_TRUE(manager->sendMessage(later));
+    const QString record = CommSMSManager::sentRecordOf(queueFile);
+    const auto sentHeld = [&](std::shared_ptr<CommMessage>& m) {
+        ASSERT_TRUE(manager->sendMessage(m));
+        device->sent.clear();
+        QueueLock lock(queueFile);
+        manager->sendDue();
+        EXPECT_EQ(device->sent, (QList<QPair<QString, QString>> { { m->Phone, m->Text } }));
+        EXPECT_EQ(counts.back(), 1);
+        EXPECT_EQ(manager->getQueueCount({}), 1);
+        EXPECT_EQ(QFileInfo(record).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                  QFile::Permissions());
+    };
+
+    sentHeld(first);
+    device->sent.clear();
+    manager->sendDue();
+    EXPECT_TRUE(device->sent.isEmpty());
+    EXPECT_FALSE(QFile::exists(record)) << "the pass stored the removal";
+
+    sentHeld(second);
+    ASSERT_TRUE(QFile::exists(record));
+    manager.reset(); // the program ends before the file is free
+    auto restarted = std::make_shared<CommSMSManager>(queueFile);
+    restarted->setDevice(device);
+    device->sent.clear();
+    EXPECT_EQ(restarted->getQueueCount({}), 1);
+    restarted->sendDue();
+    EXPECT_TRUE(device->sent.isEmpty());
+    EXPECT_FALSE(QFile::exists(record)) << "the start stored the removal";
+    EXPECT_EQ(CommSMSManager(queueFile).getQueueCount({}), 1);
+}
+
+// The queue file's phone column holds 25 characters: a dialable phone typed longer is
+// queued, kept and sent as typed; another phone that long is refused.
+TEST_F(Fixture, APhoneLongerAsTypedThanTheFileHoldsIsQueuedWhenItCanBeDialled)
+{
+    const QString typed = QStringLiteral("+351 (91) 234 - 567 - 89 / 01");
+    ASSERT_GT(typed.size(), 25);
+    auto long_ = stamped(typed, "long", past);
+    ASSERT_TRUE(manager->sendMessage(long_)) << manager->lastError().toStdString();
+    auto undialable = stamped(QStringLiteral("12345 ext. 6789 ask for Ann"), "no", past);
+    EXPECT_FALSE(manager->sendMessage(undialable));
+    EXPECT_EQ(manager->lastError(), QStringLiteral("the phone number is longer than 25 characters"));
+    manager.reset();
+
+    auto again = std::make_shared<CommSMSManager>(queueFile);
+    again->setDevice(device);
+    auto edited = std::make_shared<CommMessage>();
+    const QString xml = again->getQueue(0);
+    const qsizetype start = xml.indexOf(QStringLiteral("<message"));
+    ASSERT_TRUE(edited->loadFromXml(xml.mid(start, xml.indexOf(QStringLiteral("</message>")) + 10 - start)));
+    EXPECT_EQ(edited->Phone, typed);
+    EXPECT_TRUE(again->updateMessage(edited)) << "its stamp still matches its fields";
+    again->sendDue();
+    ASSERT_EQ(device->sent.size(), 1);
+    EXPECT_EQ(device->sent.front().first, typed);
 }
 
 TEST_F(Fixture, AMessageTheDeviceAlwaysRefusesIsGivenUpOnceAndStaysAsFailed)

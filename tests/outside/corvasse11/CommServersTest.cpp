@@ -158,11 +158,11 @@ TEST_F(ServerTest, QueuesEachMessageLineAndAnswersIt)
         { messageLine("a", R"(,"phone":9123456.5)"), "phone and text are required" },
         { messageLine("a", R"(,"deliveryDate":"soon")"), "deliveryDate is not an ISO 8601 date and time" },
         { messageLine(R"(half a pair \ud800 alone)"), "the text is not valid Unicode" },
+        { messageLine(R"(a\tb)"), "the text holds a control character the device cannot send" },
+        { messageLine(R"(bell \u0007)"), "the text holds a control character the device cannot send" },
         { messageLine(R"(\ud83d\ude00)", R"(,"origin":"POS \udc00")"), "the origin is not valid Unicode" },
         { R"({"phone":"912345678","text":"no guard"})" "\n", "guardCode is missing or not the accepted one" },
         { R"({"phone":"912345678","text":"a","guardCode":"Wrongg"})" "\n", "guardCode is missing or not the accepted one" },
-        // Dialable, but longer as typed than the queue file keeps.
-        { messageLine("a", R"(,"phone":"12 34 56 78 90 12 34 56 78")"), "the phone number is longer than 25 characters" },
     };
     for (const auto& [line, error] : bad) {
         const QJsonObject r = client.askJson(line);
@@ -208,6 +208,8 @@ TEST_F(ServerTest, APhoneTheDeviceCanNeverDialIsRefusedAtOnce)
         { "12345678901234567890", true }, // 20 digits
         { "+351 (91) 234-5678", true },
         { "91.234/5678", true },
+        { "12 34 56 78 90 12 34 56 78", true }, // longer as typed than the queue file's phone column
+        { "+351 (91) 234-5678 / 9 0", true },
     };
     int queued = 0;
     for (const auto& c : cases) {
@@ -769,6 +771,40 @@ TEST(CommFileServer, ANoteOnARefusedFileIsNeverWrittenThroughALinkLeftUnderItsNa
     QFile noteFile(note.filePath());
     ASSERT_TRUE(noteFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(noteFile.readAll(), QByteArray("not a JSON object\n"));
+}
+
+// A refused file whose rename fails (here a folder holds the .bad name) is said once and
+// left alone; another file dropped under its name is read.
+TEST(CommFileServer, ARefusedFileThatCannotBeSetAsideIsReportedOnceAndNotReadAgain)
+{
+    QTemporaryDir dir;
+    auto manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+    const QString intake = dir.filePath("in");
+    QDir().mkpath(intake + QStringLiteral("/x.json.bad"));
+    writeFile(intake + QStringLiteral("/x.json.bad/held"), "");
+    writeFile(intake + QStringLiteral("/x.json"), "{broken");
+    const auto said = [] {
+        return LogCapture::lines().filter(QStringLiteral("x.json cannot be renamed")).size();
+    };
+
+    LogCapture log;
+    CommFileServer server;
+    server.setManager(manager);
+    ASSERT_TRUE(server.start(intake));
+    for (int scan = 0; scan < 3; ++scan)
+        server.scan();
+    EXPECT_EQ(said(), 1);
+    EXPECT_EQ(LogCapture::lines().size(), 1) << LogCapture::lines().join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(intake + QStringLiteral("/x.json")));
+    ASSERT_TRUE(QFile::remove(intake + QStringLiteral("/x.json.bad.txt")));
+    server.scan();
+    EXPECT_FALSE(QFile::exists(intake + QStringLiteral("/x.json.bad.txt"))) << "refused again";
+
+    QFile::remove(intake + QStringLiteral("/x.json"));
+    writeFile(intake + QStringLiteral("/x.json"), messageLine("fixed"));
+    server.scan();
+    EXPECT_EQ(manager->getQueueCount({}), 1);
+    EXPECT_FALSE(QFile::exists(intake + QStringLiteral("/x.json")));
 }
 
 TEST(CommFileServer, AFileLeftAfterItsCommitIsNotQueuedTwice)

@@ -1,5 +1,7 @@
 #include "ControlValues.h"
 #include "DataFieldsFile.h"
+#include "HostTexts.h"
+#include "SampleRegionalSettings.h"
 #include "IContainer.h"
 #include "INonContainer.h"
 #include "clsDataFields.h"
@@ -18,6 +20,7 @@
 #include "frmListener.h"
 
 #include <QDir>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -29,6 +32,15 @@ using namespace ControlValues;
 namespace {
 
 const QString data = QStringLiteral(POS_HOST_DATA);
+
+QString sampleOf(const QString& language)
+{
+    return QDir(data).filePath(QStringLiteral("sample-ticket-%1.tpl").arg(language));
+}
+QString fieldsOf(const QString& language)
+{
+    return QDir(data).filePath(QStringLiteral("sample-ticket-fields-%1.json").arg(language));
+}
 
 class SampleTicket : public ::testing::Test {
 protected:
@@ -77,69 +89,119 @@ Census censusOf(const std::shared_ptr<clsTemplatePage>& page)
     return census;
 }
 
-TEST_F(SampleTicket, TheShippedTemplateReadsBackAsASalesTicket)
+TEST_F(SampleTicket, TheShippedTemplatesReadBackAsASalesTicket)
 {
-    const auto page = read(QDir(data).filePath(QStringLiteral("sample-ticket.tpl")));
-    ASSERT_TRUE(page);
-    clsIPage positioning;
-    const auto root = control(page->getControls()->getRootNode()->getData());
-    QString infractor;
-    EXPECT_EQ(positioning.validateControlsPositioning(root, page->getControls(), true, false, false, infractor, nullptr), 1)
-        << infractor.toStdString();
+    for (const QString& language : HostTexts::languages()) {
+        SCOPED_TRACE(language.toStdString());
+        const auto page = read(sampleOf(language));
+        ASSERT_TRUE(page);
+        clsIPage positioning;
+        const auto root = control(page->getControls()->getRootNode()->getData());
+        QString infractor;
+        EXPECT_EQ(positioning.validateControlsPositioning(root, page->getControls(), true, false, false, infractor, nullptr), 1)
+            << infractor.toStdString();
 
-    const Census census = censusOf(page);
-    EXPECT_TRUE(census.sections.contains(IContainer::TypeLoop));
-    EXPECT_GE(census.leaves.count(INonContainer::TypeLabel), 3);
-    EXPECT_GE(census.leaves.count(INonContainer::TypeDataTextBox), 4);
-    ASSERT_EQ(census.aggregations.size(), 1);
-    EXPECT_TRUE(census.aggregations.first().startsWith(QStringLiteral("Sum("))) << census.aggregations.first().toStdString();
+        const Census census = censusOf(page);
+        EXPECT_TRUE(census.sections.contains(IContainer::TypeLoop));
+        EXPECT_GE(census.leaves.count(INonContainer::TypeLabel), 3);
+        EXPECT_GE(census.leaves.count(INonContainer::TypeDataTextBox), 4);
+        ASSERT_EQ(census.aggregations.size(), 1);
+        EXPECT_TRUE(census.aggregations.first().startsWith(QStringLiteral("Sum("))) << census.aggregations.first().toStdString();
+    }
 }
 
 TEST_F(SampleTicket, ItsFieldsFileDefinesEveryDataFieldOfTheTemplate)
 {
-    const auto page = read(QDir(data).filePath(QStringLiteral("sample-ticket.tpl")));
-    ASSERT_TRUE(page);
-    QString error;
-    const auto fields = DataFieldsFile::read(QDir(data).filePath(QStringLiteral("sample-ticket-fields.json")), error);
-    ASSERT_TRUE(fields) << error.toStdString();
-    QStringList defined, mandatory;
-    for (const HostDataField& f : *fields) {
-        defined << f.id.toLower();
-        if (f.mandatory)
-            mandatory << f.id;
+    for (const QString& language : HostTexts::languages()) {
+        SCOPED_TRACE(language.toStdString());
+        const auto page = read(sampleOf(language));
+        ASSERT_TRUE(page);
+        QString error;
+        const auto fields = DataFieldsFile::read(fieldsOf(language), error);
+        ASSERT_TRUE(fields) << error.toStdString();
+        QStringList defined, mandatory;
+        for (const HostDataField& f : *fields) {
+            defined << f.id.toLower();
+            if (f.mandatory)
+                mandatory << f.id;
+        }
+        const auto templateFields = page->getDataFields();
+        ASSERT_GT(templateFields->getCount(), 0);
+        for (qint32 i = 1; i <= templateFields->getCount(); ++i)
+            EXPECT_TRUE(defined.contains(templateFields->item(i)->getSuppliedName().toLower()))
+                << templateFields->item(i)->getSuppliedName().toStdString();
+        EXPECT_FALSE(mandatory.isEmpty());
     }
-    const auto templateFields = page->getDataFields();
-    ASSERT_GT(templateFields->getCount(), 0);
-    for (qint32 i = 1; i <= templateFields->getCount(); ++i)
-        EXPECT_TRUE(defined.contains(templateFields->item(i)->getSuppliedName().toLower()))
-            << templateFields->item(i)->getSuppliedName().toStdString();
-    EXPECT_FALSE(mandatory.isEmpty());
 }
 
 // A loaded data text box shows the value it stores, so the sample stores the host's sample
 // values, not the types' defaults ("0", "").
 TEST_F(SampleTicket, ItsDataTextBoxesStoreTheFieldsSampleValues)
 {
-    const auto page = read(QDir(data).filePath(QStringLiteral("sample-ticket.tpl")));
-    ASSERT_TRUE(page);
-    QString error;
-    const auto fields = DataFieldsFile::read(QDir(data).filePath(QStringLiteral("sample-ticket-fields.json")), error);
-    ASSERT_TRUE(fields) << error.toStdString();
-    qint32 boxes = 0;
-    const auto tree = page->getControls();
-    for (qint32 i = 1; i <= tree->getCount(); ++i) {
-        const auto box = leaf(control(tree->item(i)->getData()));
-        if (!box || box->getType() != INonContainer::TypeDataTextBox)
-            continue;
-        const auto value = box->getValue();
-        const QString field = page->getExpressions()->item(value->getExpressionId())->getValue();
-        const auto host = std::find_if(fields->begin(), fields->end(),
-                                       [&](const HostDataField& f) { return f.id == field; });
-        ASSERT_NE(host, fields->end()) << field.toStdString();
-        EXPECT_EQ(value->getValue().toString().toStdString(), host->value.toString().toStdString()) << field.toStdString();
-        ++boxes;
+    for (const QString& language : HostTexts::languages()) {
+        SCOPED_TRACE(language.toStdString());
+        const RegionalSettings plain = RegionalSettings::current();
+        const auto page = read(sampleOf(language));
+        ASSERT_TRUE(page);
+        QString error;
+        const auto fields = DataFieldsFile::read(fieldsOf(language), error);
+        ASSERT_TRUE(fields) << error.toStdString();
+        qint32 boxes = 0;
+        const auto tree = page->getControls();
+        for (qint32 i = 1; i <= tree->getCount(); ++i) {
+            const auto box = leaf(control(tree->item(i)->getData()));
+            if (!box || box->getType() != INonContainer::TypeDataTextBox)
+                continue;
+            const auto value = box->getValue();
+            const QString field = page->getExpressions()->item(value->getExpressionId())->getValue();
+            const auto host = std::find_if(fields->begin(), fields->end(),
+                                           [&](const HostDataField& f) { return f.id == field; });
+            ASSERT_NE(host, fields->end()) << field.toStdString();
+            // A date is stored as the language writes it, a number with a point in every language.
+            const ScopedRegionalSettings stored(host->value.type() == VarType::Date ? sampleRegionalSettings(language) : plain);
+            EXPECT_EQ(value->getValue().toString().toStdString(), host->value.toString().toStdString()) << field.toStdString();
+            ++boxes;
+        }
+        EXPECT_GE(boxes, 4);
     }
-    EXPECT_GE(boxes, 4);
+}
+
+// Each sample speaks its language: its leaves bear the names the designer gives new ones there
+// ("Etiq. D6" beside a new "Etiq. D40", not "Label D6"), and the Portuguese one holds none of
+// the English one's words.
+TEST_F(SampleTicket, EachSampleIsInItsLanguage)
+{
+    QMap<QString, QStringList> words;
+    for (const QString& language : HostTexts::languages()) {
+        SCOPED_TRACE(language.toStdString());
+        QString error;
+        const auto texts = HostTexts::read(QDir(data).filePath(HostTexts::fileName(language)), error);
+        ASSERT_TRUE(texts) << error.toStdString();
+        const auto page = read(sampleOf(language));
+        ASSERT_TRUE(page);
+        QStringList& own = words[language];
+        const auto tree = page->getControls();
+        for (qint32 i = 1; i <= tree->getCount(); ++i) {
+            const auto c = control(tree->item(i)->getData());
+            const QString name = c->getName()->getValue().toString();
+            own << name;
+            const auto l = leaf(c);
+            if (!l)
+                continue;
+            const qint32 nameText = l->getType() == INonContainer::TypeLabel                    ? 1
+                                    : l->getType() == INonContainer::TypeDataTextBox            ? 121
+                                    : l->getType() == INonContainer::TypeAggregationDataTextBox ? 0
+                                                                                                : 122;
+            EXPECT_EQ(name, texts->texts.value(nameText) + QLatin1Char(' ') + c->getId());
+            if (l->getType() == INonContainer::TypeLabel)
+                own << l->getValue()->getValue().toString();
+        }
+        for (qint32 i = 1; i <= page->getDataFields()->getCount(); ++i)
+            own << page->getDataFields()->item(i)->getSuppliedName();
+    }
+    ASSERT_FALSE(words[QStringLiteral("en")].isEmpty());
+    for (const QString& word : words[QStringLiteral("pt")])
+        EXPECT_FALSE(words[QStringLiteral("en")].contains(word) && word != QLatin1String("TOTAL")) << word.toStdString();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ProfileFile.h"
+#include "SmallFileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +88,20 @@ TEST_F(ProfileFileTest, WritingCreatesFileAndSection)
     ASSERT_TRUE(ini.writeString("SMSDevice", "DeviceType", "0"));
     EXPECT_EQ(stored(), "[SMSDevice]\nConnectionParameter=COM1, 9600\nDeviceType=0\n");
     EXPECT_EQ(ini.readString("SMSDevice", "ConnectionParameter", ""), "COM1, 9600");
+}
+
+TEST_F(ProfileFileTest, WritingOntoAFullDiskFailsAndKeepsTheOldFile)
+{
+    const SmallFileSystem small(dir.filePath(QStringLiteral("small")));
+    if (!small.mounted())
+        GTEST_SKIP() << "no file system can be mounted here: " << small.error().toStdString();
+    const QString full = small.filePath(QStringLiteral("settings.ini"));
+    ProfileFile ini(full);
+    ASSERT_TRUE(ini.writeString("SMSDevice", "DeviceType", "0"));
+    ASSERT_TRUE(small.fill(QStringLiteral("filler")));
+    EXPECT_FALSE(ini.writeString("SMSDevice", "DeviceType", "1"));
+    EXPECT_EQ(ini.readString("SMSDevice", "DeviceType", ""), "0");
+    EXPECT_EQ(small.files(), QStringList({QStringLiteral("filler"), QStringLiteral("settings.ini")}));
 }
 
 TEST_F(ProfileFileTest, WritingKeepsOtherLinesAndTheKeysSpelling)

@@ -116,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(Text, Builtins, ::testing::Values(
     Case{"InStrRev(\"ABCABC\", \"b\", -1, 1)", i32(5)},
     Case{"InStrRev(\"abc\", \"x\")", i32(0)},
     Case{"LCase(\"AbC\")", Variant("abc")},
+    Case{"UCase(\"`az{ 09\")", Variant("`AZ{ 09")}, // the neighbours of the letters stay
+    Case{"LCase(\"@AZ[ 09\")", Variant("@az[ 09")},
+    Case{"UCase(\"\")", Variant("")},
+    Case{"UCase(\"caf\xC3\xA9 ok\")", Variant("CAF\xC3\x89 OK")},
     Case{"UCase(\"\xC3\xA9t\xC3\xA9\")", Variant("\xC3\x89T\xC3\x89")},
     Case{"LCase(Null)", Variant::null()},
     Case{"Left(\"abcdef\", 2)", Variant("ab")},
@@ -206,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, Builtins, ::testing::Values(
     Case{"FormatNumber(1234.567)", Variant("1,234.57")},
     Case{"FormatNumber(1234.5, 0)", Variant("1,235")},
     Case{"FormatNumber(-0.5, 1, 0)", Variant("-.5")},
+    Case{"FormatNumber(-0.001, 2)", Variant("0.00")},        // rounds to zero: no sign
     Case{"FormatNumber(-2, 2, -1, -1)", Variant("(2.00)")},
     Case{"FormatNumber(1234, 1, -1, 0, 0)", Variant("1234.0")}));
 
@@ -288,6 +293,28 @@ INSTANTIATE_TEST_SUITE_P(EngineAndText, Builtins, ::testing::Values(
     Case{"Unescape(\"%u0041%4\")", Variant("A%4")},
     Case{"Unescape(Escape(\"x=\xE4\xB8\xAD;\"))", Variant("x=\xE4\xB8\xAD;")}));
 
+// The byte functions over UTF-16, two bytes a character, low byte first.
+INSTANTIATE_TEST_SUITE_P(Bytes, Builtins, ::testing::Values(
+    Case{"LenB(\"abc\")", i32(6)},
+    Case{"LenB(\"\")", i32(0)},
+    Case{"LenB(Null)", Variant::null()},
+    Case{"AscB(\"A\")", i16(65)},
+    Case{"AscB(\"\xE2\x82\xAC\")", i16(0xAC)},           // U+20AC: its low byte
+    Case{"LeftB(\"abc\", 4)", Variant("ab")},
+    Case{"RightB(\"abc\", 2)", Variant("c")},
+    Case{"RightB(\"abc\", 10)", Variant("abc")},
+    Case{"MidB(\"abcd\", 3, 4)", Variant("bc")},
+    Case{"MidB(\"abcd\", 5)", Variant("cd")},
+    Case{"MidB(\"ab\", 9)", Variant("")},
+    Case{"MidB(Null, 1)", Variant::null()},
+    Case{"InStrB(\"abc\", \"c\")", i32(5)},
+    Case{"InStrB(2, \"abc\", \"b\")", i32(3)},
+    Case{"InStrB(\"abc\", \"B\")", i32(0)},
+    Case{"InStrB(1, \"abc\", \"B\", vbTextCompare)", i32(3)},
+    Case{"InStrB(\"\xE4\x84\x80\xC4\x80\", \"A\")", i32(2)}, // U+4100 U+0100 hold "A" across a boundary
+    Case{"InStrB(\"abc\", \"\")", i32(1)},
+    Case{"GetLocale()", i32(1033)}));
+
 // f(1, , 2): a position left out takes the function's default, not Empty's value.
 INSTANTIATE_TEST_SUITE_P(LeftOutArguments, Builtins, ::testing::Values(
     Case{"FormatCurrency(-2, , , vbTrue)", Variant("($2.00)")},
@@ -327,6 +354,11 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BuiltinErrors, ::testing::Values(
     std::pair{"InStr(1, \"a\", \"a\", 2)", VbError::InvalidProcedureCall},
     std::pair{"InStrRev(\"a\", \"a\", 0)", VbError::InvalidProcedureCall},
     std::pair{"Left(\"a\", -1)", VbError::InvalidProcedureCall},
+    std::pair{"LeftB(\"ab\", 3)", VbError::InvalidProcedureCall},    // a cut through a character
+    std::pair{"MidB(\"ab\", 2)", VbError::InvalidProcedureCall},
+    std::pair{"RightB(\"ab\", -1)", VbError::InvalidProcedureCall},
+    std::pair{"AscB(\"\")", VbError::InvalidProcedureCall},
+    std::pair{"InStrB(0, \"a\", \"a\")", VbError::InvalidProcedureCall},
     std::pair{"Mid(\"a\", 0)", VbError::InvalidProcedureCall},
     std::pair{"Replace(Null, \"a\", \"b\")", VbError::InvalidUseOfNull},
     std::pair{"Replace(\"a\", \"a\", \"b\", 0)", VbError::InvalidProcedureCall},
@@ -489,6 +521,22 @@ TEST(ScriptBuiltinLimits, GrowingTextsStopAtTheStringLimit)
         } catch (const RaisedError& e) {
             EXPECT_EQ(e.number, VbError::OutOfStringSpace) << text;
         }
+    }
+}
+
+TEST_F(ScriptTest, GetLocaleAnswersTheRegionsWindowsId)
+{
+    const struct {
+        QLocale locale;
+        qint32 id;
+    } cases[] = {{QLocale(QLocale::German, QLocale::Germany), 1031},
+                 {QLocale(QLocale::Portuguese, QLocale::Portugal), 2070},
+                 {QLocale(QLocale::English, QLocale::UnitedKingdom), 2057},
+                 {QLocale(QLocale::Asturian, QLocale::Spain), 4096}}; // no id of its own
+    for (const auto& c : cases) {
+        ScopedRegionalSettings region{RegionalSettings::fromLocale(c.locale)};
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_VARIANT(eval(QStringLiteral("GetLocale")), Variant(c.id));
     }
 }
 

@@ -351,6 +351,30 @@ TEST_F(ScriptTest, ANameResolvesAnewWhenTheObjectsChange)
     EXPECT_VARIANT(eval(len), i32(3));
 }
 
+// A host that resets the engine and adds its objects again before each evaluation, as the
+// designer's evaluator does: the same objects answer as before, others as they are now.
+TEST_F(ScriptTest, ObjectsAddedAgainAfterAResetAnswerAsTheyAre)
+{
+    const auto early = std::make_shared<Shaped>(2, Variant("early"));
+    const auto late = std::make_shared<Shaped>(0, Variant("late"));
+    const QString v = QStringLiteral("v");
+    const auto objects = [&](std::initializer_list<std::pair<const char*, std::shared_ptr<Shaped>>> added) {
+        engine.reset();
+        for (const auto& [name, object] : added)
+            engine.addObject(QString::fromLatin1(name), object, true);
+    };
+    for (int round = 0; round < 2; ++round) {
+        objects({{"x", early}, {"y", late}});
+        EXPECT_VARIANT(eval(v), Variant("early"));
+        objects({{"y", late}, {"x", early}});
+        EXPECT_VARIANT(eval(v), Variant("late"));
+        objects({{"x", late}});
+        EXPECT_VARIANT(eval(v), Variant("late"));
+        objects({{"x", std::make_shared<Shaped>(1, Variant("new"))}});
+        EXPECT_VARIANT(eval(v), Variant("new"));
+    }
+}
+
 // The cache knows a text again by its characters: a text changed in place, or raw
 // characters rewritten, are evaluated as they read now.
 TEST_F(ScriptTest, AChangedTextIsNotTakenForTheOneItWas)

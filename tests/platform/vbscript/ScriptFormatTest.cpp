@@ -100,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(NumberPatterns, EnglishFormat, ::testing::Values(
     FormatCase{Variant(2.5), "0", "3"},                 // half away from zero, unlike Round
     FormatCase{Variant(-2.5), "0", "-3"},
     FormatCase{Variant(1.005), "0.00", "1.01"},          // fifteen digits, not the binary noise
-    FormatCase{Variant(-0.001), "0.00", "0.00"},         // no minus on a rounded zero
+    FormatCase{Variant(-0.001), "0.00", "-0.00"},        // a rounded zero keeps its minus
+    FormatCase{Variant(-0.4), "0", "-0"},
+    FormatCase{Variant(-0.001), "0.00;(0.00)", "(0.00)"},
     FormatCase{Variant(0.125), "0.0%", "12.5%"},
     FormatCase{Variant(1234567.0), "#,##0,", "1,235"},   // a comma before the point scales by 1000
     FormatCase{Variant(1234567.0), "0.0,,", "1.2"},

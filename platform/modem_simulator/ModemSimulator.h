@@ -14,15 +14,20 @@
 // locks after three wrong ones, messages taken after the "> " prompt, the device
 // information. Messages go in text mode (AT+CMGF=1, AT+CMGS="<number>") or in PDU mode
 // (AT+CMGF=0, AT+CMGS=<length>); a send in the other mode's form is an error, and so is a
-// PDU whose length is not the one given (+CMS ERROR: 304, the message not taken). Any answer can be replaced per command, the prompt and the network's answer
-// to a message can be delayed, and the modem can be made to answer nothing at all.
+// PDU whose length is not the one given (+CMS ERROR: 304, the message not taken). Any
+// answer can be replaced per command, the prompt and the network's answer to a message can
+// be delayed, and the modem can be made to answer nothing at all.
 class ModemSimulator {
 public:
     struct Message {
         QByteArray address; // as it stood between the quotes of AT+CMGS; empty in PDU mode
         QByteArray body; // up to the Ctrl-Z: the text, or in PDU mode the PDU in hexadecimal
         int pduLength = -1; // the TPDU length that AT+CMGS gave in PDU mode
+        QList<QByteArray> answer; // the lines the modem answered once the text had come
     };
+
+    // What the modem answers to a message it sends, unless told otherwise.
+    static inline const QList<QByteArray> sentAnswer{"+CMGS: 7", "OK"};
 
     ModemSimulator();
     ~ModemSimulator();
@@ -93,7 +98,7 @@ private:
     QByteArray m_textAddress;
     QByteArray m_buffer;
     QHash<QByteArray, QList<QByteArray>> m_answers;
-    QList<QByteArray> m_sendAnswer{"+CMGS: 7", "OK"};
+    QList<QByteArray> m_sendAnswer = sentAnswer;
     QHash<int, QList<QByteArray>> m_sendAnswersOf;
     int m_textsEnded = 0;
     QList<QByteArray> m_commands;

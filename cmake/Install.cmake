@@ -9,6 +9,9 @@ foreach(size IN LISTS SUITE_ICON_SIZES)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${SUITE_ICON_NAME}.png)
 endforeach()
 
+# The package's copyright statement, where Debian looks for it.
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/verno-suite)
+
 # The protocol for host programmers and the example host.
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/docs/automation.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/verno-suite)
 install(PROGRAMS ${CMAKE_CURRENT_SOURCE_DIR}/examples/sms_host.py DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/verno-suite/examples)

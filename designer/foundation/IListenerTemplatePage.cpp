@@ -8,7 +8,8 @@ namespace {
 template <class T>
 std::shared_ptr<T> eventAs(const std::shared_ptr<IEvent>& voEvent)
 {
-    if (typeid(*voEvent) == typeid(T))
+    const IEvent& event = *voEvent;
+    if (typeid(event) == typeid(T))
         return std::static_pointer_cast<T>(voEvent);
     return std::dynamic_pointer_cast<T>(voEvent);
 }

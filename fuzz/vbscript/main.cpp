@@ -1,6 +1,7 @@
 // The expression engine on any text, over a small object model like the designer's: every
 // outcome is a value or a raised error, and evaluating the cached text again gives the
-// same outcome.
+// same outcome. The clock stands still, so Now, Date, Time and Timer repeat; Rnd's state
+// goes on from one evaluation to the next, so each starts from the same seed.
 #include "FuzzSupport.h"
 
 #include "Dispatch.h"
@@ -53,6 +54,8 @@ public:
 
 QString outcome(ScriptEngine& engine, const QString& text)
 {
+    // A negative argument seeds the generator from its own bits.
+    engine.evaluate(QStringLiteral("Rnd(-1)"));
     try {
         const Variant v = engine.evaluate(text);
         if (v.isObject() || v.isArray())

@@ -89,7 +89,12 @@ bool AutomationServer::registerClasses(const ClassRegistry& registry)
         if (!record.write()) {
             qCWarning(lcAutomation, "cannot write the record of %s", qUtf8Printable(c.progId));
             ok = false;
+            continue;
         }
+        // Said on stdout: whoever registered by hand sees what a client will find, and where.
+        const QString text = QStringLiteral("Registered %1 for this user in %2 (it starts %3).\n")
+                                 .arg(record.progId, ClassRecord::fileFor(record.progId), record.executable);
+        std::fputs(qPrintable(text), stdout);
     }
     return ok;
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,25 @@ TEST_P(ServerStartedByHandTest, SaysItIsAnAutomationServerAndHowToRegisterIt)
     EXPECT_TRUE(r.out.contains("is an automation server")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(name() + " --register")) << r.out.toStdString();
     EXPECT_EQ(leftInHome(), QStringList());
+}
+
+TEST_P(ServerStartedByHandTest, RegisterSaysWhichClassItRegisteredWhereAndWhatItStarts)
+{
+    const Finished r = run({QStringLiteral("--register")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty()) << r.err.toStdString();
+    const QRegularExpression said(QStringLiteral(R"(^Registered (\S+) for this user in (\S+) \(it starts (\S+)\)\.$)"));
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch m = said.match(line);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+        const QString record = m.captured(2);
+        EXPECT_TRUE(record.startsWith(home.filePath("xdg_data_home/"))) << record.toStdString();
+        QFile file(record);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << record.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(m.captured(1))) << record.toStdString();
+        EXPECT_EQ(m.captured(3), QFileInfo(GetParam()).canonicalFilePath());
+    }
 }
 
 TEST_P(ServerStartedByHandTest, AStrayArgumentIsAUsageError)

@@ -48,6 +48,13 @@ bool sameText(const QString& held, const QString& given)
 
 void PropertyBase::takeExpressionId(const QString& vsValue)
 {
+    // No expression, as nearly every loaded property has: told without a copy of the text.
+    if (vsValue.isEmpty()) {
+        m_emptyExpressionId = !vsValue.isNull();
+        if (m_names && !m_names->expressionId.isNull())
+            writableNames().expressionId = QString();
+        return;
+    }
     const QString trimmed = trimSpaces(vsValue);
     m_emptyExpressionId = trimmed.isEmpty() && !trimmed.isNull();
     const QString& held = m_names ? m_names->expressionId : noText;

@@ -6,7 +6,6 @@
 #include "OfflineDataRecover.h"
 #include "OfflineDataRecoverEvents.h"
 #include "RaisedError.h"
-#include "StartUp.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,13 +56,9 @@ class Transfer : public FrameworkFixture {
 protected:
     bool startFramework()
     {
-        ApplicationObject& app = PosFramework::instance().application().applicationObject();
-        app.setProductName("Caldoria");
-        app.setUsesDataManager(true);
-        app.setUsesOfflineData(true);
         StartUp startUp;
         startUp.setDataEventsHandler(recorder);
-        return startUp.start();
+        return startPointOfSale(startUp);
     }
 
     std::shared_ptr<EventRecorder> recorder = std::make_shared<EventRecorder>();

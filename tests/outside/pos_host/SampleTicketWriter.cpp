@@ -93,8 +93,8 @@ TEST(SampleTicketWriter, DISABLED_WriteTheSamples)
         measurer.setUnit(4);
         ASSERT_TRUE(page->setUnit(4));
 
-        // The fields as the host defines them, so each data text box stores the host's sample
-        // value, as a box dropped in the designer does.
+        // The fields as the host defines them, so each data text box shows the host's sample
+        // value as a box dropped in the designer does: as the language writes it.
         const auto hostFields =
             DataFieldsFile::read(data.filePath(QStringLiteral("sample-ticket-fields-%1.json").arg(language)), error);
         ASSERT_TRUE(hostFields) << error.toStdString();
@@ -120,15 +120,18 @@ TEST(SampleTicketWriter, DISABLED_WriteTheSamples)
             ASSERT_TRUE(c) << text.toStdString();
             put(c->getProperty(QStringLiteral("value")), text);
         };
+        // Stored as a text: the file would keep a number with a point in every language.
+        const auto shown = [&](const QString& field) { return page->getDataFields()->item(field)->getValue().toString(); };
         label(w.titleLeft, 0, w.titleWidth, w.title);
         for (const Placed& p : placed) {
             const QString& word = w.*p.word;
-            if (!p.box)
+            if (!p.box) {
                 label(p.left, p.top, p.width, word);
-            else
-                ASSERT_TRUE(page->createNonContainer(p.left, p.top, 1, p.width, INonContainer::TypeDataTextBox, word,
-                                                     raise))
-                    << word.toStdString();
+                continue;
+            }
+            const auto box = page->createNonContainer(p.left, p.top, 1, p.width, INonContainer::TypeDataTextBox, word, raise);
+            ASSERT_TRUE(box) << word.toStdString();
+            ASSERT_TRUE(put(box->getProperty(QStringLiteral("value")), shown(word))) << word.toStdString();
         }
         const auto total =
             page->createNonContainer(32, 10, 1, 8, INonContainer::TypeAggregationDataTextBox, QString(), raise);
@@ -138,6 +141,8 @@ TEST(SampleTicketWriter, DISABLED_WriteTheSamples)
         ASSERT_TRUE(sum);
         sum->getDataFieldsUsed()->add(w.amountField);
         sum->setNumOfAggregationFunctions(1);
+        // The sum of the one line the page shows.
+        ASSERT_TRUE(put(total->getProperty(QStringLiteral("value")), shown(w.amountField)));
 
         clsTemplateParser writer;
         const QString path = data.filePath(QStringLiteral("sample-ticket-%1.tpl").arg(language));

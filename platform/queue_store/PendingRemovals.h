@@ -18,8 +18,7 @@ public:
 
     // The record of store's removals at path. A new store (newStore) numbers its rows from
     // the start again: an old record means nothing to it and is dropped. Otherwise the ids
-    // the store no longer holds are forgotten and the others stored now where the file
-    // takes them at once.
+    // the store no longer holds are forgotten and the others stored now, as storeIn does.
     PendingRemovals(const QString& path, QueueStore& store, bool newStore);
 
     bool isEmpty() const { return m_ids.isEmpty(); }

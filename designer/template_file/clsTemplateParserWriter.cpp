@@ -323,11 +323,13 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
             children.push_back(std::move(node));
             node = std::move(next);
         }
-        // Each child is written while the next ones come from memory: their objects and
-        // property blocks lie all over the heap.
+        // Each child is written while the next ones come from memory, as they lie all over
+        // the heap: the node four ahead, the control two ahead, the next one's properties.
         std::shared_ptr<IGeneralControl> nextChild = children.empty() ? nullptr : control(children.front()->data());
         for (size_t i = 0; i < children.size(); ++i) {
             const std::shared_ptr<IGeneralControl> child = std::move(nextChild);
+            if (i + 4 < children.size())
+                __builtin_prefetch(children[i + 4].get());
             if (i + 2 < children.size())
                 __builtin_prefetch(children[i + 2]->data().get());
             if (i + 1 < children.size() && (nextChild = control(children[i + 1]->data())))

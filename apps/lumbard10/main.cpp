@@ -40,7 +40,7 @@ int main(int argc, char** argv)
 
     const bool registering = commandLine.parser().isSet(QStringLiteral("register"));
     // The window's first text waits for the font configuration: it is read while the
-    // application object and the host's first calls are made.
+    // application object is made.
     std::optional<FontConfigWarmUp> fontConfig;
     if (!registering)
         fontConfig.emplace();
@@ -57,6 +57,8 @@ int main(int argc, char** argv)
         // The trace log is saved there; a save into a missing folder fails.
         bool made = false;
         UtilityGlobal::instance().ensureFolder(UtilityGlobal::instance().getLogFolder(), made);
+        // The host's calls measure text.
+        fontConfig->wait();
     }
 
     ClassRegistry registry;

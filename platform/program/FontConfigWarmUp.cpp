@@ -2,10 +2,15 @@
 
 #include <fontconfig/fontconfig.h>
 
-// fontconfig makes its configuration once for every thread that asks at the same time.
 FontConfigWarmUp::FontConfigWarmUp() : m_thread([] { FcInit(); }) {}
 
 FontConfigWarmUp::~FontConfigWarmUp()
 {
-    m_thread.join();
+    wait();
+}
+
+void FontConfigWarmUp::wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
 }

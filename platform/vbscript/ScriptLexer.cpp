@@ -4,14 +4,90 @@
 #include "RegionalSettings.h"
 #include "ScriptErrors.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
 using Type = ScriptToken::Type;
+using Meaning = ScriptToken::Meaning;
 using Op = ScriptNode::Op;
 
 constexpr qsizetype maxIdentifierLength = 255;
+
+struct Keyword {
+    std::string_view word;
+    Meaning meaning;
+    Op op;
+};
+
+// The words an expression gives a meaning of its own, sorted: literals, operators, and the
+// words of VBScript statements, which have no place in an expression.
+constexpr Keyword keywords[] = {
+    {"and", Meaning::Reserved, Op::And},   {"call", Meaning::Reserved, Op::None},
+    {"case", Meaning::Reserved, Op::None}, {"class", Meaning::Reserved, Op::None},
+    {"const", Meaning::Reserved, Op::None}, {"dim", Meaning::Reserved, Op::None},
+    {"do", Meaning::Reserved, Op::None},   {"each", Meaning::Reserved, Op::None},
+    {"else", Meaning::Reserved, Op::None}, {"elseif", Meaning::Reserved, Op::None},
+    {"empty", Meaning::Empty, Op::None},   {"end", Meaning::Reserved, Op::None},
+    {"eqv", Meaning::Reserved, Op::Eqv},   {"erase", Meaning::Reserved, Op::None},
+    {"error", Meaning::Reserved, Op::None}, {"exit", Meaning::Reserved, Op::None},
+    {"explicit", Meaning::Reserved, Op::None}, {"false", Meaning::False, Op::None},
+    {"for", Meaning::Reserved, Op::None},  {"function", Meaning::Reserved, Op::None},
+    {"get", Meaning::Reserved, Op::None},  {"goto", Meaning::Reserved, Op::None},
+    {"if", Meaning::Reserved, Op::None},   {"imp", Meaning::Reserved, Op::Imp},
+    {"in", Meaning::Reserved, Op::None},   {"is", Meaning::Reserved, Op::Is},
+    {"let", Meaning::Reserved, Op::None},  {"loop", Meaning::Reserved, Op::None},
+    {"me", Meaning::Reserved, Op::None},   {"mod", Meaning::Reserved, Op::Mod},
+    {"new", Meaning::Reserved, Op::None},  {"next", Meaning::Reserved, Op::None},
+    {"not", Meaning::Reserved, Op::Not},   {"nothing", Meaning::Nothing, Op::None},
+    {"null", Meaning::Null, Op::None},     {"on", Meaning::Reserved, Op::None},
+    {"option", Meaning::Reserved, Op::None}, {"or", Meaning::Reserved, Op::Or},
+    {"preserve", Meaning::Reserved, Op::None}, {"private", Meaning::Reserved, Op::None},
+    {"property", Meaning::Reserved, Op::None}, {"public", Meaning::Reserved, Op::None},
+    {"randomize", Meaning::Reserved, Op::None}, {"redim", Meaning::Reserved, Op::None},
+    {"rem", Meaning::Reserved, Op::None},  {"resume", Meaning::Reserved, Op::None},
+    {"select", Meaning::Reserved, Op::None}, {"set", Meaning::Reserved, Op::None},
+    {"step", Meaning::Reserved, Op::None}, {"stop", Meaning::Reserved, Op::None},
+    {"sub", Meaning::Reserved, Op::None},  {"then", Meaning::Reserved, Op::None},
+    {"to", Meaning::Reserved, Op::None},   {"true", Meaning::True, Op::None},
+    {"until", Meaning::Reserved, Op::None}, {"wend", Meaning::Reserved, Op::None},
+    {"while", Meaning::Reserved, Op::None}, {"with", Meaning::Reserved, Op::None},
+    {"xor", Meaning::Reserved, Op::Xor},
+};
+static_assert(std::is_sorted(std::begin(keywords), std::end(keywords),
+                             [](const Keyword& a, const Keyword& b) { return a.word < b.word; }));
+constexpr qsizetype longestKeyword = 9;
+
+// The keyword a word is, its ASCII letters compared without case; nullptr for a name.
+const Keyword* keyword(QStringView word)
+{
+    if (word.size() > longestKeyword)
+        return nullptr;
+    char folded[longestKeyword];
+    for (qsizetype k = 0; k < word.size(); ++k) {
+        const char16_t c = word[k].unicode();
+        if (c >= 0x80)
+            return nullptr;
+        folded[k] = char(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
+    }
+    const std::string_view w(folded, size_t(word.size()));
+    const auto it = std::lower_bound(std::begin(keywords), std::end(keywords), w,
+                                     [](const Keyword& k, std::string_view v) { return k.word < v; });
+    return it != std::end(keywords) && it->word == w ? it : nullptr;
+}
+
+// The operator a word beyond ASCII spells under Unicode case folding (as "iſ" spells Is).
+Op foldedOperator(QStringView word)
+{
+    for (const Keyword& k : keywords)
+        if (k.op != Op::None &&
+            word.compare(QLatin1String(k.word.data(), qsizetype(k.word.size())), Qt::CaseInsensitive) == 0)
+            return k.op;
+    return Op::None;
+}
 
 bool isBlank(QChar c)
 {
@@ -28,6 +104,15 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+// A character of a word after its first letter, ASCII without a table look-up.
+bool isWordCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0x80)
+        return c.isLetterOrNumber();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+
 int digitValue(QChar c, int radix)
 {
     int v = -1;
@@ -36,6 +121,22 @@ int digitValue(QChar c, int radix)
     else if (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))
         v = c.toLower().unicode() - 'a' + 10;
     return v >= 0 && v < radix ? v : -1;
+}
+
+// A number's characters (all ASCII) as a double: from_chars rounds as QString::toDouble does
+// and needs no copy; out of range, and for texts longer than any usual number, Qt decides.
+double numberValue(QStringView text)
+{
+    char digits[64];
+    if (text.size() <= qsizetype(sizeof digits)) {
+        for (qsizetype k = 0; k < text.size(); ++k)
+            digits[k] = char(text[k].unicode());
+        double value = 0;
+        const auto [end, error] = std::from_chars(digits, digits + text.size(), value);
+        if (error == std::errc() && end == digits + text.size())
+            return value;
+    }
+    return text.toDouble();
 }
 
 // Date literals are written in the English form whatever the user's locale.
@@ -49,16 +150,15 @@ class Lexer {
 public:
     explicit Lexer(const QString& text) : s(text) {}
 
-    std::vector<ScriptToken> run()
+    void run(ScriptTokens& tokens)
     {
-        std::vector<ScriptToken> tokens;
-        tokens.reserve(size_t(s.size() / 3 + 4)); // roughly one token per three characters
+        tokens.reserve(s.size() / 3 + 4); // roughly one token per three characters
         for (;;) {
-            ScriptToken t = next(tokens.empty() ? nullptr : &tokens.back());
+            ScriptToken t = next(tokens.isEmpty() ? nullptr : &tokens.back());
             const bool end = t.type == Type::End;
-            tokens.push_back(std::move(t));
+            tokens.append(std::move(t));
             if (end)
-                return tokens;
+                return;
         }
     }
 
@@ -188,8 +288,7 @@ private:
             while (isDigit(at(i)))
                 ++i;
         }
-        const QString text = s.mid(start, i - start);
-        const double value = text.toDouble();
+        const double value = numberValue(QStringView(s).mid(start, i - start));
         if (!std::isfinite(value))
             throw ScriptErrors::compile(ScriptErrors::InvalidNumber);
         if (!real && value <= 32767.0)
@@ -214,32 +313,60 @@ private:
         return literal(Variant(static_cast<qint32>(static_cast<quint32>(value))));
     }
 
+    // A word keeps its place in the text: the parser copies the names it keeps. Its meaning
+    // goes by its lower-case form, its operator by case folding, as the two differ beyond ASCII.
     ScriptToken word()
     {
         const qsizetype start = i;
-        while (i < s.size() && (s[i].isLetterOrNumber() || s[i] == QLatin1Char('_')))
-            ++i;
+        bool ascii = true;
+        for (; i < s.size() && isWordCharacter(s[i]); ++i)
+            ascii = ascii && s[i].unicode() < 0x80;
         if (i - start > maxIdentifierLength)
             throw ScriptErrors::compile(ScriptErrors::IdentifierTooLong);
         ScriptToken t = make(Type::Word);
-        t.text = s.mid(start, i - start);
+        t.start = qint32(start);
+        t.length = qint32(i - start);
+        const QStringView text = QStringView(s).mid(start, i - start);
+        if (ascii) {
+            if (const Keyword* k = keyword(text)) {
+                t.meaning = k->meaning;
+                t.op = k->op;
+            }
+        } else {
+            if (const Keyword* k = keyword(text.toString().toLower()))
+                t.meaning = k->meaning;
+            t.op = foldedOperator(text);
+        }
         return t;
     }
 
     ScriptToken string()
     {
-        QString out;
+        const qsizetype first = i + 1;
+        bool doubled = false;
         for (++i;; ++i) {
             if (i >= s.size() || isLineBreak(s[i]))
                 throw ScriptErrors::compile(ScriptErrors::UnterminatedString);
             if (s[i] == QLatin1Char('"')) {
                 if (at(i + 1) != QLatin1Char('"'))
                     break;
+                doubled = true;
                 ++i;
             }
-            out.append(s[i]);
         }
+        const QStringView body = QStringView(s).mid(first, i - first);
         ++i;
+        if (body.isEmpty())
+            return literal(Variant(QString()));
+        if (!doubled)
+            return literal(Variant(body.toString()));
+        QString out;
+        out.reserve(body.size());
+        for (qsizetype k = 0; k < body.size(); ++k) {
+            out.append(body[k]);
+            if (body[k] == QLatin1Char('"'))
+                ++k; // the second of a doubled quote
+        }
         return literal(Variant(out));
     }
 
@@ -259,7 +386,7 @@ private:
 
 } // namespace
 
-std::vector<ScriptToken> ScriptLexer::tokenize(const QString& text)
+void ScriptLexer::tokenize(const QString& text, ScriptTokens& tokens)
 {
-    return Lexer(text).run();
+    Lexer(text).run(tokens);
 }

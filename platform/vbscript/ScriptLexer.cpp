@@ -5,6 +5,7 @@
 #include "ScriptErrors.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -57,26 +58,40 @@ constexpr Keyword keywords[] = {
     {"while", Meaning::Reserved, Op::None}, {"with", Meaning::Reserved, Op::None},
     {"xor", Meaning::Reserved, Op::Xor},
 };
-static_assert(std::is_sorted(std::begin(keywords), std::end(keywords),
-                             [](const Keyword& a, const Keyword& b) { return a.word < b.word; }));
 constexpr qsizetype longestKeyword = 9;
+
+// A word of up to nine ASCII characters as one number, seven bits a character, the first
+// highest: numbers sort as the words do.
+constexpr quint64 packed(std::string_view word)
+{
+    quint64 v = 0;
+    for (size_t k = 0; k < size_t(longestKeyword); ++k)
+        v = v << 7 | (k < word.size() ? quint64(word[k]) : 0);
+    return v;
+}
+
+constexpr auto packedKeywords = [] {
+    std::array<quint64, std::size(keywords)> out{};
+    for (size_t k = 0; k < out.size(); ++k)
+        out[k] = packed(keywords[k].word);
+    return out;
+}();
+static_assert(std::is_sorted(packedKeywords.begin(), packedKeywords.end()));
 
 // The keyword a word is, its ASCII letters compared without case; nullptr for a name.
 const Keyword* keyword(QStringView word)
 {
     if (word.size() > longestKeyword)
         return nullptr;
-    char folded[longestKeyword];
-    for (qsizetype k = 0; k < word.size(); ++k) {
-        const char16_t c = word[k].unicode();
+    quint64 v = 0;
+    for (qsizetype k = 0; k < longestKeyword; ++k) {
+        const char16_t c = k < word.size() ? word[k].unicode() : 0;
         if (c >= 0x80)
             return nullptr;
-        folded[k] = char(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
+        v = v << 7 | (c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
     }
-    const std::string_view w(folded, size_t(word.size()));
-    const auto it = std::lower_bound(std::begin(keywords), std::end(keywords), w,
-                                     [](const Keyword& k, std::string_view v) { return k.word < v; });
-    return it != std::end(keywords) && it->word == w ? it : nullptr;
+    const auto it = std::lower_bound(packedKeywords.begin(), packedKeywords.end(), v);
+    return it != packedKeywords.end() && *it == v ? &keywords[it - packedKeywords.begin()] : nullptr;
 }
 
 // The operator a word beyond ASCII spells under Unicode case folding (as "iſ" spells Is).
@@ -150,43 +165,38 @@ class Lexer {
 public:
     explicit Lexer(const QString& text) : s(text) {}
 
+    // Each token is read into its place in the list.
     void run(ScriptTokens& tokens)
     {
         tokens.reserve(s.size() / 3 + 4); // roughly one token per three characters
-        for (;;) {
-            ScriptToken t = next(tokens.isEmpty() ? nullptr : &tokens.back());
-            const bool end = t.type == Type::End;
-            tokens.append(std::move(t));
-            if (end)
-                return;
-        }
+        do {
+            const ScriptToken* previous = tokens.isEmpty() ? nullptr : &tokens.back();
+            const bool afterOperand =
+                previous && (previous->type == Type::Word || previous->type == Type::CloseParen);
+            t = &tokens.emplace_back();
+            next(afterOperand);
+        } while (t->type != Type::End);
     }
 
 private:
     const QString& s;
     qsizetype i = 0;
+    ScriptToken* t = nullptr; // the token being read
 
     QChar at(qsizetype k) const { return k < s.size() ? s[k] : QChar(); }
 
-    static ScriptToken make(Type type)
+    void make(Type type) { t->type = type; }
+
+    void op(Op o)
     {
-        ScriptToken t;
-        t.type = type;
-        return t;
+        t->type = Type::Operator;
+        t->op = o;
     }
 
-    static ScriptToken op(Op o)
+    void literal(Variant v)
     {
-        ScriptToken t = make(Type::Operator);
-        t.op = o;
-        return t;
-    }
-
-    static ScriptToken literal(Variant v)
-    {
-        ScriptToken t = make(Type::Literal);
-        t.value = std::move(v);
-        return t;
+        t->type = Type::Literal;
+        t->value = std::move(v);
     }
 
     // " _" and the line break after it (blanks allowed between) read as one blank.
@@ -203,7 +213,7 @@ private:
         return true;
     }
 
-    ScriptToken endOfText()
+    void endOfText()
     {
         for (; i < s.size(); ++i)
             if (!isBlank(s[i]) && !isLineBreak(s[i]))
@@ -211,7 +221,7 @@ private:
         return make(Type::End);
     }
 
-    ScriptToken next(const ScriptToken* previous)
+    void next(bool afterOperand)
     {
         for (;;) {
             while (i < s.size() && isBlank(s[i]))
@@ -225,7 +235,6 @@ private:
         const QChar c = s[i];
         if (isLineBreak(c))
             return endOfText();
-        const bool afterOperand = previous && (previous->type == Type::Word || previous->type == Type::CloseParen);
         if (isDigit(c) || (c == QLatin1Char('.') && isDigit(at(i + 1)) && !afterOperand))
             return number();
         if (c.isLetter())
@@ -266,7 +275,7 @@ private:
         }
     }
 
-    ScriptToken number()
+    void number()
     {
         const qsizetype start = i;
         bool real = false;
@@ -299,7 +308,7 @@ private:
     }
 
     // &H and &O: 16 bits when they fit, else 32 bits, both signed, as VBScript reads them.
-    ScriptToken radixNumber(int radix)
+    void radixNumber(int radix)
     {
         i += 2;
         quint64 value = 0;
@@ -315,7 +324,7 @@ private:
 
     // A word keeps its place in the text: the parser copies the names it keeps. Its meaning
     // goes by its lower-case form, its operator by case folding, as the two differ beyond ASCII.
-    ScriptToken word()
+    void word()
     {
         const qsizetype start = i;
         bool ascii = true;
@@ -323,24 +332,23 @@ private:
             ascii = ascii && s[i].unicode() < 0x80;
         if (i - start > maxIdentifierLength)
             throw ScriptErrors::compile(ScriptErrors::IdentifierTooLong);
-        ScriptToken t = make(Type::Word);
-        t.start = qint32(start);
-        t.length = qint32(i - start);
+        make(Type::Word);
+        t->start = qint32(start);
+        t->length = qint32(i - start);
         const QStringView text = QStringView(s).mid(start, i - start);
         if (ascii) {
             if (const Keyword* k = keyword(text)) {
-                t.meaning = k->meaning;
-                t.op = k->op;
+                t->meaning = k->meaning;
+                t->op = k->op;
             }
         } else {
             if (const Keyword* k = keyword(text.toString().toLower()))
-                t.meaning = k->meaning;
-            t.op = foldedOperator(text);
+                t->meaning = k->meaning;
+            t->op = foldedOperator(text);
         }
-        return t;
     }
 
-    ScriptToken string()
+    void string()
     {
         const qsizetype first = i + 1;
         bool doubled = false;
@@ -370,7 +378,7 @@ private:
         return literal(Variant(out));
     }
 
-    ScriptToken date()
+    void date()
     {
         const qsizetype close = s.indexOf(QLatin1Char('#'), i + 1);
         const QString body = close < 0 ? QString() : s.mid(i + 1, close - i - 1);

@@ -7,7 +7,7 @@
 #include "ScriptOperators.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -17,27 +17,66 @@ using Type = ScriptToken::Type;
 using Meaning = ScriptToken::Meaning;
 using Link = std::pair<Op, ScriptNode*>;
 
-// The nodes of one text and the pointers of its lists, sized from its tokens before parsing
-// so that nothing moves once made: every node stands for a token of its own (a gap for the
-// comma or bracket after it, a chain for its first operator), every argument follows a
-// bracket or a comma, every link an operator.
-struct Tree {
+// The nodes of one text and the pointers of its lists in one block, sized from its tokens
+// before parsing so that nothing moves once made: every node stands for a token of its own
+// (a gap for the comma or bracket after it, a chain for its first operator), every argument
+// follows a bracket or a comma, every link an operator.
+class Tree {
+public:
     explicit Tree(const ScriptTokens& tokens)
     {
-        size_t argCount = 0, linkCount = 0;
+        size_t argRoom = 0, linkRoom = 0;
         for (const ScriptToken& k : tokens) {
             if (k.type == Type::Operator || k.op != Op::None)
-                ++linkCount;
+                ++linkRoom;
             else if (k.type == Type::OpenParen || k.type == Type::Comma)
-                ++argCount;
+                ++argRoom;
         }
-        nodes.reserve(size_t(tokens.size()) - 1); // the end makes no node
-        args.reserve(argCount);
-        links.reserve(linkCount);
+        const size_t nodeRoom = size_t(tokens.size()) - 1; // the end makes no node
+        static_assert(alignof(ScriptNode) >= alignof(Link) && alignof(Link) >= alignof(ScriptNode*));
+        m_block = std::make_unique_for_overwrite<std::byte[]>(nodeRoom * sizeof(ScriptNode) + linkRoom * sizeof(Link) +
+                                                argRoom * sizeof(ScriptNode*));
+        m_nodes = reinterpret_cast<ScriptNode*>(m_block.get());
+        m_links = reinterpret_cast<Link*>(m_nodes + nodeRoom);
+        m_args = reinterpret_cast<ScriptNode**>(m_links + linkRoom);
     }
-    std::vector<ScriptNode> nodes;
-    std::vector<ScriptNode*> args;
-    std::vector<Link> links;
+    ~Tree() { std::destroy_n(m_nodes, m_nodeCount); }
+    Tree(const Tree&) = delete;
+    Tree& operator=(const Tree&) = delete;
+
+    ScriptNode* make() { return new (m_nodes + m_nodeCount++) ScriptNode; }
+
+    template <qsizetype Room>
+    std::span<ScriptNode* const> keep(QVarLengthArray<ScriptNode*, Room>& pending, qsizetype first)
+    {
+        return keep(m_args, m_argCount, pending, first);
+    }
+
+    template <qsizetype Room>
+    std::span<const Link> keep(QVarLengthArray<Link, Room>& pending, qsizetype first)
+    {
+        return keep(m_links, m_linkCount, pending, first);
+    }
+
+private:
+    std::unique_ptr<std::byte[]> m_block;
+    ScriptNode* m_nodes;
+    Link* m_links;
+    ScriptNode** m_args;
+    size_t m_nodeCount = 0;
+    size_t m_linkCount = 0;
+    size_t m_argCount = 0;
+
+    // Moves the pending list from first on to the store.
+    template <class T, qsizetype Room>
+    static std::span<const T> keep(T* store, size_t& count, QVarLengthArray<T, Room>& pending, qsizetype first)
+    {
+        T* const start = std::uninitialized_copy(pending.begin() + first, pending.end(), store + count) -
+                         (pending.size() - first);
+        count += size_t(pending.size() - first);
+        pending.resize(first);
+        return std::span<const T>(start, store + count);
+    }
 };
 
 // How tightly each operator binds, loosest first. Not and the signs take levels of their own:
@@ -140,18 +179,9 @@ private:
 
     ScriptNode* make(Node::Kind kind)
     {
-        ScriptNode& n = tree.nodes.emplace_back();
-        n.kind = kind;
-        return &n;
-    }
-
-    template <class T, qsizetype Room>
-    static std::span<const T> keep(std::vector<T>& store, QVarLengthArray<T, Room>& pending, qsizetype first)
-    {
-        const size_t at = store.size();
-        store.insert(store.end(), pending.begin() + first, pending.end());
-        pending.resize(first);
-        return std::span<const T>(store.data() + at, store.size() - at);
+        ScriptNode* n = tree.make();
+        n->kind = kind;
+        return n;
     }
 
     ScriptNode* finish(ScriptNode* n)
@@ -193,7 +223,7 @@ private:
             } while (binaryLevel(peek().op) == at);
             ScriptNode* chain = make(Node::Kind::Chain);
             chain->operand = left;
-            chain->chain = keep(tree.links, pendingLinks, first);
+            chain->chain = tree.keep(pendingLinks, first);
             left = finish(chain);
         }
     }
@@ -300,7 +330,7 @@ private:
             if (peek().type != Type::CloseParen)
                 throw ScriptErrors::compile(ScriptErrors::ExpectedCloseParen);
             ++pos;
-            n.args = keep(tree.args, pendingArgs, first);
+            n.args = tree.keep(pendingArgs, first);
             return;
         }
     }

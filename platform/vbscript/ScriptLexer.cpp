@@ -84,12 +84,13 @@ const Keyword* keyword(QStringView word)
     if (word.size() > longestKeyword)
         return nullptr;
     quint64 v = 0;
-    for (qsizetype k = 0; k < longestKeyword; ++k) {
-        const char16_t c = k < word.size() ? word[k].unicode() : 0;
+    for (const QChar ch : word) {
+        const char16_t c = ch.unicode();
         if (c >= 0x80)
             return nullptr;
         v = v << 7 | (c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
     }
+    v <<= 7 * (longestKeyword - word.size());
     const auto it = std::lower_bound(packedKeywords.begin(), packedKeywords.end(), v);
     return it != packedKeywords.end() && *it == v ? &keywords[it - packedKeywords.begin()] : nullptr;
 }

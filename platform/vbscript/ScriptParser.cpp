@@ -18,21 +18,42 @@ using Meaning = ScriptToken::Meaning;
 using Link = std::pair<Op, ScriptNode*>;
 
 // The nodes of one text and the pointers of its lists in one block, sized from its tokens
-// before parsing so that nothing moves once made: every node stands for a token of its own
-// (a gap for the comma or bracket after it, a chain for its first operator), every argument
-// follows a bracket or a comma, every link an operator.
+// before parsing so that nothing moves once made. Each node stands for a token of its own:
+// a literal or name for its token (never a word after a dot: that is a member's name), a
+// member for its dot, a chain for its first operator, a prefix for its operator, an index for
+// the bracket after the one that closed a call, a gap for the comma or bracket right after
+// a bracket or a comma. Every argument follows a bracket or a comma, every link an operator.
 class Tree {
 public:
     explicit Tree(const ScriptTokens& tokens)
     {
-        size_t argRoom = 0, linkRoom = 0;
+        size_t nodeRoom = 0, argRoom = 0, linkRoom = 0;
+        Type previous = Type::End;
         for (const ScriptToken& k : tokens) {
-            if (k.type == Type::Operator || k.op != Op::None)
+            switch (k.type) {
+            case Type::Literal:
+            case Type::Dot: ++nodeRoom; break;
+            case Type::Word:
+                nodeRoom += previous != Type::Dot;
+                linkRoom += k.op != Op::None;
+                break;
+            case Type::Operator:
+                ++nodeRoom;
                 ++linkRoom;
-            else if (k.type == Type::OpenParen || k.type == Type::Comma)
+                break;
+            case Type::OpenParen:
+                nodeRoom += previous == Type::CloseParen;
                 ++argRoom;
+                break;
+            case Type::Comma:
+            case Type::CloseParen:
+                nodeRoom += previous == Type::OpenParen || previous == Type::Comma;
+                argRoom += k.type == Type::Comma;
+                break;
+            case Type::End: break;
+            }
+            previous = k.type;
         }
-        const size_t nodeRoom = size_t(tokens.size()) - 1; // the end makes no node
         static_assert(alignof(ScriptNode) >= alignof(Link) && alignof(Link) >= alignof(ScriptNode*));
         m_block = std::make_unique_for_overwrite<std::byte[]>(nodeRoom * sizeof(ScriptNode) + linkRoom * sizeof(Link) +
                                                 argRoom * sizeof(ScriptNode*));

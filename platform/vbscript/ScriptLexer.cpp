@@ -180,7 +180,7 @@ public:
     }
 
 private:
-    const QString& s;
+    const QStringView s; // a view, so its characters and size are not read again through the string
     qsizetype i = 0;
     ScriptToken* t = nullptr; // the token being read
 
@@ -298,7 +298,7 @@ private:
             while (isDigit(at(i)))
                 ++i;
         }
-        const double value = numberValue(QStringView(s).mid(start, i - start));
+        const double value = numberValue(s.mid(start, i - start));
         if (!std::isfinite(value))
             throw ScriptErrors::compile(ScriptErrors::InvalidNumber);
         if (!real && value <= 32767.0)
@@ -336,7 +336,7 @@ private:
         make(Type::Word);
         t->start = qint32(start);
         t->length = qint32(i - start);
-        const QStringView text = QStringView(s).mid(start, i - start);
+        const QStringView text = s.mid(start, i - start);
         if (ascii) {
             if (const Keyword* k = keyword(text)) {
                 t->meaning = k->meaning;
@@ -363,7 +363,7 @@ private:
                 ++i;
             }
         }
-        const QStringView body = QStringView(s).mid(first, i - first);
+        const QStringView body = s.mid(first, i - first);
         ++i;
         if (body.isEmpty())
             return literal(Variant(QString()));
@@ -382,7 +382,7 @@ private:
     void date()
     {
         const qsizetype close = s.indexOf(QLatin1Char('#'), i + 1);
-        const QString body = close < 0 ? QString() : s.mid(i + 1, close - i - 1);
+        const QString body = close < 0 ? QString() : s.mid(i + 1, close - i - 1).toString();
         if (close < 0 || body.contains(QLatin1Char('\n')) || body.contains(QLatin1Char('\r')))
             throw ScriptErrors::compile(ScriptErrors::SyntaxError);
         const auto ole = DateText::parse(body, literalDateSettings());

@@ -92,8 +92,8 @@ private:
     template <class T, qsizetype Room>
     static std::span<const T> keep(T* store, size_t& count, QVarLengthArray<T, Room>& pending, qsizetype first)
     {
-        T* const start = std::uninitialized_copy(pending.begin() + first, pending.end(), store + count) -
-                         (pending.size() - first);
+        T* const start = store + count;
+        std::uninitialized_copy(pending.begin() + first, pending.end(), start);
         count += size_t(pending.size() - first);
         pending.resize(first);
         return std::span<const T>(start, store + count);

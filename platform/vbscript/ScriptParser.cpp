@@ -154,6 +154,35 @@ QString folded(const QString& name)
     return key;
 }
 
+// Names as written with their keys, one a slot by the characters' hash. Templates use a few
+// names over and over (oDf, item, getValue): a shared copy costs less than a new string and
+// its fold. One table a thread, as parsing needs no engine.
+class RecentNames {
+public:
+    void name(QStringView word, QString& name, QString& key)
+    {
+        quint32 h = 2166136261u;
+        for (const QChar c : word)
+            h = (h ^ c.unicode()) * 16777619u;
+        Slot& slot = m_slots[h % std::size(m_slots)];
+        if (slot.name != word) {
+            slot.name = word.toString();
+            slot.key = folded(slot.name);
+        }
+        name = slot.name;
+        key = slot.key;
+    }
+
+private:
+    struct Slot {
+        QString name;
+        QString key;
+    };
+    Slot m_slots[128];
+};
+
+thread_local RecentNames recentNames;
+
 class Parser {
 public:
     Parser(const QString& text, ScriptTokens& tokens, Tree& tree, const ScriptLimits& limits)
@@ -295,7 +324,7 @@ private:
         return finish(n);
     }
 
-    QString text(const ScriptToken& word) const { return QString(s.constData() + word.start, word.length); }
+    QStringView text(const ScriptToken& word) const { return QStringView(s).mid(word.start, word.length); }
 
     // Members, and indices into what a call answers: Split(s, ",")(1).
     ScriptNode* postfix()
@@ -315,8 +344,7 @@ private:
             if (peek().type != Type::Word)
                 throw ScriptErrors::compile(ScriptErrors::ExpectedIdentifier);
             ScriptNode* member = make(Node::Kind::Member);
-            member->name = text(peek());
-            member->key = folded(member->name);
+            recentNames.name(text(peek()), member->name, member->key);
             member->operand = n;
             ++pos;
             arguments(*member);
@@ -390,8 +418,8 @@ private:
         case Meaning::Name:
         case Meaning::Reserved: break;
         }
-        QString name = text(tok);
-        QString key = folded(name);
+        QString name, key;
+        recentNames.name(text(tok), name, key);
         if (const Variant* constant = ScriptConstants::find(key)) {
             ++pos;
             return literal(*constant);

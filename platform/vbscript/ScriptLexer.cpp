@@ -3,6 +3,7 @@
 #include "DateText.h"
 #include "RegionalSettings.h"
 #include "ScriptErrors.h"
+#include "ScriptRecentTexts.h"
 
 #include <algorithm>
 #include <array>
@@ -154,6 +155,10 @@ double numberValue(QStringView text)
     }
     return text.toDouble();
 }
+
+// String literals read lately with their values; long ones are rare and not kept.
+constexpr qsizetype maxRecentLiteral = 64;
+thread_local ScriptRecentTexts<Variant> recentLiterals;
 
 // Date literals are written in the English form whatever the user's locale.
 const RegionalSettings& literalDateSettings()
@@ -367,6 +372,8 @@ private:
         ++i;
         if (body.isEmpty())
             return literal(Variant(QString()));
+        if (!doubled && body.size() <= maxRecentLiteral)
+            return literal(recentLiterals.find(body, [](const QString& text) { return Variant(text); }).second);
         if (!doubled)
             return literal(Variant(body.toString()));
         QString out;

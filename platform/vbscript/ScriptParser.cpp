@@ -5,6 +5,7 @@
 #include "ScriptErrors.h"
 #include "ScriptLexer.h"
 #include "ScriptOperators.h"
+#include "ScriptRecentTexts.h"
 
 #include <algorithm>
 #include <memory>
@@ -154,34 +155,7 @@ QString folded(const QString& name)
     return key;
 }
 
-// Names as written with their keys, one a slot by the characters' hash. Templates use a few
-// names over and over (oDf, item, getValue): a shared copy costs less than a new string and
-// its fold. One table a thread, as parsing needs no engine.
-class RecentNames {
-public:
-    void name(QStringView word, QString& name, QString& key)
-    {
-        quint32 h = 2166136261u;
-        for (const QChar c : word)
-            h = (h ^ c.unicode()) * 16777619u;
-        Slot& slot = m_slots[h % std::size(m_slots)];
-        if (slot.name != word) {
-            slot.name = word.toString();
-            slot.key = folded(slot.name);
-        }
-        name = slot.name;
-        key = slot.key;
-    }
-
-private:
-    struct Slot {
-        QString name;
-        QString key;
-    };
-    Slot m_slots[128];
-};
-
-thread_local RecentNames recentNames;
+thread_local ScriptRecentTexts<QString> recentNames; // names as written, with their keys
 
 class Parser {
 public:
@@ -344,7 +318,9 @@ private:
             if (peek().type != Type::Word)
                 throw ScriptErrors::compile(ScriptErrors::ExpectedIdentifier);
             ScriptNode* member = make(Node::Kind::Member);
-            recentNames.name(text(peek()), member->name, member->key);
+            const auto& [name, key] = recentNames.find(text(peek()), folded);
+            member->name = name;
+            member->key = key;
             member->operand = n;
             ++pos;
             arguments(*member);
@@ -418,8 +394,7 @@ private:
         case Meaning::Name:
         case Meaning::Reserved: break;
         }
-        QString name, key;
-        recentNames.name(text(tok), name, key);
+        const auto& [name, key] = recentNames.find(text(tok), folded);
         if (const Variant* constant = ScriptConstants::find(key)) {
             ++pos;
             return literal(*constant);
@@ -427,8 +402,8 @@ private:
         if (tok.meaning == Meaning::Reserved)
             throw ScriptErrors::compile(ScriptErrors::SyntaxError);
         ScriptNode* n = make(Node::Kind::Name);
-        n->name = std::move(name);
-        n->key = std::move(key);
+        n->name = name;
+        n->key = key;
         n->builtin = ScriptBuiltins::find(n->key);
         ++pos;
         arguments(*n);

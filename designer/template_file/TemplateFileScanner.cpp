@@ -1,0 +1,508 @@
+#include "TemplateFileScanner.h"
+
+#include "TemplateDocument.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Names in ASCII only: a name beyond it is declined.
+bool startsName(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+}
+
+bool continuesName(char c)
+{
+    return startsName(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// Where the name from p on ends; p itself when none starts there.
+const char* nameEnd(const char* p)
+{
+    if (!startsName(*p))
+        return p;
+    while (continuesName(*++p)) {
+    }
+    return p;
+}
+
+bool startsWith(const char* p, const char* pEnd, std::string_view vsText)
+{
+    return std::size_t(pEnd - p) >= vsText.size() && std::memcmp(p, vsText.data(), vsText.size()) == 0;
+}
+
+const char* find(const char* p, const char* pEnd, std::string_view vsText)
+{
+    const std::string_view within(p, std::size_t(pEnd - p));
+    const std::size_t at = within.find(vsText);
+    return at == std::string_view::npos ? nullptr : p + at;
+}
+
+void appendUtf8(std::string& out, std::uint32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// A character reference from p (just past "&#") to its ";", which vEnd then points past;
+// false for a form the scanner does not take (no digits, too many, no code point of
+// XML's characters).
+bool characterReference(const char*& p, const char* pEnd, std::string& out)
+{
+    const bool hex = p < pEnd && *p == 'x';
+    if (hex)
+        ++p;
+    const char* digits = p;
+    std::uint32_t code = 0;
+    for (; p < pEnd && p - digits < 8; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9')
+            code = code * (hex ? 16 : 10) + std::uint32_t(c - '0');
+        else if (hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f')
+            code = code * 16 + std::uint32_t((c | 0x20) - 'a' + 10);
+        else
+            break;
+    }
+    if (p == digits || p >= pEnd || *p != ';')
+        return false;
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return false;
+    appendUtf8(out, code);
+    ++p;
+    return true;
+}
+
+// The encoding a declaration names, when it names one: only UTF-8 is read here.
+bool declaresOtherEncoding(const char* p, const char* pEnd)
+{
+    const char* at = find(p, pEnd, "encoding");
+    if (!at)
+        return false;
+    at += 8;
+    while (at < pEnd && isBlank(*at))
+        ++at;
+    if (at == pEnd || *at++ != '=')
+        return true;
+    while (at < pEnd && isBlank(*at))
+        ++at;
+    if (pEnd - at < 7 || (*at != '"' && *at != '\'') || at[6] != *at)
+        return true;
+    const char name[] = "utf-8";
+    for (int i = 0; i < 5; ++i)
+        if ((at[1 + i] | 0x20) != name[i] && at[1 + i] != name[i])
+            return true;
+    return find(at + 7, pEnd, "encoding") != nullptr;
+}
+}
+
+std::uint64_t TemplateFileScanner::Interned::hashOf(const char* vsText, std::size_t vLength)
+{
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ vLength;
+    std::size_t i = 0;
+    for (; i + 8 <= vLength; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, vsText + i, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, vsText + i, vLength - i);
+    hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    return hash ^ (hash >> 29);
+}
+
+std::uint32_t TemplateFileScanner::Interned::find(const char* vsText, std::size_t vLength, std::size_t& vSlot) const
+{
+    const std::uint64_t hash = hashOf(vsText, vLength);
+    const std::size_t mask = mEntries.size() - 1;
+    for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
+        const Entry& entry = mEntries[i];
+        if (entry.position == 0) {
+            vSlot = i;
+            return 0;
+        }
+        if (entry.hash == hash && entry.length == vLength && std::memcmp(mKeys.data() + entry.key, vsText, vLength) == 0)
+            return entry.position;
+    }
+}
+
+void TemplateFileScanner::Interned::insert(std::size_t vSlot, const char* vsText, std::size_t vLength,
+                                           std::uint32_t vPosition)
+{
+    if ((mUsed + 1) * 2 > mEntries.size()) {
+        grow();
+        find(vsText, vLength, vSlot);
+    }
+    Entry& entry = mEntries[vSlot];
+    entry.hash = hashOf(vsText, vLength);
+    entry.key = std::uint32_t(mKeys.size());
+    entry.length = std::uint32_t(vLength);
+    entry.position = vPosition;
+    mKeys.append(vsText, vLength);
+    ++mUsed;
+}
+
+void TemplateFileScanner::Interned::grow()
+{
+    std::vector<Entry> old(mEntries.size() * 2);
+    old.swap(mEntries);
+    const std::size_t mask = mEntries.size() - 1;
+    for (const Entry& entry : old) {
+        if (entry.position == 0)
+            continue;
+        std::size_t i = std::size_t(entry.hash) & mask;
+        while (mEntries[i].position != 0)
+            i = (i + 1) & mask;
+        mEntries[i] = entry;
+    }
+}
+
+bool TemplateFileScanner::read(QIODevice& voDevice, TemplateDocument& voDocument, std::size_t vWindow)
+{
+    mpDevice = &voDevice;
+    mpDocument = &voDocument;
+    voDocument.clear();
+    // A unit longer than the window doubles it.
+    mWindow.assign(std::max<std::size_t>(vWindow, 16) + 1, '\0');
+    mPosition = mEnd = mWindow.data();
+    mAtEnd = false;
+    mDeclined = false;
+    mDepth = 0;
+    mRootSeen = false;
+    mOpenNames.clear();
+    while (!mDeclined) {
+        if (mPosition == mEnd) {
+            if (mAtEnd)
+                break;
+            refill(mPosition);
+            continue;
+        }
+        if (!takeUnit() && !mDeclined) {
+            // The window ends within the unit: taken again with more of the device.
+            if (mAtEnd)
+                mDeclined = true;
+            else
+                refill(mPosition);
+        }
+    }
+    return !mDeclined && mRootSeen && mDepth == 0 && voDocument.finish() && !voDocument.tooLarge();
+}
+
+bool TemplateFileScanner::refill(const char* vsKeep)
+{
+    const std::size_t kept = std::size_t(mEnd - vsKeep);
+    std::memmove(mWindow.data(), vsKeep, kept);
+    if (kept + 1 >= mWindow.size())
+        mWindow.resize(mWindow.size() * 2);
+    const qint64 got = mpDevice->read(mWindow.data() + kept, qint64(mWindow.size() - 1 - kept));
+    if (got < 0)
+        mDeclined = true;
+    mAtEnd = got <= 0;
+    mPosition = mWindow.data();
+    mEnd = mPosition + kept + (got > 0 ? got : 0);
+    mWindow[std::size_t(mEnd - mPosition)] = '\0';
+    return got > 0;
+}
+
+bool TemplateFileScanner::takeUnit()
+{
+    const char* p = mPosition;
+    if (*p != '<')
+        return takeText(p);
+    // Enough to tell the kind of markup.
+    if (mEnd - p < 9 && !mAtEnd)
+        return false;
+    if (p[1] == '/')
+        return takeEndTag(p);
+    if (p[1] == '?')
+        return takeSkipped(p, "?>", false);
+    if (startsWith(p, mEnd, "<!--"))
+        return takeSkipped(p, "--", true);
+    if (startsWith(p, mEnd, "<![CDATA["))
+        return takeCdata(p);
+    if (p[1] == '!') {
+        mDeclined = true; // a document type, or no markup
+        return false;
+    }
+    return takeStartTag(p);
+}
+
+const char* TemplateFileScanner::startTagEnd(const char* p) const
+{
+    // Quoted values may hold ">" and "/".
+    for (;;) {
+        const char c = *p;
+        if (c == '>')
+            return p;
+        if (c == '"' || c == '\'') {
+            const void* close = std::memchr(p + 1, c, std::size_t(mEnd - p - 1));
+            if (!close)
+                return nullptr;
+            p = static_cast<const char*>(close) + 1;
+            continue;
+        }
+        if (c == '\0')
+            return p == mEnd ? nullptr : p;
+        ++p;
+    }
+}
+
+bool TemplateFileScanner::takeStartTag(const char* p)
+{
+    const char* nameBegin = p + 1;
+    const char* nameStop = nameEnd(nameBegin);
+    if (nameStop == mEnd)
+        return false;
+    if (nameStop == nameBegin || (mDepth == 0 && mRootSeen)) {
+        mDeclined = true; // no name, or a second top element
+        return false;
+    }
+    const char* close = startTagEnd(nameStop);
+    if (!close)
+        return false;
+    if (*close != '>') {
+        mDeclined = true;
+        return false;
+    }
+    const bool empty = close > nameStop && close[-1] == '/';
+    const std::uint32_t list = attributesOf(nameStop, empty ? close - 1 : close);
+    if (mDeclined)
+        return false;
+    const std::uint32_t name = nameText(nameBegin, nameStop);
+    mpDocument->openElement(name, list);
+    mRootSeen = true;
+    if (empty) {
+        mpDocument->closeElement();
+    } else {
+        ++mDepth;
+        mOpenNames.push_back(name);
+    }
+    mPosition = close + 1;
+    return true;
+}
+
+bool TemplateFileScanner::takeEndTag(const char* p)
+{
+    const char* nameBegin = p + 2;
+    const char* nameStop = nameEnd(nameBegin);
+    const char* q = nameStop;
+    while (isBlank(*q))
+        ++q;
+    if (q == mEnd)
+        return false;
+    const std::size_t length = std::size_t(nameStop - nameBegin);
+    if (*q != '>' || mDepth == 0 || length == 0) {
+        mDeclined = true;
+        return false;
+    }
+    const char* open = mpDocument->textAt(mOpenNames.back());
+    if (std::strncmp(open, nameBegin, length) != 0 || open[length] != '\0') {
+        mDeclined = true; // tags that do not match
+        return false;
+    }
+    mpDocument->closeElement();
+    mOpenNames.pop_back();
+    --mDepth;
+    mPosition = q + 1;
+    return true;
+}
+
+bool TemplateFileScanner::takeText(const char* p)
+{
+    const void* markup = std::memchr(p, '<', std::size_t(mEnd - p));
+    if (!markup && !mAtEnd)
+        return false;
+    const char* end = markup ? static_cast<const char*>(markup) : mEnd;
+    const char* q = p;
+    while (q < end && isBlank(*q))
+        ++q;
+    // Blanks alone make no node.
+    if (q < end) {
+        if (mDepth == 0 || !decode(p, end, false)) {
+            mDeclined = true;
+            return false;
+        }
+        mpDocument->addCharacters(pugi::node_pcdata, mpDocument->addText(mDecoded.data(), mDecoded.size()));
+    }
+    mPosition = end;
+    return true;
+}
+
+bool TemplateFileScanner::takeSkipped(const char* p, std::string_view vsClose, bool vbComment)
+{
+    const char* contentBegin = p + (vbComment ? 4 : 2);
+    const char* close = find(contentBegin, mEnd, vsClose);
+    if (!close)
+        return false;
+    if (vbComment) {
+        // A comment holds no "--" and does not end with "-".
+        if (close + 2 == mEnd)
+            return false;
+        if (close[2] != '>') {
+            mDeclined = true;
+            return false;
+        }
+        mPosition = close + 3;
+        return true;
+    }
+    // A processing instruction, at the top only: a target, then blanks or the end.
+    const char* target = nameEnd(contentBegin);
+    if (target == contentBegin || (target != close && !isBlank(*target)) || mDepth != 0 ||
+        declaresOtherEncoding(target, close) || std::memchr(target, '\0', std::size_t(close - target))) {
+        mDeclined = true;
+        return false;
+    }
+    mPosition = close + 2;
+    return true;
+}
+
+bool TemplateFileScanner::takeCdata(const char* p)
+{
+    const char* contentBegin = p + 9;
+    const char* close = find(contentBegin, mEnd, "]]>");
+    if (!close)
+        return false;
+    mDecoded.clear();
+    for (const char* q = contentBegin; q < close; ++q) {
+        if (*q == '\0') {
+            mDeclined = true;
+            return false;
+        }
+        if (*q != '\r') {
+            mDecoded += *q;
+            continue;
+        }
+        mDecoded += '\n';
+        if (q + 1 < close && q[1] == '\n')
+            ++q;
+    }
+    if (mDepth == 0) {
+        mDeclined = true;
+        return false;
+    }
+    mpDocument->addCharacters(pugi::node_cdata, mpDocument->addText(mDecoded.data(), mDecoded.size()));
+    mPosition = close + 3;
+    return true;
+}
+
+std::uint32_t TemplateFileScanner::attributesOf(const char* vsBegin, const char* vsEnd)
+{
+    if (vsBegin == vsEnd)
+        return TemplateDocument::NoAttributes;
+    const std::size_t length = std::size_t(vsEnd - vsBegin);
+    std::size_t slot = 0;
+    if (const std::uint32_t known = mLists.find(vsBegin, length, slot))
+        return known;
+    const std::uint32_t list = decodeAttributes(vsBegin, vsEnd);
+    if (!mDeclined && list != TemplateDocument::NoAttributes)
+        mLists.insert(slot, vsBegin, length, list);
+    return list;
+}
+
+std::uint32_t TemplateFileScanner::decodeAttributes(const char* vsBegin, const char* vsEnd)
+{
+    mpDocument->beginAttributes();
+    const char* p = vsBegin;
+    while (p < vsEnd) {
+        // A blank before each attribute.
+        if (!isBlank(*p)) {
+            mDeclined = true;
+            return 0;
+        }
+        while (p < vsEnd && isBlank(*p))
+            ++p;
+        if (p == vsEnd)
+            break;
+        const char* nameStop = nameEnd(p);
+        const char* quote = nameStop + 1;
+        if (nameStop == p || nameStop + 1 >= vsEnd || *nameStop != '=' || (*quote != '"' && *quote != '\'')) {
+            mDeclined = true;
+            return 0;
+        }
+        const void* found = std::memchr(quote + 1, *quote, std::size_t(vsEnd - quote - 1));
+        if (!found || !decode(quote + 1, static_cast<const char*>(found), true)) {
+            mDeclined = true;
+            return 0;
+        }
+        const std::uint32_t name = nameText(p, nameStop);
+        mpDocument->addAttribute(name, mpDocument->addText(mDecoded.data(), mDecoded.size()));
+        p = static_cast<const char*>(found) + 1;
+    }
+    return mpDocument->endAttributes();
+}
+
+bool TemplateFileScanner::decode(const char* vsBegin, const char* vsEnd, bool vbAttribute)
+{
+    mDecoded.clear();
+    const char* p = vsBegin;
+    while (p < vsEnd) {
+        // The plain run up to the next character that reads otherwise, copied at once.
+        const char* run = p;
+        while (p < vsEnd && *p != '&' && *p != '\r' && *p != '\0' && *p != '<' &&
+               !(vbAttribute && (*p == '\n' || *p == '\t')))
+            ++p;
+        mDecoded.append(run, std::size_t(p - run));
+        if (p == vsEnd)
+            break;
+        const char c = *p;
+        if (c == '\0' || (c == '<' && vbAttribute))
+            return false;
+        if (c == '<') {
+            mDecoded += c;
+            ++p;
+        } else if (c == '\r') {
+            mDecoded += vbAttribute ? ' ' : '\n';
+            p += p + 1 < vsEnd && p[1] == '\n' ? 2 : 1;
+        } else if (c == '\n' || c == '\t') {
+            mDecoded += ' ';
+            ++p;
+        } else if (p + 1 < vsEnd && p[1] == '#') {
+            p += 2;
+            if (!characterReference(p, vsEnd, mDecoded))
+                return false;
+        } else {
+            static constexpr std::pair<std::string_view, char> entities[] = {
+                {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+            const auto known = std::find_if(std::begin(entities), std::end(entities),
+                                            [&](const auto& e) { return startsWith(p, vsEnd, e.first); });
+            if (known == std::end(entities))
+                return false;
+            mDecoded += known->second;
+            p += known->first.size();
+        }
+    }
+    return true;
+}
+
+std::uint32_t TemplateFileScanner::nameText(const char* vsBegin, const char* vsEnd)
+{
+    const std::size_t length = std::size_t(vsEnd - vsBegin);
+    std::size_t slot = 0;
+    if (const std::uint32_t known = mNames.find(vsBegin, length, slot))
+        return known;
+    const std::uint32_t position = mpDocument->addText(vsBegin, length);
+    if (position != 0)
+        mNames.insert(slot, vsBegin, length, position);
+    return position;
+}

@@ -113,7 +113,7 @@ private:
         std::uint32_t end; // the index past its subtree
         std::uint32_t attributes; // its attribute list
     };
-    static constexpr int TypeShift = 30;
+    static constexpr int TypeShift = 29;
     static constexpr std::uint32_t TextMask = (std::uint32_t(1) << TypeShift) - 1;
 
     std::vector<Node> mNodes;

@@ -147,8 +147,8 @@ std::uint32_t TemplateFileScanner::Interned::find(const char* vsText, std::size_
     }
 }
 
-void TemplateFileScanner::Interned::insert(std::size_t vSlot, const char* vsText, std::size_t vLength,
-                                           std::uint32_t vPosition)
+std::uint32_t TemplateFileScanner::Interned::insert(std::size_t vSlot, const char* vsText, std::size_t vLength,
+                                                    std::uint32_t vPosition)
 {
     if ((mUsed + 1) * 2 > mEntries.size()) {
         grow();
@@ -161,6 +161,7 @@ void TemplateFileScanner::Interned::insert(std::size_t vSlot, const char* vsText
     entry.position = vPosition;
     mKeys.append(vsText, vLength);
     ++mUsed;
+    return entry.key;
 }
 
 void TemplateFileScanner::Interned::grow()
@@ -191,6 +192,7 @@ bool TemplateFileScanner::read(QIODevice& voDevice, TemplateDocument& voDocument
     mDepth = 0;
     mRootSeen = false;
     mOpenNames.clear();
+    mLastTag = -1;
     while (!mDeclined) {
         if (mPosition == mEnd) {
             if (mAtEnd)
@@ -268,38 +270,96 @@ const char* TemplateFileScanner::startTagEnd(const char* p) const
     }
 }
 
+std::int32_t TemplateFileScanner::guessedTag(std::int32_t vGuess, const char* vsText) const
+{
+    if (vGuess < 0)
+        return -1;
+    const Tag& tag = mTags[std::size_t(vGuess)];
+    // The text, then the end: no more and no less than the tag's text.
+    if (std::size_t(mEnd - vsText) < tag.length + 2 || std::memcmp(vsText, mTagTexts.keyAt(tag.key), tag.length) != 0)
+        return -1;
+    const char* after = vsText + tag.length;
+    return *after == '>' || (after[0] == '/' && after[1] == '>') ? vGuess : -1;
+}
+
 bool TemplateFileScanner::takeStartTag(const char* p)
 {
-    const char* nameBegin = p + 1;
-    const char* nameStop = nameEnd(nameBegin);
-    if (nameStop == mEnd)
-        return false;
-    if (nameStop == nameBegin || (mDepth == 0 && mRootSeen)) {
-        mDeclined = true; // no name, or a second top element
+    if (mDepth == 0 && mRootSeen) {
+        mDeclined = true; // a second top element
         return false;
     }
-    const char* close = startTagEnd(nameStop);
-    if (!close)
-        return false;
-    if (*close != '>') {
-        mDeclined = true;
-        return false;
+    const char* text = p + 1;
+    std::int32_t known = -1;
+    if (mLastTag >= 0) {
+        const Tag& last = mTags[std::size_t(mLastTag)];
+        known = guessedTag(last.next, text);
+        if (known < 0)
+            known = guessedTag(last.nextBefore, text);
     }
-    const bool empty = close > nameStop && close[-1] == '/';
-    const std::uint32_t list = attributesOf(nameStop, empty ? close - 1 : close);
-    if (mDeclined)
-        return false;
-    const std::uint32_t name = nameText(nameBegin, nameStop);
-    mpDocument->openElement(name, list);
+    const char* close = nullptr;
+    if (known >= 0) {
+        close = text + mTags[std::size_t(known)].length;
+        close += *close == '/' ? 1 : 0;
+    } else {
+        const char* nameStop = nameEnd(text);
+        if (nameStop == mEnd)
+            return false;
+        if (nameStop == text) {
+            mDeclined = true;
+            return false;
+        }
+        close = startTagEnd(nameStop);
+        if (!close)
+            return false;
+        if (*close != '>') {
+            mDeclined = true;
+            return false;
+        }
+        known = tagOf(text, nameStop, close > nameStop && close[-1] == '/' ? close - 1 : close);
+        if (mDeclined)
+            return false;
+    }
+    followed(known);
+    const Tag& tag = mTags[std::size_t(known)];
+    mpDocument->openElement(tag.name, tag.attributes);
     mRootSeen = true;
-    if (empty) {
+    if (close[-1] == '/') {
         mpDocument->closeElement();
     } else {
         ++mDepth;
-        mOpenNames.push_back(name);
+        mOpenNames.push_back(tag.name);
     }
     mPosition = close + 1;
     return true;
+}
+
+void TemplateFileScanner::followed(std::int32_t vTag)
+{
+    if (mLastTag >= 0) {
+        Tag& last = mTags[std::size_t(mLastTag)];
+        if (last.next != vTag) {
+            last.nextBefore = last.next;
+            last.next = vTag;
+        }
+    }
+    mLastTag = vTag;
+}
+
+std::int32_t TemplateFileScanner::tagOf(const char* vsName, const char* vsNameEnd, const char* vsEnd)
+{
+    const std::size_t length = std::size_t(vsEnd - vsName);
+    std::size_t slot = 0;
+    if (const std::uint32_t found = mTagTexts.find(vsName, length, slot))
+        return std::int32_t(found - 1);
+    Tag tag{};
+    tag.attributes = vsNameEnd == vsEnd ? TemplateDocument::NoAttributes : decodeAttributes(vsNameEnd, vsEnd);
+    if (mDeclined)
+        return -1;
+    tag.name = nameText(vsName, vsNameEnd);
+    tag.length = std::uint32_t(length);
+    tag.key = mTagTexts.insert(slot, vsName, length, std::uint32_t(mTags.size() + 1));
+    mTags.push_back(tag);
+    return std::int32_t(mTags.size() - 1);
 }
 
 bool TemplateFileScanner::takeEndTag(const char* p)
@@ -404,20 +464,6 @@ bool TemplateFileScanner::takeCdata(const char* p)
     mpDocument->addCharacters(pugi::node_cdata, mpDocument->addText(mDecoded.data(), mDecoded.size()));
     mPosition = close + 3;
     return true;
-}
-
-std::uint32_t TemplateFileScanner::attributesOf(const char* vsBegin, const char* vsEnd)
-{
-    if (vsBegin == vsEnd)
-        return TemplateDocument::NoAttributes;
-    const std::size_t length = std::size_t(vsEnd - vsBegin);
-    std::size_t slot = 0;
-    if (const std::uint32_t known = mLists.find(vsBegin, length, slot))
-        return known;
-    const std::uint32_t list = decodeAttributes(vsBegin, vsEnd);
-    if (!mDeclined && list != TemplateDocument::NoAttributes)
-        mLists.insert(slot, vsBegin, length, list);
-    return list;
 }
 
 std::uint32_t TemplateFileScanner::decodeAttributes(const char* vsBegin, const char* vsEnd)

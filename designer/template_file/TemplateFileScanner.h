@@ -35,9 +35,23 @@ private:
     bool takeText(const char* p);
     bool takeSkipped(const char* p, std::string_view vsClose, bool vbComment);
     bool takeCdata(const char* p);
-    // The attribute list of a start tag, by its text between name and end: the elements of
-    // a template repeat a few lists.
-    std::uint32_t attributesOf(const char* vsBegin, const char* vsEnd);
+    // The start tags met, by their text from the name to the end (without the "/" of an
+    // empty element's): the elements of a template repeat a few tags, mostly in the order
+    // they were met before, so a tag is mostly known by comparing its text with the one
+    // that followed the tag before it, or else by a look-up, and decoded once.
+    struct Tag {
+        std::uint32_t key; // the text, in the table's keys
+        std::uint32_t length;
+        std::uint32_t name;
+        std::uint32_t attributes;
+        // The tags that followed this one the last two times.
+        std::int32_t next = -1;
+        std::int32_t nextBefore = -1;
+    };
+    // The tag whose text starts at vsText and ends right before a ">" or "/>", or -1.
+    std::int32_t guessedTag(std::int32_t vGuess, const char* vsText) const;
+    std::int32_t tagOf(const char* vsName, const char* vsNameEnd, const char* vsEnd);
+    void followed(std::int32_t vTag);
     std::uint32_t decodeAttributes(const char* vsBegin, const char* vsEnd);
     // Decoded characters: entities and character references resolved, line ends as XML
     // reads them (in an attribute value every blank becomes a space). False for what the
@@ -52,7 +66,9 @@ private:
     public:
         // The position held for the text, or 0 with vSlot where it goes.
         std::uint32_t find(const char* vsText, std::size_t vLength, std::size_t& vSlot) const;
-        void insert(std::size_t vSlot, const char* vsText, std::size_t vLength, std::uint32_t vPosition);
+        // Answers where the key's text is kept.
+        std::uint32_t insert(std::size_t vSlot, const char* vsText, std::size_t vLength, std::uint32_t vPosition);
+        const char* keyAt(std::uint32_t vKey) const { return mKeys.data() + vKey; }
 
     private:
         struct Entry {
@@ -80,5 +96,7 @@ private:
     std::string mDecoded;
     std::vector<std::uint32_t> mOpenNames; // positions of the open elements' names
     Interned mNames;
-    Interned mLists;
+    Interned mTagTexts; // to the position of the tag in mTags, plus 1
+    std::vector<Tag> mTags;
+    std::int32_t mLastTag = -1;
 };

@@ -52,6 +52,9 @@ public:
     TemplateAttribute first_attribute() const;
     // The first attribute of the name.
     TemplateAttribute attribute(const char* vsName) const;
+    // Which attribute list the node holds: elements whose start tags read alike may share
+    // one, and elements that share one have the same attributes.
+    std::uint32_t attributeList() const;
 
     friend bool operator==(const TemplateNode& a, const TemplateNode& b)
     {
@@ -182,6 +185,11 @@ inline TemplateAttribute TemplateNode::first_attribute() const
     const std::uint32_t list = mDocument->mNodes[mIndex].attributes;
     const std::uint32_t count = mDocument->mAttributes[list];
     return count ? TemplateAttribute(mDocument, list + 1, count) : TemplateAttribute();
+}
+
+inline std::uint32_t TemplateNode::attributeList() const
+{
+    return mDocument ? mDocument->mNodes[mIndex].attributes : TemplateDocument::NoAttributes;
 }
 
 inline TemplateAttribute TemplateNode::attribute(const char* vsName) const

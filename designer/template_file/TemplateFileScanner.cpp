@@ -8,28 +8,56 @@
 #include <cstring>
 
 namespace {
+// What a byte is to the scanner, looked up once per byte in the loops that run over most
+// of a file.
+enum CharClass : std::uint8_t {
+    StartsName = 1, // in ASCII only: a name beyond it is declined
+    ContinuesName = 2,
+    Blank = 4,
+    EndsTagRun = 8, // a quote, ">" or NUL: what a start tag's scan stops at
+    EndsAttributeRun = 16, // what an attribute value reads otherwise, or may not hold
+    EndsTextRun = 32 // the same in a text
+};
+
+constexpr std::array<std::uint8_t, 256> charClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[std::size_t(c)] = StartsName | ContinuesName;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        classes[std::size_t(c)] = StartsName | ContinuesName;
+    for (const char c : {'_', ':'})
+        classes[std::size_t(c)] = StartsName | ContinuesName;
+    for (int c = '0'; c <= '9'; ++c)
+        classes[std::size_t(c)] = ContinuesName;
+    for (const char c : {'-', '.'})
+        classes[std::size_t(c)] = ContinuesName;
+    for (const char c : {' ', '\t', '\r', '\n'})
+        classes[std::size_t(c)] = Blank;
+    for (const char c : {'"', '\'', '>', '\0'})
+        classes[std::size_t(std::uint8_t(c))] |= EndsTagRun;
+    for (const char c : {'&', '\r', '\n', '\t', '<', '\0'})
+        classes[std::size_t(std::uint8_t(c))] |= EndsAttributeRun;
+    for (const char c : {'&', '\r', '\0'})
+        classes[std::size_t(std::uint8_t(c))] |= EndsTextRun;
+    return classes;
+}();
+
+bool is(char c, CharClass vClass)
+{
+    return charClasses[std::uint8_t(c)] & vClass;
+}
+
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// Names in ASCII only: a name beyond it is declined.
-bool startsName(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
-}
-
-bool continuesName(char c)
-{
-    return startsName(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return is(c, Blank);
 }
 
 // Where the name from p on ends; p itself when none starts there.
 const char* nameEnd(const char* p)
 {
-    if (!startsName(*p))
+    if (!is(*p, StartsName))
         return p;
-    while (continuesName(*++p)) {
+    while (is(*++p, ContinuesName)) {
     }
     return p;
 }
@@ -126,36 +154,51 @@ std::uint64_t TemplateFileScanner::Interned::hashOf(const char* vsText, std::siz
         hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
         hash ^= hash >> 32;
     }
+    // The last bytes, as one word where there are enough.
     std::uint64_t tail = 0;
-    std::memcpy(&tail, vsText + i, vLength - i);
+    if (vLength >= 8)
+        std::memcpy(&tail, vsText + vLength - 8, 8);
+    else
+        for (; i < vLength; ++i)
+            tail = (tail << 8) | std::uint8_t(vsText[i]);
     hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
     return hash ^ (hash >> 29);
 }
 
-std::uint32_t TemplateFileScanner::Interned::find(const char* vsText, std::size_t vLength, std::size_t& vSlot) const
+std::size_t TemplateFileScanner::Interned::slotOf(std::uint64_t vHash) const
 {
-    const std::uint64_t hash = hashOf(vsText, vLength);
     const std::size_t mask = mEntries.size() - 1;
-    for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
+    std::size_t i = std::size_t(vHash) & mask;
+    while (mEntries[i].position != 0)
+        i = (i + 1) & mask;
+    return i;
+}
+
+std::uint32_t TemplateFileScanner::Interned::find(const char* vsText, std::size_t vLength, Place& vPlace) const
+{
+    vPlace.hash = hashOf(vsText, vLength);
+    const std::size_t mask = mEntries.size() - 1;
+    for (std::size_t i = std::size_t(vPlace.hash) & mask;; i = (i + 1) & mask) {
         const Entry& entry = mEntries[i];
         if (entry.position == 0) {
-            vSlot = i;
+            vPlace.slot = i;
             return 0;
         }
-        if (entry.hash == hash && entry.length == vLength && std::memcmp(mKeys.data() + entry.key, vsText, vLength) == 0)
+        if (entry.hash == vPlace.hash && entry.length == vLength &&
+            std::memcmp(mKeys.data() + entry.key, vsText, vLength) == 0)
             return entry.position;
     }
 }
 
-std::uint32_t TemplateFileScanner::Interned::insert(std::size_t vSlot, const char* vsText, std::size_t vLength,
+std::uint32_t TemplateFileScanner::Interned::insert(Place vPlace, const char* vsText, std::size_t vLength,
                                                     std::uint32_t vPosition)
 {
     if ((mUsed + 1) * 2 > mEntries.size()) {
         grow();
-        find(vsText, vLength, vSlot);
+        vPlace.slot = slotOf(vPlace.hash);
     }
-    Entry& entry = mEntries[vSlot];
-    entry.hash = hashOf(vsText, vLength);
+    Entry& entry = mEntries[vPlace.slot];
+    entry.hash = vPlace.hash;
     entry.key = std::uint32_t(mKeys.size());
     entry.length = std::uint32_t(vLength);
     entry.position = vPosition;
@@ -168,15 +211,9 @@ void TemplateFileScanner::Interned::grow()
 {
     std::vector<Entry> old(mEntries.size() * 2);
     old.swap(mEntries);
-    const std::size_t mask = mEntries.size() - 1;
-    for (const Entry& entry : old) {
-        if (entry.position == 0)
-            continue;
-        std::size_t i = std::size_t(entry.hash) & mask;
-        while (mEntries[i].position != 0)
-            i = (i + 1) & mask;
-        mEntries[i] = entry;
-    }
+    for (const Entry& entry : old)
+        if (entry.position != 0)
+            mEntries[slotOf(entry.hash)] = entry;
 }
 
 bool TemplateFileScanner::read(QIODevice& voDevice, TemplateDocument& voDocument, std::size_t vWindow)
@@ -192,7 +229,12 @@ bool TemplateFileScanner::read(QIODevice& voDevice, TemplateDocument& voDocument
     mDepth = 0;
     mRootSeen = false;
     mOpenNames.clear();
+    // What the tables hold are positions in this document.
+    mNames = Interned();
+    mTagTexts = Interned();
+    mTags.clear();
     mLastTag = -1;
+    maRecentNames.fill(0);
     while (!mDeclined) {
         if (mPosition == mEnd) {
             if (mAtEnd)
@@ -254,6 +296,8 @@ const char* TemplateFileScanner::startTagEnd(const char* p) const
 {
     // Quoted values may hold ">" and "/".
     for (;;) {
+        while (!is(*p, EndsTagRun))
+            ++p;
         const char c = *p;
         if (c == '>')
             return p;
@@ -348,7 +392,7 @@ void TemplateFileScanner::followed(std::int32_t vTag)
 std::int32_t TemplateFileScanner::tagOf(const char* vsName, const char* vsNameEnd, const char* vsEnd)
 {
     const std::size_t length = std::size_t(vsEnd - vsName);
-    std::size_t slot = 0;
+    Interned::Place slot{};
     if (const std::uint32_t found = mTagTexts.find(vsName, length, slot))
         return std::int32_t(found - 1);
     Tag tag{};
@@ -505,8 +549,8 @@ bool TemplateFileScanner::decode(const char* vsBegin, const char* vsEnd, bool vb
     while (p < vsEnd) {
         // The plain run up to the next character that reads otherwise, copied at once.
         const char* run = p;
-        while (p < vsEnd && *p != '&' && *p != '\r' && *p != '\0' && *p != '<' &&
-               !(vbAttribute && (*p == '\n' || *p == '\t')))
+        const CharClass ends = vbAttribute ? EndsAttributeRun : EndsTextRun;
+        while (p < vsEnd && !is(*p, ends))
             ++p;
         mDecoded.append(run, std::size_t(p - run));
         if (p == vsEnd)
@@ -514,10 +558,7 @@ bool TemplateFileScanner::decode(const char* vsBegin, const char* vsEnd, bool vb
         const char c = *p;
         if (c == '\0' || (c == '<' && vbAttribute))
             return false;
-        if (c == '<') {
-            mDecoded += c;
-            ++p;
-        } else if (c == '\r') {
+        if (c == '\r') {
             mDecoded += vbAttribute ? ' ' : '\n';
             p += p + 1 < vsEnd && p[1] == '\n' ? 2 : 1;
         } else if (c == '\n' || c == '\t') {
@@ -544,11 +585,19 @@ bool TemplateFileScanner::decode(const char* vsBegin, const char* vsEnd, bool vb
 std::uint32_t TemplateFileScanner::nameText(const char* vsBegin, const char* vsEnd)
 {
     const std::size_t length = std::size_t(vsEnd - vsBegin);
-    std::size_t slot = 0;
-    if (const std::uint32_t known = mNames.find(vsBegin, length, slot))
-        return known;
-    const std::uint32_t position = mpDocument->addText(vsBegin, length);
-    if (position != 0)
-        mNames.insert(slot, vsBegin, length, position);
+    std::uint32_t& recent = maRecentNames[(length * 7 + std::size_t(vsBegin[0]) + std::size_t(vsEnd[-1]) * 3) & 63];
+    if (recent != 0) {
+        const char* held = mpDocument->textAt(recent);
+        if (std::strncmp(held, vsBegin, length) == 0 && held[length] == '\0')
+            return recent;
+    }
+    Interned::Place slot{};
+    std::uint32_t position = mNames.find(vsBegin, length, slot);
+    if (position == 0) {
+        position = mpDocument->addText(vsBegin, length);
+        if (position != 0)
+            mNames.insert(slot, vsBegin, length, position);
+    }
+    recent = position;
     return position;
 }

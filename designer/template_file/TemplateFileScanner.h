@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -64,10 +65,15 @@ private:
     // An open-addressed table from texts to the document's positions for them.
     class Interned {
     public:
-        // The position held for the text, or 0 with vSlot where it goes.
-        std::uint32_t find(const char* vsText, std::size_t vLength, std::size_t& vSlot) const;
+        // Where a text goes in the table, found and not.
+        struct Place {
+            std::uint64_t hash;
+            std::size_t slot;
+        };
+        // The position held for the text, or 0 with vPlace where it goes.
+        std::uint32_t find(const char* vsText, std::size_t vLength, Place& vPlace) const;
         // Answers where the key's text is kept.
-        std::uint32_t insert(std::size_t vSlot, const char* vsText, std::size_t vLength, std::uint32_t vPosition);
+        std::uint32_t insert(Place vPlace, const char* vsText, std::size_t vLength, std::uint32_t vPosition);
         const char* keyAt(std::uint32_t vKey) const { return mKeys.data() + vKey; }
 
     private:
@@ -78,6 +84,7 @@ private:
             std::uint32_t position = 0; // 0: free
         };
         static std::uint64_t hashOf(const char* vsText, std::size_t vLength);
+        std::size_t slotOf(std::uint64_t vHash) const;
         void grow();
         std::vector<Entry> mEntries = std::vector<Entry>(256);
         std::size_t mUsed = 0;
@@ -96,6 +103,8 @@ private:
     std::string mDecoded;
     std::vector<std::uint32_t> mOpenNames; // positions of the open elements' names
     Interned mNames;
+    // The names met last, by their length and first and last letters: a file holds a few.
+    std::array<std::uint32_t, 64> maRecentNames{};
     Interned mTagTexts; // to the position of the tag in mTags, plus 1
     std::vector<Tag> mTags;
     std::int32_t mLastTag = -1;

@@ -171,6 +171,7 @@ void clsTemplateParser::forgetDocument()
     moLeafNames = RememberedTexts();
     moBindingPropertyIds = RememberedTexts();
     moDataFieldIds = RememberedTexts();
+    maReadProperties.fill(ReadProperty());
     msLastKnownDataField = QString();
     msFoundExpressionId = QString();
     moFoundExpression.reset();

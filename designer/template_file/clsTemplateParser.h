@@ -145,6 +145,16 @@ private:
     // attributes; valid until the next call.
     PropertyIdAndValue propertyIdAndValue(const char* vsId, const char* vsValue);
     PropertyTexts& propertyTexts(const char* vsId);
+    // What a property element names, by its attribute list: a file's properties repeat a
+    // few lists, and the elements that share one read alike. Kept in a few slots, each
+    // for the list read last of those that fall to it.
+    struct ReadProperty {
+        std::uint32_t list = TemplateDocument::NoAttributes; // none read into the slot
+        QString id;
+        Variant value;
+        QString expressionId;
+    };
+    const ReadProperty& readProperty(const TemplateNode& voElement);
     void parseProperties(const TemplateNode& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                          bool vbIsRoot);
     // Checks a replacing section's one record and hands it to linkContainerReplacement,
@@ -234,6 +244,7 @@ private:
     RememberedTexts moBindingPropertyIds;
     // Reading: the data-field ids of the expressions, and the last one found among the fields.
     RememberedTexts moDataFieldIds;
+    std::array<ReadProperty, 256> maReadProperties;
     QString msLastKnownDataField;
     // Reading: the expression a property of the control being read named last, and its id
     // as read.

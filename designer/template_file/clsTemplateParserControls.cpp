@@ -401,6 +401,26 @@ clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(cons
     return {texts.id, texts.values.textOf(vsValue)};
 }
 
+const clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateNode& voElement)
+{
+    const std::uint32_t list = voElement.attributeList();
+    ReadProperty& read = maReadProperties[(list * 2654435761u) >> 24];
+    if (read.list == list && list != TemplateDocument::NoAttributes)
+        return read;
+    const auto found = TemplateValues::findAttributes<"id", "value", "expressionId">(voElement);
+    const auto& [idAttribute, valueAttribute, expressionAttribute] = found.attributes;
+    if (!found.all)
+        throw RaisedError::vb(VbError::ObjectVariableNotSet, classSource);
+    const auto [id, value] = propertyIdAndValue(idAttribute.value(), valueAttribute.value());
+    read.list = TemplateDocument::NoAttributes;
+    read.id = id;
+    read.value = value;
+    read.expressionId =
+        *expressionAttribute.value() ? trimSpaces(QString::fromUtf8(expressionAttribute.value())) : noExpressionId();
+    read.list = list;
+    return read;
+}
+
 void clsTemplateParser::parseProperties(const TemplateNode& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                                         bool vbIsRoot)
 {
@@ -413,21 +433,15 @@ void clsTemplateParser::parseProperties(const TemplateNode& voElement, const std
         // "properties/property", walked: this runs for every control of the file.
         TemplateValues::forEachOnPath<"properties", "property">(voElement, [&](const TemplateNode& element) {
             any = true;
-            const auto found = TemplateValues::findAttributes<"id", "value", "expressionId">(element);
-            const auto& [idAttribute, valueAttribute, expressionAttribute] = found.attributes;
-            if (!found.all)
-                throw RaisedError::vb(VbError::ObjectVariableNotSet, classSource);
-            const auto [id, value] = propertyIdAndValue(idAttribute.value(), valueAttribute.value());
-            const QString expressionId = *expressionAttribute.value()
-                                             ? trimSpaces(QString::fromUtf8(expressionAttribute.value()))
-                                             : noExpressionId();
+            const ReadProperty& read = readProperty(element);
+            const QString& expressionId = read.expressionId;
             if (!expressionId.isEmpty()) {
                 moFoundExpression = expressions->item(expressionId);
                 msFoundExpressionId = expressionId;
                 if (!moFoundExpression)
                     throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_expressionIdUnknown"));
             }
-            if (!voControl->setProperty(id, id, value, expressionId, vbIsRoot))
+            if (!voControl->setProperty(read.id, read.id, read.value, expressionId, vbIsRoot))
                 throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_settingProperties"));
             return true;
         });

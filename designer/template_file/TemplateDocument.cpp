@@ -24,29 +24,10 @@ TemplateNode TemplateDocument::documentElement() const
     return node;
 }
 
-std::uint32_t TemplateDocument::addText(const char* vsText, std::size_t vLength)
-{
-    const std::size_t position = mTexts.size();
-    if (position + vLength + 1 > TextMask) {
-        mTooLarge = true;
-        return 0;
-    }
-    mTexts.insert(mTexts.end(), vsText, vsText + vLength);
-    mTexts.push_back('\0');
-    return std::uint32_t(position);
-}
-
 void TemplateDocument::beginAttributes()
 {
     mListStart = mAttributes.size();
     mAttributes.push_back(0);
-}
-
-void TemplateDocument::addAttribute(std::uint32_t vName, std::uint32_t vValue)
-{
-    mAttributes.push_back(vName);
-    mAttributes.push_back(vValue);
-    ++mAttributes[mListStart];
 }
 
 std::uint32_t TemplateDocument::endAttributes()

@@ -128,6 +128,26 @@ private:
     bool mTooLarge = false;
 };
 
+inline std::uint32_t TemplateDocument::addText(const char* vsText, std::size_t vLength)
+{
+    const std::size_t position = mTexts.size();
+    if (position + vLength + 1 > TextMask) {
+        mTooLarge = true;
+        return 0;
+    }
+    mTexts.resize(position + vLength + 1);
+    std::memcpy(mTexts.data() + position, vsText, vLength);
+    mTexts[position + vLength] = '\0';
+    return std::uint32_t(position);
+}
+
+inline void TemplateDocument::addAttribute(std::uint32_t vName, std::uint32_t vValue)
+{
+    mAttributes.push_back(vName);
+    mAttributes.push_back(vValue);
+    ++mAttributes[mListStart];
+}
+
 inline const char* TemplateAttribute::name() const
 {
     return mDocument ? mDocument->mTexts.data() + mDocument->mAttributes[mPosition] : "";

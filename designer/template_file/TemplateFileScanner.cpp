@@ -443,11 +443,14 @@ bool TemplateFileScanner::takeText(const char* p)
         ++q;
     // Blanks alone make no node.
     if (q < end) {
-        if (mDepth == 0 || !decode(p, end, false)) {
+        if (mDepth == 0) {
             mDeclined = true;
             return false;
         }
-        mpDocument->addCharacters(pugi::node_pcdata, mpDocument->addText(mDecoded.data(), mDecoded.size()));
+        const std::uint32_t characters = decodedText(p, end, false);
+        if (mDeclined)
+            return false;
+        mpDocument->addCharacters(pugi::node_pcdata, characters);
     }
     mPosition = end;
     return true;
@@ -531,21 +534,38 @@ std::uint32_t TemplateFileScanner::decodeAttributes(const char* vsBegin, const c
             return 0;
         }
         const void* found = std::memchr(quote + 1, *quote, std::size_t(vsEnd - quote - 1));
-        if (!found || !decode(quote + 1, static_cast<const char*>(found), true)) {
+        if (!found) {
             mDeclined = true;
             return 0;
         }
-        const std::uint32_t name = nameText(p, nameStop);
-        mpDocument->addAttribute(name, mpDocument->addText(mDecoded.data(), mDecoded.size()));
+        const std::uint32_t value = decodedText(quote + 1, static_cast<const char*>(found), true);
+        if (mDeclined)
+            return 0;
+        mpDocument->addAttribute(nameText(p, nameStop), value);
         p = static_cast<const char*>(found) + 1;
     }
     return mpDocument->endAttributes();
 }
 
-bool TemplateFileScanner::decode(const char* vsBegin, const char* vsEnd, bool vbAttribute)
+std::uint32_t TemplateFileScanner::decodedText(const char* vsBegin, const char* vsEnd, bool vbAttribute)
 {
-    mDecoded.clear();
+    const CharClass ends = vbAttribute ? EndsAttributeRun : EndsTextRun;
     const char* p = vsBegin;
+    while (p < vsEnd && !is(*p, ends))
+        ++p;
+    // Mostly nothing to resolve: the text as it stands.
+    if (p == vsEnd)
+        return mpDocument->addText(vsBegin, std::size_t(vsEnd - vsBegin));
+    mDecoded.assign(vsBegin, std::size_t(p - vsBegin));
+    if (!decode(p, vsEnd, vbAttribute)) {
+        mDeclined = true;
+        return 0;
+    }
+    return mpDocument->addText(mDecoded.data(), mDecoded.size());
+}
+
+bool TemplateFileScanner::decode(const char* p, const char* vsEnd, bool vbAttribute)
+{
     while (p < vsEnd) {
         // The plain run up to the next character that reads otherwise, copied at once.
         const char* run = p;

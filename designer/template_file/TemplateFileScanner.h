@@ -55,9 +55,11 @@ private:
     void followed(std::int32_t vTag);
     std::uint32_t decodeAttributes(const char* vsBegin, const char* vsEnd);
     // Decoded characters: entities and character references resolved, line ends as XML
-    // reads them (in an attribute value every blank becomes a space). False for what the
-    // scanner does not take.
-    bool decode(const char* vsBegin, const char* vsEnd, bool vbAttribute);
+    // reads them (in an attribute value every blank becomes a space), as a text of the
+    // document; 0 for a text the scanner does not take, with mDeclined.
+    std::uint32_t decodedText(const char* vsBegin, const char* vsEnd, bool vbAttribute);
+    // Appends the rest from p on, resolved, to mDecoded; false for what is not taken.
+    bool decode(const char* p, const char* vsEnd, bool vbAttribute);
     std::uint32_t nameText(const char* vsBegin, const char* vsEnd);
     // More of the device into the window, keeping it from vsKeep on; false at the end.
     bool refill(const char* vsKeep);
@@ -86,7 +88,7 @@ private:
         static std::uint64_t hashOf(const char* vsText, std::size_t vLength);
         std::size_t slotOf(std::uint64_t vHash) const;
         void grow();
-        std::vector<Entry> mEntries = std::vector<Entry>(256);
+        std::vector<Entry> mEntries = std::vector<Entry>(64);
         std::size_t mUsed = 0;
         std::string mKeys;
     };

@@ -171,7 +171,9 @@ void clsTemplateParser::forgetDocument()
     moLeafNames = RememberedTexts();
     moBindingPropertyIds = RememberedTexts();
     moDataFieldIds = RememberedTexts();
-    maReadProperties.fill(ReadProperty());
+    // What the slots hold are copies; they only name this document's lists.
+    for (ReadProperty& read : maReadProperties)
+        read.list = TemplateDocument::NoAttributes;
     msLastKnownDataField = QString();
     msFoundExpressionId = QString();
     moFoundExpression.reset();

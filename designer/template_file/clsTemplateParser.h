@@ -244,7 +244,7 @@ private:
     RememberedTexts moBindingPropertyIds;
     // Reading: the data-field ids of the expressions, and the last one found among the fields.
     RememberedTexts moDataFieldIds;
-    std::array<ReadProperty, 256> maReadProperties;
+    std::array<ReadProperty, 128> maReadProperties;
     QString msLastKnownDataField;
     // Reading: the expression a property of the control being read named last, and its id
     // as read.

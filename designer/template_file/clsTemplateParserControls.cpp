@@ -404,7 +404,7 @@ clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(cons
 const clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateNode& voElement)
 {
     const std::uint32_t list = voElement.attributeList();
-    ReadProperty& read = maReadProperties[(list * 2654435761u) >> 24];
+    ReadProperty& read = maReadProperties[(list * 2654435761u) >> 25];
     if (read.list == list && list != TemplateDocument::NoAttributes)
         return read;
     const auto found = TemplateValues::findAttributes<"id", "value", "expressionId">(voElement);

@@ -45,12 +45,14 @@ CommSMSManager::CommSMSManager(const QString& queueFile)
     : m_queueFile(queueFile)
 {
     connect(&m_timer, &QTimer::timeout, this, &CommSMSManager::sendDue);
+    connect(&m_recordTimer, &QTimer::timeout, this, &CommSMSManager::storeSentRecord);
     try {
         PrivateFolder::makePathFor(queueFile);
         const bool newFile = !QFile::exists(queueFile);
         m_store = std::make_unique<QueueStore>(queueFile);
         m_sent = std::make_unique<PendingRemovals>(sentRecordOf(queueFile), *m_store, newFile);
         load();
+        watchSentRecord();
     } catch (const RaisedError& e) {
         m_sent.reset();
         m_store.reset();
@@ -66,6 +68,7 @@ CommSMSManager::CommSMSManager(const QString& queueFile)
 CommSMSManager::~CommSMSManager()
 {
     m_timer.stop();
+    m_recordTimer.stop();
     if (m_device)
         m_device->disconnectDevice();
 }
@@ -79,6 +82,21 @@ QString CommSMSManager::defaultQueueFile()
 QString CommSMSManager::sentRecordOf(const QString& queueFile)
 {
     return queueFile + QStringLiteral(".sent");
+}
+
+void CommSMSManager::watchSentRecord()
+{
+    if (m_sent && !m_sent->isEmpty() && !m_recordTimer.isActive())
+        m_recordTimer.start(tickMs);
+}
+
+// While the engine runs, each pass stores the record; stopped, this does, and sends nothing.
+void CommSMSManager::storeSentRecord()
+{
+    if (!m_sending && !m_timer.isActive())
+        m_sent->storeIn(*m_store);
+    if (m_sent->isEmpty())
+        m_recordTimer.stop();
 }
 
 void CommSMSManager::setDevice(std::shared_ptr<CommSMSDevice> device)
@@ -429,7 +447,7 @@ void CommSMSManager::sendDue()
     m_sending = true;
     m_endRequested = false;
     const bool running = m_timer.isActive();
-    m_sent->storeIn(*m_store); // once a pass: each try may wait for the file
+    m_sent->storeIn(*m_store);
     const QDateTime now = QDateTime::currentDateTime();
     bool changed = false;
     for (auto it = m_queue.begin(); it != m_queue.end();) {
@@ -456,12 +474,13 @@ void CommSMSManager::sendDue()
                 m_logger->write(entry);
             if (it != m_queue.end() && m_store) {
                 try {
-                    m_store->remove(id);
+                    m_store->remove(id, m_sent->removalWaitMs(*m_store));
                 } catch (const RaisedError& e) {
                     // It was sent: it leaves the queue now, and the record keeps a restart
                     // from sending it again until the file takes the removal.
                     qWarning("Corvasse11: the queue file keeps a sent message for now: %s", qUtf8Printable(e.description));
                     m_sent->add(id);
+                    watchSentRecord();
                 }
                 erase(it);
             }

@@ -54,13 +54,23 @@ void PendingRemovals::storeIn(QueueStore& store)
     QSet<qint64> stored;
     for (const qint64 id : std::as_const(m_ids)) {
         try {
-            store.remove(id);
+            store.remove(id, retryWait(store));
         } catch (const RaisedError&) {
             break; // logged when the removal first failed
         }
         stored.insert(id);
     }
     remove(stored);
+}
+
+int PendingRemovals::removalWaitMs(const QueueStore& store) const
+{
+    return m_ids.isEmpty() ? store.busyTimeoutMs() : retryWait(store);
+}
+
+int PendingRemovals::retryWait(const QueueStore& store)
+{
+    return qMin(retryWaitMs, store.busyTimeoutMs());
 }
 
 void PendingRemovals::save() const

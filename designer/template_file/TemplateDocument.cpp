@@ -16,6 +16,15 @@ void TemplateDocument::clear()
     mTooLarge = false;
 }
 
+void TemplateDocument::reserveFor(std::size_t vFileBytes)
+{
+    // A template file holds an element in some 50 bytes, a distinct start tag's attributes
+    // and texts in well under a tenth of the file.
+    mNodes.reserve(vFileBytes / 24 + 16);
+    mAttributes.reserve(vFileBytes / 24 + 16);
+    mTexts.reserve(vFileBytes / 6 + 64);
+}
+
 TemplateNode TemplateDocument::documentElement() const
 {
     TemplateNode node = root().first_child();
@@ -62,9 +71,6 @@ bool TemplateDocument::finish()
     if (mOpen.size() != 1)
         return false;
     mNodes.front().end = std::uint32_t(mNodes.size());
-    mNodes.shrink_to_fit();
-    mAttributes.shrink_to_fit();
-    mTexts.shrink_to_fit();
     return true;
 }
 

@@ -87,6 +87,9 @@ public:
     // The first element below the document.
     TemplateNode documentElement() const;
     void clear();
+    // Room for what a file of the size mostly holds, taken at once: grown step by step, the
+    // parts would touch about twice the memory they end up in.
+    void reserveFor(std::size_t vFileBytes);
 
     // Filling, in document order. Texts are kept as given, with a terminator; a text's
     // position answers for it from then on.
@@ -100,7 +103,7 @@ public:
     void openElement(std::uint32_t vName, std::uint32_t vAttributes);
     void closeElement();
     void addCharacters(pugi::xml_node_type vType, std::uint32_t vText);
-    // Done filling: the spare room of the growth is given back. False while an element is open.
+    // Done filling; false while an element is open. Room not filled is left untouched.
     bool finish();
     // Whether the texts outgrew what a position holds; such a document is not used.
     bool tooLarge() const { return mTooLarge; }

@@ -71,6 +71,7 @@ bool loadDocument(TemplateDocument& document, const QString& path, qint64 window
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     const qint64 size = file.size();
+    document.reserveFor(size_t(std::max<qint64>(size, 0)));
     if (TemplateFileScanner().read(file, document, size_t(size > 0 && size < window ? size : window)))
         return true;
     // What the scanner does not take, pugixml judges as it always has.

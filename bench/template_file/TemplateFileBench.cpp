@@ -37,6 +37,8 @@
 #include <utility>
 #include <vector>
 
+#include <malloc.h>
+
 using namespace ControlValues;
 
 namespace {
@@ -366,6 +368,12 @@ try {
     std::printf("template: %d controls, %.1f MB\n", controls, bigBytes.size() / 1e6);
 
     loaded.reset();
+    // The sides share this process's heap: fixed thresholds, so that what one side happened
+    // to allocate and free (the malloc moves its thresholds to the largest mapped block
+    // freed) does not make the other map, unmap and fault in its memory anew every round.
+    // The fresh processes keep the allocator's defaults.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     double openBig = 0;
     double parseBig = 0;
     interleaved(15, big, openBig, parseBig);

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-class QIODevice;
 class TemplateDocument;
 
 // An attribute of a TemplateDocument's element. Answers as pugixml's handle does (a null one

@@ -93,7 +93,7 @@ void appendUtf8(std::string& out, std::uint32_t c)
     }
 }
 
-// A character reference from p (just past "&#") to its ";", which vEnd then points past;
+// A character reference from p (just past "&#") to its ";", which p then points past;
 // false for a form the scanner does not take (no digits, too many, no code point of
 // XML's characters).
 bool characterReference(const char*& p, const char* pEnd, std::string& out)

@@ -204,10 +204,10 @@ bool CommSMSManager::storeFailure(const RaisedError& e)
     return refuse(QStringLiteral("the queue file cannot be written: %1").arg(e.description), true);
 }
 
-bool CommSMSManager::store(const Queued& queued, qint64 id)
+bool CommSMSManager::store(const Queued& queued, qint64 id, int waitMs)
 {
     try {
-        if (m_store->update(rowOf(queued, id)))
+        if (m_store->update(rowOf(queued, id), waitMs))
             return true;
         return refuse(QStringLiteral("no queued message has this key"));
     } catch (const RaisedError& e) {
@@ -338,7 +338,7 @@ bool CommSMSManager::updateMessage(const std::shared_ptr<CommMessage>& message)
     const qint64 id = found->first;
     const auto at = m_queue.find(found->second);
     Queued queued = afresh(*message, at->second.intake);
-    if (!store(queued, id))
+    if (!store(queued, id, m_store->busyTimeoutMs()))
         return false;
     erase(at);
     place(id, std::move(queued));
@@ -448,6 +448,10 @@ void CommSMSManager::sendDue()
     m_endRequested = false;
     const bool running = m_timer.isActive();
     m_sent->storeIn(*m_store);
+    // A message's attempts are written after each failed send; once the file has refused one
+    // in this pass it is likely held for long, and the pass (on the clients' thread) waits
+    // briefly for the others: their counts are kept in memory and written with a later change.
+    int stateWaitMs = m_sent->removalWaitMs(*m_store);
     const QDateTime now = QDateTime::currentDateTime();
     bool changed = false;
     for (auto it = m_queue.begin(); it != m_queue.end();) {
@@ -514,8 +518,10 @@ void CommSMSManager::sendDue()
             m_logger->write(entry);
             changed = giveUp(it) || changed;
         }
-        if (m_store && !store(q, id))
+        if (m_store && !store(q, id, stateWaitMs)) {
             qWarning("Corvasse11: %s", qUtf8Printable(m_lastError));
+            stateWaitMs = PendingRemovals::retryWaitMs;
+        }
         // A time-out dropped the connection: the next message waits for the next tick.
         if (stopped || result == CommDeviceError::SendTimedOut)
             break;

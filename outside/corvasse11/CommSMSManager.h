@@ -131,7 +131,8 @@ private:
     static QueueRow rowOf(const Queued& queued, qint64 id);
     bool storeFailure(const RaisedError& e);
     // Writes a queued message's fields over its row.
-    bool store(const Queued& queued, qint64 id);
+    // waitMs: how long a file another program holds is waited for.
+    bool store(const Queued& queued, qint64 id, int waitMs);
     void place(qint64 id, Queued queued);
     void erase(std::map<Place, Queued>::iterator at);
     bool removeStored(std::map<Place, Queued>::iterator at);

@@ -285,7 +285,14 @@ QList<qint64> QueueStore::insert(const QList<QueueRow>& rows)
 
 bool QueueStore::update(const QueueRow& row)
 {
+    return update(row, m_busyTimeoutMs);
+}
+
+bool QueueStore::update(const QueueRow& row, int busyTimeoutMs)
+{
     validate(row);
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    const auto patience = qScopeGuard([this] { sqlite3_busy_timeout(m_db, m_busyTimeoutMs); });
     Transaction t(*this);
     {
         Reset reset(m_update);

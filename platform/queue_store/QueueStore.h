@@ -45,6 +45,8 @@ public:
     // Writes the row's fields over the stored row of its id, keeping its place among rows
     // of equal delivery; false when no row has this id.
     bool update(const QueueRow& row);
+    // The same, waiting at most busyTimeoutMs for a file another process holds.
+    bool update(const QueueRow& row, int busyTimeoutMs);
     // False when no row has this id.
     bool remove(qint64 id);
     // The same, waiting at most busyTimeoutMs for a file another process holds.

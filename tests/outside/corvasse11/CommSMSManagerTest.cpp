@@ -304,6 +304,26 @@ TEST_F(Fixture, ARecordOfSentMessagesIsStoredWhileTheEngineIsStopped)
     EXPECT_EQ(manager->getEngineStatus(), 0);
 }
 
+// Each failed send writes the message's attempts; a file another program holds costs the pass
+// one full wait, not one per message (the pass runs on the thread that serves the clients).
+TEST_F(Fixture, APassOverAFileHeldForLongWaitsForItOnce)
+{
+    for (const char* phone : { "1", "2", "3" }) {
+        auto m = stamped(QString::fromLatin1(phone), "refused", past);
+        ASSERT_TRUE(manager->sendMessage(m));
+    }
+    device->results = { CommDeviceError::SendRefused, CommDeviceError::SendRefused, CommDeviceError::SendRefused };
+    QElapsedTimer pass;
+    {
+        QueueLock lock(queueFile);
+        pass.start();
+        manager->sendDue();
+    }
+    EXPECT_EQ(device->sent.size(), 3);
+    EXPECT_LT(pass.elapsed(), 7500) << "one busy time-out (5 s) and brief waits after it";
+    EXPECT_EQ(CommSMSManager(queueFile).getQueueCount({}), 3);
+}
+
 // The queue file's phone column holds 25 characters: a dialable phone typed longer is
 // queued, kept and sent as typed; another phone that long is refused.
 TEST_F(Fixture, APhoneLongerAsTypedThanTheFileHoldsIsQueuedWhenItCanBeDialled)

@@ -7,9 +7,21 @@
 
 namespace {
 
+// Hexadecimal UTF-16 as the modem took it under AT+CSCS="UCS2", in UTF-8.
+QByteArray fromUcs2(const QByteArray& hex)
+{
+    const QByteArray bytes = QByteArray::fromHex(hex);
+    QString text;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        text += QChar(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1])));
+    return text.toUtf8();
+}
+
 // What a message said, as its receiver reads it.
 QByteArray describe(const ModemSimulator::Message& m)
 {
+    if (m.ucs2)
+        return "to " + fromUcs2(m.address) + ": \"" + fromUcs2(m.body) + '"';
     if (m.pduLength < 0)
         return "to " + m.address + ": \"" + m.body + '"';
     const SubmitPdu pdu = SubmitPdu::decode(m.body);

@@ -243,8 +243,9 @@ void CommTcpServer::answerLines(TcpClient* client, QList<Answer>& answers,
     // Answers already waiting count against the bound; those of this pass are guessed small.
     qint64 room = maxUnread - client->unread();
     while (!client->leaving && room > 0 && client->takeLine(line)) {
+        // The lines before it may be queued in this pass: they are answered, then the client goes.
         if (line.size() > maxLineLength + 1) {
-            client->cut();
+            client->leaving = true;
             return;
         }
         line = line.trimmed();
@@ -267,7 +268,7 @@ void CommTcpServer::answerLines(TcpClient* client, QList<Answer>& answers,
     }
     // No newline within the longest line: it is no line of ours.
     if (client->held() > maxLineLength && !client->hasLine())
-        client->cut();
+        client->leaving = true;
 }
 
 QByteArray CommTcpServer::authenticate(TcpClient* client, const QByteArray& line)

@@ -182,7 +182,7 @@ void ModemSimulator::run()
                     const int index = m_textsEnded++;
                     QList<QByteArray> lines = m_sendAnswersOf.value(index, m_sendAnswer);
                     if (m_pduLength < 0 || pduLengthMatches(body, m_pduLength))
-                        m_messages.append({m_textAddress, body, m_pduLength, lines});
+                        m_messages.append({m_textAddress, body, m_pduLength, lines, m_ucs2 && m_pduLength < 0});
                     else
                         lines = {"+CMS ERROR: 304"};
                     QByteArray answer;

@@ -24,6 +24,7 @@ public:
         QByteArray body; // up to the Ctrl-Z: the text, or in PDU mode the PDU in hexadecimal
         int pduLength = -1; // the TPDU length that AT+CMGS gave in PDU mode
         QList<QByteArray> answer; // the lines the modem answered once the text had come
+        bool ucs2 = false; // in text mode under AT+CSCS="UCS2": address and text in hexadecimal UTF-16
     };
 
     // What the modem answers to a message it sends, unless told otherwise.

@@ -59,6 +59,13 @@ TEST_F(ModemSimulatorProgramTest, TheExampleHostSendsThroughIt)
     EXPECT_TRUE(printed(QStringLiteral("message 1 to +4917: \"Hello through the simulator\" -> +CMGS: 7 OK"))) << seen.toStdString();
 }
 
+// A text outside the GSM alphabet goes as UCS-2 in text mode: printed as it reads, not in hexadecimal.
+TEST_F(ModemSimulatorProgramTest, PrintsAUcs2TextAsItReads)
+{
+    send(QStringLiteral("Olá, ação €"), 0);
+    EXPECT_TRUE(printed(QStringLiteral("message 1 to +4917: \"Olá, ação €\" -> +CMGS: 7 OK"))) << seen.toStdString();
+}
+
 TEST_F(ModemSimulatorProgramTest, RefusesMessagesWhenToldOnItsInput)
 {
     modem.write("refuse 500\n");

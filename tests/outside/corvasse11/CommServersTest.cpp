@@ -257,6 +257,25 @@ TEST_F(ServerTest, ALineOfExactlyTheLimitIsTakenALongerOneDropsTheClient)
     EXPECT_EQ(manager->getQueueCount({}), 1);
 }
 
+// A message queued in the pass that meets the overlong line is answered before the client
+// goes: unanswered, the client would send it again and it would go out twice.
+TEST_F(ServerTest, TheLinesBeforeAnOverlongOneAreAnsweredBeforeTheClientGoes)
+{
+    const quint16 port = startServer();
+    const QByteArray overlong(CommTcpServer::maxLineLength + 2, ' ');
+    for (const QByteArray& after : { overlong + "\n", overlong }) {
+        Client client(port);
+        const qint32 before = manager->getQueueCount({});
+        client.socket.write(messageLine("first") + messageLine("second") + after);
+        ASSERT_TRUE(client.dropped()) << "ended by a newline: " << after.endsWith('\n');
+        const QList<QByteArray> answers = client.socket.readAll().trimmed().split('\n');
+        ASSERT_EQ(answers.size(), 2) << "ended by a newline: " << after.endsWith('\n');
+        for (const QByteArray& answer : answers)
+            EXPECT_TRUE(QJsonDocument::fromJson(answer).object().value("ok").toBool()) << answer.constData();
+        EXPECT_EQ(manager->getQueueCount({}), before + 2);
+    }
+}
+
 TEST_F(ServerTest, PortInUseDoesNotStart)
 {
     QTcpServer holder;

@@ -74,6 +74,9 @@ void ScriptEngine::addObject(const QString& name, std::shared_ptr<Dispatch> obje
 
 void ScriptEngine::reset()
 {
+    if (m_running > 0)
+        for (const Added& added : m_added)
+            m_droppedObjects.push_back(added.object);
     if (!m_added.empty()) {
         m_addedBefore = std::move(m_added);
         m_generationBefore = m_generation;
@@ -91,17 +94,29 @@ void ScriptEngine::setClock(Clock clock)
 
 Variant ScriptEngine::evaluate(const QString& text)
 {
+    ++m_running;
+    const auto done = qScopeGuard([this] { endRun(); });
     try {
         if (isBlank(text))
             return Variant();
-        // The tree stays alive while it runs, whatever a member does to the cache.
-        const std::shared_ptr<const ScriptNode> tree = compiled(text);
-        return eval(*tree);
+        std::shared_ptr<const ScriptNode> uncached;
+        return eval(compiled(text, uncached));
     } catch (const RaisedError&) {
         throw;
     } catch (...) {
         throw RaisedError::current(ScriptErrors::runtimeSource());
     }
+}
+
+void ScriptEngine::endRun()
+{
+    if (--m_running > 0 || (m_droppedTrees.empty() && m_droppedObjects.empty()))
+        return;
+    // Taken out first: a destructor that evaluates again finds the lists empty.
+    const auto trees = std::move(m_droppedTrees);
+    const auto objects = std::move(m_droppedObjects);
+    m_droppedTrees.clear();
+    m_droppedObjects.clear();
 }
 
 namespace {
@@ -115,35 +130,49 @@ const QChar* sharedCharacters(const QString& text)
 
 } // namespace
 
-std::shared_ptr<const ScriptNode> ScriptEngine::compiled(const QString& text)
+const ScriptNode& ScriptEngine::compiled(const QString& text, std::shared_ptr<const ScriptNode>& uncached)
 {
     const QChar* characters = sharedCharacters(text);
     if (characters) {
+        if (characters == m_lastCharacters && text.size() == m_lastSize)
+            return *m_lastTree;
         const auto known = m_cacheByCharacters.constFind(characters);
-        if (known != m_cacheByCharacters.cend())
-            return *known;
+        if (known != m_cacheByCharacters.cend()) {
+            m_lastCharacters = characters;
+            m_lastSize = text.size();
+            m_lastTree = known->get();
+            return *m_lastTree;
+        }
     }
     const auto it = m_cache.constFind(text);
     if (it != m_cache.cend())
-        return *it;
+        return **it;
     std::shared_ptr<const ScriptNode> tree = ScriptParser::parse(text, m_limits);
-    if (text.size() > m_limits.maxCachedCharacters)
-        return tree;
+    if (text.size() > m_limits.maxCachedCharacters) {
+        uncached = std::move(tree);
+        return *uncached;
+    }
     // A full cache drops texts in no particular order until the new one fits.
     while (!m_cache.isEmpty() && (m_cache.size() >= m_limits.maxCachedTexts ||
                                   m_cachedCharacters + text.size() > m_limits.maxCachedCharacters)) {
         const auto victim = m_cache.begin();
         m_cachedCharacters -= victim.key().size();
         m_cacheByCharacters.remove(victim.key().constData());
+        m_lastCharacters = nullptr;
+        m_lastTree = nullptr;
+        if (m_running > 1) // an evaluation that called this one may be walking it
+            m_droppedTrees.push_back(victim.value());
         m_cache.erase(victim);
     }
-    if (m_cache.size() < m_limits.maxCachedTexts) {
-        m_cache.insert(text, tree);
-        m_cachedCharacters += text.size();
-        if (characters)
-            m_cacheByCharacters.insert(characters, tree);
+    if (m_cache.size() >= m_limits.maxCachedTexts) { // a cache of no texts
+        uncached = std::move(tree);
+        return *uncached;
     }
-    return tree;
+    m_cache.insert(text, tree);
+    m_cachedCharacters += text.size();
+    if (characters)
+        m_cacheByCharacters.insert(characters, tree);
+    return *tree;
 }
 
 quint64 ScriptEngine::generation()
@@ -200,6 +229,12 @@ Variant ScriptEngine::evalChain(const ScriptNode& n)
 
 Variant ScriptEngine::call(const Dispatch::Member& member, const ScriptNode& n)
 {
+    if (n.args.empty() && member.params.isEmpty()) {
+        if (!member.call)
+            throw ScriptErrors::runtime(VbError::ObjectDoesNotSupport, n.name);
+        VariantList none;
+        return member.call(none);
+    }
     if (m_callDepth == qsizetype(m_argumentLists.size()))
         m_argumentLists.emplace_back();
     VariantList& args = m_argumentLists[size_t(m_callDepth)];
@@ -253,10 +288,8 @@ Variant ScriptEngine::evalName(const ScriptNode& n)
             throw ScriptErrors::runtime(VbError::ObjectDoesNotSupport, n.name);
         return Variant(m_added[size_t(n.foundOwner)].object);
     }
-    if (n.found == ScriptNode::Found::GlobalMember) {
-        const std::shared_ptr<Dispatch> keep = m_added[size_t(n.foundOwner)].object; // a member may reset the engine
-        return call(keep->memberAt(n.foundIndex), n);
-    }
+    if (n.found == ScriptNode::Found::GlobalMember) // a reset by the member keeps its object until the run ends
+        return call(m_added[size_t(n.foundOwner)].object->memberAt(n.foundIndex), n);
     if (const ScriptBuiltin* b = n.builtin) {
         if (qsizetype(n.args.size()) < b->minArgs || qsizetype(n.args.size()) > b->maxArgs)
             throw ScriptErrors::runtime(VbError::WrongNumberOfArguments, b->name);
@@ -286,10 +319,25 @@ Variant ScriptEngine::evalIndex(const ScriptNode& n)
     return stamped([&] { return ScriptFunctionSets::element(base, ScriptArgs(indices.constData(), indices.size())); });
 }
 
+Dispatch* ScriptEngine::addedObject(const ScriptNode& n)
+{
+    if (n.kind != ScriptNode::Kind::Name || n.called)
+        return nullptr;
+    if (n.foundGeneration != generation())
+        resolveName(n);
+    return n.found == ScriptNode::Found::Object ? m_added[size_t(n.foundOwner)].object.get() : nullptr;
+}
+
 Variant ScriptEngine::evalMember(const ScriptNode& n)
 {
-    const Variant base = eval(*n.operand); // holds the object through its member's call
-    Dispatch* const object = base.object();
+    // An added object stays alive through its member's call (see m_droppedObjects); any
+    // other is held by its value.
+    Variant base;
+    Dispatch* object = addedObject(*n.operand);
+    if (!object) {
+        base = eval(*n.operand);
+        object = base.object();
+    }
     if (!object)
         throw ScriptErrors::runtime(VbError::ObjectRequired, n.name);
     if (object->definitionStamp() != n.foundStamp) {
@@ -302,9 +350,9 @@ Variant ScriptEngine::evalMember(const ScriptNode& n)
     return call(object->memberAt(n.foundIndex), n);
 }
 
-Variant ScriptEngine::checked(Variant result) const
+Variant ScriptEngine::checked(Variant&& result) const
 {
-    if (result.isString() && result.toString().size() > m_limits.maxStringLength)
+    if (const QString* text = result.text(); text && text->size() > m_limits.maxStringLength)
         throw ScriptErrors::runtime(VbError::OutOfStringSpace);
-    return result;
+    return std::move(result);
 }

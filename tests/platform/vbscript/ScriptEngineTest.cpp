@@ -279,6 +279,36 @@ TEST_F(ScriptTest, AnObjectOutlivesAResetByItsOwnMember)
     engine.addObject(QStringLiteral("lib"), std::make_shared<Resetting>(engine), true);
     EXPECT_VARIANT(eval(QStringLiteral("again & \"\"")), Variant("still here"));
     EXPECT_VARIANT(eval(QStringLiteral("again")), Variant()); // forgotten
+    // An object added by its name, called by it, and nothing else holding it.
+    engine.addObject(QStringLiteral("o"), std::make_shared<Resetting>(engine), false);
+    EXPECT_VARIANT(eval(QStringLiteral("o.again & Len(\"ab\")")), Variant("still here2"));
+}
+
+// A member that evaluates other texts through the engine that called it, whose cache holds one.
+class Reentering : public Dispatch {
+public:
+    explicit Reentering(ScriptEngine& engine) : m_engine(engine)
+    {
+        defineMethod(QStringLiteral("inner"), {}, [this](VariantList&) {
+            return Variant(m_engine.evaluate(QStringLiteral("1 + 1")).toString() +
+                           m_engine.evaluate(QStringLiteral("\"x\" & 2")).toString());
+        });
+    }
+
+private:
+    ScriptEngine& m_engine;
+};
+
+TEST(ScriptReentry, ATextRunsOnWhileItsCallsDropItFromTheCache)
+{
+    ScriptLimits limits;
+    limits.maxCachedTexts = 1;
+    ScriptEngine engine(limits);
+    engine.addObject(QStringLiteral("lib"), std::make_shared<Reentering>(engine), true);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_VARIANT(engine.evaluate(QStringLiteral("inner & Mid(\"abc\", 2) & inner")), Variant("2x2bc2x2"));
+        EXPECT_EQ(engine.cachedTexts(), 1);
+    }
 }
 
 // Objects of two classes with one member name at different positions, and a class that

@@ -227,6 +227,35 @@ Variant ScriptEngine::evalChain(const ScriptNode& n)
     return left;
 }
 
+namespace {
+
+// The same characters, not only equal ones: a copy of the literal that a list kept.
+bool sameText(const Variant& held, const Variant& literal)
+{
+    const QString* a = held.text();
+    const QString* b = literal.text();
+    return a && b && a->constData() == b->constData() && a->size() == b->size();
+}
+
+// Releases what an argument list holds after its call, but keeps the copies of the call's
+// literal texts where they are: the next call at this depth, usually of the same text, finds
+// them there and copies nothing (a text's copy and release are atomic operations). A value
+// the member wrote into a slot is released as any other; values that hold no text or
+// reference stay until the next call overwrites them.
+void keepLiteralTexts(VariantList& args, const ScriptNode& n)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const Variant& v = args.at(i);
+        if (!v.isString() && !v.isObject() && !v.isArray())
+            continue;
+        if (i < qsizetype(n.args.size()) && n.args[size_t(i)]->isLiteral() && sameText(v, n.args[size_t(i)]->value))
+            continue;
+        args[i] = Variant();
+    }
+}
+
+} // namespace
+
 Variant ScriptEngine::call(const Dispatch::Member& member, const ScriptNode& n)
 {
     if (n.args.empty() && member.params.isEmpty()) {
@@ -240,12 +269,20 @@ Variant ScriptEngine::call(const Dispatch::Member& member, const ScriptNode& n)
     VariantList& args = m_argumentLists[size_t(m_callDepth)];
     ++m_callDepth;
     const auto done = qScopeGuard([&] {
-        args.clear();
+        keepLiteralTexts(args, n);
         --m_callDepth;
     });
     try {
-        for (const auto& a : n.args)
-            args.append(eval(*a));
+        const qsizetype count = qsizetype(n.args.size());
+        args.resize(count);
+        Variant* slot = args.data(); // only deeper calls run meanwhile, on lists of their own
+        for (qsizetype i = 0; i < count; ++i) {
+            const ScriptNode& a = *n.args[size_t(i)];
+            if (!a.isLiteral())
+                slot[i] = eval(a);
+            else if (!sameText(slot[i], a.value))
+                slot[i] = a.value;
+        }
         Dispatch::bindArgumentsInPlace(member, args);
     } catch (RaisedError& e) {
         // Argument errors are the engine's; errors of the arguments' own calls pass as they are.
@@ -332,12 +369,9 @@ Variant ScriptEngine::evalMember(const ScriptNode& n)
 {
     // An added object stays alive through its member's call (see m_droppedObjects); any
     // other is held by its value.
-    Variant base;
-    Dispatch* object = addedObject(*n.operand);
-    if (!object) {
-        base = eval(*n.operand);
-        object = base.object();
-    }
+    Dispatch* const added = addedObject(*n.operand);
+    const Variant base = added ? Variant() : eval(*n.operand);
+    Dispatch* const object = added ? added : base.object();
     if (!object)
         throw ScriptErrors::runtime(VbError::ObjectRequired, n.name);
     if (object->definitionStamp() != n.foundStamp) {

@@ -59,6 +59,8 @@ Variant onText(const Variant& v, F f)
 {
     if (v.isNull())
         return v;
+    if (const QString* text = v.text())
+        return Variant(f(*text));
     return Variant(f(v.toString()));
 }
 

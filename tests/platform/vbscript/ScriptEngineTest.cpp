@@ -311,6 +311,46 @@ TEST(ScriptReentry, ATextRunsOnWhileItsCallsDropItFromTheCache)
     }
 }
 
+// Members that do what they may to the argument list they were given: write into an
+// argument, empty the list, keep a copy of it.
+class Scribbling : public Dispatch {
+public:
+    Scribbling()
+    {
+        const Param any(QStringLiteral("x"));
+        defineMethod(QStringLiteral("overwrite"), {any, any}, [](VariantList& a) {
+            const Variant seen = Variant(a[0].toString() + a[1].toString());
+            a[0] = Variant("written");
+            a[1] = Variant(qint16(7));
+            return seen;
+        });
+        defineMethod(QStringLiteral("empty"), {any, any}, [](VariantList& a) {
+            const Variant seen = Variant(a[0].toString() + a[1].toString());
+            a.clear();
+            return seen;
+        });
+        defineMethod(QStringLiteral("keep"), {any, any}, [this](VariantList& a) {
+            m_kept = a;
+            return Variant(a[0].toString() + a[1].toString());
+        });
+    }
+
+private:
+    VariantList m_kept;
+};
+
+TEST_F(ScriptTest, ALiteralArgumentReadsAsWrittenWhateverTheLastCallDidToIt)
+{
+    engine.addObject(QStringLiteral("o"), std::make_shared<Scribbling>(), false);
+    for (const char* member : {"overwrite", "empty", "keep"}) {
+        SCOPED_TRACE(member);
+        const QString call = QStringLiteral("o.%1(\"ab\", \"cd\")").arg(QLatin1String(member));
+        for (int round = 0; round < 3; ++round)
+            EXPECT_VARIANT(eval(call + QStringLiteral(" & ") + call), Variant("abcdabcd"));
+        EXPECT_VARIANT(eval(QStringLiteral("o.%1(\"x\", 1)").arg(QLatin1String(member))), Variant("x1"));
+    }
+}
+
 // Objects of two classes with one member name at different positions, and a class that
 // learns a member after it was added: what an evaluation found last never answers for
 // another object, or for a name that now resolves elsewhere.

@@ -118,6 +118,17 @@ public:
     double toDate() const; // OLE date
     QDateTime toDateTime() const;
     QString toString() const;
+    // The value of an Integer, Long or Double, read without a conversion; false for every
+    // other kind.
+    bool wholeOrDouble(double& value) const
+    {
+        switch (m_type) {
+        case VarType::Integer: value = m_integer; return true;
+        case VarType::Long: value = m_long; return true;
+        case VarType::Double: value = m_double; return true;
+        default: return false;
+        }
+    }
     // The held text of a String, without a copy; nullptr for every other kind.
     const QString* text() const { return m_type == VarType::String ? &m_string : nullptr; }
     std::shared_ptr<Dispatch> toObject() const; // 13 unless Object (Nothing is nullptr)

@@ -340,7 +340,7 @@ Variant ScriptEngine::evalName(const ScriptNode& n)
         }
         const ScriptCallContext context{m_limits, m_clock, m_randomSeed};
         return checked(stamped(
-            [&] { return b->call(ScriptArgs(args.constData(), args.size(), omitted.constData()), context); }));
+            [&] { return b->call(ScriptArgs(args.data(), args.size(), omitted.constData()), context); }));
     }
     if (n.called)
         throw ScriptErrors::runtime(VbError::TypeMismatch, n.name);

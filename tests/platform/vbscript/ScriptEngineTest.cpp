@@ -351,6 +351,20 @@ TEST_F(ScriptTest, ALiteralArgumentReadsAsWrittenWhateverTheLastCallDidToIt)
     }
 }
 
+// Left cuts a text held nowhere else where it is: a field's value and a cached literal stay.
+TEST_F(ScriptTest, ACutTextLeavesWhereItCameFromAsItWas)
+{
+    const auto fields = std::make_shared<TestFields>();
+    fields->set(QStringLiteral("Name"), Variant("espresso doppio"));
+    engine.addObject(QStringLiteral("oDf"), fields, false);
+    const QString field = QStringLiteral("oDf.item(\"Name\").getValue");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_VARIANT(eval(QStringLiteral("Left(%1, 3) & Left(UCase(%1), 4) & %1").arg(field)),
+                       Variant("espESPRespresso doppio"));
+        EXPECT_VARIANT(eval(QStringLiteral("Left(\"abcdef\", 2) & Left(\"abcdef\", 9)")), Variant("ababcdef"));
+    }
+}
+
 // Objects of two classes with one member name at different positions, and a class that
 // learns a member after it was added: what an evaluation found last never answers for
 // another object, or for a name that now resolves elsewhere.

@@ -48,9 +48,9 @@ void Queue::storeRemovals()
 
 void Queue::commitUpdate()
 {
-    storeRemovals();
     const QList<QueueRow> rows = std::exchange(m_pending, {}); // a failed commit drops them
-    m_store->insert(rows);
+    m_store->insert(rows); // a held file costs the caller this wait only
+    storeRemovals();
     emit QueueChanged(Count());
 }
 
@@ -90,7 +90,7 @@ bool Queue::RemoveItem(qint64 id)
     if (Count() <= 0 || m_removed->contains(id))
         return false;
     try {
-        if (!m_store->remove(id))
+        if (!m_store->remove(id, m_removed->removalWaitMs(*m_store)))
             return false;
     } catch (const RaisedError& error) {
         if (!holds(id))

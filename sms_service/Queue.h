@@ -33,13 +33,14 @@ public:
     // The earliest message, with the id that RemoveItem takes; False on an empty queue.
     bool GetItem(QueueRow& item);
     // False, with no event, when the row is gone (the queue was replaced meanwhile).
-    // Never raises for the file: a removal it does not take waits for storeRemovals.
+    // Never raises for the file: a removal it does not take waits for storeRemovals; while
+    // one waits, the file is given only a brief wait.
     bool RemoveItem(qint64 id);
     // False, with no event, on an empty queue.
     bool Clear();
     qint32 Count() const;
-    // Stores the removals that the file did not take, each waiting up to the file's busy
-    // time-out; those it still refuses wait for the next call.
+    // Stores the removals that the file did not take, waiting only briefly for a held file;
+    // those it still refuses wait for the next call.
     void storeRemovals();
 
     static QString fileName();

@@ -304,7 +304,7 @@ void SMSSender::sendDueMessages(Tick& tick)
 {
     QueueRow item;
     const std::shared_ptr<IDeviceSender> device = moDevice;
-    moQueue->storeRemovals(); // once a tick: each try may wait for the file
+    moQueue->storeRemovals();
     if (!moQueue->GetItem(item) || !isDue(item) || !device || !openDevice(*device))
         return;
     tick.deviceOpen = true;

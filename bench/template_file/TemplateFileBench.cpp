@@ -49,20 +49,33 @@ double millisecondsOf(const std::function<void()>& work)
 }
 
 // Both sides in turns, the first of each round changing, so a busy stretch of the machine
-// (or of its disk) falls on both: the medians of each side's times.
+// (or of its disk) falls on both: the medians of each side's times. setUp, when given, runs
+// untimed before every run of either side; the first warmUpRounds rounds are not counted.
 std::pair<double, double> interleavedMedians(int rounds, const std::function<void()>& ours,
-                                             const std::function<void()>& theirs)
+                                             const std::function<void()>& theirs,
+                                             const std::function<void()>& setUp = {}, int warmUpRounds = 0)
 {
     std::vector<double> ourTimes;
     std::vector<double> theirTimes;
-    for (int i = 0; i < rounds; ++i) {
+    const auto timed = [&](const std::function<void()>& side) {
+        if (setUp)
+            setUp();
+        return millisecondsOf(side);
+    };
+    for (int i = 0; i < warmUpRounds + rounds; ++i) {
+        double ourTime = 0;
+        double theirTime = 0;
         if (i % 2 == 0) {
-            ourTimes.push_back(millisecondsOf(ours));
-            theirTimes.push_back(millisecondsOf(theirs));
+            ourTime = timed(ours);
+            theirTime = timed(theirs);
         } else {
-            theirTimes.push_back(millisecondsOf(theirs));
-            ourTimes.push_back(millisecondsOf(ours));
+            theirTime = timed(theirs);
+            ourTime = timed(ours);
         }
+        if (i < warmUpRounds)
+            continue;
+        ourTimes.push_back(ourTime);
+        theirTimes.push_back(theirTime);
     }
     return {median(ourTimes), median(theirTimes)};
 }
@@ -276,27 +289,20 @@ bool freshProcesses(int rounds, const QString& what, const QString& path, double
     return true;
 }
 
-// Back-to-back opens of a warm process, each followed by pugixml's parse of the same file:
-// a busy moment of the machine slows both sides alike. The first round of each warms up.
-// Each open starts as a design job's does in a process of its own: with a fresh id counter
-// (16 bits wide) and no page before it. Dropping the page is no part of the time.
-void interleaved(int runs, const QString& path, double& ours, double& theirs)
+// Opens of a warm process and pugixml's parses of the same file in turns, after one round
+// that warms up. Each open starts as a design job's does in a process of its own: with a
+// fresh id counter (16 bits wide) and no page before it. Dropping the page is no part of
+// the time, and no page is held while pugixml parses.
+std::pair<double, double> opensAndParses(int rounds, const QString& path)
 {
-    std::vector<double> opens;
-    std::vector<double> parses;
-    for (int i = 0; i <= runs; ++i) {
-        clsUtilities::release();
-        std::shared_ptr<clsTemplatePage> page;
-        const double opened = millisecondsOf([&] { page = open(path); });
-        page.reset();
-        const double parsed = millisecondsOf([&] { pugiParse(path); });
-        if (i == 0)
-            continue;
-        opens.push_back(opened);
-        parses.push_back(parsed);
-    }
-    ours = median(opens);
-    theirs = median(parses);
+    std::shared_ptr<clsTemplatePage> page;
+    return interleavedMedians(
+        rounds, [&] { page = open(path); }, [&] { pugiParse(path); },
+        [&] {
+            page.reset();
+            clsUtilities::release();
+        },
+        1);
 }
 
 bool report(const char* what, double ours, double theirs, double bound, const char* unit)
@@ -366,9 +372,7 @@ try {
     std::printf("template: %d controls, %.1f MB\n", controls, bigBytes.size() / 1e6);
 
     loaded.reset();
-    double openBig = 0;
-    double parseBig = 0;
-    interleaved(15, big, openBig, parseBig);
+    const auto [openBig, parseBig] = opensAndParses(15, big);
     ok &= report("open 10,000 controls, warm", openBig, parseBig, 5, "ms");
 
     double firstOpen = 0;
@@ -395,9 +399,7 @@ try {
     ok &= report("save it", saveBig, durableSave, 1.2, "ms");
     loaded.reset();
 
-    double openTicket = 0;
-    double parseTicket = 0;
-    interleaved(51, ticket, openTicket, parseTicket);
+    const auto [openTicket, parseTicket] = opensAndParses(51, ticket);
     ok &= report("open a 20-control ticket, warm", openTicket, parseTicket, 3, "ms");
 
     double ourPeak = 0;

@@ -352,6 +352,19 @@ void ControlBase::visitSavedProperties(ISavedPropertyVisitor& voVisitor)
     }
 }
 
+void ControlBase::prefetchSaved() const
+{
+    // A property takes up to two lines of the block; the ids' texts live apart.
+    for (const PropertyBase* p : m_properties) {
+        if (!p)
+            continue;
+        __builtin_prefetch(p);
+        __builtin_prefetch(reinterpret_cast<const char*>(p) + sizeof(PropertyCell) - 1);
+    }
+    __builtin_prefetch(m_id.constData());
+    __builtin_prefetch(m_containerId.constData());
+}
+
 void ControlBase::addSynthesized(clsObjectList& list, const QString& id, qint16 captionId, const QString& value)
 {
     auto entry = std::make_shared<clsPropertyString>();

@@ -92,6 +92,7 @@ public:
     std::shared_ptr<IProperty> getProperty(const QString& vsPropertyName) override;
     // Walks getProperties(ListSave); a class whose list is long-lived walks it directly.
     void visitSavedProperties(ISavedPropertyVisitor& voVisitor) override;
+    void prefetchSaved() const override;
     void setPropertiesLocks(bool vbEdit, bool vbExpression) override;
     void addListenerControlPositioning(IListenerControlPositioning* voListener) override;
     void dispatchEvent(const std::shared_ptr<IEvent>& voEvent) override;

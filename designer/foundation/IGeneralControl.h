@@ -65,6 +65,9 @@ public:
     // The entries of getProperties(ListSave) from the last to the first, as a save writes
     // them, with the same lock changes; a save takes every control, so no list is built.
     virtual void visitSavedProperties(ISavedPropertyVisitor& voVisitor) = 0;
+    // Starts fetching from memory what visitSavedProperties reads, so that a walk over many
+    // controls asks for the next one's while it writes this one. Changes nothing.
+    virtual void prefetchSaved() const {}
     virtual void setPropertiesLocks(bool vbEdit, bool vbExpression) = 0;
     virtual std::shared_ptr<IProperty> getRuntimeLock() = 0;
     virtual std::shared_ptr<IProperty> getRuntimeUse() = 0;

@@ -39,6 +39,15 @@ public:
     // The record's own lists, not copies.
     std::shared_ptr<clsStringList> getControlsProperties() const { return m_controlsProperties; }
     std::shared_ptr<clsStringList> getDataFieldsUsed() const { return m_dataFieldsUsed; }
+    // Starts fetching from memory the texts and lists a save reads, so that a walk over many
+    // records asks for the next one's while it writes this one. Changes nothing.
+    void prefetch() const
+    {
+        for (const QString* text : {&m_id, &m_name, &m_value})
+            __builtin_prefetch(text->constData());
+        __builtin_prefetch(m_controlsProperties.get());
+        __builtin_prefetch(m_dataFieldsUsed.get());
+    }
     // Replaces the data-field list with the given names in reverse order; nullptr empties it.
     void updateDataFieldsUsed(const std::shared_ptr<clsStringList>& voList);
 

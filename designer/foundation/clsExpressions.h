@@ -23,6 +23,13 @@ public:
     std::shared_ptr<clsExpression> add(const QString& vsId, const QString& vsValue);
     qint32 getCount() const { return static_cast<qint32>(m_expressions.count()); }
     std::shared_ptr<clsExpression> item(qint32 vlPosition) const;
+    // The record at a position without a new reference to it, so that a walk can fetch
+    // records ahead of their use without reading them; nullptr outside 1..count.
+    const clsExpression* at(qint32 vlPosition) const
+    {
+        const auto* found = m_expressions.at(vlPosition);
+        return found ? found->get() : nullptr;
+    }
     std::shared_ptr<clsExpression> item(const QString& vsId) const;
     bool remove(qint32 vlPosition);
     bool remove(const QString& vsId);

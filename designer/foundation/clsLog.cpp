@@ -1,11 +1,11 @@
 #include "clsLog.h"
 
+#include "CheckedSaveFile.h"
 #include "LocalClock.h"
 #include "UtilityGlobal.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 constexpr qint32 indentStep = 3;
@@ -70,16 +70,10 @@ bool clsLog::saveLog()
     const QString path = folder + QStringLiteral("Log") +
                          now().toString(QStringLiteral("HH:mm:ss")).replace(QLatin1Char(':'), QLatin1Char('_')) +
                          QStringLiteral(".log");
-    QSaveFile file(path);
-    // Unbuffered: Qt 6.4's commit does not look at a failed flush of its buffer, and would
-    // keep a log cut short by a full disk as saved.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    CheckedSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray text = m_store->toUtf8();
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
+    file.write(m_store->toUtf8());
     if (!file.commit())
         return false;
     dropOldSavedLogs(folder);

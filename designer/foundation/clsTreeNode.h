@@ -49,6 +49,9 @@ public:
     QString getCurrentChildKey() const { return msCurrentChildKey; }
     void setCurrentChildKey(const QString& vsValue) { msCurrentChildKey = vsValue; }
     std::shared_ptr<IObject> getData() const { return moData; }
+    // The data without a new reference to it: its object need not be read, as a prefetch
+    // of it wants.
+    const std::shared_ptr<IObject>& data() const { return moData; }
     void setData(const std::shared_ptr<IObject>& vvntData) { moData = vvntData; }
     QString getFirstChildKey() const { return msFirstChildKey; }
     void setFirstChildKey(const QString& vsValue);

@@ -31,17 +31,7 @@ void TemplateFileSink::write(QByteArrayView vsBytes)
         if (m_failed)
             return;
     }
-    // A write the disk cuts short (full from some block on) answers what it wrote and no
-    // reason: the rest is written again, and that write fails with the system's reason.
-    for (qsizetype done = 0; done < vsBytes.size();) {
-        const qint64 wrote = m_file.write(vsBytes.data() + done, vsBytes.size() - done);
-        if (wrote <= 0) {
-            m_failed = true;
-            return;
-        }
-        done += wrote;
-    }
-    if (!m_file.flush()) {
+    if (m_file.write(vsBytes.data(), vsBytes.size()) != vsBytes.size()) {
         m_failed = true;
         return;
     }

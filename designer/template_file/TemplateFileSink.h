@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSaveFile>
+#include "CheckedSaveFile.h"
+
 #include <QString>
 
 class XmlTextWriter;
@@ -27,7 +28,7 @@ public:
 private:
     void write(QByteArrayView vsBytes);
 
-    QSaveFile m_file;
+    CheckedSaveFile m_file;
     bool m_opened = false;
     bool m_failed = false;
     qint64 m_written = 0;

@@ -88,13 +88,6 @@ void XmlTextWriter::text(QStringView vsValue)
     escaped(vsValue, ElementText);
 }
 
-QByteArray XmlTextWriter::escapedAttributeValue(QStringView vsValue)
-{
-    XmlTextWriter out;
-    out.escaped(vsValue, AttributeValue);
-    return out.bytes().toByteArray();
-}
-
 void XmlTextWriter::endElement()
 {
     const Name name = m_open.back();

@@ -46,8 +46,8 @@ public:
         const char* end = std::to_chars(digits, digits + sizeof digits, vlValue).ptr;
         plainAttribute(vsName, QByteArrayView(digits, end - digits));
     }
-    // For ASCII text without markup or control characters (numbers, True and False), or
-    // for a value escapedAttributeValue made: written as it is.
+    // For ASCII text without markup or control characters (numbers, True and False):
+    // written as it is.
     template <qsizetype N>
     void plainAttribute(const char (&vsName)[N], QByteArrayView vsAscii)
     {
@@ -58,8 +58,6 @@ public:
         m_used += vsAscii.size() + 1;
     }
     void text(QStringView vsValue);
-    // A value as attribute writes it, for a value written again and again.
-    static QByteArray escapedAttributeValue(QStringView vsValue);
     void endElement();
 
     // Where the next byte goes: a position to patch later with replace.

@@ -190,8 +190,6 @@ private:
     void saveReplaces(XmlTextWriter& voOut, const Replacement& voReplacement);
     // Hands the text made so far to the file, in parts, where the save streams it.
     void takePart(XmlTextWriter& voOut);
-    // A property id as an attribute value writes it, escaped once per save.
-    QByteArrayView propertyIdText(const QString& vsId);
     // What a save keeps of each expression it wrote.
     struct WrittenExpression {
         bool usesAggregation;
@@ -217,14 +215,6 @@ private:
     QHash<QString, WrittenExpression> moWrittenExpressionIds;
     // The file the current save streams its text to; nullptr while it writes the text whole.
     TemplateFileSink* mpSink = nullptr;
-    // The escaped ids of the properties the current save wrote, by the id's place: the
-    // properties of a class share their id text, and it stays in its place for the save.
-    // One slot per few bits of the place; a slot taken by another id is written anew.
-    struct PropertyIdText {
-        const QString* id = nullptr;
-        QByteArray text;
-    };
-    std::array<PropertyIdText, 64> maPropertyIdTexts;
     // The same ids case-folded, made at the first lookup that needs them (after the
     // expressions are written).
     mutable QHash<QString, WrittenExpression> moWrittenExpressions;

@@ -105,7 +105,6 @@ bool clsTemplateParser::saveTemplate(const QString& vsTemplateFilePath, const st
             parser.moWrittenExpressions.clear();
             parser.moWrittenExpressionIds.clear();
             parser.mpSink = nullptr;
-            parser.maPropertyIdTexts = {};
         }
     } release{*this};
 
@@ -170,7 +169,14 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
         QSet<QString> addedFieldIds;
         std::vector<Binding> bindings;
         bool listOpen = false;
-        for (qint32 i = 1; i <= expressions->getCount(); ++i) {
+        const qint32 count = expressions->getCount();
+        for (qint32 i = 1; i <= count; ++i) {
+            // The records lie all over the heap: the one after the next is asked for, and the
+            // next one's texts and lists, while this one is written.
+            if (i + 2 <= count)
+                __builtin_prefetch(expressions->at(i + 2));
+            if (const clsExpression* next = i + 1 <= count ? expressions->at(i + 1) : nullptr)
+                next->prefetch();
             auto expression = required(expressions->item(i), saveExpressionsSource);
             // A binding to a control that is gone is left out; the reader needs at least one
             // binding, so an expression without a live one is left out whole.
@@ -311,15 +317,27 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
         std::weak_ptr<clsTreeNode> hint = voNode;
         auto node = tree->follow(voNode->getKey(), hint, true);
         node = node ? node->relative(clsTreeNode::Link::FirstChild, *tree) : nullptr;
+        std::vector<std::shared_ptr<clsTreeNode>> children;
         for (qint32 steps = 0; node && steps < tree->getCount(); ++steps) {
-            // The next sibling is found before this one is written: its nodes and objects
-            // come from memory while this one is written, not after.
             auto next = node->relative(clsTreeNode::Link::NextSibling, *tree);
-            if (auto child = control(node->getData())) {
-                hint = node;
+            children.push_back(std::move(node));
+            node = std::move(next);
+        }
+        // Each child is written while the next ones come from memory, as they lie all over
+        // the heap: the node four ahead, the control two ahead, the next one's properties.
+        std::shared_ptr<IGeneralControl> nextChild = children.empty() ? nullptr : control(children.front()->data());
+        for (size_t i = 0; i < children.size(); ++i) {
+            const std::shared_ptr<IGeneralControl> child = std::move(nextChild);
+            if (i + 4 < children.size())
+                __builtin_prefetch(children[i + 4].get());
+            if (i + 2 < children.size())
+                __builtin_prefetch(children[i + 2]->data().get());
+            if (i + 1 < children.size() && (nextChild = control(children[i + 1]->data())))
+                nextChild->prefetchSaved();
+            if (child) {
+                hint = children[i];
                 saveControl(voOut, child, required(tree->follow(child->getId(), hint, true), saveControlsSource));
             }
-            node = std::move(next);
         }
         voOut.endElement();
         saveReplaces(voOut, replaces);
@@ -358,7 +376,7 @@ public:
         if (!value)
             return property(static_cast<IProperty&>(voProperty)); // raises as getValue does
         m_out.startElement("property");
-        m_out.plainAttribute("id", m_parser.propertyIdText(voProperty.id()));
+        m_out.attribute("id", voProperty.id());
         writeValue(*value, voProperty.expressionId());
     }
 
@@ -389,19 +407,6 @@ private:
     clsTemplateParser& m_parser;
     XmlTextWriter& m_out;
 };
-
-QByteArrayView clsTemplateParser::propertyIdText(const QString& vsId)
-{
-    // The top six bits of a multiplicative hash of the place: neighbouring places spread.
-    static_assert(std::tuple_size_v<decltype(maPropertyIdTexts)> == 64);
-    const quint64 place = reinterpret_cast<quintptr>(&vsId);
-    PropertyIdText& slot = maPropertyIdTexts[(place * 0x9E3779B97F4A7C15ull) >> 58];
-    if (slot.id != &vsId) {
-        slot.id = &vsId;
-        slot.text = XmlTextWriter::escapedAttributeValue(vsId);
-    }
-    return slot.text;
-}
 
 void clsTemplateParser::saveProperties(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl)
 {

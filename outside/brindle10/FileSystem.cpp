@@ -1,11 +1,11 @@
 #include "FileSystem.h"
 
+#include "CheckedSaveFile.h"
 #include "RaisedError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 const QString source = QStringLiteral("Brindle10.FileSystem");
@@ -54,10 +54,8 @@ void FileSystem::CopyFile(const QString& from, const QString& to, bool overwrite
         fail(FileAlreadyExists, QStringLiteral("File already exists"));
     if (!in.open(QIODevice::ReadOnly))
         fail(PermissionDenied, QStringLiteral("Permission denied"));
-    QSaveFile out(to);
-    // Unbuffered: Qt 6.4's commit does not look at a failed flush of its buffer, and would
-    // keep a copy cut short by a full disk as made.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    CheckedSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
         fail(PermissionDenied, QStringLiteral("Permission denied"));
     char buffer[64 * 1024];
     for (;;) {

@@ -1,5 +1,6 @@
 #include "CommFileServer.h"
 
+#include "CheckedSaveFile.h"
 #include "CommSMSManager.h"
 #include "InboundMessage.h"
 
@@ -11,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -283,13 +283,13 @@ void CommFileServer::saveStuck()
     if (folders.isEmpty()) {
         saved = QFile::remove(m_stuckList) || !QFileInfo::exists(m_stuckList);
     } else {
-        QSaveFile file(m_stuckList);
-        // Unbuffered: Qt 6.4's commit does not look at a failed flush of its buffer.
-        saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        CheckedSaveFile file(m_stuckList);
+        saved = file.open(QIODevice::WriteOnly);
         if (saved) {
             // It names customers' message files.
             file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            saved = file.write(QJsonDocument(folders).toJson(QJsonDocument::Compact)) >= 0 && file.commit();
+            file.write(QJsonDocument(folders).toJson(QJsonDocument::Compact));
+            saved = file.commit();
         }
     }
     if (!saved)

@@ -45,12 +45,14 @@ CommSMSManager::CommSMSManager(const QString& queueFile)
     : m_queueFile(queueFile)
 {
     connect(&m_timer, &QTimer::timeout, this, &CommSMSManager::sendDue);
+    connect(&m_recordTimer, &QTimer::timeout, this, &CommSMSManager::storeSentRecord);
     try {
         PrivateFolder::makePathFor(queueFile);
         const bool newFile = !QFile::exists(queueFile);
         m_store = std::make_unique<QueueStore>(queueFile);
         m_sent = std::make_unique<PendingRemovals>(sentRecordOf(queueFile), *m_store, newFile);
         load();
+        watchSentRecord();
     } catch (const RaisedError& e) {
         m_sent.reset();
         m_store.reset();
@@ -66,6 +68,7 @@ CommSMSManager::CommSMSManager(const QString& queueFile)
 CommSMSManager::~CommSMSManager()
 {
     m_timer.stop();
+    m_recordTimer.stop();
     if (m_device)
         m_device->disconnectDevice();
 }
@@ -79,6 +82,21 @@ QString CommSMSManager::defaultQueueFile()
 QString CommSMSManager::sentRecordOf(const QString& queueFile)
 {
     return queueFile + QStringLiteral(".sent");
+}
+
+void CommSMSManager::watchSentRecord()
+{
+    if (m_sent && !m_sent->isEmpty() && !m_recordTimer.isActive())
+        m_recordTimer.start(tickMs);
+}
+
+// While the engine runs, each pass stores the record; stopped, this does, and sends nothing.
+void CommSMSManager::storeSentRecord()
+{
+    if (!m_sending && !m_timer.isActive())
+        m_sent->storeIn(*m_store);
+    if (m_sent->isEmpty())
+        m_recordTimer.stop();
 }
 
 void CommSMSManager::setDevice(std::shared_ptr<CommSMSDevice> device)
@@ -186,10 +204,10 @@ bool CommSMSManager::storeFailure(const RaisedError& e)
     return refuse(QStringLiteral("the queue file cannot be written: %1").arg(e.description), true);
 }
 
-bool CommSMSManager::store(const Queued& queued, qint64 id)
+bool CommSMSManager::store(const Queued& queued, qint64 id, int waitMs)
 {
     try {
-        if (m_store->update(rowOf(queued, id)))
+        if (m_store->update(rowOf(queued, id), waitMs))
             return true;
         return refuse(QStringLiteral("no queued message has this key"));
     } catch (const RaisedError& e) {
@@ -320,7 +338,7 @@ bool CommSMSManager::updateMessage(const std::shared_ptr<CommMessage>& message)
     const qint64 id = found->first;
     const auto at = m_queue.find(found->second);
     Queued queued = afresh(*message, at->second.intake);
-    if (!store(queued, id))
+    if (!store(queued, id, m_store->busyTimeoutMs()))
         return false;
     erase(at);
     place(id, std::move(queued));
@@ -429,7 +447,11 @@ void CommSMSManager::sendDue()
     m_sending = true;
     m_endRequested = false;
     const bool running = m_timer.isActive();
-    m_sent->storeIn(*m_store); // once a pass: each try may wait for the file
+    m_sent->storeIn(*m_store);
+    // A message's attempts are written after each failed send; once the file has refused one
+    // in this pass it is likely held for long, and the pass (on the clients' thread) waits
+    // briefly for the others: their counts are kept in memory and written with a later change.
+    int stateWaitMs = m_sent->removalWaitMs(*m_store);
     const QDateTime now = QDateTime::currentDateTime();
     bool changed = false;
     for (auto it = m_queue.begin(); it != m_queue.end();) {
@@ -456,12 +478,13 @@ void CommSMSManager::sendDue()
                 m_logger->write(entry);
             if (it != m_queue.end() && m_store) {
                 try {
-                    m_store->remove(id);
+                    m_store->remove(id, m_sent->removalWaitMs(*m_store));
                 } catch (const RaisedError& e) {
                     // It was sent: it leaves the queue now, and the record keeps a restart
                     // from sending it again until the file takes the removal.
                     qWarning("Corvasse11: the queue file keeps a sent message for now: %s", qUtf8Printable(e.description));
                     m_sent->add(id);
+                    watchSentRecord();
                 }
                 erase(it);
             }
@@ -495,8 +518,10 @@ void CommSMSManager::sendDue()
             m_logger->write(entry);
             changed = giveUp(it) || changed;
         }
-        if (m_store && !store(q, id))
+        if (m_store && !store(q, id, stateWaitMs)) {
             qWarning("Corvasse11: %s", qUtf8Printable(m_lastError));
+            stateWaitMs = PendingRemovals::retryWaitMs;
+        }
         // A time-out dropped the connection: the next message waits for the next tick.
         if (stopped || result == CommDeviceError::SendTimedOut)
             break;

@@ -28,7 +28,8 @@ class RaisedError;
 // not sent again until it is edited. A device that cannot be reached fails no
 // message: the pass ends and the message waits. A sent one leaves the queue and is logged
 // when it asks to be; should the file not take its removal, a record beside it keeps the
-// message from being sent again until the next pass stores the removal.
+// message from being sent again until the removal is stored: by the next pass, or, while
+// the engine is stopped, every tickMs once the file lets go.
 class CommSMSManager : public QObject, public std::enable_shared_from_this<CommSMSManager> {
     Q_OBJECT
 public:
@@ -130,7 +131,8 @@ private:
     static QueueRow rowOf(const Queued& queued, qint64 id);
     bool storeFailure(const RaisedError& e);
     // Writes a queued message's fields over its row.
-    bool store(const Queued& queued, qint64 id);
+    // waitMs: how long a file another program holds is waited for.
+    bool store(const Queued& queued, qint64 id, int waitMs);
     void place(qint64 id, Queued queued);
     void erase(std::map<Place, Queued>::iterator at);
     bool removeStored(std::map<Place, Queued>::iterator at);
@@ -140,6 +142,8 @@ private:
     template <class F>
     void raise(F&& f);
     void queueChanged();
+    void watchSentRecord();
+    void storeSentRecord();
 
     QString m_queueFile;
     std::unique_ptr<QueueStore> m_store;
@@ -151,6 +155,7 @@ private:
     QSet<QString> m_intakes;
     std::vector<std::weak_ptr<CommEventHandler>> m_handlers;
     QTimer m_timer;
+    QTimer m_recordTimer; // runs while the record of sent messages holds any
     QString m_lastError;
     QString m_storeError;
     int m_failedCount = 0;

@@ -33,6 +33,7 @@ bool DataManager::open(QString& error)
 
 void DataManager::close()
 {
+    m_central.close();
     m_open = false;
     PosFramework::instance().log().write(QStringLiteral("data manager closed"));
 }

@@ -20,6 +20,7 @@ public:
     // Opens the central database, reporting the database status; false when unreachable.
     bool open(QString& error);
     bool isOpen() const { return m_open; }
+    // Closes the central database; open opens it again.
     void close();
 
     bool isOffline() const { return m_offline; }

@@ -46,6 +46,8 @@ public:
     // The movements in the order stored.
     bool rows(QList<Row>& rows, QString& error) const;
     bool remove(qint64 seq, QString& error);
+    // Closes the database; open opens it again.
+    void close();
 
 private:
     bool fail(int code, QString& error) const;
@@ -54,7 +56,6 @@ private:
     bool prepareStatements(QString& error);
     bool takeInOlderFile(QString& error);
     Added insert(const QJsonObject& movement, QString& error);
-    void close();
 
     QString m_path;
     QString m_olderPath;

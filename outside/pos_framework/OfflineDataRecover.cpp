@@ -60,6 +60,8 @@ void OfflineDataRecover::transfer()
                           QStringLiteral("Não há ligação pela qual transferir os movimentos"));
     DataManagerEvents& events = *manager->eventSource();
     const QString product = framework.application().applicationObject().productName();
+    // Read once: each read parses the settings file.
+    const int pauseMs = FrameworkSettings::transferPauseMs();
     // The store as it is now: a transfer tried before may have left it otherwise.
     QString error;
     bool stopped = !m_store.rows(m_movements, error);
@@ -89,7 +91,7 @@ void OfflineDataRecover::transfer()
             events.raise(&DataManagerEventSink::DoubleStatusDetailTaskUpdate, qint32(FrameworkTexts::TransferMovement),
                          QStringList{describe(row.movement)});
             events.raise(&DataManagerEventSink::DoubleStatusDetailProgress, sent, total);
-            pause(FrameworkSettings::transferPauseMs());
+            pause(pauseMs);
         }
         // What the point of sale recorded meanwhile follows the movements read before.
         if (!stopped && m_movements.isEmpty()) {

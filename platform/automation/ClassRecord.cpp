@@ -1,13 +1,13 @@
 #include "ClassRecord.h"
 
 #include "AutomationPaths.h"
+#include "CheckedSaveFile.h"
 #include "PrivateFolder.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 QString ClassRecord::fileFor(const QString& progId)
 {
@@ -27,9 +27,8 @@ bool ClassRecord::write() const
                         {QStringLiteral("classId"), classId},
                         {QStringLiteral("executable"), executable},
                         {QStringLiteral("instancing"), int(instancing)}};
-    QSaveFile out(file);
-    // Unbuffered: Qt 6.4's commit does not look at a failed flush of its buffer.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    CheckedSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
         return false;
     out.write(QJsonDocument(o).toJson());
     return out.commit();

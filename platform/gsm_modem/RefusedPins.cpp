@@ -1,5 +1,6 @@
 #include "RefusedPins.h"
 
+#include "CheckedSaveFile.h"
 #include "PrivateFolder.h"
 
 #include <QCryptographicHash>
@@ -7,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -69,9 +69,8 @@ void RefusedPins::store(const QString& sim)
     all.insert(sim, QJsonObject{{QStringLiteral("refused"), digests}, {QStringLiteral("refusals"), record.refusals}});
 
     PrivateFolder::makePathFor(path);
-    QSaveFile file(path);
-    // Unbuffered: Qt 6.4's commit does not look at a failed flush of its buffer.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    CheckedSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
         qWarning("gsm modem: the refused PINs cannot be kept in %s", qPrintable(path));
         return;
     }

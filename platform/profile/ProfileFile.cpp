@@ -1,7 +1,8 @@
 #include "ProfileFile.h"
 
+#include "CheckedSaveFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <vector>
@@ -209,17 +210,12 @@ bool ProfileFile::writeString(const QString& rawSection, const QString& rawKey, 
     QByteArray bytes = file.prefix;
     for (const Line& line : lines)
         bytes += line.bytes + line.eol;
-    QSaveFile out(m_path);
-    // Unbuffered: Qt 6.4's commit does not look at a failed flush of its buffer, and would
-    // put a file cut short by a full disk in the settings' place as written.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    CheckedSaveFile out(m_path);
+    if (!out.open(QIODevice::WriteOnly))
         return false;
     // Settings may hold secrets kept in the clear; an older file readable by others is
     // tightened as it is replaced.
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
+    out.write(bytes);
     return out.commit();
 }

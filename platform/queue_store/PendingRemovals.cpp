@@ -1,10 +1,10 @@
 #include "PendingRemovals.h"
 
+#include "CheckedSaveFile.h"
 #include "QueueStore.h"
 #include "RaisedError.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 PendingRemovals::PendingRemovals(const QString& path, QueueStore& store, bool newStore) : m_path(path)
 {
@@ -54,13 +54,23 @@ void PendingRemovals::storeIn(QueueStore& store)
     QSet<qint64> stored;
     for (const qint64 id : std::as_const(m_ids)) {
         try {
-            store.remove(id);
+            store.remove(id, retryWait(store));
         } catch (const RaisedError&) {
             break; // logged when the removal first failed
         }
         stored.insert(id);
     }
     remove(stored);
+}
+
+int PendingRemovals::removalWaitMs(const QueueStore& store) const
+{
+    return m_ids.isEmpty() ? store.busyTimeoutMs() : retryWait(store);
+}
+
+int PendingRemovals::retryWait(const QueueStore& store)
+{
+    return qMin(retryWaitMs, store.busyTimeoutMs());
 }
 
 void PendingRemovals::save() const
@@ -70,9 +80,8 @@ void PendingRemovals::save() const
             qWarning("the sent messages' record %s cannot be removed", qPrintable(m_path));
         return;
     }
-    QSaveFile file(m_path);
-    // Unbuffered: Qt 6.4's commit does not look at a failed flush of its buffer.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    CheckedSaveFile file(m_path);
+    if (file.open(QIODevice::WriteOnly)) {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         for (const qint64 id : m_ids)
             file.write(QByteArray::number(id) + '\n');

@@ -11,10 +11,14 @@ class QueueStore;
 // reused within one queue file.
 class PendingRemovals {
 public:
+    // How long a retry waits for a held file: the programs serve their clients on the thread
+    // that retries, and a file still held after the first removal's full wait is likely
+    // held for long.
+    static constexpr int retryWaitMs = 100;
+
     // The record of store's removals at path. A new store (newStore) numbers its rows from
     // the start again: an old record means nothing to it and is dropped. Otherwise the ids
-    // the store no longer holds are forgotten and the others stored now where the file
-    // takes them.
+    // the store no longer holds are forgotten and the others stored now, as storeIn does.
     PendingRemovals(const QString& path, QueueStore& store, bool newStore);
 
     bool isEmpty() const { return m_ids.isEmpty(); }
@@ -25,14 +29,18 @@ public:
     // ids stay in memory.
     void add(qint64 id);
     void clear();
-    // Removes the recorded rows from the store, each waiting up to its busy time-out; those
-    // it still refuses wait for the next call.
+    // Removes the recorded rows from the store, waiting at most retryWaitMs for a held file;
+    // those it still refuses wait for the next call.
     void storeIn(QueueStore& store);
+    // How long the removal of a row just sent may wait for the file: the store's busy time-out,
+    // or retryWaitMs while the file refuses earlier removals.
+    int removalWaitMs(const QueueStore& store) const;
 
 private:
     QString m_path;
     QSet<qint64> m_ids;
 
+    static int retryWait(const QueueStore& store);
     void remove(const QSet<qint64>& ids);
     void save() const;
 };

@@ -4,6 +4,7 @@
 #include "RaisedError.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -67,7 +68,7 @@ private:
     bool m_done = false;
 };
 
-QueueStore::QueueStore(const QString& path, int busyTimeoutMs) : m_path(path)
+QueueStore::QueueStore(const QString& path, int busyTimeoutMs) : m_path(path), m_busyTimeoutMs(busyTimeoutMs)
 {
     PrivateFolder::makePrivateFile(path); // else SQLite makes it with the default mode
     for (const char* companion : {"-wal", "-shm"}) // SQLite gives them the file's mode
@@ -83,7 +84,9 @@ QueueStore::QueueStore(const QString& path, int busyTimeoutMs) : m_path(path)
         // and a torn write never damages the rows of earlier commits.
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=FULL");
-        {
+        // Only a file without the table is written here: a queue file that another program
+        // holds in a write transaction still opens, and its changes wait for it as any do.
+        if (!hasSchema()) {
             Transaction t(*this);
             exec("CREATE TABLE IF NOT EXISTS Queue (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
                  "DeliveryDate REAL NOT NULL, Phone TEXT NOT NULL, Message TEXT NOT NULL, DueAt REAL NOT NULL)");
@@ -163,6 +166,18 @@ sqlite3_stmt* QueueStore::prepare(const char* sql) const
     if (rc != SQLITE_OK)
         fail(rc);
     return statement;
+}
+
+bool QueueStore::hasSchema() const
+{
+    sqlite3_stmt* schema = prepare("SELECT count(*) FROM sqlite_master "
+                                   "WHERE (type = 'table' AND name = 'Queue') OR (type = 'index' AND name = 'QueueOrder')");
+    const int step = sqlite3_step(schema);
+    const qint64 found = sqlite3_column_int64(schema, 0);
+    sqlite3_finalize(schema);
+    if (step != SQLITE_ROW)
+        fail(step);
+    return found == 2;
 }
 
 void QueueStore::exec(const char* sql) const
@@ -270,7 +285,14 @@ QList<qint64> QueueStore::insert(const QList<QueueRow>& rows)
 
 bool QueueStore::update(const QueueRow& row)
 {
+    return update(row, m_busyTimeoutMs);
+}
+
+bool QueueStore::update(const QueueRow& row, int busyTimeoutMs)
+{
     validate(row);
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    const auto patience = qScopeGuard([this] { sqlite3_busy_timeout(m_db, m_busyTimeoutMs); });
     Transaction t(*this);
     {
         Reset reset(m_update);
@@ -291,6 +313,13 @@ bool QueueStore::update(const QueueRow& row)
 
 bool QueueStore::remove(qint64 id)
 {
+    return remove(id, m_busyTimeoutMs);
+}
+
+bool QueueStore::remove(qint64 id, int busyTimeoutMs)
+{
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    const auto patience = qScopeGuard([this] { sqlite3_busy_timeout(m_db, m_busyTimeoutMs); });
     Transaction t(*this);
     {
         Reset reset(m_remove);

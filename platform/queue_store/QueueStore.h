@@ -26,13 +26,15 @@ public:
     // How long a change waits for another process that holds the file (one ending, say).
     static constexpr int defaultBusyTimeoutMs = 5000;
 
-    // Opens the file, or creates it with an empty queue when it does not exist.
+    // Opens the file, or creates it with an empty queue when it does not exist. An existing
+    // queue file opens also while another process holds it in a write transaction.
     explicit QueueStore(const QString& path, int busyTimeoutMs = defaultBusyTimeoutMs);
     ~QueueStore();
     QueueStore(const QueueStore&) = delete;
     QueueStore& operator=(const QueueStore&) = delete;
 
     qint32 count() const { return m_count; }
+    int busyTimeoutMs() const { return m_busyTimeoutMs; }
     std::optional<QueueRow> earliest() const;
     QList<QueueRow> rows() const; // in queue order
     bool contains(qint64 id) const;
@@ -43,8 +45,12 @@ public:
     // Writes the row's fields over the stored row of its id, keeping its place among rows
     // of equal delivery; false when no row has this id.
     bool update(const QueueRow& row);
+    // The same, waiting at most busyTimeoutMs for a file another process holds.
+    bool update(const QueueRow& row, int busyTimeoutMs);
     // False when no row has this id.
     bool remove(qint64 id);
+    // The same, waiting at most busyTimeoutMs for a file another process holds.
+    bool remove(qint64 id, int busyTimeoutMs);
     // The number of rows removed.
     qint32 removeAll();
     // The queue afterwards holds exactly these rows; one transaction.
@@ -62,7 +68,9 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     qint32 m_count = 0;
+    int m_busyTimeoutMs;
 
+    bool hasSchema() const;
     sqlite3_stmt* prepare(const char* sql) const;
     void exec(const char* sql) const;
     [[noreturn]] void fail(int code) const;

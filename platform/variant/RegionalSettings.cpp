@@ -1,6 +1,7 @@
 #include "RegionalSettings.h"
 
-#include <QHash>
+#include "WindowsLocaleId.h"
+
 #include <QRegularExpression>
 
 #include <optional>
@@ -34,33 +35,6 @@ std::optional<RegionalSettings>& override()
 {
     static std::optional<RegionalSettings> settings;
     return settings;
-}
-
-// Windows locale ids of the locales a till is likely set to, by Qt's locale name. A locale
-// outside the list answers 0x1000, as Windows does for a locale without an id of its own.
-qint32 windowsLocaleId(const QString& name)
-{
-    static const QHash<QString, qint32> ids = {
-        {QStringLiteral("C"), 0x0409},     {QStringLiteral("en_US"), 0x0409}, {QStringLiteral("en_GB"), 0x0809},
-        {QStringLiteral("en_AU"), 0x0C09}, {QStringLiteral("en_CA"), 0x1009}, {QStringLiteral("en_NZ"), 0x1409},
-        {QStringLiteral("en_IE"), 0x1809}, {QStringLiteral("en_ZA"), 0x1C09}, {QStringLiteral("en_IN"), 0x4009},
-        {QStringLiteral("de_DE"), 0x0407}, {QStringLiteral("de_CH"), 0x0807}, {QStringLiteral("de_AT"), 0x0C07},
-        {QStringLiteral("de_LU"), 0x1007}, {QStringLiteral("de_LI"), 0x1407}, {QStringLiteral("fr_FR"), 0x040C},
-        {QStringLiteral("fr_BE"), 0x080C}, {QStringLiteral("fr_CA"), 0x0C0C}, {QStringLiteral("fr_CH"), 0x100C},
-        {QStringLiteral("fr_LU"), 0x140C}, {QStringLiteral("it_IT"), 0x0410}, {QStringLiteral("it_CH"), 0x0810},
-        {QStringLiteral("es_ES"), 0x0C0A}, {QStringLiteral("es_MX"), 0x080A}, {QStringLiteral("es_AR"), 0x2C0A},
-        {QStringLiteral("pt_BR"), 0x0416}, {QStringLiteral("pt_PT"), 0x0816}, {QStringLiteral("nl_NL"), 0x0413},
-        {QStringLiteral("nl_BE"), 0x0813}, {QStringLiteral("da_DK"), 0x0406}, {QStringLiteral("sv_SE"), 0x041D},
-        {QStringLiteral("nb_NO"), 0x0414}, {QStringLiteral("fi_FI"), 0x040B}, {QStringLiteral("is_IS"), 0x040F},
-        {QStringLiteral("pl_PL"), 0x0415}, {QStringLiteral("cs_CZ"), 0x0405}, {QStringLiteral("sk_SK"), 0x041B},
-        {QStringLiteral("hu_HU"), 0x040E}, {QStringLiteral("ro_RO"), 0x0418}, {QStringLiteral("bg_BG"), 0x0402},
-        {QStringLiteral("hr_HR"), 0x041A}, {QStringLiteral("sl_SI"), 0x0424}, {QStringLiteral("el_GR"), 0x0408},
-        {QStringLiteral("tr_TR"), 0x041F}, {QStringLiteral("ru_RU"), 0x0419}, {QStringLiteral("uk_UA"), 0x0422},
-        {QStringLiteral("et_EE"), 0x0425}, {QStringLiteral("lv_LV"), 0x0426}, {QStringLiteral("lt_LT"), 0x0427},
-        {QStringLiteral("ja_JP"), 0x0411}, {QStringLiteral("zh_CN"), 0x0804}, {QStringLiteral("zh_TW"), 0x0404},
-        {QStringLiteral("ko_KR"), 0x0412}, {QStringLiteral("he_IL"), 0x040D}, {QStringLiteral("ar_SA"), 0x0401},
-    };
-    return ids.value(name, 0x1000);
 }
 
 } // namespace
@@ -111,7 +85,7 @@ RegionalSettings RegionalSettings::fromLocale(const QLocale& locale)
     s.dayShortNames = namesOf(locale, false, QLocale::ShortFormat);
     const QString bcp = locale.name(); // "pt_PT"
     s.languageAbbreviation = bcp.left(2).toUpper() + bcp.mid(3, 1).toUpper();
-    s.localeId = windowsLocaleId(bcp);
+    s.localeId = windowsLocaleId(locale);
     return s;
 }
 

@@ -20,6 +20,31 @@ void writeSettings(const QString& folder, const QByteArray& text)
 
 class SMSSenderTest : public EngineFixture {};
 
+// Another program holds the queue file when the engine is made, beside it the record of a
+// message sent before: the engine is made on the queue as it stands and, once the file is
+// free, takes messages and stores the removal.
+TEST_F(SMSSenderTest, MadeWhileAnotherProgramHoldsTheFileItTakesMessagesOnceItLetsGo)
+{
+    engine->Send("A", "a", at(9));
+    engine->Send("B", "b", at(13));
+    auto lock = std::make_unique<QueueLock>(queueFile());
+    tick(); // A goes out; its removal is recorded
+    engine->detachClient(&client);
+    engine.reset();
+    ASSERT_EQ(errorOf([&] { engine = makeEngine(); }), 0);
+    engine->attachClient(&client);
+    EXPECT_EQ(queuedPhones(), QStringList({"B"}));
+    lock.reset();
+    client.take();
+    engine->Send("C", "c", at(9));
+    EXPECT_EQ(client.take(), Events({"Queue 2"}));
+    deviceCalls();
+    tick();
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send C", "Close"}));
+    EXPECT_EQ(QueueStore(queueFile()).count(), 1);
+    EXPECT_FALSE(QFile::exists(folder() + "/" + Queue::removalsFileName()));
+}
+
 TEST_F(SMSSenderTest, MadeRunningWithTheDeviceOfTheSettings)
 {
     EXPECT_EQ(client.events, Events()); // the engine's own start reaches no client

@@ -1,7 +1,9 @@
 #include "EngineFixture.h"
+#include "ErrorOf.h"
 #include "QueueLock.h"
 #include "modSender.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -260,6 +262,35 @@ TEST_F(TickTest, TheNextTickStoresARemovalTheFileRefused)
     EXPECT_EQ(client.take(), Events());
     EXPECT_EQ(QueueStore(queueFile()).count(), 1);
     EXPECT_EQ(queuedPhones(), QStringList({"B"}));
+    EXPECT_FALSE(QFile::exists(folder() + "/" + Queue::removalsFileName()));
+}
+
+// The file stays held after a removal it refused: the next tick retries it and removes what
+// it sends with brief waits, and a Send waits for its own change only before it raises.
+TEST_F(TickTest, AFileThatStaysHeldStallsNeitherTheTickNorASendBeyondOneWait)
+{
+    engine->Send("A", "a", at(9));
+    engine->Send("B", "b", at(13));
+    auto lock = std::make_unique<QueueLock>(queueFile());
+    tick(); // A goes out; its removal waits the file's time-out, then is recorded
+    ASSERT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Close"}));
+    clock = clock.addSecs(2 * 3600);
+    client.take();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    tick();
+    EXPECT_LT(elapsed.elapsed(), QueueStore::defaultBusyTimeoutMs / 2);
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 0", "Sent B b 0"}));
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send B", "Close"}));
+    elapsed.restart();
+    EXPECT_EQ(errorOf([&] { engine->Send("C", "c", at(9)); }), 70);
+    EXPECT_LT(elapsed.elapsed(), QueueStore::defaultBusyTimeoutMs * 3 / 2);
+    EXPECT_EQ(client.take(), Events());
+
+    lock.reset();
+    tick();
+    EXPECT_EQ(deviceCalls(), QStringList());
+    EXPECT_EQ(QueueStore(queueFile()).count(), 0);
     EXPECT_FALSE(QFile::exists(folder() + "/" + Queue::removalsFileName()));
 }
 

@@ -5,6 +5,8 @@
 #include "ModemSimulator.h"
 #include "QueueLock.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -249,6 +251,77 @@ TEST_F(Fixture, ASentMessageWhoseRemovalTheFileRefusesIsNeverSentAgain)
     EXPECT_TRUE(device->sent.isEmpty());
     EXPECT_FALSE(QFile::exists(record)) << "the start stored the removal";
     EXPECT_EQ(CommSMSManager(queueFile).getQueueCount({}), 1);
+}
+
+// Another program holds the queue file when the manager is made: the queue is read and the
+// engine starts; a message is refused (for now) while the file is held and taken once it is free.
+TEST_F(Fixture, AQueueFileHeldWhenTheManagerIsMadeTakesMessagesOnceItLetsGo)
+{
+    auto waiting = stamped("1", "waiting", past);
+    ASSERT_TRUE(manager->sendMessage(waiting));
+    manager.reset();
+    auto lock = std::make_unique<QueueLock>(queueFile);
+    auto held = std::make_shared<CommSMSManager>(queueFile);
+    held->setDevice(device);
+    EXPECT_EQ(held->queueFileError(), QString());
+    EXPECT_EQ(held->getQueueCount({}), 1);
+    EXPECT_TRUE(held->startEngine());
+    auto refused = stamped("2", "refused", past);
+    EXPECT_FALSE(held->sendMessage(refused));
+    EXPECT_TRUE(held->lastErrorIsTemporary());
+    lock.reset();
+    auto taken = stamped("3", "taken", past.addSecs(1));
+    EXPECT_TRUE(held->sendMessage(taken)) << qPrintable(held->lastError());
+    held->sendDue();
+    EXPECT_EQ(device->sent, (QList<QPair<QString, QString>> { { "1", "waiting" }, { "3", "taken" } }));
+    EXPECT_EQ(CommSMSManager(queueFile).getQueueCount({}), 0);
+}
+
+// The engine is stopped after a pass whose removal the held file refused: once the file lets
+// go the record is stored all the same, and nothing is sent while the engine is stopped.
+TEST_F(Fixture, ARecordOfSentMessagesIsStoredWhileTheEngineIsStopped)
+{
+    manager->tickMs = 20;
+    auto first = stamped("1", "first", past);
+    ASSERT_TRUE(manager->sendMessage(first));
+    ASSERT_TRUE(manager->startEngine());
+    {
+        QueueLock lock(queueFile);
+        manager->sendDue();
+    }
+    manager->stopEngine();
+    const QString record = CommSMSManager::sentRecordOf(queueFile);
+    ASSERT_TRUE(QFile::exists(record));
+    auto due = stamped("2", "due", past);
+    ASSERT_TRUE(manager->sendMessage(due));
+    QElapsedTimer waited;
+    waited.start();
+    while (QFile::exists(record) && waited.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(QFile::exists(record));
+    EXPECT_EQ(CommSMSManager(queueFile).getQueueCount({}), 1) << "the file holds the due message only";
+    EXPECT_EQ(device->sent, (QList<QPair<QString, QString>> { { "1", "first" } }));
+    EXPECT_EQ(manager->getEngineStatus(), 0);
+}
+
+// Each failed send writes the message's attempts; a file another program holds costs the pass
+// one full wait, not one per message (the pass runs on the thread that serves the clients).
+TEST_F(Fixture, APassOverAFileHeldForLongWaitsForItOnce)
+{
+    for (const char* phone : { "1", "2", "3" }) {
+        auto m = stamped(QString::fromLatin1(phone), "refused", past);
+        ASSERT_TRUE(manager->sendMessage(m));
+    }
+    device->results = { CommDeviceError::SendRefused, CommDeviceError::SendRefused, CommDeviceError::SendRefused };
+    QElapsedTimer pass;
+    {
+        QueueLock lock(queueFile);
+        pass.start();
+        manager->sendDue();
+    }
+    EXPECT_EQ(device->sent.size(), 3);
+    EXPECT_LT(pass.elapsed(), 7500) << "one busy time-out (5 s) and brief waits after it";
+    EXPECT_EQ(CommSMSManager(queueFile).getQueueCount({}), 3);
 }
 
 // The queue file's phone column holds 25 characters: a dialable phone typed longer is

@@ -5,6 +5,7 @@
 #include "Notifier.h"
 #include "PosFramework.h"
 #include "ScopedEnv.h"
+#include "StartUp.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -58,6 +59,15 @@ protected:
         ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(db, "DROP TABLE Movements", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
+    }
+    // Starts the framework as a point of sale that keeps movements offline does.
+    static bool startPointOfSale(StartUp& startUp)
+    {
+        ApplicationObject& app = PosFramework::instance().application().applicationObject();
+        app.setProductName("Caldoria");
+        app.setUsesDataManager(true);
+        app.setUsesOfflineData(true);
+        return startUp.start();
     }
     QString centralPath() const { return FrameworkSettings::dataFolder() + "Central/Movements.db"; }
     QString offlinePath() const { return FrameworkSettings::offlineStorePath(); }

@@ -4,7 +4,6 @@
 #include "DataManagerEvents.h"
 #include "OfflineDataRecover.h"
 #include "OfflineDataRecoverEvents.h"
-#include "StartUp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,13 +77,9 @@ protected:
     }
     bool startFramework()
     {
-        ApplicationObject& app = PosFramework::instance().application().applicationObject();
-        app.setProductName("Caldoria");
-        app.setUsesDataManager(true);
-        app.setUsesOfflineData(true);
         StartUp startUp;
         startUp.setNoWaitWindow(true);
-        if (!startUp.start())
+        if (!startPointOfSale(startUp))
             return false;
         events = PosFramework::instance().dataManagers().currentDataManager()->eventSource();
         events->advise(&recorder);

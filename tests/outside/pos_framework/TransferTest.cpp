@@ -6,7 +6,6 @@
 #include "OfflineDataRecover.h"
 #include "OfflineDataRecoverEvents.h"
 #include "RaisedError.h"
-#include "StartUp.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,13 +56,9 @@ class Transfer : public FrameworkFixture {
 protected:
     bool startFramework()
     {
-        ApplicationObject& app = PosFramework::instance().application().applicationObject();
-        app.setProductName("Caldoria");
-        app.setUsesDataManager(true);
-        app.setUsesOfflineData(true);
         StartUp startUp;
         startUp.setDataEventsHandler(recorder);
-        return startUp.start();
+        return startPointOfSale(startUp);
     }
 
     std::shared_ptr<EventRecorder> recorder = std::make_shared<EventRecorder>();
@@ -180,6 +175,31 @@ TEST_F(Transfer, MovementsWithoutAnIdAreNotTakenForOne)
     EXPECT_FALSE(recover.hasMovements());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), movements);
+}
+
+// The files this process holds open under the path.
+int descriptorsOn(const QString& path)
+{
+    int count = 0;
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::Files | QDir::System))
+        count += fd.symLinkTarget() == path;
+    return count;
+}
+
+TEST_F(Transfer, ClosingTheDataManagerClosesTheCentralDatabase)
+{
+    ASSERT_TRUE(startFramework());
+    const std::shared_ptr<DataManager> manager = PosFramework::instance().dataManagers().currentDataManager();
+    const QString central = QFileInfo(centralPath()).canonicalFilePath();
+    EXPECT_GT(descriptorsOn(central), 0);
+    manager->close();
+    EXPECT_EQ(descriptorsOn(central), 0);
+    QString error;
+    EXPECT_FALSE(manager->send(movement("m1"), error));
+    EXPECT_EQ(error, QString::fromUtf8("a base de dados central está fechada"));
+    ASSERT_TRUE(manager->open(error)) << error.toStdString();
+    EXPECT_TRUE(manager->send(movement("m1"), error)) << error.toStdString();
+    EXPECT_EQ(readStore(centralPath()).size(), 1);
 }
 
 TEST_F(Transfer, ClosedDataManagerStopsTheTransferBeforeTheNextMovement)

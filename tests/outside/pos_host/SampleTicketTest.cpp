@@ -135,34 +135,50 @@ TEST_F(SampleTicket, ItsFieldsFileDefinesEveryDataFieldOfTheTemplate)
 }
 
 // A loaded data text box shows the value it stores, so the sample stores the host's sample
-// values, not the types' defaults ("0", "").
-TEST_F(SampleTicket, ItsDataTextBoxesStoreTheFieldsSampleValues)
+// values, not the types' defaults ("0", ""), as the language writes them ("1,7" in Portuguese),
+// and its total box the sum of the lines it shows.
+TEST_F(SampleTicket, ItsDataTextBoxesShowTheFieldsSampleValuesAndTheirTotal)
 {
     for (const QString& language : HostTexts::languages()) {
         SCOPED_TRACE(language.toStdString());
-        const RegionalSettings plain = RegionalSettings::current();
+        const ScopedRegionalSettings regional(sampleRegionalSettings(language));
         const auto page = read(sampleOf(language));
         ASSERT_TRUE(page);
         QString error;
         const auto fields = DataFieldsFile::read(fieldsOf(language), error);
         ASSERT_TRUE(fields) << error.toStdString();
+        QMap<QString, QList<Variant>> shown; // the host's values of the boxes, by field
+        QMap<QString, QString> totals;       // the total boxes' values, by the field they add up
         qint32 boxes = 0;
         const auto tree = page->getControls();
         for (qint32 i = 1; i <= tree->getCount(); ++i) {
             const auto box = leaf(control(tree->item(i)->getData()));
-            if (!box || box->getType() != INonContainer::TypeDataTextBox)
+            if (!box)
                 continue;
             const auto value = box->getValue();
-            const QString field = page->getExpressions()->item(value->getExpressionId())->getValue();
+            const auto expression = page->getExpressions()->item(value->getExpressionId());
+            if (box->getType() == INonContainer::TypeAggregationDataTextBox) {
+                const QString summed = expression->getValue().mid(4).chopped(1); // Sum(<field>)
+                totals.insert(summed, value->getValue().toString());
+                continue;
+            }
+            if (box->getType() != INonContainer::TypeDataTextBox)
+                continue;
+            const QString field = expression->getValue();
             const auto host = std::find_if(fields->begin(), fields->end(),
                                            [&](const HostDataField& f) { return f.id == field; });
             ASSERT_NE(host, fields->end()) << field.toStdString();
-            // A date is stored as the language writes it, a number with a point in every language.
-            const ScopedRegionalSettings stored(host->value.type() == VarType::Date ? sampleRegionalSettings(language) : plain);
             EXPECT_EQ(value->getValue().toString().toStdString(), host->value.toString().toStdString()) << field.toStdString();
+            shown[field] << host->value;
             ++boxes;
         }
         EXPECT_GE(boxes, 4);
+        ASSERT_EQ(totals.size(), 1);
+        double sum = 0;
+        for (const Variant& amount : shown.value(totals.firstKey()))
+            sum += amount.toDouble();
+        EXPECT_NE(sum, 0);
+        EXPECT_EQ(totals.first().toStdString(), Variant(sum).toString().toStdString());
     }
 }
 

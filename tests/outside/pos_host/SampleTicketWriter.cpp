@@ -49,6 +49,24 @@ const SampleWords samples[] = {
      QStringLiteral("Artigo.Valor")},
 };
 
+// The labels and data text boxes under the title, in the order they are made (their ids
+// follow it): a label shows the word, a box is bound to the field.
+struct Placed {
+    float left, top, width;
+    QString SampleWords::*word;
+    bool box;
+};
+
+const Placed placed[] = {
+    {0, 1, 4, &SampleWords::number, false},       {5, 1, 6, &SampleWords::saleNumber, true},
+    {18, 1, 5, &SampleWords::date, false},        {24, 1, 16, &SampleWords::saleDate, true},
+    {0, 3, 18, &SampleWords::itemColumn, false},  {19, 3, 4, &SampleWords::quantity, false},
+    {24, 3, 7, &SampleWords::price, false},       {32, 3, 8, &SampleWords::amount, false},
+    {0, 6, 18, &SampleWords::description, true},  {19, 6, 4, &SampleWords::quantityField, true},
+    {24, 6, 7, &SampleWords::priceField, true},   {32, 6, 8, &SampleWords::amountField, true},
+    {24, 10, 7, &SampleWords::total, false},
+};
+
 // The shipped sample tickets are made by the suite's own writer, one per language. To make
 // them again after a change of the template format, run this test by hand:
 //   test_outside_pos_host --gtest_also_run_disabled_tests --gtest_filter='*WriteTheSample*'
@@ -75,8 +93,8 @@ TEST(SampleTicketWriter, DISABLED_WriteTheSamples)
         measurer.setUnit(4);
         ASSERT_TRUE(page->setUnit(4));
 
-        // The fields as the host defines them, so each data text box stores the host's sample
-        // value, as a box dropped in the designer does.
+        // The fields as the host defines them, so each data text box shows the host's sample
+        // value as a box dropped in the designer does: as the language writes it.
         const auto hostFields =
             DataFieldsFile::read(data.filePath(QStringLiteral("sample-ticket-fields-%1.json").arg(language)), error);
         ASSERT_TRUE(hostFields) << error.toStdString();
@@ -102,24 +120,19 @@ TEST(SampleTicketWriter, DISABLED_WriteTheSamples)
             ASSERT_TRUE(c) << text.toStdString();
             put(c->getProperty(QStringLiteral("value")), text);
         };
-        const auto box = [&](float left, float top, float width, const QString& field) {
-            ASSERT_TRUE(page->createNonContainer(left, top, 1, width, INonContainer::TypeDataTextBox, field, raise))
-                << field.toStdString();
-        };
+        // Stored as a text: the file would keep a number with a point in every language.
+        const auto shown = [&](const QString& field) { return page->getDataFields()->item(field)->getValue().toString(); };
         label(w.titleLeft, 0, w.titleWidth, w.title);
-        label(0, 1, 4, w.number);
-        box(5, 1, 6, w.saleNumber);
-        label(18, 1, 5, w.date);
-        box(24, 1, 16, w.saleDate);
-        label(0, 3, 18, w.itemColumn);
-        label(19, 3, 4, w.quantity);
-        label(24, 3, 7, w.price);
-        label(32, 3, 8, w.amount);
-        box(0, 6, 18, w.description);
-        box(19, 6, 4, w.quantityField);
-        box(24, 6, 7, w.priceField);
-        box(32, 6, 8, w.amountField);
-        label(24, 10, 7, w.total);
+        for (const Placed& p : placed) {
+            const QString& word = w.*p.word;
+            if (!p.box) {
+                label(p.left, p.top, p.width, word);
+                continue;
+            }
+            const auto box = page->createNonContainer(p.left, p.top, 1, p.width, INonContainer::TypeDataTextBox, word, raise);
+            ASSERT_TRUE(box) << word.toStdString();
+            ASSERT_TRUE(put(box->getProperty(QStringLiteral("value")), shown(word))) << word.toStdString();
+        }
         const auto total =
             page->createNonContainer(32, 10, 1, 8, INonContainer::TypeAggregationDataTextBox, QString(), raise);
         ASSERT_TRUE(total);
@@ -128,6 +141,8 @@ TEST(SampleTicketWriter, DISABLED_WriteTheSamples)
         ASSERT_TRUE(sum);
         sum->getDataFieldsUsed()->add(w.amountField);
         sum->setNumOfAggregationFunctions(1);
+        // The sum of the one line the page shows.
+        ASSERT_TRUE(put(total->getProperty(QStringLiteral("value")), shown(w.amountField)));
 
         clsTemplateParser writer;
         const QString path = data.filePath(QStringLiteral("sample-ticket-%1.tpl").arg(language));

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <future>
+#include <optional>
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -151,6 +152,34 @@ TEST_F(QueueStoreTest, BusyFileIsWaitedForAndThenReportedAsInUse)
         EXPECT_EQ(e.number, 70);
         EXPECT_TRUE(e.description.startsWith(QStringLiteral("File in use: "))) << e.description.toStdString();
     }
+}
+
+// Another program is in a write transaction when the store opens: the queue is read all the
+// same, and changes go in once it lets go. A removal may wait less than the store's time-out.
+TEST_F(QueueStoreTest, AFileHeldWhenTheStoreOpensIsReadAndTakesChangesOnceFree)
+{
+    const QList<qint64> ids = QueueStore(path).insert({row("a", 5), row("b", 6)});
+    std::promise<void> locked;
+    std::promise<void> release;
+    std::thread other([&] {
+        WriteLock lock(path);
+        locked.set_value();
+        release.get_future().wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    locked.get_future().wait();
+    std::optional<QueueStore> store;
+    ASSERT_EQ(errorOf([&] { store.emplace(path); }), 0) << "opened while held";
+    EXPECT_EQ(store->count(), 2);
+    EXPECT_EQ(phones(store->rows()), QStringList({"a", "b"}));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(errorOf([&] { store->remove(ids[0], 20); }), 70);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "its own wait, not the store's";
+    release.set_value();
+    EXPECT_EQ(errorOf([&] { store->insert({row("c", 7)}); }), 0) << "the store's wait again: the other ends within it";
+    other.join();
+    EXPECT_TRUE(store->remove(ids[0]));
+    EXPECT_EQ(phones(QueueStore(path).rows()), QStringList({"b", "c"}));
 }
 
 TEST_F(QueueStoreTest, UpdateRewritesARowInPlaceAndInsertGivesTheIds)

@@ -1,0 +1,76 @@
+#include "CheckedSaveFile.h"
+#include "SmallFileSystem.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+bool saveAs(const QString& path, const QByteArray& text, int pieces)
+{
+    CheckedSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (int i = 0; i < pieces; ++i)
+        file.write(text);
+    return file.commit();
+}
+
+TEST(CheckedSaveFileTest, ReplacesTheFileWithEverythingWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved"));
+    ASSERT_TRUE(saveAs(path, "old", 1));
+    ASSERT_TRUE(saveAs(path, QByteArray(70000, 'n'), 3));
+    EXPECT_EQ(contentOf(path), QByteArray(210000, 'n'));
+}
+
+// A disk that fills before or during the save: the old file stays as it was and no
+// temporary file is left. Qt 6.4's own QSaveFile commits the first case with an empty file
+// (the buffer's flush fails unseen) and, unbuffered, the others cut short (the write that
+// meets the full disk answers the part it wrote).
+TEST(CheckedSaveFileTest, AFullDiskFailsTheCommitAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const SmallFileSystem small(dir.filePath(QStringLiteral("small")));
+    if (!small.mounted())
+        GTEST_SKIP() << "no file system can be mounted here: " << small.error().toStdString();
+    struct Case {
+        const char* what;
+        bool fullBefore;
+        qsizetype bytes;
+        int pieces;
+    };
+    const Case cases[] = {
+        {"a small text on a full disk", true, 10, 1},
+        {"one write larger than the space left", false, 200000, 1},
+        {"many writes past the space left", false, 4096, 40},
+    };
+    const QString path = small.filePath(QStringLiteral("saved"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(saveAs(path, "old", 1));
+        if (c.fullBefore) {
+            ASSERT_TRUE(small.fill(QStringLiteral("filler")));
+        }
+        CheckedSaveFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < c.pieces; ++i)
+            file.write(QByteArray(c.bytes, 'n'));
+        EXPECT_FALSE(file.commit());
+        EXPECT_EQ(file.errorString(), SmallFileSystem::fullReason());
+        EXPECT_EQ(contentOf(path), "old");
+        QFile::remove(small.filePath(QStringLiteral("filler")));
+        EXPECT_EQ(small.files(), QStringList({QStringLiteral("saved")}));
+    }
+}
+
+} // namespace

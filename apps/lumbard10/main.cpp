@@ -1,6 +1,7 @@
 #include "AutomationServer.h"
 #include "DesignerForms.h"
 #include "FirstWindowStamp.h"
+#include "FontConfigWarmUp.h"
 #include "Notifier.h"
 #include "ProgramCommandLine.h"
 #include "ProgramIdentity.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 
 #include <memory>
+#include <optional>
 
 // The ticket designer: an automation server of one single-use class, so every design job a
 // host creates runs in a process of its own (--automation). --register writes the class
@@ -37,6 +39,11 @@ int main(int argc, char** argv)
     ProgramLog::install(identity.applicationName);
 
     const bool registering = commandLine.parser().isSet(QStringLiteral("register"));
+    // The window's first text waits for the font configuration: it is read while the
+    // application object is made.
+    std::optional<FontConfigWarmUp> fontConfig;
+    if (!registering)
+        fontConfig.emplace();
     // Registration needs no display.
     std::unique_ptr<QCoreApplication> app = registering ? std::make_unique<QCoreApplication>(argc, argv)
                                                         : std::make_unique<QApplication>(argc, argv);
@@ -50,6 +57,8 @@ int main(int argc, char** argv)
         // The trace log is saved there; a save into a missing folder fails.
         bool made = false;
         UtilityGlobal::instance().ensureFolder(UtilityGlobal::instance().getLogFolder(), made);
+        // The host's calls measure text.
+        fontConfig->wait();
     }
 
     ClassRegistry registry;

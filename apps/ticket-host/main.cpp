@@ -13,7 +13,7 @@ int main(int argc, char** argv)
 {
     // A terminal program: no desktop entry to match.
     const ProgramIdentity identity{QStringLiteral("ticket-host"), QString()};
-    identity.apply();
+    identity.applyNames();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -37,6 +37,8 @@
 #include <utility>
 #include <vector>
 
+#include <malloc.h>
+
 using namespace ControlValues;
 
 namespace {
@@ -372,6 +374,12 @@ try {
     std::printf("template: %d controls, %.1f MB\n", controls, bigBytes.size() / 1e6);
 
     loaded.reset();
+    // The sides share this process's heap: fixed thresholds, so that what one side happened
+    // to allocate and free (the malloc moves its thresholds to the largest mapped block
+    // freed) does not make the other map, unmap and fault in its memory anew every round.
+    // The fresh processes keep the allocator's defaults.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     const auto [openBig, parseBig] = opensAndParses(15, big);
     ok &= report("open 10,000 controls, warm", openBig, parseBig, 5, "ms");
 

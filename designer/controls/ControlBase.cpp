@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -220,8 +219,8 @@ std::optional<PropertyKey> ControlBase::keyOf(const QString& name)
     // Every saved property is looked up: one candidate, one comparison.
     const std::u16string_view text(reinterpret_cast<const char16_t*>(name.constData()), size_t(name.size()));
     const std::optional<PropertyKey> candidate = candidateFor(text);
-    if (!candidate ||
-        std::memcmp(text.data(), keyTexts[size_t(indexOf(*candidate))].data(), text.size() * sizeof(char16_t)) != 0)
+    // Compared in place: the names are a few characters long.
+    if (!candidate || !std::equal(text.begin(), text.end(), keyTexts[size_t(indexOf(*candidate))].begin()))
         return std::nullopt;
     return candidate;
 }
@@ -375,20 +374,17 @@ void ControlBase::addSynthesized(clsObjectList& list, const QString& id, qint16 
     list.add(entry);
 }
 
-bool ControlBase::loadProperty(const QString& name, const QString& propertyId, const Variant& value,
+bool ControlBase::loadProperty(PropertyKey key, const QString& name, const QString& propertyId, const Variant& value,
                                const QString& expressionId)
 {
-    const auto key = keyOf(name);
-    if (!key)
-        return false;
-    PropertyBase* p = m_properties[indexOf(*key)];
+    PropertyBase* p = m_properties[indexOf(key)];
     if (!p)
         return false;
-    if (*key == PropertyKey::fontSize)
+    if (key == PropertyKey::fontSize)
         return loadFontSize(*p, propertyId, value, expressionId);
     // The reader hands the name as the id: the key's own text then, which the property
     // nearly always holds already, in the storage every property of the key shares.
-    const std::u16string_view text = keyTexts[size_t(indexOf(*key))];
+    const std::u16string_view text = keyTexts[size_t(indexOf(key))];
     const QString& held = p->id();
     if (propertyId.constData() == name.constData() && propertyId.size() == name.size() &&
         held.constData() == reinterpret_cast<const QChar*>(text.data()) && held.size() == qsizetype(text.size()))

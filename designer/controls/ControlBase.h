@@ -123,11 +123,13 @@ protected:
     // A locked text entry made afresh for a list: changing it changes nothing here.
     static void addSynthesized(clsObjectList& list, const QString& id, qint16 captionId, const QString& value);
 
-    // Selects the held property by exact id and loads expression id, id and value into it;
-    // a fontSize of 10, 12 or 20 (the point sizes of an older format) becomes its code.
-    // Raises on a value that is no number for fontSize; callers clear it.
-    bool loadProperty(const QString& name, const QString& propertyId, const Variant& value,
+    // Loads expression id, id and value into the held property of the key, which is the
+    // name's (keyOf); a fontSize of 10, 12 or 20 (the point sizes of an older format)
+    // becomes its code. Raises on a value that is no number for fontSize; callers clear it.
+    bool loadProperty(PropertyKey key, const QString& name, const QString& propertyId, const Variant& value,
                       const QString& expressionId);
+    // The key a saved property's name is, compared exactly; none for any other name.
+    static std::optional<PropertyKey> keyOf(const QString& name);
 
     // Expression id, id, value and value state, in that order; captions, editor kinds and
     // locks stay the copy's own. Reading a numeric property without a value raises 5003.
@@ -143,7 +145,6 @@ protected:
     QString m_id;
 
 private:
-    static std::optional<PropertyKey> keyOf(const QString& name);
     // loadProperty of a fontSize: the point sizes of the older format become their codes.
     static bool loadFontSize(PropertyBase& fontSize, const QString& propertyId, const Variant& value,
                              const QString& expressionId);

@@ -91,9 +91,10 @@ bool LeafControl::setProperty(const QString& vsPropertyName, const QString& vsPr
         return LeafControl::setProperty(trimSpaces(vsPropertyName), trimSpaces(vsPropertyId), vvntValue,
                                         trimSpaces(vsExpressionId), vbIsRoot);
     return ErrorHandling::orNeutral(false, [&] {
-        if (vsPropertyName == QLatin1String("containerId"))
-            return setContainerId(vvntValue.toString(), false);
-        return loadProperty(vsPropertyName, vsPropertyId, vvntValue, vsExpressionId);
+        // Nearly every saved property is one of the table's.
+        if (const auto key = keyOf(vsPropertyName))
+            return loadProperty(*key, vsPropertyName, vsPropertyId, vvntValue, vsExpressionId);
+        return vsPropertyName == QLatin1String("containerId") && setContainerId(vvntValue.toString(), false);
     });
 }
 

@@ -72,15 +72,17 @@ bool SectionControl::setProperty(const QString& vsPropertyName, const QString& v
                                  const Variant& vvntValue, const QString& vsExpressionId, bool vbIsRoot)
 {
     return ErrorHandling::orNeutral(false, [&] {
+        // Nearly every saved property is one of the table's; the three ids are none.
+        if (const auto key = keyOf(vsPropertyName))
+            return *key != Key::runtimeLock &&
+                   loadProperty(*key, vsPropertyName, vsPropertyId, vvntValue, vsExpressionId);
         if (vsPropertyName == QLatin1String("replacesContainerId"))
             return setReplacesContainerId(vvntValue.toString());
         if (vsPropertyName == QLatin1String("replacingContainerId"))
             return setReplacingContainerId(vvntValue.toString());
         if (vsPropertyName == QLatin1String("containerId"))
             return setContainerId(vvntValue.toString(), vbIsRoot);
-        if (vsPropertyName == keyName(Key::runtimeLock))
-            return false;
-        return loadProperty(vsPropertyName, vsPropertyId, vvntValue, vsExpressionId);
+        return false;
     });
 }
 

@@ -17,7 +17,8 @@ quint64 PropertyBase::watchedSets()
     return watchedSetCount.load(std::memory_order_relaxed);
 }
 
-void PropertyBase::countSet() const
+// The three steps of a load are inline here: a template loads thousands of properties.
+inline void PropertyBase::countSet() const
 {
     if (m_watched)
         watchedSetCount.fetch_add(1, std::memory_order_relaxed);
@@ -46,8 +47,15 @@ bool sameText(const QString& held, const QString& given)
 }
 } // namespace
 
-void PropertyBase::takeExpressionId(const QString& vsValue)
+inline void PropertyBase::takeExpressionId(const QString& vsValue)
 {
+    // No expression, as nearly every loaded property has: told without a copy of the text.
+    if (vsValue.isEmpty()) {
+        m_emptyExpressionId = !vsValue.isNull();
+        if (m_names && !m_names->expressionId.isNull())
+            writableNames().expressionId = QString();
+        return;
+    }
     const QString trimmed = trimSpaces(vsValue);
     m_emptyExpressionId = trimmed.isEmpty() && !trimmed.isNull();
     const QString& held = m_names ? m_names->expressionId : noText;
@@ -110,7 +118,7 @@ bool PropertyBase::setValue(const Variant& vvntValue, bool vbMayChangeValueState
     return taken;
 }
 
-bool PropertyBase::assign(const Variant& vvntValue, bool vbMayChangeValueState, bool offers)
+inline bool PropertyBase::assign(const Variant& vvntValue, bool vbMayChangeValueState, bool offers)
 {
     if (vvntValue.isEmpty() || vvntValue.isNull()) {
         if (vbMayChangeValueState)

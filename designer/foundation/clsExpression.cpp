@@ -3,9 +3,20 @@
 #include "RaisedError.h"
 #include "TrimSpaces.h"
 
+namespace {
+// Every expression of a template holds both lists: made in one block, each handed out
+// sharing it.
+struct Lists {
+    clsStringList controlsProperties;
+    clsStringList dataFieldsUsed;
+};
+}
+
 clsExpression::clsExpression()
-    : m_controlsProperties(std::make_shared<clsStringList>()), m_dataFieldsUsed(std::make_shared<clsStringList>())
 {
+    const auto lists = std::make_shared<Lists>();
+    m_controlsProperties = std::shared_ptr<clsStringList>(lists, &lists->controlsProperties);
+    m_dataFieldsUsed = std::shared_ptr<clsStringList>(lists, &lists->dataFieldsUsed);
 }
 
 bool clsExpression::init(const QString& vsId, const QString& vsValue)

@@ -12,10 +12,19 @@
 #include "clsTreeStuckIterator.h"
 #include "frmLog.h"
 
+#include <algorithm>
+
 namespace {
 const QString kCopyAllTreeSource = QStringLiteral("Designer.clsTree.copyAllTree()");
 const QString kCopySubTreeSource = QStringLiteral("Designer.clsTree.copySubTreeWithNewTopNodeData()");
 const QString kDispatchSource = QStringLiteral("Designer.clsTree.dispatchNodeDeleted()");
+
+// Keys copied from one another share their text, which spares reading it; others are
+// compared in place, not through the library's three-way comparison.
+bool sameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || std::equal(a.cbegin(), a.cend(), b.cbegin()));
+}
 }
 
 clsTree::~clsTree()
@@ -62,7 +71,7 @@ bool clsTree::addNode(const std::shared_ptr<IObject>& vvntData, const QString& v
 
 bool clsTree::linkNewNode(const std::shared_ptr<clsTreeNode>& voNode, const QString& vsRelative, qint32 vRelationship)
 {
-    if (vsRelative == msRootNodeKey) {
+    if (sameText(vsRelative, msRootNodeKey)) {
         const std::shared_ptr<clsTreeNode> root = follow(msRootNodeKey, moRelativeHint, false);
         return root && root != voNode && root->addChild(voNode, *this);
     }
@@ -212,14 +221,6 @@ std::shared_ptr<clsTreeNode> clsTree::nodeAt(const QString& vsKey) const
         return nullptr;
     const std::shared_ptr<clsTreeNode>* node = m_store.find(vsKey);
     return node ? *node : nullptr;
-}
-
-namespace {
-// Keys copied from one another share their text, which spares reading it.
-bool sameText(const QString& a, const QString& b)
-{
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
 }
 
 std::shared_ptr<clsTreeNode> clsTree::follow(const QString& vsKey, std::weak_ptr<clsTreeNode>& voHint, bool vbTrim) const

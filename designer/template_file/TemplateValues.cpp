@@ -70,12 +70,14 @@ void setAttribute(pugi::xml_node voNode, const char* vsName, const QString& vsVa
         throw RaisedError::vb(VbError::OutOfMemory);
 }
 
-QString requiredAttribute(const pugi::xml_node& voNode, const char* vsName, const QString& vsSource)
+template <class Node>
+QString requiredAttribute(const Node& voNode, const char* vsName, const QString& vsSource)
 {
     return requiredText(voNode.attribute(vsName), vsSource);
 }
 
-QString requiredText(const pugi::xml_attribute& voAttribute, const QString& vsSource)
+template <class Attribute>
+QString requiredText(const Attribute& voAttribute, const QString& vsSource)
 {
     if (!voAttribute)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, vsSource);
@@ -83,28 +85,27 @@ QString requiredText(const pugi::xml_attribute& voAttribute, const QString& vsSo
 }
 
 namespace {
-// Every element named template, in document order: the library walks the tree in its own
-// loop (without recursion), which costs less than a walk through the node handles or an
-// XPath evaluation.
-class TemplateCollector : public pugi::xml_tree_walker {
-public:
-    std::vector<pugi::xml_node> found;
-
-    bool for_each(pugi::xml_node& voNode) override
-    {
-        if (isNamed<"template">(voNode.name()) && voNode.type() == pugi::node_element)
-            found.push_back(voNode);
-        return true;
-    }
-};
+// Every element named template, in document order.
+template <class Node>
+std::vector<Node> templatesBelow(const Node& voRoot)
+{
+    std::vector<Node> found;
+    forEachDescendant(voRoot, [&](const Node& node) {
+        if (isNamed<"template">(node.name()) && node.type() == pugi::node_element)
+            found.push_back(node);
+    });
+    return found;
+}
 }
 
 std::vector<pugi::xml_node> templateElements(const pugi::xml_document& voDocument)
 {
-    TemplateCollector collector;
-    pugi::xml_node root = voDocument; // the walk changes nothing: a handle of its own to walk from
-    root.traverse(collector);
-    return std::move(collector.found);
+    return templatesBelow<pugi::xml_node>(voDocument);
+}
+
+std::vector<TemplateNode> templateElements(const TemplateDocument& voDocument)
+{
+    return templatesBelow(voDocument.root());
 }
 
 namespace {
@@ -137,12 +138,13 @@ bool numberIsZero(const char* vsText)
 }
 }
 
-ControlSelectors selectorsOf(const pugi::xml_node& voControl)
+template <class Node>
+ControlSelectors selectorsOf(const Node& voControl)
 {
     // An XPath attribute step takes the first attribute of the name, as attribute() does.
     ControlSelectors selectors;
-    const pugi::xml_attribute type = voControl.attribute("type");
-    const pugi::xml_attribute subType = voControl.attribute("subType");
+    const auto type = voControl.attribute("type");
+    const auto subType = voControl.attribute("subType");
     if (type) {
         selectors.section = numberIsZero(type.value());
         selectors.leaf = !selectors.section;
@@ -153,31 +155,30 @@ ControlSelectors selectorsOf(const pugi::xml_node& voControl)
     return selectors;
 }
 
-bool hasAttributes(const pugi::xml_node& voNode)
+template <class Node>
+QString nodeText(const Node& voNode)
 {
-    return static_cast<bool>(voNode.first_attribute());
-}
-
-QString nodeText(const pugi::xml_node& voNode)
-{
-    pugi::xml_node node = voNode.first_child();
+    const Node node = voNode.first_child();
+    auto isText = [](const Node& n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; };
     // Mostly one text and nothing beside it.
-    if (node && !node.next_sibling() && (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata))
+    if (node && !node.next_sibling() && isText(node))
         return QString::fromUtf8(node.value());
-    // Walked without recursion: a file may nest elements deeply.
     QString text;
-    while (node) {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-            text += QString::fromUtf8(node.value());
-        if (node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node && node != voNode && !node.next_sibling())
-            node = node.parent();
-        node = node && node != voNode ? node.next_sibling() : pugi::xml_node();
-    }
+    forEachDescendant(voNode, [&](const Node& n) {
+        if (isText(n))
+            text += QString::fromUtf8(n.value());
+    });
     return text;
 }
+
+// The two kinds of document the walks read.
+template QString requiredAttribute(const pugi::xml_node&, const char*, const QString&);
+template QString requiredAttribute(const TemplateNode&, const char*, const QString&);
+template QString requiredText(const pugi::xml_attribute&, const QString&);
+template QString requiredText(const TemplateAttribute&, const QString&);
+template ControlSelectors selectorsOf(const pugi::xml_node&);
+template ControlSelectors selectorsOf(const TemplateNode&);
+template QString nodeText(const pugi::xml_node&);
+template QString nodeText(const TemplateNode&);
 
 } // namespace TemplateValues

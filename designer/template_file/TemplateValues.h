@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TemplateDocument.h"
 #include "Variant.h"
 
 #include <QString>
@@ -27,13 +28,46 @@ inline constexpr qsizetype PlainTextSize = 512;
 qsizetype plainValueText(const Variant& vvntValue, char* vBuffer);
 
 void setAttribute(pugi::xml_node voNode, const char* vsName, const QString& vsValue);
+
+// What follows reads the nodes of a TemplateDocument, and pugixml's as well: their handles
+// answer alike.
+
 // The attribute's value; raises 91 when the node does not carry it.
-QString requiredAttribute(const pugi::xml_node& voNode, const char* vsName, const QString& vsSource);
+template <class Node>
+QString requiredAttribute(const Node& voNode, const char* vsName, const QString& vsSource);
 // The same for an attribute already found: raises 91 for a null one.
-QString requiredText(const pugi::xml_attribute& voAttribute, const QString& vsSource);
-bool hasAttributes(const pugi::xml_node& voNode);
+template <class Attribute>
+QString requiredText(const Attribute& voAttribute, const QString& vsSource);
+template <class Node>
+bool hasAttributes(const Node& voNode)
+{
+    return static_cast<bool>(voNode.first_attribute());
+}
 // The concatenated text of every text and CDATA node below the node.
-QString nodeText(const pugi::xml_node& voNode);
+template <class Node>
+QString nodeText(const Node& voNode);
+
+// Visits every node below voNode in document order, without recursion: a file may nest
+// elements deeply.
+template <class Node, class Visit>
+void forEachDescendant(const Node& voNode, Visit&& visit)
+{
+    std::vector<Node> resumed; // the next sibling of each node whose children are walked
+    Node node = voNode.first_child();
+    while (node) {
+        visit(node);
+        if (Node child = node.first_child()) {
+            resumed.push_back(node.next_sibling());
+            node = child;
+            continue;
+        }
+        node = node.next_sibling();
+        while (!node && !resumed.empty()) {
+            node = resumed.back();
+            resumed.pop_back();
+        }
+    }
+}
 
 // A name of the format, known when the reader is compiled: compared in place, character by
 // character, without a call into the library.
@@ -61,25 +95,23 @@ bool isNamed(const char* vsName)
 // whether every one was found. The reader asks this of every property of a file, whose
 // attributes mostly stand in the order asked: those are taken in one walk, each name
 // compared once. (A null attribute's name is "", which no name asked equals.)
-template <size_t N>
+template <class Attribute, size_t N>
 struct FoundAttributes {
-    std::array<pugi::xml_attribute, N> attributes;
+    std::array<Attribute, N> attributes;
     bool all;
 };
 
 namespace detail {
-// Null attributes made by copying one: the library's constructor is a call each.
-inline const pugi::xml_attribute noAttribute;
-template <size_t... I>
-std::array<pugi::xml_attribute, sizeof...(I)> noAttributes(std::index_sequence<I...>)
+template <class Attribute, size_t... I>
+std::array<Attribute, sizeof...(I)> noAttributes(std::index_sequence<I...>)
 {
-    return {{((void)I, noAttribute)...}};
+    return {{((void)I, Attribute())...}};
 }
 
 // Whether the attributes from voAttribute on carry the names in their order; the ones that
 // do are stored from voOut on.
-template <Name First, Name... Rest>
-bool takeInOrder(pugi::xml_attribute voAttribute, pugi::xml_attribute* voOut)
+template <Name First, Name... Rest, class Attribute>
+bool takeInOrder(Attribute voAttribute, Attribute* voOut)
 {
     if (!isNamed<First>(voAttribute.name()))
         return false;
@@ -91,18 +123,19 @@ bool takeInOrder(pugi::xml_attribute voAttribute, pugi::xml_attribute* voOut)
 }
 }
 
-template <Name... Names>
-FoundAttributes<sizeof...(Names)> findAttributes(const pugi::xml_node& voNode)
+template <Name... Names, class Node>
+auto findAttributes(const Node& voNode)
 {
+    using Attribute = decltype(voNode.first_attribute());
     constexpr size_t N = sizeof...(Names);
     static_assert(N > 0 && N < 32);
-    FoundAttributes<N> found{detail::noAttributes(std::make_index_sequence<N>()), true};
+    FoundAttributes<Attribute, N> found{detail::noAttributes<Attribute>(std::make_index_sequence<N>()), true};
     if (detail::takeInOrder<Names...>(voNode.first_attribute(), found.attributes.data()))
         return found;
     // Any other order: each name's first attribute, in one walk from the start.
     static constexpr const char* names[] = {Names.text...};
     unsigned missing = (1u << N) - 1;
-    for (pugi::xml_attribute attribute = voNode.first_attribute(); missing && attribute;
+    for (Attribute attribute = voNode.first_attribute(); missing && attribute;
          attribute = attribute.next_attribute()) {
         const char* name = attribute.name();
         for (size_t i = 0; i < N; ++i) {
@@ -117,16 +150,16 @@ FoundAttributes<sizeof...(Names)> findAttributes(const pugi::xml_node& voNode)
     return found;
 }
 
-template <Name... Names>
-std::array<pugi::xml_attribute, sizeof...(Names)> attributesNamed(const pugi::xml_node& voNode)
+template <Name... Names, class Node>
+auto attributesNamed(const Node& voNode)
 {
     return findAttributes<Names...>(voNode).attributes;
 }
 
 // The first element named N from voNode on along its siblings (voNode included), in place:
 // voNode becomes that element, and the answer says whether there is one.
-template <Name N>
-bool seekElement(pugi::xml_node& voNode)
+template <Name N, class Node>
+bool seekElement(Node& voNode)
 {
     // Only an element has the name: text and comments have none, and a processing
     // instruction's name is its target. A null node's name is "", which no name asked
@@ -140,20 +173,20 @@ bool seekElement(pugi::xml_node& voNode)
 }
 
 // The same as a value: the element, or null when none.
-template <Name N>
-pugi::xml_node elementFrom(pugi::xml_node voNode)
+template <Name N, class Node>
+Node elementFrom(Node voNode)
 {
-    return seekElement<N>(voNode) ? voNode : pugi::xml_node();
+    return seekElement<N>(voNode) ? voNode : Node();
 }
 
 // Visits, in the order the XPath selection of the child path "First/.../Last" below
 // voParent yields them, the elements it selects; the visit answers false to stop the walk,
 // and so does forEachOnPath. Walked without evaluating XPath: the reader takes such a step
 // for every control and expression of a file.
-template <Name First, Name... Rest, class Visit>
-bool forEachOnPath(const pugi::xml_node& voParent, Visit&& visit)
+template <Name First, Name... Rest, class Node, class Visit>
+bool forEachOnPath(const Node& voParent, Visit&& visit)
 {
-    for (pugi::xml_node element = voParent.first_child(); seekElement<First>(element);
+    for (Node element = voParent.first_child(); seekElement<First>(element);
          element = element.next_sibling()) {
         if constexpr (sizeof...(Rest) == 0) {
             if (!visit(element))
@@ -168,6 +201,7 @@ bool forEachOnPath(const pugi::xml_node& voParent, Visit&& visit)
 // The elements that "//template" selects in the document, in document order. Below them,
 // forEachOnPath over each in turn yields what "//template/..." selects, in its order.
 std::vector<pugi::xml_node> templateElements(const pugi::xml_document& voDocument);
+std::vector<TemplateNode> templateElements(const TemplateDocument& voDocument);
 
 // What the reader's selections of "controls/control" ask of one such element, as the XPath
 // predicates answer them (an attribute step there takes the first attribute of the name):
@@ -177,6 +211,7 @@ struct ControlSelectors {
     bool misplaced = false; // @type!='0' or @subType!='0', compared as texts
     bool replaces = false; // count(replaces)!=0
 };
-ControlSelectors selectorsOf(const pugi::xml_node& voControl);
+template <class Node>
+ControlSelectors selectorsOf(const Node& voControl);
 
 } // namespace TemplateValues

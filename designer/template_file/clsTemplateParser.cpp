@@ -6,6 +6,7 @@
 #include "ExpressionPageView.h"
 #include "ExpressionServices.h"
 #include "IListenerTemplatePage.h"
+#include "TemplateFileScanner.h"
 #include "TemplateValues.h"
 #include "UndoJournal.h"
 #include "clsDataFields.h"
@@ -37,11 +38,10 @@ const QString dataFieldsSource = QStringLiteral("Designer.clsTemplateParser.pars
 const QString expressionsSource = QStringLiteral("Designer.clsTemplateParser.parseExpressions()");
 const QString expressionDataFieldsSource = QStringLiteral("Designer.clsTemplateParser.parseExpressionDataFields()");
 
-// The file is read whole first; pugixml resolves no entities and loads nothing else.
+// pugixml's reading of a file that the scanner declines: read whole, then parsed in the
+// memory the document owns. It resolves no entities and loads nothing else.
 bool parseFile(pugi::xml_document& document, QFile& file)
 {
-    // Read into memory the document then owns and parses in place: the text is held once,
-    // not copied again for the parser.
     const qint64 size = file.size();
     if (size > 0) {
         void* buffer = pugi::get_memory_allocation_function()(static_cast<size_t>(size));
@@ -62,23 +62,33 @@ bool parseFile(pugi::xml_document& document, QFile& file)
                                 pugi::encoding_auto);
 }
 
-// vSize: the file's size in bytes.
-bool loadDocument(pugi::xml_document& document, const QString& path, qint64& vSize)
+bool loadDocument(TemplateDocument& document, const QString& path, qint64 window)
 {
     // A template is a file: a pipe would block the read, a device such as /dev/zero never end it.
     if (!QFileInfo(path).isFile())
         return false;
     QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    const qint64 size = file.size();
+    document.reserveFor(size_t(std::max<qint64>(size, 0)));
+    if (TemplateFileScanner().read(file, document, size_t(size > 0 && size < window ? size : window)))
+        return true;
+    // What the scanner does not take, pugixml judges as it always has.
+    file.close();
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    vSize = file.size();
-    if (!parseFile(document, file))
+    pugi::xml_document full;
+    if (!parseFile(full, file))
         return false;
     // pugixml also takes several top-level elements; a document has one.
     int elements = 0;
-    for (const pugi::xml_node& node : document.children())
+    for (const pugi::xml_node& node : full.children())
         elements += node.type() == pugi::node_element ? 1 : 0;
-    return elements == 1;
+    if (elements != 1)
+        return false;
+    document.assign(full);
+    return !document.tooLarge();
 }
 
 qint32 toLong(const QString& text)
@@ -101,9 +111,9 @@ void traceParseFailure(const clsErrorHolder& error, const QString& block = QStri
 namespace {
 // What "//template/Outer/Inner" selects, in its order.
 template <TemplateValues::Name Outer, TemplateValues::Name Inner, class Visit>
-void forEachBelow(const std::vector<pugi::xml_node>& voTemplates, Visit&& visit)
+void forEachBelow(const std::vector<TemplateNode>& voTemplates, Visit&& visit)
 {
-    for (const pugi::xml_node& element : voTemplates)
+    for (const TemplateNode& element : voTemplates)
         TemplateValues::forEachOnPath<Outer, Inner>(element, visit);
 }
 }
@@ -162,10 +172,13 @@ void clsTemplateParser::forgetDocument()
     moLeafNames = RememberedTexts();
     moBindingPropertyIds = RememberedTexts();
     moDataFieldIds = RememberedTexts();
+    // What the slots hold are copies; they only name this document's lists.
+    for (ReadProperty& read : maReadProperties)
+        read.list = TemplateDocument::NoAttributes;
     msLastKnownDataField = QString();
     msFoundExpressionId = QString();
     moFoundExpression.reset();
-    moRootElement = pugi::xml_node();
+    moRootElement = TemplateNode();
     moDocument.reset();
     moTemplateElements.clear();
 }
@@ -173,14 +186,12 @@ void clsTemplateParser::forgetDocument()
 void clsTemplateParser::parseRoot(const QString& vsTemplateFilePath, IListenerTemplatePage* voTemporaryListener,
                                   qint32 vlOptions)
 {
-    moDocument = std::make_unique<pugi::xml_document>();
-    qint64 size = 0;
-    if (!loadDocument(*moDocument, vsTemplateFilePath, size)) {
+    moDocument = std::make_unique<TemplateDocument>();
+    if (!loadDocument(*moDocument, vsTemplateFilePath, FreedAsReadFrom)) {
         moDocument.reset();
         throw RaisedError(NotLoadable, parseSource);
     }
-    mbFreeAsRead = size >= FreedAsReadFrom;
-    moRootElement = moDocument->document_element();
+    moRootElement = moDocument->documentElement();
     moTemplateElements = TemplateValues::templateElements(*moDocument);
 
     moTemplatePage = std::make_shared<clsTemplatePage>();
@@ -202,7 +213,6 @@ void clsTemplateParser::parseRoot(const QString& vsTemplateFilePath, IListenerTe
 
     parseDataFields();
     parseExpressions();
-    releaseExpressionElements();
     parseControls();
     parseTemporaryOptions(vlOptions);
     if (!validateAggregationExpressionBindings())
@@ -214,7 +224,7 @@ void clsTemplateParser::parseDataFields()
 {
     try {
         auto fields = moTemplatePage->getDataFields();
-        forEachBelow<"dataFields", "dataField">(moTemplateElements, [&](const pugi::xml_node& element) {
+        forEachBelow<"dataFields", "dataField">(moTemplateElements, [&](const TemplateNode& element) {
             if (!hasAttributes(element))
                 throw RaisedError(Generic, classSource);
             const auto [nameAttribute, typeAttribute, sizeAttribute] =
@@ -236,7 +246,7 @@ void clsTemplateParser::parseDataFields()
 void clsTemplateParser::parseExpressions()
 {
     try {
-        forEachBelow<"expressions", "expression">(moTemplateElements, [&](const pugi::xml_node& element) {
+        forEachBelow<"expressions", "expression">(moTemplateElements, [&](const TemplateNode& element) {
             parseExpression(element);
             return true;
         });
@@ -245,27 +255,12 @@ void clsTemplateParser::parseExpressions()
     }
 }
 
-void clsTemplateParser::releaseExpressionElements()
-{
-    // Read and done with, as are the data fields and every template below: freed now, the
-    // document's memory takes the controls read next instead of adding to the peak. Nothing
-    // of the controls lies below them.
-    moTemplateElements.clear();
-    if (!mbFreeAsRead)
-        return;
-    for (pugi::xml_node element = moRootElement.first_child(); TemplateValues::seekElement<"expressions">(element);) {
-        const pugi::xml_node read = element;
-        element = element.next_sibling();
-        moRootElement.remove_child(read);
-    }
-}
-
-void clsTemplateParser::parseExpression(const pugi::xml_node& voElement)
+void clsTemplateParser::parseExpression(const TemplateNode& voElement)
 {
     if (!hasAttributes(voElement))
         throw RaisedError(Generic, classSource);
     const QString id = requiredAttribute(voElement, "id", expressionsSource);
-    const pugi::xml_node valueElement = TemplateValues::elementFrom<"value">(voElement.first_child());
+    const TemplateNode valueElement = TemplateValues::elementFrom<"value">(voElement.first_child());
     if (!valueElement)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, expressionsSource);
     const QString text = TemplateValues::nodeText(valueElement);
@@ -295,11 +290,11 @@ void clsTemplateParser::parseExpression(const pugi::xml_node& voElement)
     clsUtilities::instance()->updateLastUniqueId(expressionId);
 }
 
-bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement, clsExpression& voExpression,
+bool clsTemplateParser::parseExpressionControls(const TemplateNode& voElement, clsExpression& voExpression,
                                                 const QString& vsExpressionId)
 {
     bool any = false;
-    const bool all = TemplateValues::forEachOnPath<"controls", "control">(voElement, [&](const pugi::xml_node& element) {
+    const bool all = TemplateValues::forEachOnPath<"controls", "control">(voElement, [&](const TemplateNode& element) {
         any = true;
         if (!hasAttributes(element))
             return false;
@@ -322,14 +317,14 @@ bool clsTemplateParser::parseExpressionControls(const pugi::xml_node& voElement,
     return all && any;
 }
 
-bool clsTemplateParser::parseExpressionDataFields(const pugi::xml_node& voElement, clsExpression& voExpression)
+bool clsTemplateParser::parseExpressionDataFields(const TemplateNode& voElement, clsExpression& voExpression)
 {
     try {
         const auto used = voExpression.getDataFieldsUsed();
-        TemplateValues::forEachOnPath<"dataFields", "dataField">(voElement, [&](const pugi::xml_node& element) {
+        TemplateValues::forEachOnPath<"dataFields", "dataField">(voElement, [&](const TemplateNode& element) {
             if (!hasAttributes(element))
                 throw RaisedError(DataFieldWithoutAttributes, expressionDataFieldsSource);
-            const pugi::xml_attribute idAttribute = element.attribute("id");
+            const TemplateAttribute idAttribute = element.attribute("id");
             if (!idAttribute)
                 throw RaisedError::vb(VbError::ObjectVariableNotSet, expressionDataFieldsSource);
             // Expressions mostly read the same few fields, and the fields do not change
@@ -376,7 +371,7 @@ void clsTemplateParser::parseReplacesAtTheEnd()
 
 void clsTemplateParser::parseTemporaryOptions(qint32 vlOptions)
 {
-    const pugi::xml_attribute attribute = moRootElement.attribute("temporaryOptions");
+    const TemplateAttribute attribute = moRootElement.attribute("temporaryOptions");
     if (!attribute)
         return;
     if (vlOptions != TemporaryOptionsWord)

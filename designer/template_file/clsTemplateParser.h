@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RaisedError.h"
+#include "TemplateDocument.h"
 #include "Variant.h"
 #include "clsKeyedCollection.h"
 
@@ -31,8 +32,8 @@ class TemplateFileSink;
 class XmlTextWriter;
 
 // Reads a template file into a new template page and writes a page to a template file.
-// One object serves one parse or one saveTemplate; the XML is held in memory and the file
-// is touched once: read whole before parsing, replaced atomically after writing.
+// One object serves one parse or one saveTemplate; the file is touched once: read whole
+// into a compact document before the page is made of it, replaced atomically after writing.
 class clsTemplateParser {
 public:
     static constexpr qint32 Generic = interfaceError(5002);
@@ -84,31 +85,28 @@ private:
     void parseRoot(const QString& vsTemplateFilePath, IListenerTemplatePage* voTemporaryListener, qint32 vlOptions);
     void parseDataFields();
     void parseExpressions();
-    // From this size of file on, the read frees what it has read of the document as it goes:
-    // the document takes some three times the file's size, and freeing costs some 5 % of the
-    // read, which a small file's document is not worth.
+    // From this size of file on, the read holds a window of the file, not its whole text, and
+    // drops what it has read of it as it goes; a smaller file is read at once.
     static constexpr qint64 FreedAsReadFrom = qint64(1) << 20;
-    // Drops the root's expression elements from the document once they are read.
-    void releaseExpressionElements();
-    void parseExpression(const pugi::xml_node& voElement);
+    void parseExpression(const TemplateNode& voElement);
     // The expression is the one just read, vsExpressionId its id.
-    bool parseExpressionControls(const pugi::xml_node& voElement, clsExpression& voExpression,
+    bool parseExpressionControls(const TemplateNode& voElement, clsExpression& voExpression,
                                  const QString& vsExpressionId);
-    bool parseExpressionDataFields(const pugi::xml_node& voElement, clsExpression& voExpression);
+    bool parseExpressionDataFields(const TemplateNode& voElement, clsExpression& voExpression);
     void parseTemporaryOptions(qint32 vlOptions);
     bool validateAggregationExpressionBindings();
 
     // Reading: the control tree.
     void parseControls();
-    void parseContainers(const std::vector<pugi::xml_node>& voElements, const QString& vsParentId,
+    void parseContainers(const std::vector<TemplateNode>& voElements, const QString& vsParentId,
                          const QString& vsRelativeKey, bool vbSkipReplaces, bool vbIsRoot);
-    std::shared_ptr<IGeneralControl> parseContainer(const pugi::xml_node& voElement, const QString& vsParentId,
+    std::shared_ptr<IGeneralControl> parseContainer(const TemplateNode& voElement, const QString& vsParentId,
                                                     bool vbSkipReplaces, bool vbIsRoot);
     // viDepth: the sections above this one; a file nested deeper than any template fails.
-    void parseContainerChildren(const pugi::xml_node& voElement, const std::shared_ptr<clsTreeNode>& voSectionNode,
+    void parseContainerChildren(const TemplateNode& voElement, const std::shared_ptr<clsTreeNode>& voSectionNode,
                                 qint32 viDepth);
-    void parseNonContainers(const std::vector<pugi::xml_node>& voElements, const QString& vsParentId);
-    std::shared_ptr<IGeneralControl> parseNonContainer(const pugi::xml_node& voElement);
+    void parseNonContainers(const std::vector<TemplateNode>& voElements, const QString& vsParentId);
+    std::shared_ptr<IGeneralControl> parseNonContainer(const TemplateNode& voElement);
     // The last few values read for one attribute, as they stand in the document, with their
     // texts: siblings mostly repeat a few values (parent, font, flags, the row's top, a
     // label's and a box's width and name), so these share one text each. The document
@@ -147,11 +145,21 @@ private:
     // attributes; valid until the next call.
     PropertyIdAndValue propertyIdAndValue(const char* vsId, const char* vsValue);
     PropertyTexts& propertyTexts(const char* vsId);
-    void parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
+    // What a property element names, by its attribute list: a file's properties repeat a
+    // few lists, and the elements that share one read alike. Kept in a few slots, each
+    // for the list read last of those that fall to it.
+    struct ReadProperty {
+        std::uint32_t list = TemplateDocument::NoAttributes; // none read into the slot
+        QString id;
+        Variant value;
+        QString expressionId;
+    };
+    const ReadProperty& readProperty(const TemplateNode& voElement);
+    void parseProperties(const TemplateNode& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                          bool vbIsRoot);
     // Checks a replacing section's one record and hands it to linkContainerReplacement,
     // which queues it: the section is not in the tree yet.
-    void parseReplaces(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voSection);
+    void parseReplaces(const TemplateNode& voElement, const std::shared_ptr<IGeneralControl>& voSection);
     // Links the replaced section to the replacing one. While either is missing from the
     // tree the record is queued, unless vbIsFinal, which fails instead.
     void linkContainerReplacement(const QString& vsReplacingId, const QString& vsReplacedId,
@@ -203,13 +211,11 @@ private:
 
     std::shared_ptr<clsExpressionsEvaluator> moExpressionsEvaluator;
     std::shared_ptr<clsTemplatePage> moTemplatePage;
-    std::unique_ptr<pugi::xml_document> moDocument;
-    pugi::xml_node moRootElement;
+    std::unique_ptr<TemplateDocument> moDocument;
+    TemplateNode moRootElement;
     // The elements "//template" selects, the data fields and expressions are read below.
-    std::vector<pugi::xml_node> moTemplateElements;
+    std::vector<TemplateNode> moTemplateElements;
     bool mbLoadingTemplateForPrintJob = false;
-    // Whether the current read frees what it has read; see FreedAsReadFrom.
-    bool mbFreeAsRead = false;
     // The ids of the expressions written by the current save, as written: properties name
     // them so, and find them without folding.
     QHash<QString, WrittenExpression> moWrittenExpressionIds;
@@ -228,6 +234,7 @@ private:
     RememberedTexts moBindingPropertyIds;
     // Reading: the data-field ids of the expressions, and the last one found among the fields.
     RememberedTexts moDataFieldIds;
+    std::array<ReadProperty, 128> maReadProperties;
     QString msLastKnownDataField;
     // Reading: the expression a property of the control being read named last, and its id
     // as read.

@@ -39,17 +39,17 @@ constexpr qint32 maxSectionDepth = 100;
 // them are: plain sections (@type=0, no replaces child), replacing sections (@type=0 with
 // one), leaves (@type!=0), and all of them in document order.
 struct ChildControls {
-    std::vector<pugi::xml_node> plain;
-    std::vector<pugi::xml_node> replacing;
-    std::vector<pugi::xml_node> leaves;
-    std::vector<pugi::xml_node> all;
+    std::vector<TemplateNode> plain;
+    std::vector<TemplateNode> replacing;
+    std::vector<TemplateNode> leaves;
+    std::vector<TemplateNode> all;
     bool misplaced = false; // any of them with @type!='0' or @subType!='0'
 };
 
-ChildControls childControlsOf(const pugi::xml_node& voElement)
+ChildControls childControlsOf(const TemplateNode& voElement)
 {
     ChildControls children;
-    TemplateValues::forEachOnPath<"controls", "control">(voElement, [&](const pugi::xml_node& element) {
+    TemplateValues::forEachOnPath<"controls", "control">(voElement, [&](const TemplateNode& element) {
         const TemplateValues::ControlSelectors selectors = TemplateValues::selectorsOf(element);
         if (selectors.section)
             (selectors.replaces ? children.replacing : children.plain).push_back(element);
@@ -62,10 +62,10 @@ ChildControls childControlsOf(const pugi::xml_node& voElement)
     return children;
 }
 
-bool holdsLeaves(const pugi::xml_node& voElement)
+bool holdsLeaves(const TemplateNode& voElement)
 {
     // Stops at the first leaf.
-    return !TemplateValues::forEachOnPath<"controls", "control">(voElement, [](const pugi::xml_node& element) {
+    return !TemplateValues::forEachOnPath<"controls", "control">(voElement, [](const TemplateNode& element) {
         return !TemplateValues::selectorsOf(element).leaf;
     });
 }
@@ -89,16 +89,19 @@ const QString& noExpressionId()
     return text;
 }
 
-// A replacing section's one record, the container element inside its expression element.
-pugi::xml_node replacementRecord(const pugi::xml_node& voElement)
+// A replacing section's one record, the container element inside its expression element,
+// and that expression element.
+template <class Node>
+std::pair<Node, Node> replacementRecord(const Node& voElement)
 {
-    pugi::xml_node record;
+    std::pair<Node, Node> record;
     qint32 records = 0;
-    TemplateValues::forEachOnPath<"replaces", "containers", "expression", "container">(
-        voElement, [&](const pugi::xml_node& element) {
-            record = element;
+    TemplateValues::forEachOnPath<"replaces", "containers", "expression">(voElement, [&](const Node& expression) {
+        return TemplateValues::forEachOnPath<"container">(expression, [&](const Node& element) {
+            record = {element, expression};
             return ++records < 2;
         });
+    });
     if (records != 1)
         throw RaisedError(clsTemplateParser::InvalidStructure, QStringLiteral("Designer.clsTemplateParser.parseReplaces"));
     return record;
@@ -112,7 +115,7 @@ void clearExpressionAndPut(const std::shared_ptr<IProperty>& voProperty, const V
 
 // A leaf's type code as the variant reads the text; the single digit the writer writes
 // is read directly.
-qint32 typeCode(const pugi::xml_attribute& voType)
+qint32 typeCode(const TemplateAttribute& voType)
 {
     const char* text = voType ? voType.value() : "";
     if (text[0] >= '0' && text[0] <= '9' && text[1] == '\0')
@@ -156,18 +159,18 @@ void clsTemplateParser::parseControls()
     }
 }
 
-void clsTemplateParser::parseContainers(const std::vector<pugi::xml_node>& voElements, const QString& vsParentId,
+void clsTemplateParser::parseContainers(const std::vector<TemplateNode>& voElements, const QString& vsParentId,
                                         const QString& vsRelativeKey, bool vbSkipReplaces, bool vbIsRoot)
 {
     auto tree = moTemplatePage->getControls();
     tree->reserveMore(qint32(voElements.size()));
-    for (const pugi::xml_node& element : voElements) {
+    for (const TemplateNode& element : voElements) {
         auto section = parseContainer(element, vsParentId, vbSkipReplaces, vbIsRoot);
         addToTree(*tree, section, vsRelativeKey, vbIsRoot ? 1 : 4);
     }
 }
 
-void clsTemplateParser::parseContainerChildren(const pugi::xml_node& voElement,
+void clsTemplateParser::parseContainerChildren(const TemplateNode& voElement,
                                                const std::shared_ptr<clsTreeNode>& voSectionNode, qint32 viDepth)
 {
     try {
@@ -195,7 +198,7 @@ void clsTemplateParser::parseContainerChildren(const pugi::xml_node& voElement,
 
         // Every section of this parent exists before any of their children is read.
         auto tree = moTemplatePage->getControls();
-        for (const pugi::xml_node& child : children.all) {
+        for (const TemplateNode& child : children.all) {
             const QString id = requiredAttribute(child, "id", classSource);
             // Only a section read here holds children: an element of no type could name a leaf
             // or a section elsewhere, and what was read under it would never be saved.
@@ -210,7 +213,7 @@ void clsTemplateParser::parseContainerChildren(const pugi::xml_node& voElement,
     }
 }
 
-std::shared_ptr<IGeneralControl> clsTemplateParser::parseContainer(const pugi::xml_node& voElement,
+std::shared_ptr<IGeneralControl> clsTemplateParser::parseContainer(const TemplateNode& voElement,
                                                                    const QString& vsParentId, bool vbSkipReplaces,
                                                                    bool vbIsRoot)
 {
@@ -255,20 +258,16 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseContainer(const pugi::x
     }
 }
 
-void clsTemplateParser::parseNonContainers(const std::vector<pugi::xml_node>& voElements, const QString& vsParentId)
+void clsTemplateParser::parseNonContainers(const std::vector<TemplateNode>& voElements, const QString& vsParentId)
 {
     auto tree = moTemplatePage->getControls();
     tree->reserveMore(qint32(voElements.size()));
-    for (const pugi::xml_node& element : voElements) {
+    for (const TemplateNode& element : voElements) {
         auto created = parseNonContainer(element);
         // A leaf outside the section that holds it would be laid out against the wrong parent.
         if (created->getContainerId() != vsParentId)
             throw RaisedError(Generic, classSource);
         addToTree(*tree, created, vsParentId, 4);
-        // Nothing reads a leaf's element again: freed, the document's memory takes the
-        // controls that follow instead of adding to the peak.
-        if (mbFreeAsRead)
-            pugi::xml_node(element).parent().remove_child(element);
         float left = ControlValues::left(created);
         float top = ControlValues::top(created);
         float controlWidth = width(created);
@@ -277,7 +276,7 @@ void clsTemplateParser::parseNonContainers(const std::vector<pugi::xml_node>& vo
     }
 }
 
-std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const pugi::xml_node& voElement)
+std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const TemplateNode& voElement)
 {
     try {
         if (!hasAttributes(voElement))
@@ -402,7 +401,27 @@ clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(cons
     return {texts.id, texts.values.textOf(vsValue)};
 }
 
-void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voControl,
+const clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateNode& voElement)
+{
+    const std::uint32_t list = voElement.attributeList();
+    ReadProperty& read = maReadProperties[(list * 2654435761u) >> 25];
+    if (read.list == list && list != TemplateDocument::NoAttributes)
+        return read;
+    const auto found = TemplateValues::findAttributes<"id", "value", "expressionId">(voElement);
+    const auto& [idAttribute, valueAttribute, expressionAttribute] = found.attributes;
+    if (!found.all)
+        throw RaisedError::vb(VbError::ObjectVariableNotSet, classSource);
+    const auto [id, value] = propertyIdAndValue(idAttribute.value(), valueAttribute.value());
+    read.list = TemplateDocument::NoAttributes;
+    read.id = id;
+    read.value = value;
+    read.expressionId =
+        *expressionAttribute.value() ? trimSpaces(QString::fromUtf8(expressionAttribute.value())) : noExpressionId();
+    read.list = list;
+    return read;
+}
+
+void clsTemplateParser::parseProperties(const TemplateNode& voElement, const std::shared_ptr<IGeneralControl>& voControl,
                                         bool vbIsRoot)
 {
     try {
@@ -412,23 +431,17 @@ void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const s
         moFoundExpression.reset();
         bool any = false;
         // "properties/property", walked: this runs for every control of the file.
-        TemplateValues::forEachOnPath<"properties", "property">(voElement, [&](const pugi::xml_node& element) {
+        TemplateValues::forEachOnPath<"properties", "property">(voElement, [&](const TemplateNode& element) {
             any = true;
-            const auto found = TemplateValues::findAttributes<"id", "value", "expressionId">(element);
-            const auto& [idAttribute, valueAttribute, expressionAttribute] = found.attributes;
-            if (!found.all)
-                throw RaisedError::vb(VbError::ObjectVariableNotSet, classSource);
-            const auto [id, value] = propertyIdAndValue(idAttribute.value(), valueAttribute.value());
-            const QString expressionId = *expressionAttribute.value()
-                                             ? trimSpaces(QString::fromUtf8(expressionAttribute.value()))
-                                             : noExpressionId();
+            const ReadProperty& read = readProperty(element);
+            const QString& expressionId = read.expressionId;
             if (!expressionId.isEmpty()) {
                 moFoundExpression = expressions->item(expressionId);
                 msFoundExpressionId = expressionId;
                 if (!moFoundExpression)
                     throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_expressionIdUnknown"));
             }
-            if (!voControl->setProperty(id, id, value, expressionId, vbIsRoot))
+            if (!voControl->setProperty(read.id, read.id, read.value, expressionId, vbIsRoot))
                 throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_settingProperties"));
             return true;
         });
@@ -444,12 +457,12 @@ void clsTemplateParser::parseProperties(const pugi::xml_node& voElement, const s
     }
 }
 
-void clsTemplateParser::parseReplaces(const pugi::xml_node& voElement, const std::shared_ptr<IGeneralControl>& voSection)
+void clsTemplateParser::parseReplaces(const TemplateNode& voElement, const std::shared_ptr<IGeneralControl>& voSection)
 {
     try {
-        const pugi::xml_node record = replacementRecord(voElement);
+        const auto [record, expression] = replacementRecord(voElement);
         linkContainerReplacement(required(voSection, classSource)->getId(), requiredAttribute(record, "id", classSource),
-                                 requiredAttribute(record.parent(), "id", classSource), false);
+                                 requiredAttribute(expression, "id", classSource), false);
     } catch (...) {
         raiseAsGeneric();
     }
@@ -529,10 +542,10 @@ void clsTemplateParser::parseReplacesImmediately(const pugi::xml_node& voElement
                                                  const std::shared_ptr<IGeneralControl>& voSection)
 {
     try {
-        const pugi::xml_node record = replacementRecord(voElement);
+        const auto [record, recordExpression] = replacementRecord(voElement);
         required(voSection, classSource);
         const auto expression = moTemplatePage->getExpressions()->item(
-            requiredAttribute(record.parent(), "id", classSource));
+            requiredAttribute(recordExpression, "id", classSource));
         if (!expression)
             throw RaisedError(Generic, classSource);
         auto replacedNode = moTemplatePage->getControls()->item(requiredAttribute(record, "id", classSource));

@@ -1,5 +1,6 @@
 #include "CommandIcons.h"
 
+#include "DeferredIconEngine.h"
 #include "DesignerCommands.h"
 
 #include <QPainter>
@@ -112,12 +113,15 @@ QIcon CommandIcons::icon(qint32 commandId)
 {
     if (!hasIcon(commandId))
         return {};
-    QPixmap picture(side, side);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 1.5));
-    drawGlyph(painter, commandId);
-    painter.end();
-    return QIcon(picture);
+    // Drawn when first shown: most are in menus that the first window does not open.
+    return QIcon(new DeferredIconEngine({{side, [commandId] {
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 1.5));
+        drawGlyph(painter, commandId);
+        painter.end();
+        return QIcon(picture);
+    }}}));
 }

@@ -8,10 +8,14 @@
 class clsStringList {
 public:
     bool add(const QString& vsValue);
-    void clear() { m_items.clear(); }
+    void clear();
     QString item(qint32 vlIndex) const;
-    qint32 getCount() const { return static_cast<qint32>(m_items.size()); }
+    qint32 getCount() const { return m_count; }
 
 private:
-    QStringList m_items;
+    // Most lists hold a single text (an expression's bound property, its one data field):
+    // the first is kept in place, so such a list needs no block of its own.
+    QString m_first;
+    QStringList m_more;
+    qint32 m_count = 0;
 };

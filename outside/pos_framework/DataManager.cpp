@@ -65,6 +65,8 @@ bool DataManager::send(const QJsonObject& movement, QString& error)
         m_events->raise(&DataManagerEventSink::ConnectionRetryEnd, connectionName());
         if (added == MovementStore::Added::Failed) {
             m_events->raise(&DataManagerEventSink::ConnectionLost, connectionName());
+            // Reopened by open, as after close.
+            m_central.close();
             m_open = false;
         }
     }

@@ -4,17 +4,18 @@
 #include "ClassRecord.h"
 #include "ClientConnection.h"
 #include "FdChannel.h"
+#include "LocalSocketListener.h"
 #include "PeerCredentials.h"
 #include "RaisedError.h"
 #include "RpcEndpoint.h"
 #include "ServerProcess.h"
-#include "SocketChannel.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QLocalSocket>
 #include <QThread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -23,15 +24,17 @@ namespace {
     throw RaisedError(AutomationClient::serverExecutionFailed, progId, QStringLiteral("Server execution failed"));
 }
 
-// A connected socket to a server of this user, or nullptr.
-QLocalSocket* connectTo(const QString& path)
+// A channel to a server of this user, or nullptr.
+std::unique_ptr<LineChannel> connectTo(const QString& path)
 {
-    auto* socket = new QLocalSocket;
-    socket->connectToServer(path);
-    if (socket->waitForConnected(1000) && PeerCredentials::isSameUser({}, socket->socketDescriptor()))
-        return socket;
-    delete socket;
-    return nullptr;
+    const int fd = LocalSocketListener::connectTo(path);
+    if (fd < 0)
+        return nullptr;
+    if (!PeerCredentials::isSameUser({}, fd)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<FdChannel>(fd, fd);
 }
 
 std::unique_ptr<LineChannel> multiUseChannel(const ClassRecord& record, const AutomationClient::Options& options)
@@ -39,15 +42,15 @@ std::unique_ptr<LineChannel> multiUseChannel(const ClassRecord& record, const Au
     const QString path = AutomationPaths::socketPath(record.executable);
     if (path.isEmpty())
         cannotStart(record.progId);
-    if (QLocalSocket* socket = connectTo(path))
-        return std::make_unique<SocketChannel>(socket);
+    if (std::unique_ptr<LineChannel> channel = connectTo(path))
+        return channel;
     // None runs: start one. Should two clients race, the server's lock leaves one running.
     if (!ServerProcess::startDetached(record.executable, {QStringLiteral("--automation-socket")}))
         cannotStart(record.progId);
     const QDeadlineTimer deadline(options.startTimeoutMs);
     while (!deadline.hasExpired()) {
-        if (QLocalSocket* socket = connectTo(path))
-            return std::make_unique<SocketChannel>(socket);
+        if (std::unique_ptr<LineChannel> channel = connectTo(path))
+            return channel;
         QThread::msleep(50);
     }
     cannotStart(record.progId);

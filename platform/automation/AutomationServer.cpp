@@ -4,16 +4,14 @@
 #include "ClassRecord.h"
 #include "FdChannel.h"
 #include "InstanceLock.h"
+#include "LocalSocketListener.h"
 #include "LogCategories.h"
 #include "ServerConnection.h"
-#include "SocketChannel.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QTimer>
 
 #include <cstdio>
@@ -54,29 +52,25 @@ AutomationServer::ListenResult AutomationServer::listen(const QString& executabl
         m_lock.reset();
         return another ? ListenResult::AlreadyRunning : ListenResult::Failed;
     }
-    QLocalServer::removeServer(socket); // left by a server that died
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(socket)) {
-        qCWarning(lcAutomation, "cannot listen on %s: %s", qUtf8Printable(socket), qUtf8Printable(m_server->errorString()));
+    m_server = new LocalSocketListener(this);
+    QString error;
+    if (!m_server->listen(socket, error)) {
+        qCWarning(lcAutomation, "cannot listen on %s: %s", qUtf8Printable(socket), qUtf8Printable(error));
         return ListenResult::Failed;
     }
-    connect(m_server, &QLocalServer::newConnection, this, &AutomationServer::acceptConnections);
+    connect(m_server, &LocalSocketListener::accepted, this, &AutomationServer::accept);
     return ListenResult::Listening;
 }
 
-void AutomationServer::acceptConnections()
+void AutomationServer::accept(int descriptor)
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!PeerCredentials::isSameUser(m_peerUidReader, socket->socketDescriptor())) {
-            qCWarning(lcAutomation, "refused a connection from another user");
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        new ServerConnection(std::make_unique<SocketChannel>(socket), m_registry, Instancing::MultiUse, this);
-        m_startupHold.reset();
+    if (!PeerCredentials::isSameUser(m_peerUidReader, descriptor)) {
+        qCWarning(lcAutomation, "refused a connection from another user");
+        ::close(descriptor);
+        return;
     }
+    new ServerConnection(std::make_unique<FdChannel>(descriptor, descriptor), m_registry, Instancing::MultiUse, this);
+    m_startupHold.reset();
 }
 
 bool AutomationServer::registerClasses(const ClassRegistry& registry)

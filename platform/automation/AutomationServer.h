@@ -12,7 +12,7 @@
 
 class InstanceLock;
 class QCommandLineParser;
-class QLocalServer;
+class LocalSocketListener;
 
 // Serves the classes of a server program to automation clients: single-use classes to one
 // client over a pipe, multi-use classes to every client over the local socket of the
@@ -49,10 +49,10 @@ public:
     static int runSocket(const ClassRegistry& registry, PeerCredentials::Reader peerUidReader = {});
 
 private:
-    void acceptConnections();
+    void accept(int descriptor);
 
     const ClassRegistry& m_registry;
-    QLocalServer* m_server = nullptr;
+    LocalSocketListener* m_server = nullptr;
     std::unique_ptr<InstanceLock> m_lock;
     PeerCredentials::Reader m_peerUidReader;
     // Keeps a freshly started socket server up until its first client has connected.

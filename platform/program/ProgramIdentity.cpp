@@ -1,18 +1,16 @@
 #include "ProgramIdentity.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 QString ProgramIdentity::suiteVersion()
 {
     return QStringLiteral(SUITE_VERSION);
 }
 
-void ProgramIdentity::apply() const
+void ProgramIdentity::applyNames() const
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Verno"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("verno.example"));
     QCoreApplication::setApplicationName(applicationName);
     QCoreApplication::setApplicationVersion(suiteVersion());
-    QGuiApplication::setDesktopFileName(desktopFileName);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramDesktopEntry.h"
+
 #include <QString>
 
 // Who a program is, for the desktop and the log: the organisation ("Verno"), the
@@ -12,5 +14,12 @@ struct ProgramIdentity {
     static QString suiteVersion();
 
     // Sets the application's metadata; works before the application object exists.
-    void apply() const;
+    void apply() const
+    {
+        applyNames();
+        ProgramDesktopEntry::setFileName(desktopFileName);
+    }
+    // The part Qt Core keeps: a terminal program, with no desktop entry, starts without
+    // loading Qt Gui.
+    void applyNames() const;
 };

@@ -83,8 +83,6 @@ RegionalSettings RegionalSettings::fromLocale(const QLocale& locale)
     s.monthShortNames = namesOf(locale, true, QLocale::ShortFormat);
     s.dayNames = namesOf(locale, false, QLocale::LongFormat);
     s.dayShortNames = namesOf(locale, false, QLocale::ShortFormat);
-    const QString bcp = locale.name(); // "pt_PT"
-    s.languageAbbreviation = bcp.left(2).toUpper() + bcp.mid(3, 1).toUpper();
     s.localeId = windowsLocaleId(locale);
     return s;
 }
@@ -103,7 +101,6 @@ RegionalSettings RegionalSettings::english()
     s.currencySpace = false;
     s.amDesignator = QStringLiteral("AM");
     s.pmDesignator = QStringLiteral("PM");
-    s.languageAbbreviation = QStringLiteral("ENU");
     return s;
 }
 

@@ -31,7 +31,6 @@ public:
     // Qt::Monday .. Qt::Sunday: the first day of the week for "system" week arguments.
     Qt::DayOfWeek firstDayOfWeek = Qt::Sunday;
     QStringList monthNames, monthShortNames, dayNames, dayShortNames; // 12 / 7 entries, days from Sunday
-    QString languageAbbreviation = QStringLiteral("ENU");
     // The Windows locale id (1033 en-US), as VBScript's GetLocale answers it.
     qint32 localeId = 0x0409;
 

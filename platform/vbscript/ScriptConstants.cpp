@@ -69,6 +69,9 @@ QHash<QString, Variant> makeTable()
 
 const Variant* ScriptConstants::find(const QString& foldedName)
 {
+    // Every name of the table starts with "vb": the many names that do not skip the hashing.
+    if (foldedName.size() < 2 || foldedName[0] != QLatin1Char('v') || foldedName[1] != QLatin1Char('b'))
+        return nullptr;
     static const QHash<QString, Variant> table = makeTable();
     const auto it = table.constFind(foldedName);
     return it == table.cend() ? nullptr : &*it;

@@ -4,15 +4,15 @@
 
 #include <QString>
 
-#include <memory>
+#include <span>
 #include <utility>
-#include <vector>
 
 struct ScriptBuiltin;
 
 // One node of a parsed expression. A tree never changes after parsing, so the engine's
 // cache shares it between evaluations. Operators of one precedence level form one chain
-// node (a + b - c), so long sums cost no nesting depth.
+// node (a + b - c), so long sums cost no nesting depth. The nodes of a tree and its lists
+// live in storage owned with the root (ScriptParser::parse), one allocation a text.
 struct ScriptNode {
     enum class Kind : quint8 { Literal, Name, Member, Unary, Chain, Index };
     enum class Op : quint8 {
@@ -31,9 +31,9 @@ struct ScriptNode {
     QString name; // Name, Member: as written
     QString key; // Name, Member: folded for look-ups
     const ScriptBuiltin* builtin = nullptr; // Name: the built-in function of that name, if any
-    std::unique_ptr<ScriptNode> operand; // Unary operand, Member and Index base, Chain first operand
-    std::vector<std::unique_ptr<ScriptNode>> args; // Name, Member; Index: the indices
-    std::vector<std::pair<Op, std::unique_ptr<ScriptNode>>> chain; // Chain: the operators and right operands
+    ScriptNode* operand = nullptr; // Unary operand, Member and Index base, Chain first operand
+    std::span<ScriptNode* const> args; // Name, Member; Index: the indices
+    std::span<const std::pair<Op, ScriptNode*>> chain; // Chain: the operators and right operands
 
     // Where the engine that owns the tree found this name or member last, so an evaluation
     // from the cache looks nothing up again while the objects stay as they were.

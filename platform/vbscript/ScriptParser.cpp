@@ -5,63 +5,183 @@
 #include "ScriptErrors.h"
 #include "ScriptLexer.h"
 #include "ScriptOperators.h"
-
-#include <QSet>
+#include "ScriptRecentTexts.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 using Node = ScriptNode;
-using NodePtr = std::unique_ptr<ScriptNode>;
 using Op = ScriptNode::Op;
 using Type = ScriptToken::Type;
+using Meaning = ScriptToken::Meaning;
+using Link = std::pair<Op, ScriptNode*>;
 
-// Words of VBScript statements: they have no place in an expression.
-bool isStatementWord(const QString& key)
+// The nodes of one text and the pointers of its lists in one block, sized from its tokens
+// before parsing so that nothing moves once made. Each node stands for a token of its own:
+// a literal or name for its token (never a word after a dot: that is a member's name), a
+// member for its dot, a chain for its first operator, a prefix for its operator, an index for
+// the bracket after the one that closed a call, a gap for the comma or bracket right after
+// a bracket or a comma. Every argument follows a bracket or a comma, every link an operator.
+class Tree {
+public:
+    explicit Tree(const ScriptTokens& tokens)
+    {
+        size_t nodeRoom = 0, argRoom = 0, linkRoom = 0;
+        Type previous = Type::End;
+        for (const ScriptToken& k : tokens) {
+            switch (k.type) {
+            case Type::Literal:
+            case Type::Dot: ++nodeRoom; break;
+            case Type::Word:
+                nodeRoom += previous != Type::Dot;
+                linkRoom += k.op != Op::None;
+                break;
+            case Type::Operator:
+                ++nodeRoom;
+                ++linkRoom;
+                break;
+            case Type::OpenParen:
+                nodeRoom += previous == Type::CloseParen;
+                ++argRoom;
+                break;
+            case Type::Comma:
+            case Type::CloseParen:
+                nodeRoom += previous == Type::OpenParen || previous == Type::Comma;
+                argRoom += k.type == Type::Comma;
+                break;
+            case Type::End: break;
+            }
+            previous = k.type;
+        }
+        static_assert(alignof(ScriptNode) >= alignof(Link) && alignof(Link) >= alignof(ScriptNode*));
+        m_block = std::make_unique_for_overwrite<std::byte[]>(nodeRoom * sizeof(ScriptNode) + linkRoom * sizeof(Link) +
+                                                argRoom * sizeof(ScriptNode*));
+        m_nodes = reinterpret_cast<ScriptNode*>(m_block.get());
+        m_links = reinterpret_cast<Link*>(m_nodes + nodeRoom);
+        m_args = reinterpret_cast<ScriptNode**>(m_links + linkRoom);
+    }
+    ~Tree() { std::destroy_n(m_nodes, m_nodeCount); }
+    Tree(const Tree&) = delete;
+    Tree& operator=(const Tree&) = delete;
+
+    ScriptNode* make() { return new (m_nodes + m_nodeCount++) ScriptNode; }
+
+    template <qsizetype Room>
+    std::span<ScriptNode* const> keep(QVarLengthArray<ScriptNode*, Room>& pending, qsizetype first)
+    {
+        return keep(m_args, m_argCount, pending, first);
+    }
+
+    template <qsizetype Room>
+    std::span<const Link> keep(QVarLengthArray<Link, Room>& pending, qsizetype first)
+    {
+        return keep(m_links, m_linkCount, pending, first);
+    }
+
+private:
+    std::unique_ptr<std::byte[]> m_block;
+    ScriptNode* m_nodes;
+    Link* m_links;
+    ScriptNode** m_args;
+    size_t m_nodeCount = 0;
+    size_t m_linkCount = 0;
+    size_t m_argCount = 0;
+
+    // Moves the pending list from first on to the store.
+    template <class T, qsizetype Room>
+    static std::span<const T> keep(T* store, size_t& count, QVarLengthArray<T, Room>& pending, qsizetype first)
+    {
+        T* const start = store + count;
+        std::uninitialized_copy(pending.begin() + first, pending.end(), start);
+        count += size_t(pending.size() - first);
+        pending.resize(first);
+        return std::span<const T>(start, store + count);
+    }
+};
+
+// How tightly each operator binds, loosest first. Not and the signs take levels of their own:
+// Not reads a comparison, a sign what ^ binds.
+enum Level : int {
+    ImpLevel, EqvLevel, XorLevel, OrLevel, AndLevel, NotLevel, ComparisonLevel, ConcatLevel,
+    AdditiveLevel, ModLevel, IntDivideLevel, MultiplicativeLevel, SignLevel, PowerLevel, ExponentLevel
+};
+
+// The level of a binary operator; -1 for any other token.
+int binaryLevel(Op op)
 {
-    static const QSet<QString> words = {
-        QStringLiteral("call"), QStringLiteral("case"), QStringLiteral("class"), QStringLiteral("const"),
-        QStringLiteral("dim"), QStringLiteral("do"), QStringLiteral("each"), QStringLiteral("else"),
-        QStringLiteral("elseif"), QStringLiteral("end"), QStringLiteral("erase"), QStringLiteral("error"),
-        QStringLiteral("exit"),
-        QStringLiteral("explicit"), QStringLiteral("for"), QStringLiteral("function"), QStringLiteral("get"),
-        QStringLiteral("goto"), QStringLiteral("if"), QStringLiteral("in"), QStringLiteral("let"),
-        QStringLiteral("loop"), QStringLiteral("me"), QStringLiteral("new"), QStringLiteral("next"),
-        QStringLiteral("on"), QStringLiteral("option"), QStringLiteral("preserve"), QStringLiteral("private"),
-        QStringLiteral("property"), QStringLiteral("public"), QStringLiteral("randomize"),
-        QStringLiteral("redim"), QStringLiteral("rem"), QStringLiteral("resume"), QStringLiteral("select"),
-        QStringLiteral("set"), QStringLiteral("step"), QStringLiteral("stop"), QStringLiteral("sub"),
-        QStringLiteral("then"), QStringLiteral("to"), QStringLiteral("until"), QStringLiteral("wend"),
-        QStringLiteral("while"), QStringLiteral("with")};
-    return words.contains(key);
+    switch (op) {
+    case Op::Imp: return ImpLevel;
+    case Op::Eqv: return EqvLevel;
+    case Op::Xor: return XorLevel;
+    case Op::Or: return OrLevel;
+    case Op::And: return AndLevel;
+    case Op::Equal:
+    case Op::NotEqual:
+    case Op::Less:
+    case Op::Greater:
+    case Op::LessEqual:
+    case Op::GreaterEqual:
+    case Op::Is: return ComparisonLevel;
+    case Op::Concat: return ConcatLevel;
+    case Op::Add:
+    case Op::Subtract: return AdditiveLevel;
+    case Op::Mod: return ModLevel;
+    case Op::IntDivide: return IntDivideLevel;
+    case Op::Multiply:
+    case Op::Divide: return MultiplicativeLevel;
+    case Op::Power: return PowerLevel;
+    default: return -1;
+    }
 }
 
-bool isOperatorWord(const QString& key)
+// A name as the engine looks it up, QString::toLower's form: ASCII folds without its table,
+// and without a copy when nothing changes.
+QString folded(const QString& name)
 {
-    static const QSet<QString> words = {QStringLiteral("and"), QStringLiteral("or"), QStringLiteral("not"),
-                                        QStringLiteral("xor"), QStringLiteral("eqv"), QStringLiteral("imp"),
-                                        QStringLiteral("mod"), QStringLiteral("is")};
-    return words.contains(key);
+    bool upper = false;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return name.toLower();
+        upper = upper || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    }
+    if (!upper)
+        return name;
+    QString key(name.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    for (const QChar c : name)
+        *out++ = c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c;
+    return key;
 }
+
+thread_local ScriptRecentTexts<QString> recentNames; // names as written, with their keys
 
 class Parser {
 public:
-    Parser(std::vector<ScriptToken> tokens, const ScriptLimits& limits) : t(std::move(tokens)), lim(limits) {}
-
-    NodePtr run()
+    Parser(const QString& text, ScriptTokens& tokens, Tree& tree, const ScriptLimits& limits)
+        : s(text), t(tokens), tree(tree), lim(limits)
     {
-        NodePtr root = expression();
+    }
+
+    ScriptNode* run()
+    {
+        ScriptNode* root = expression();
         if (peek().type != Type::End)
             throw ScriptErrors::compile(ScriptErrors::ExpectedEndOfStatement);
         return root;
     }
 
 private:
-    std::vector<ScriptToken> t;
+    const QString& s;
+    ScriptTokens& t;
+    Tree& tree;
     const ScriptLimits& lim;
-    size_t pos = 0;
+    qsizetype pos = 0;
     int nesting = 0;
+    // Lists being read, innermost last; each moves to the tree whole when it ends.
+    QVarLengthArray<ScriptNode*, 16> pendingArgs;
+    QVarLengthArray<Link, 16> pendingLinks;
 
     // Counts the recursion of one bracket, call or prefix operator.
     struct Nest {
@@ -76,19 +196,24 @@ private:
 
     const ScriptToken& peek() const { return t[pos]; }
 
-    bool atWord(const char* folded) const
+    bool atSign() const
     {
-        return peek().type == Type::Word && peek().text.compare(QLatin1String(folded), Qt::CaseInsensitive) == 0;
+        return peek().type == Type::Operator && (peek().op == Op::Subtract || peek().op == Op::Add);
     }
 
-    bool atOperator(Op op) const { return peek().type == Type::Operator && peek().op == op; }
+    ScriptNode* make(Node::Kind kind)
+    {
+        ScriptNode* n = tree.make();
+        n->kind = kind;
+        return n;
+    }
 
-    NodePtr finish(NodePtr n)
+    ScriptNode* finish(ScriptNode* n)
     {
         int d = 0;
         if (n->operand)
             d = std::max(d, n->operand->depth);
-        for (const NodePtr& a : n->args)
+        for (const ScriptNode* a : n->args)
             d = std::max(d, a->depth);
         for (const auto& [op, right] : n->chain)
             d = std::max(d, right->depth);
@@ -98,138 +223,68 @@ private:
         return n;
     }
 
-    // One left-associative level: its operators, read by match, and the next level down.
-    template <class Match, class Next>
-    NodePtr level(Match match, Next next)
-    {
-        NodePtr first = (this->*next)();
-        Op op = match();
-        if (op == Op::None)
-            return first;
-        auto n = std::make_unique<Node>();
-        n->kind = Node::Kind::Chain;
-        n->operand = std::move(first);
-        while (op != Op::None) {
-            ++pos;
-            n->chain.emplace_back(op, (this->*next)());
-            op = match();
-        }
-        return finish(std::move(n));
-    }
-
-    Op wordOp(const char* folded, Op op) const { return atWord(folded) ? op : Op::None; }
-
-    NodePtr expression()
+    ScriptNode* expression()
     {
         Nest nest(*this);
-        return imp();
-    }
-    NodePtr imp() { return level([this] { return wordOp("imp", Op::Imp); }, &Parser::eqv); }
-    NodePtr eqv() { return level([this] { return wordOp("eqv", Op::Eqv); }, &Parser::xorLevel); }
-    NodePtr xorLevel() { return level([this] { return wordOp("xor", Op::Xor); }, &Parser::orLevel); }
-    NodePtr orLevel() { return level([this] { return wordOp("or", Op::Or); }, &Parser::andLevel); }
-    NodePtr andLevel() { return level([this] { return wordOp("and", Op::And); }, &Parser::notLevel); }
-
-    NodePtr notLevel()
-    {
-        if (!atWord("not"))
-            return comparison();
-        Nest nest(*this);
-        ++pos;
-        return unary(Op::Not, notLevel());
+        return parse(ImpLevel);
     }
 
-    NodePtr comparison()
+    // What binds at the level or tighter: an operand with its prefixes, then chains of the
+    // operators of one level each, left to right (a + b - c is one chain).
+    ScriptNode* parse(int level)
     {
-        return level(
-            [this] {
-                if (atWord("is"))
-                    return Op::Is;
-                if (peek().type != Type::Operator)
-                    return Op::None;
-                switch (peek().op) {
-                case Op::Equal:
-                case Op::NotEqual:
-                case Op::Less:
-                case Op::Greater:
-                case Op::LessEqual:
-                case Op::GreaterEqual: return peek().op;
-                default: return Op::None;
-                }
-            },
-            &Parser::concat);
-    }
-
-    NodePtr concat()
-    {
-        return level([this] { return atOperator(Op::Concat) ? Op::Concat : Op::None; }, &Parser::additive);
-    }
-
-    NodePtr additive()
-    {
-        return level(
-            [this] {
-                if (atOperator(Op::Add))
-                    return Op::Add;
-                return atOperator(Op::Subtract) ? Op::Subtract : Op::None;
-            },
-            &Parser::modLevel);
-    }
-
-    NodePtr modLevel() { return level([this] { return wordOp("mod", Op::Mod); }, &Parser::intDivide); }
-
-    NodePtr intDivide()
-    {
-        return level([this] { return atOperator(Op::IntDivide) ? Op::IntDivide : Op::None; }, &Parser::multiplicative);
-    }
-
-    NodePtr multiplicative()
-    {
-        return level(
-            [this] {
-                if (atOperator(Op::Multiply))
-                    return Op::Multiply;
-                return atOperator(Op::Divide) ? Op::Divide : Op::None;
-            },
-            &Parser::prefixed);
-    }
-
-    // Unary minus and plus bind below ^: -2^2 is -4.
-    NodePtr prefixed()
-    {
-        if (atOperator(Op::Subtract) || atOperator(Op::Add)) {
-            Nest nest(*this);
-            const Op op = peek().op == Op::Subtract ? Op::Negate : Op::Identity;
-            ++pos;
-            return unary(op, prefixed());
+        ScriptNode* left = operand(level);
+        for (;;) {
+            const int at = binaryLevel(peek().op);
+            if (at < level)
+                return left;
+            const qsizetype first = pendingLinks.size();
+            do {
+                const Op op = peek().op;
+                ++pos;
+                ScriptNode* right = parse(at + 1);
+                pendingLinks.append(Link(op, right));
+            } while (binaryLevel(peek().op) == at);
+            ScriptNode* chain = make(Node::Kind::Chain);
+            chain->operand = left;
+            chain->chain = tree.keep(pendingLinks, first);
+            left = finish(chain);
         }
-        if (atWord("not")) {
-            Nest nest(*this);
-            ++pos;
-            return unary(Op::Not, notLevel());
-        }
-        return power();
     }
 
-    NodePtr power()
+    // Unary minus and plus bind below ^ (-2^2 is -4), but the right operand of ^ may carry a
+    // sign of its own (2^-1).
+    ScriptNode* operand(int level)
     {
-        return level([this] { return atOperator(Op::Power) ? Op::Power : Op::None; }, &Parser::exponent);
-    }
-
-    // The right operand of ^ may carry a sign of its own: 2^-1.
-    NodePtr exponent()
-    {
-        if (pos > 0 && t[pos - 1].type == Type::Operator && t[pos - 1].op == Op::Power &&
-            (atOperator(Op::Subtract) || atOperator(Op::Add))) {
-            Nest nest(*this);
-            const Op op = peek().op == Op::Subtract ? Op::Negate : Op::Identity;
-            ++pos;
-            return unary(op, exponent());
+        if (level <= NotLevel && peek().op == Op::Not)
+            return negation();
+        if (level <= SignLevel) {
+            if (atSign())
+                return sign(SignLevel);
+            if (peek().op == Op::Not)
+                return negation();
         }
+        if (pos > 0 && t[pos - 1].op == Op::Power && atSign())
+            return sign(ExponentLevel);
         return postfix();
     }
 
-    NodePtr unary(Op op, NodePtr operand)
+    ScriptNode* negation()
+    {
+        Nest nest(*this);
+        ++pos;
+        return unary(Op::Not, parse(NotLevel));
+    }
+
+    ScriptNode* sign(int level)
+    {
+        Nest nest(*this);
+        const Op op = peek().op == Op::Subtract ? Op::Negate : Op::Identity;
+        ++pos;
+        return unary(op, parse(level));
+    }
+
+    ScriptNode* unary(Op op, ScriptNode* operand)
     {
         // A signed number literal stays a literal: comparisons treat literals apart.
         if (op == Op::Negate && operand->isLiteral() && operand->value.isNumeric() &&
@@ -237,24 +292,24 @@ private:
             operand->value = ScriptOperators::negate(operand->value);
             return operand;
         }
-        auto n = std::make_unique<Node>();
-        n->kind = Node::Kind::Unary;
+        ScriptNode* n = make(Node::Kind::Unary);
         n->op = op;
-        n->operand = std::move(operand);
-        return finish(std::move(n));
+        n->operand = operand;
+        return finish(n);
     }
 
+    QStringView text(const ScriptToken& word) const { return QStringView(s).mid(word.start, word.length); }
+
     // Members, and indices into what a call answers: Split(s, ",")(1).
-    NodePtr postfix()
+    ScriptNode* postfix()
     {
-        NodePtr n = primary();
+        ScriptNode* n = primary();
         for (;;) {
             if (peek().type == Type::OpenParen && n->called) {
-                auto index = std::make_unique<Node>();
-                index->kind = Node::Kind::Index;
-                index->operand = std::move(n);
+                ScriptNode* index = make(Node::Kind::Index);
+                index->operand = n;
                 arguments(*index);
-                n = finish(std::move(index));
+                n = finish(index);
                 continue;
             }
             if (peek().type != Type::Dot)
@@ -262,14 +317,14 @@ private:
             ++pos;
             if (peek().type != Type::Word)
                 throw ScriptErrors::compile(ScriptErrors::ExpectedIdentifier);
-            auto member = std::make_unique<Node>();
-            member->kind = Node::Kind::Member;
-            member->name = peek().text;
-            member->key = member->name.toLower();
-            member->operand = std::move(n);
+            ScriptNode* member = make(Node::Kind::Member);
+            const auto& [name, key] = recentNames.find(text(peek()), folded);
+            member->name = name;
+            member->key = key;
+            member->operand = n;
             ++pos;
             arguments(*member);
-            n = finish(std::move(member));
+            n = finish(member);
         }
     }
 
@@ -284,13 +339,14 @@ private:
             ++pos;
             return;
         }
+        const qsizetype first = pendingArgs.size();
         for (;;) {
             if (peek().type == Type::Comma || peek().type == Type::CloseParen) {
-                NodePtr gap = literal(Variant());
+                ScriptNode* gap = literal(Variant());
                 gap->omitted = true;
-                n.args.push_back(std::move(gap));
+                pendingArgs.append(gap);
             } else {
-                n.args.push_back(expression());
+                pendingArgs.append(expression());
             }
             if (peek().type == Type::Comma) {
                 ++pos;
@@ -299,27 +355,28 @@ private:
             if (peek().type != Type::CloseParen)
                 throw ScriptErrors::compile(ScriptErrors::ExpectedCloseParen);
             ++pos;
+            n.args = tree.keep(pendingArgs, first);
             return;
         }
     }
 
-    static NodePtr literal(Variant value)
+    ScriptNode* literal(Variant value)
     {
-        auto n = std::make_unique<Node>();
+        ScriptNode* n = make(Node::Kind::Literal);
         n->value = std::move(value);
         return n;
     }
 
-    NodePtr primary()
+    ScriptNode* primary()
     {
-        const ScriptToken& tok = peek();
+        ScriptToken& tok = t[pos];
         switch (tok.type) {
         case Type::Literal:
             ++pos;
-            return literal(tok.value);
+            return literal(std::move(tok.value));
         case Type::OpenParen: {
             ++pos;
-            NodePtr inner = expression();
+            ScriptNode* inner = expression();
             if (peek().type != Type::CloseParen)
                 throw ScriptErrors::compile(ScriptErrors::ExpectedCloseParen);
             ++pos;
@@ -328,39 +385,41 @@ private:
         case Type::Word: break;
         default: throw ScriptErrors::compile(ScriptErrors::SyntaxError);
         }
-        const QString key = tok.text.toLower();
-        if (key == QLatin1String("true") || key == QLatin1String("false")) {
-            ++pos;
-            return literal(Variant(key == QLatin1String("true")));
+        switch (tok.meaning) {
+        case Meaning::True:
+        case Meaning::False: ++pos; return literal(Variant(tok.meaning == Meaning::True));
+        case Meaning::Empty: ++pos; return literal(Variant());
+        case Meaning::Null: ++pos; return literal(Variant::null());
+        case Meaning::Nothing: ++pos; return literal(Variant::nothing());
+        case Meaning::Name:
+        case Meaning::Reserved: break;
         }
-        if (key == QLatin1String("empty") || key == QLatin1String("null") || key == QLatin1String("nothing")) {
-            ++pos;
-            return literal(key == QLatin1String("empty") ? Variant()
-                           : key == QLatin1String("null") ? Variant::null()
-                                                          : Variant::nothing());
-        }
+        const auto& [name, key] = recentNames.find(text(tok), folded);
         if (const Variant* constant = ScriptConstants::find(key)) {
             ++pos;
             return literal(*constant);
         }
-        if (isOperatorWord(key) || isStatementWord(key))
+        if (tok.meaning == Meaning::Reserved)
             throw ScriptErrors::compile(ScriptErrors::SyntaxError);
-        auto n = std::make_unique<Node>();
-        n->kind = Node::Kind::Name;
-        n->name = tok.text;
+        ScriptNode* n = make(Node::Kind::Name);
+        n->name = name;
         n->key = key;
-        n->builtin = ScriptBuiltins::find(key);
+        n->builtin = ScriptBuiltins::find(n->key);
         ++pos;
         arguments(*n);
-        return finish(std::move(n));
+        return finish(n);
     }
 };
 
 } // namespace
 
-std::unique_ptr<ScriptNode> ScriptParser::parse(const QString& text, const ScriptLimits& limits)
+std::shared_ptr<const ScriptNode> ScriptParser::parse(const QString& text, const ScriptLimits& limits)
 {
     if (text.size() > limits.maxTextLength)
         throw ScriptErrors::compile(ScriptErrors::CompileOutOfMemory);
-    return Parser(ScriptLexer::tokenize(text), limits).run();
+    ScriptTokens tokens;
+    ScriptLexer::tokenize(text, tokens);
+    auto tree = std::make_shared<Tree>(tokens);
+    ScriptNode* root = Parser(text, tokens, *tree, limits).run();
+    return std::shared_ptr<const ScriptNode>(std::move(tree), root);
 }

@@ -572,6 +572,28 @@ TEST_F(ReaderTest, DataFieldsAndExpressionsComeOnlyFromTemplateElements)
     EXPECT_EQ(loaded->getControls()->getCount(), 5);
 }
 
+TEST_F(ReaderTest, AFileInFormsTheScannerDeclinesReadsThroughPugixmlAlike)
+{
+    buildPage();
+    ASSERT_TRUE(save());
+    const QStringList plain = describe(load());
+    const QStringList plainExpressions = describeExpressions(load());
+    const QByteArray written = bytes();
+    const qsizetype afterDeclaration = written.indexOf("?>") + 2;
+    ASSERT_GT(afterDeclaration, 1);
+    // A document type, a byte order mark, blanks around "=": pugixml's to read.
+    for (const QByteArray& changed :
+         {QByteArray(written).insert(afterDeclaration, "<!DOCTYPE template>"), "\xEF\xBB\xBF" + written,
+          QByteArray(written).replace("units=", "units = ")}) {
+        write(changed);
+        EXPECT_EQ(describe(load()), plain) << changed.left(80).constData();
+        EXPECT_EQ(describeExpressions(load()), plainExpressions);
+    }
+    // Broken after the first control: no page, as ever.
+    write(written.left(written.indexOf("</control>") + 3));
+    EXPECT_EQ(loadError().number, interfaceError(5503));
+}
+
 TEST_F(ReaderTest, AReadThatFreesTheDocumentAsItGoesReadsTheSamePage)
 {
     buildPage();

@@ -44,6 +44,23 @@ TEST(Lists, ZeroBasedIndicesAndTheirBounds)
     EXPECT_EQ(o.getCount(), 0);
 }
 
+TEST(Lists, AStringListEmptiedAndFilledAgainHoldsOnlyTheNewTexts)
+{
+    clsStringList s;
+    for (const char* text : {"a", "b", "c"})
+        s.add(QString::fromLatin1(text));
+    EXPECT_EQ(s.item(0), QStringLiteral("a"));
+    EXPECT_EQ(s.item(2), QStringLiteral("c"));
+    s.clear();
+    EXPECT_EQ(errorOf([&] { s.item(0); }), 9);
+    s.add(QStringLiteral("d"));
+    s.add(QStringLiteral("e"));
+    EXPECT_EQ(s.getCount(), 2);
+    EXPECT_EQ(s.item(0), QStringLiteral("d"));
+    EXPECT_EQ(s.item(1), QStringLiteral("e"));
+    EXPECT_EQ(errorOf([&] { s.item(2); }), 9);
+}
+
 TEST(KeyValueList, RepeatedKeysAreFoundInTurn)
 {
     clsKeyValueList l;

@@ -4,6 +4,7 @@
 #include "DataManagerEvents.h"
 #include "OfflineDataRecover.h"
 #include "OfflineDataRecoverEvents.h"
+#include "SmallFileSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,45 +14,10 @@
 #include <QProcess>
 #include <QSet>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 
 namespace {
-
-// A file system of 200 KiB of its own, mounted for the test's life (root only).
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString& path) : m_path(QFile::encodeName(path))
-    {
-        QDir().mkpath(path);
-        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, "size=200k,mode=0700") == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(m_path.constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    // Fills all but about the given number of bytes.
-    void fillBut(qint64 spare) const
-    {
-        QFile filler(QFile::decodeName(m_path) + "/filler");
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(1024, 'x');
-        while (filler.write(block) == block.size() && filler.flush())
-            ;
-        filler.close();
-        filler.resize(qMax<qint64>(0, filler.size() - spare));
-    }
-
-private:
-    QByteArray m_path;
-    bool m_mounted = false;
-};
 
 struct Recorder : DataManagerEventSink, OfflineDataRecoverEvents {
     void ConnectionLost(const QString&) override { lines << "ConnectionLost"; }
@@ -133,9 +99,9 @@ TEST_F(Store, AFullDiskFailsTheWriteAndKeepsBothStoresWhole)
         PosFramework::reset();
         recorder.lines.clear();
         const QString where = home.path() + (centralOnTheSmallDisk ? "/small-central" : "/small-offline");
-        const SmallDisk disk(where);
+        const SmallFileSystem disk(where, 200);
         if (!disk.mounted())
-            GTEST_SKIP() << "mounting a small file system needs root";
+            GTEST_SKIP() << disk.error().toStdString();
         const int count = centralOnTheSmallDisk ? 3000 : 600;
         const QString small = where + "/Movements.db";
         const QString centralStore = centralOnTheSmallDisk ? small : centralPath();
@@ -144,7 +110,7 @@ TEST_F(Store, AFullDiskFailsTheWriteAndKeepsBothStoresWhole)
         FrameworkSettings::setValue("Stores/Offline", offlineStore);
         writeStore(offlineStore, numbered(count));
         if (!centralOnTheSmallDisk)
-            disk.fillBut(48 * 1024); // room to open the store and for a few changes
+            ASSERT_TRUE(disk.fill("filler", 48 * 1024)); // room to open the store and for a few changes
 
         ASSERT_TRUE(startFramework());
         transfer();

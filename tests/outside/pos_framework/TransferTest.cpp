@@ -64,6 +64,15 @@ protected:
     std::shared_ptr<EventRecorder> recorder = std::make_shared<EventRecorder>();
 };
 
+// The files this process holds open under the path.
+int descriptorsOn(const QString& path)
+{
+    int count = 0;
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::Files | QDir::System))
+        count += fd.symLinkTarget() == path;
+    return count;
+}
+
 } // namespace
 
 TEST_F(Transfer, SendsEveryMovementCentrallyAndEmptiesTheOfflineStore)
@@ -144,6 +153,7 @@ TEST_F(Transfer, UnwritableCentralStoreLosesTheConnectionAndKeepsTheMovements)
     recorder->lines.clear();
     // The central store turns into something that is not a store.
     spoilStore(centralPath());
+    const QString central = QFileInfo(centralPath()).canonicalFilePath();
 
     OfflineDataRecover recover;
     recover.setEventSink(recorder.get());
@@ -155,6 +165,11 @@ TEST_F(Transfer, UnwritableCentralStoreLosesTheConnectionAndKeepsTheMovements)
     EXPECT_TRUE(recorder->lines.contains("ConnectionLost"));
     EXPECT_FALSE(recorder->lines.contains("DataTransferCompleted"));
     EXPECT_EQ(readStore(offlinePath()).size(), 2);
+    // The lost connection lets go of the central database; open takes it again.
+    EXPECT_EQ(descriptorsOn(central), 0);
+    QString error;
+    EXPECT_TRUE(PosFramework::instance().dataManagers().currentDataManager()->open(error)) << error.toStdString();
+    EXPECT_GT(descriptorsOn(central), 0);
 }
 
 // Two movements without an id would be taken for one: the second would leave the offline
@@ -175,15 +190,6 @@ TEST_F(Transfer, MovementsWithoutAnIdAreNotTakenForOne)
     EXPECT_FALSE(recover.hasMovements());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), movements);
-}
-
-// The files this process holds open under the path.
-int descriptorsOn(const QString& path)
-{
-    int count = 0;
-    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::Files | QDir::System))
-        count += fd.symLinkTarget() == path;
-    return count;
 }
 
 TEST_F(Transfer, ClosingTheDataManagerClosesTheCentralDatabase)

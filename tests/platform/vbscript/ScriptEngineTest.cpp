@@ -68,6 +68,16 @@ INSTANTIATE_TEST_SUITE_P(Precedence, Grammar, ::testing::Values(
     Case{"1 + _\n 2", i16(3)},
     Case{"1 + 2 \r\n", i16(3)}));
 
+// Texts in which nearly every token makes a node of its own (an index after a bracket, gaps
+// after commas, prefixes): a parsed text's store is sized from its tokens, so these fill it.
+INSTANTIATE_TEST_SUITE_P(DenseTexts, Grammar, ::testing::Values(
+    Case{"(Array(1, 2))(1)", i16(2)},
+    Case{"Array(Array(1, 2))(0)(1)", i16(2)},
+    Case{"Split(\"x y\", , )(1)", Variant("y")},
+    Case{"Not Not -1", i16(-1)},
+    Case{"-(-(1))", i16(1)},
+    Case{"Len(Left(\"abc\", 2) & Mid(\"xyz\", 2, ))", i32(4)}));
+
 // The intrinsic constants are values, in any letter case; before them a line break or a week
 // code written this way was an undeclared name, so an empty text or the system's week.
 INSTANTIATE_TEST_SUITE_P(IntrinsicConstants, Grammar, ::testing::Values(

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QIODevice;
+class TemplateDocument;
+
+// Reads an XML file into a TemplateDocument in one pass over a window of it, so the file's
+// text is never held whole. Takes the XML that template files hold: UTF-8 without a byte
+// order mark or a declared encoding; elements, attributes, texts with the predefined
+// entities and character references, CDATA, comments and processing instructions (both
+// skipped); its tree is the one pugixml builds of the same bytes with its default options.
+// Anything else, malformed or merely unusual (a document type, a name outside ASCII, a "<"
+// in an attribute value, a NUL byte), it declines: the caller then asks pugixml, whose
+// verdict on such a file stands as it always has.
+class TemplateFileScanner {
+public:
+    // False when it declines or the device fails; the document is then not to be used.
+    // vWindow: the bytes read at a time.
+    bool read(QIODevice& voDevice, TemplateDocument& voDocument, std::size_t vWindow);
+
+private:
+    // Where the start tag from p on ends (its ">", or a NUL within it); nullptr when the
+    // window ends first.
+    const char* startTagEnd(const char* p) const;
+    // The next unit from mPosition on, taken whole or not at all: false when the window
+    // ends within it, and mDeclined when it is not taken.
+    bool takeUnit();
+    bool takeStartTag(const char* p);
+    bool takeEndTag(const char* p);
+    bool takeText(const char* p);
+    bool takeSkipped(const char* p, std::string_view vsClose, bool vbComment);
+    bool takeCdata(const char* p);
+    // The start tags met, by their text from the name to the end (without the "/" of an
+    // empty element's): the elements of a template repeat a few tags, mostly in the order
+    // they were met before, so a tag is mostly known by comparing its text with the one
+    // that followed the tag before it, or else by a look-up, and decoded once.
+    struct Tag {
+        std::uint32_t key; // the text, in the table's keys
+        std::uint32_t length;
+        std::uint32_t name;
+        std::uint32_t attributes;
+        // The tags that followed this one the last two times.
+        std::int32_t next = -1;
+        std::int32_t nextBefore = -1;
+    };
+    // The tag whose text starts at vsText and ends right before a ">" or "/>", or -1.
+    std::int32_t guessedTag(std::int32_t vGuess, const char* vsText) const;
+    std::int32_t tagOf(const char* vsName, const char* vsNameEnd, const char* vsEnd);
+    void followed(std::int32_t vTag);
+    std::uint32_t decodeAttributes(const char* vsBegin, const char* vsEnd);
+    // Decoded characters: entities and character references resolved, line ends as XML
+    // reads them (in an attribute value every blank becomes a space), as a text of the
+    // document; 0 for a text the scanner does not take, with mDeclined.
+    std::uint32_t decodedText(const char* vsBegin, const char* vsEnd, bool vbAttribute);
+    // Appends the rest from p on, resolved, to mDecoded; false for what is not taken.
+    bool decode(const char* p, const char* vsEnd, bool vbAttribute);
+    std::uint32_t nameText(const char* vsBegin, const char* vsEnd);
+    // More of the device into the window, keeping it from vsKeep on; false at the end.
+    bool refill(const char* vsKeep);
+
+    // An open-addressed table from texts to the document's positions for them.
+    class Interned {
+    public:
+        // Where a text goes in the table, found and not.
+        struct Place {
+            std::uint64_t hash;
+            std::size_t slot;
+        };
+        // The position held for the text, or 0 with vPlace where it goes.
+        std::uint32_t find(const char* vsText, std::size_t vLength, Place& vPlace) const;
+        // Answers where the key's text is kept.
+        std::uint32_t insert(Place vPlace, const char* vsText, std::size_t vLength, std::uint32_t vPosition);
+        const char* keyAt(std::uint32_t vKey) const { return mKeys.data() + vKey; }
+
+    private:
+        struct Entry {
+            std::uint64_t hash = 0;
+            std::uint32_t key = 0; // in mKeys
+            std::uint32_t length = 0;
+            std::uint32_t position = 0; // 0: free
+        };
+        static std::uint64_t hashOf(const char* vsText, std::size_t vLength);
+        std::size_t slotOf(std::uint64_t vHash) const;
+        void grow();
+        std::vector<Entry> mEntries = std::vector<Entry>(64);
+        std::size_t mUsed = 0;
+        std::string mKeys;
+    };
+
+    QIODevice* mpDevice = nullptr;
+    TemplateDocument* mpDocument = nullptr;
+    std::vector<char> mWindow;
+    const char* mPosition = nullptr;
+    const char* mEnd = nullptr; // where the window's bytes end; a NUL follows
+    bool mAtEnd = false; // the device has no more
+    bool mDeclined = false;
+    int mDepth = 0;
+    bool mRootSeen = false;
+    std::string mDecoded;
+    std::vector<std::uint32_t> mOpenNames; // positions of the open elements' names
+    Interned mNames;
+    // The names met last, by their length and first and last letters: a file holds a few.
+    std::array<std::uint32_t, 64> maRecentNames{};
+    Interned mTagTexts; // to the position of the tag in mTags, plus 1
+    std::vector<Tag> mTags;
+    std::int32_t mLastTag = -1;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <thread>
+
+// Reads the font configuration on a thread of its own while the program sets up. The first
+// use of fontconfig parses every configuration file of the system (the larger part of a
+// font database's start), which the program's first text measure would otherwise wait
+// for; Qt's font database then finds it read. Made before the application object.
+class FontConfigWarmUp {
+public:
+    FontConfigWarmUp();
+    ~FontConfigWarmUp();
+
+    // Returns once the configuration is read. Called before the first text is measured:
+    // fontconfig would read it a second time for a thread that asks while it is being read.
+    void wait();
+
+    FontConfigWarmUp(const FontConfigWarmUp&) = delete;
+    FontConfigWarmUp& operator=(const FontConfigWarmUp&) = delete;
+
+private:
+    std::thread m_thread;
+};

@@ -38,7 +38,7 @@ public:
     }
 
     qint32 getCount() const { return static_cast<qint32>(m_entries.size()); }
-    bool exists(const QString& vsKey) const { return m_index.contains(fold(vsKey)); }
+    bool exists(const QString& vsKey) const { return find(vsKey) != m_index.cend(); }
 
     T item(qint32 vlPosition) const { return m_entries[static_cast<size_t>(positionIndex(vlPosition))].item; }
     T item(const QString& vsKey) const { return m_entries[static_cast<size_t>(keyIndex(vsKey, "item"))].item; }
@@ -54,7 +54,7 @@ public:
     // False when the key is absent.
     bool remove(const QString& vsKey)
     {
-        const auto found = m_index.constFind(fold(vsKey));
+        const auto found = find(vsKey);
         if (found == m_index.cend())
             return false;
         const qint32 at = *found;
@@ -96,6 +96,23 @@ private:
         return folded;
     }
 
+    // A short ASCII key, the usual kind, is folded on the stack: a look-up allocates nothing.
+    typename QHash<QString, qint32>::const_iterator find(const QString& key) const
+    {
+        constexpr qsizetype room = 64;
+        const qsizetype length = key.size();
+        if (length <= room) {
+            char16_t folded[room];
+            const auto* text = reinterpret_cast<const char16_t*>(key.constData());
+            qsizetype i = 0;
+            for (; i < length && text[i] < 0x80; ++i)
+                folded[i] = text[i] >= u'A' && text[i] <= u'Z' ? char16_t(text[i] + (u'a' - u'A')) : text[i];
+            if (i == length)
+                return m_index.constFind(QString::fromRawData(reinterpret_cast<const QChar*>(folded), length));
+        }
+        return m_index.constFind(fold(key));
+    }
+
     qint32 positionIndex(qint32 position) const
     {
         if (position < 1 || position > getCount())
@@ -105,7 +122,7 @@ private:
 
     qint32 keyIndex(const QString& key, const char* member) const
     {
-        const auto found = m_index.constFind(fold(key));
+        const auto found = find(key);
         if (found == m_index.cend())
             throw RaisedError::vb(VbError::InvalidProcedureCall,
                                   QStringLiteral("Brindle10.clsKeyedCollection.") + QLatin1String(member));

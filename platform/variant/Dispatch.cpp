@@ -2,6 +2,7 @@
 
 #include "RaisedError.h"
 
+#include <algorithm>
 #include <atomic>
 
 Dispatch::~Dispatch() = default;
@@ -91,6 +92,8 @@ VariantList Dispatch::bindArguments(const Member& member, VariantList args)
 
 void Dispatch::bindArgumentsInPlace(const Member& member, VariantList& args)
 {
+    if (member.plainParams && args.size() == member.params.size())
+        return;
     try {
         bind(member.params, args);
     } catch (...) {
@@ -131,8 +134,10 @@ Dispatch::Method Dispatch::namingErrors(Method call) const
 void Dispatch::defineMethod(const QString& name, QList<Param> params, Method call)
 {
     m_definitionStamp = nextDefinitionStamp();
+    const bool plain = std::all_of(params.cbegin(), params.cend(),
+                                   [](const Param& p) { return !p.optional && p.type == VarType::Variant; });
     m_index.insert(name.toLower(), m_members.size());
-    m_members.append(Member{name, std::move(params), namingErrors(std::move(call)), {}, false, m_errorSource});
+    m_members.append(Member{name, std::move(params), namingErrors(std::move(call)), {}, false, m_errorSource, plain});
 }
 
 void Dispatch::defineProperty(const QString& name, std::function<Variant()> get, Setter put)
@@ -142,7 +147,7 @@ void Dispatch::defineProperty(const QString& name, std::function<Variant()> get,
     if (get)
         call = [get = std::move(get)](VariantList&) { return get(); };
     m_index.insert(name.toLower(), m_members.size());
-    m_members.append(Member{name, {}, namingErrors(std::move(call)), std::move(put), true, m_errorSource});
+    m_members.append(Member{name, {}, namingErrors(std::move(call)), std::move(put), true, m_errorSource, true});
 }
 
 void Dispatch::addEventSink(EventSink* sink)

@@ -48,6 +48,7 @@ public:
         Setter put; // property put; empty when read-only
         bool isProperty = false;
         QString errorSource; // the object's, for errors of binding and of the member that name none
+        bool plainParams = false; // all required and of any kind: a full list binds as it is
     };
 
     Dispatch() = default;

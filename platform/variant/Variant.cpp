@@ -150,7 +150,6 @@ QString numberText(double value, int precision)
 } // namespace
 
 Variant::Variant(const char* value) : m_type(VarType::String), m_string(QString::fromUtf8(value)) {}
-Variant::Variant(std::shared_ptr<Dispatch> object) : m_type(VarType::Object), m_reference(std::move(object)) {}
 Variant::Variant(QList<Variant> items)
     : m_type(VarType::Array), m_reference(std::make_shared<const QList<Variant>>(std::move(items)))
 {
@@ -184,27 +183,6 @@ void Variant::destroyPayload() noexcept
         m_reference.~shared_ptr();
 }
 
-// The kind is already the other's; the payload is raw room.
-void Variant::copyPayload(const Variant& other)
-{
-    if (holdsText())
-        new (&m_string) QString(other.m_string);
-    else if (holdsReference())
-        new (&m_reference) std::shared_ptr<const void>(other.m_reference);
-    else
-        m_double = other.m_double;
-}
-
-// As the members' own moves: the other keeps its kind with an empty text or reference.
-void Variant::movePayload(Variant&& other) noexcept
-{
-    if (holdsText())
-        new (&m_string) QString(std::move(other.m_string));
-    else if (holdsReference())
-        new (&m_reference) std::shared_ptr<const void>(std::move(other.m_reference));
-    else
-        m_double = other.m_double;
-}
 
 Variant Variant::null()
 {

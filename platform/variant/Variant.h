@@ -36,8 +36,12 @@ public:
     Variant(float value) : m_type(VarType::Single) { m_single = value; }
     Variant(double value) : m_type(VarType::Double) { m_double = value; }
     Variant(const QString& value) : m_type(VarType::String), m_string(value) {}
+    Variant(QString&& value) noexcept : m_type(VarType::String), m_string(std::move(value)) {}
     Variant(const char* value);
-    Variant(std::shared_ptr<Dispatch> object); // nullptr is Nothing
+    Variant(std::shared_ptr<Dispatch> object) noexcept // nullptr is Nothing
+        : m_type(VarType::Object), m_reference(std::move(object))
+    {
+    }
     Variant(QList<Variant> items);
     // Kinds without a text or reference copy inline: models copy many small values.
     Variant(const Variant& other) : m_type(other.m_type)
@@ -68,6 +72,11 @@ public:
         if (!holdsResource() && !other.holdsResource()) {
             m_type = other.m_type;
             m_double = other.m_double;
+            return *this;
+        }
+        if (!holdsResource()) { // nothing of this one's to release
+            m_type = other.m_type;
+            movePayload(std::move(other));
             return *this;
         }
         // Text over text, as a loaded property takes its value: the other is left with an
@@ -109,6 +118,17 @@ public:
     double toDate() const; // OLE date
     QDateTime toDateTime() const;
     QString toString() const;
+    // The value of an Integer, Long or Double, read without a conversion; false for every
+    // other kind.
+    bool wholeOrDouble(double& value) const
+    {
+        switch (m_type) {
+        case VarType::Integer: value = m_integer; return true;
+        case VarType::Long: value = m_long; return true;
+        case VarType::Double: value = m_double; return true;
+        default: return false;
+        }
+    }
     // The held text of a String, without a copy; nullptr for every other kind.
     const QString* text() const { return m_type == VarType::String ? &m_string : nullptr; }
     std::shared_ptr<Dispatch> toObject() const; // 13 unless Object (Nothing is nullptr)
@@ -154,6 +174,29 @@ private:
 
     double numericValue() const; // for the numeric kinds only
 };
+
+// The kind is already the other's; the payload is raw room. Inline: every copy and move of
+// a text or reference passes here.
+inline void Variant::copyPayload(const Variant& other)
+{
+    if (holdsText())
+        new (&m_string) QString(other.m_string);
+    else if (holdsReference())
+        new (&m_reference) std::shared_ptr<const void>(other.m_reference);
+    else
+        m_double = other.m_double;
+}
+
+// As the members' own moves: the other keeps its kind with an empty text or reference.
+inline void Variant::movePayload(Variant&& other) noexcept
+{
+    if (holdsText())
+        new (&m_string) QString(std::move(other.m_string));
+    else if (holdsReference())
+        new (&m_reference) std::shared_ptr<const void>(std::move(other.m_reference));
+    else
+        m_double = other.m_double;
+}
 
 using VariantList = QList<Variant>;
 

@@ -202,6 +202,14 @@ QString ScriptFunctionSets::textArg(const Variant& v)
     return v.toString();
 }
 
+QString ScriptArgs::takeText(qsizetype i) const
+{
+    QString text = ScriptFunctionSets::textArg(m_data[i]);
+    if (m_owned)
+        m_owned[i] = Variant();
+    return text;
+}
+
 bool ScriptFunctionSets::boolArg(const Variant& v)
 {
     if (v.isNull())

@@ -25,16 +25,25 @@ public:
         : m_data(data), m_count(count), m_omitted(omitted)
     {
     }
+    // The caller's own temporaries, which a function may take (see takeText).
+    ScriptArgs(Variant* data, qsizetype count, const bool* omitted)
+        : m_data(data), m_count(count), m_omitted(omitted), m_owned(data)
+    {
+    }
     const Variant& operator[](qsizetype i) const { return m_data[i]; }
     qsizetype size() const { return m_count; }
     bool given(qsizetype i) const { return i < m_count && !(m_omitted && m_omitted[i]); }
     const Variant* begin() const { return m_data; }
     const Variant* end() const { return m_data + m_count; }
+    // The text of argument i as textArg reads it, taken out of the caller's own storage (it
+    // reads as Empty after), so a function may cut it in place when nothing else shares it.
+    QString takeText(qsizetype i) const;
 
 private:
     const Variant* m_data;
     qsizetype m_count;
     const bool* m_omitted;
+    Variant* m_owned = nullptr;
 };
 
 struct ScriptBuiltin {

@@ -74,6 +74,9 @@ void ScriptEngine::addObject(const QString& name, std::shared_ptr<Dispatch> obje
 
 void ScriptEngine::reset()
 {
+    if (m_running > 0)
+        for (const Added& added : m_added)
+            m_droppedObjects.push_back(added.object);
     if (!m_added.empty()) {
         m_addedBefore = std::move(m_added);
         m_generationBefore = m_generation;
@@ -91,17 +94,29 @@ void ScriptEngine::setClock(Clock clock)
 
 Variant ScriptEngine::evaluate(const QString& text)
 {
+    ++m_running;
+    const auto done = qScopeGuard([this] { endRun(); });
     try {
         if (isBlank(text))
             return Variant();
-        // The tree stays alive while it runs, whatever a member does to the cache.
-        const std::shared_ptr<const ScriptNode> tree = compiled(text);
-        return eval(*tree);
+        std::shared_ptr<const ScriptNode> uncached;
+        return eval(compiled(text, uncached));
     } catch (const RaisedError&) {
         throw;
     } catch (...) {
         throw RaisedError::current(ScriptErrors::runtimeSource());
     }
+}
+
+void ScriptEngine::endRun()
+{
+    if (--m_running > 0 || (m_droppedTrees.empty() && m_droppedObjects.empty()))
+        return;
+    // Taken out first: a destructor that evaluates again finds the lists empty.
+    const auto trees = std::move(m_droppedTrees);
+    const auto objects = std::move(m_droppedObjects);
+    m_droppedTrees.clear();
+    m_droppedObjects.clear();
 }
 
 namespace {
@@ -115,35 +130,49 @@ const QChar* sharedCharacters(const QString& text)
 
 } // namespace
 
-std::shared_ptr<const ScriptNode> ScriptEngine::compiled(const QString& text)
+const ScriptNode& ScriptEngine::compiled(const QString& text, std::shared_ptr<const ScriptNode>& uncached)
 {
     const QChar* characters = sharedCharacters(text);
     if (characters) {
+        if (characters == m_lastCharacters && text.size() == m_lastSize)
+            return *m_lastTree;
         const auto known = m_cacheByCharacters.constFind(characters);
-        if (known != m_cacheByCharacters.cend())
-            return *known;
+        if (known != m_cacheByCharacters.cend()) {
+            m_lastCharacters = characters;
+            m_lastSize = text.size();
+            m_lastTree = known->get();
+            return *m_lastTree;
+        }
     }
     const auto it = m_cache.constFind(text);
     if (it != m_cache.cend())
-        return *it;
+        return **it;
     std::shared_ptr<const ScriptNode> tree = ScriptParser::parse(text, m_limits);
-    if (text.size() > m_limits.maxCachedCharacters)
-        return tree;
+    if (text.size() > m_limits.maxCachedCharacters) {
+        uncached = std::move(tree);
+        return *uncached;
+    }
     // A full cache drops texts in no particular order until the new one fits.
     while (!m_cache.isEmpty() && (m_cache.size() >= m_limits.maxCachedTexts ||
                                   m_cachedCharacters + text.size() > m_limits.maxCachedCharacters)) {
         const auto victim = m_cache.begin();
         m_cachedCharacters -= victim.key().size();
         m_cacheByCharacters.remove(victim.key().constData());
+        m_lastCharacters = nullptr;
+        m_lastTree = nullptr;
+        if (m_running > 1) // an evaluation that called this one may be walking it
+            m_droppedTrees.push_back(victim.value());
         m_cache.erase(victim);
     }
-    if (m_cache.size() < m_limits.maxCachedTexts) {
-        m_cache.insert(text, tree);
-        m_cachedCharacters += text.size();
-        if (characters)
-            m_cacheByCharacters.insert(characters, tree);
+    if (m_cache.size() >= m_limits.maxCachedTexts) { // a cache of no texts
+        uncached = std::move(tree);
+        return *uncached;
     }
-    return tree;
+    m_cache.insert(text, tree);
+    m_cachedCharacters += text.size();
+    if (characters)
+        m_cacheByCharacters.insert(characters, tree);
+    return *tree;
 }
 
 quint64 ScriptEngine::generation()
@@ -198,19 +227,62 @@ Variant ScriptEngine::evalChain(const ScriptNode& n)
     return left;
 }
 
+namespace {
+
+// The same characters, not only equal ones: a copy of the literal that a list kept.
+bool sameText(const Variant& held, const Variant& literal)
+{
+    const QString* a = held.text();
+    const QString* b = literal.text();
+    return a && b && a->constData() == b->constData() && a->size() == b->size();
+}
+
+// Releases what an argument list holds after its call, but keeps the copies of the call's
+// literal texts where they are: the next call at this depth, usually of the same text, finds
+// them there and copies nothing (a text's copy and release are atomic operations). A value
+// the member wrote into a slot is released as any other; values that hold no text or
+// reference stay until the next call overwrites them.
+void keepLiteralTexts(VariantList& args, const ScriptNode& n)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const Variant& v = args.at(i);
+        if (!v.isString() && !v.isObject() && !v.isArray())
+            continue;
+        if (i < qsizetype(n.args.size()) && n.args[size_t(i)]->isLiteral() && sameText(v, n.args[size_t(i)]->value))
+            continue;
+        args[i] = Variant();
+    }
+}
+
+} // namespace
+
 Variant ScriptEngine::call(const Dispatch::Member& member, const ScriptNode& n)
 {
+    if (n.args.empty() && member.params.isEmpty()) {
+        if (!member.call)
+            throw ScriptErrors::runtime(VbError::ObjectDoesNotSupport, n.name);
+        VariantList none;
+        return member.call(none);
+    }
     if (m_callDepth == qsizetype(m_argumentLists.size()))
         m_argumentLists.emplace_back();
     VariantList& args = m_argumentLists[size_t(m_callDepth)];
     ++m_callDepth;
     const auto done = qScopeGuard([&] {
-        args.clear();
+        keepLiteralTexts(args, n);
         --m_callDepth;
     });
     try {
-        for (const auto& a : n.args)
-            args.append(eval(*a));
+        const qsizetype count = qsizetype(n.args.size());
+        args.resize(count);
+        Variant* slot = args.data(); // only deeper calls run meanwhile, on lists of their own
+        for (qsizetype i = 0; i < count; ++i) {
+            const ScriptNode& a = *n.args[size_t(i)];
+            if (!a.isLiteral())
+                slot[i] = eval(a);
+            else if (!sameText(slot[i], a.value))
+                slot[i] = a.value;
+        }
         Dispatch::bindArgumentsInPlace(member, args);
     } catch (RaisedError& e) {
         // Argument errors are the engine's; errors of the arguments' own calls pass as they are.
@@ -253,10 +325,8 @@ Variant ScriptEngine::evalName(const ScriptNode& n)
             throw ScriptErrors::runtime(VbError::ObjectDoesNotSupport, n.name);
         return Variant(m_added[size_t(n.foundOwner)].object);
     }
-    if (n.found == ScriptNode::Found::GlobalMember) {
-        const std::shared_ptr<Dispatch> keep = m_added[size_t(n.foundOwner)].object; // a member may reset the engine
-        return call(keep->memberAt(n.foundIndex), n);
-    }
+    if (n.found == ScriptNode::Found::GlobalMember) // a reset by the member keeps its object until the run ends
+        return call(m_added[size_t(n.foundOwner)].object->memberAt(n.foundIndex), n);
     if (const ScriptBuiltin* b = n.builtin) {
         if (qsizetype(n.args.size()) < b->minArgs || qsizetype(n.args.size()) > b->maxArgs)
             throw ScriptErrors::runtime(VbError::WrongNumberOfArguments, b->name);
@@ -270,7 +340,7 @@ Variant ScriptEngine::evalName(const ScriptNode& n)
         }
         const ScriptCallContext context{m_limits, m_clock, m_randomSeed};
         return checked(stamped(
-            [&] { return b->call(ScriptArgs(args.constData(), args.size(), omitted.constData()), context); }));
+            [&] { return b->call(ScriptArgs(args.data(), args.size(), omitted.constData()), context); }));
     }
     if (n.called)
         throw ScriptErrors::runtime(VbError::TypeMismatch, n.name);
@@ -286,10 +356,22 @@ Variant ScriptEngine::evalIndex(const ScriptNode& n)
     return stamped([&] { return ScriptFunctionSets::element(base, ScriptArgs(indices.constData(), indices.size())); });
 }
 
+Dispatch* ScriptEngine::addedObject(const ScriptNode& n)
+{
+    if (n.kind != ScriptNode::Kind::Name || n.called)
+        return nullptr;
+    if (n.foundGeneration != generation())
+        resolveName(n);
+    return n.found == ScriptNode::Found::Object ? m_added[size_t(n.foundOwner)].object.get() : nullptr;
+}
+
 Variant ScriptEngine::evalMember(const ScriptNode& n)
 {
-    const Variant base = eval(*n.operand); // holds the object through its member's call
-    Dispatch* const object = base.object();
+    // An added object stays alive through its member's call (see m_droppedObjects); any
+    // other is held by its value.
+    Dispatch* const added = addedObject(*n.operand);
+    const Variant base = added ? Variant() : eval(*n.operand);
+    Dispatch* const object = added ? added : base.object();
     if (!object)
         throw ScriptErrors::runtime(VbError::ObjectRequired, n.name);
     if (object->definitionStamp() != n.foundStamp) {
@@ -302,9 +384,9 @@ Variant ScriptEngine::evalMember(const ScriptNode& n)
     return call(object->memberAt(n.foundIndex), n);
 }
 
-Variant ScriptEngine::checked(Variant result) const
+Variant ScriptEngine::checked(Variant&& result) const
 {
-    if (result.isString() && result.toString().size() > m_limits.maxStringLength)
+    if (const QString* text = result.text(); text && text->size() > m_limits.maxStringLength)
         throw ScriptErrors::runtime(VbError::OutOfStringSpace);
-    return result;
+    return std::move(result);
 }

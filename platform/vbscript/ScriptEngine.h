@@ -72,18 +72,29 @@ private:
     // the whole text.
     QHash<const QChar*, std::shared_ptr<const ScriptNode>> m_cacheByCharacters;
     qsizetype m_cachedCharacters = 0;
+    // The tree evaluated last and its characters, valid while the cache holds it.
+    const QChar* m_lastCharacters = nullptr;
+    qsizetype m_lastSize = 0;
+    const ScriptNode* m_lastTree = nullptr;
     std::deque<VariantList> m_argumentLists; // one a depth of nested calls, kept with their room
     qsizetype m_callDepth = 0;
     quint32 m_randomSeed = 0x50000; // Rnd's state before any seeding
+    // While an evaluation runs, the trees the cache drops and the objects a reset forgets are
+    // kept here until the outermost one ends, so the walk holds no reference of its own.
+    int m_running = 0;
+    std::vector<std::shared_ptr<const ScriptNode>> m_droppedTrees;
+    std::vector<std::shared_ptr<Dispatch>> m_droppedObjects;
 
-    std::shared_ptr<const ScriptNode> compiled(const QString& text);
+    const ScriptNode& compiled(const QString& text, std::shared_ptr<const ScriptNode>& uncached);
+    void endRun();
     quint64 generation();
     void resolveName(const ScriptNode& node);
+    Dispatch* addedObject(const ScriptNode& node);
     Variant eval(const ScriptNode& node);
     Variant evalName(const ScriptNode& node);
     Variant evalMember(const ScriptNode& node);
     Variant evalChain(const ScriptNode& node);
     Variant evalIndex(const ScriptNode& node);
     Variant call(const Dispatch::Member& member, const ScriptNode& node);
-    Variant checked(Variant result) const;
+    Variant checked(Variant&& result) const;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -356,8 +357,37 @@ Variant ScriptOperators::logical(Op op, const Variant& a, const Variant& b)
     }
 }
 
+namespace {
+
+// Integers, Longs and Doubles, the kinds of most values and literals: compared as numbers,
+// and with a Double among them added, subtracted and multiplied as Doubles, as the general
+// paths do, without their widening. Nothing when another path decides.
+std::optional<Variant> plainNumbers(Op op, const Variant& a, const Variant& b)
+{
+    double x = 0, y = 0;
+    if (!a.wholeOrDouble(x) || !b.wholeOrDouble(y))
+        return std::nullopt;
+    const bool real = a.type() == VarType::Double || b.type() == VarType::Double;
+    switch (op) {
+    case Op::Add: return real ? std::optional(fromDouble(x + y)) : std::nullopt;
+    case Op::Subtract: return real ? std::optional(fromDouble(x - y)) : std::nullopt;
+    case Op::Multiply: return real ? std::optional(fromDouble(x * y)) : std::nullopt;
+    case Op::Equal:
+    case Op::NotEqual:
+    case Op::Less:
+    case Op::Greater:
+    case Op::LessEqual:
+    case Op::GreaterEqual: return Variant(holds(op, order(x, y)));
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
 Variant ScriptOperators::binary(Op op, const Variant& a, const Variant& b, bool aLiteral, bool bLiteral)
 {
+    if (std::optional<Variant> r = plainNumbers(op, a, b))
+        return std::move(*r);
     switch (op) {
     case Op::Power: return power(a, b);
     case Op::Multiply: return multiply(a, b);

@@ -59,6 +59,8 @@ Variant onText(const Variant& v, F f)
 {
     if (v.isNull())
         return v;
+    if (const QString* text = v.text())
+        return Variant(f(*text));
     return Variant(f(v.toString()));
 }
 
@@ -78,11 +80,12 @@ QString changedCase(const QString& s, bool upper)
     }
     if (from < 0)
         return s;
-    QString out = s;
-    char16_t* d = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = from; i < out.size(); ++i)
-        if (changes(d[i]))
-            d[i] ^= 0x20;
+    // Written whole into a new text: a copy to change would be shared first, then detached.
+    QString out(s.size(), Qt::Uninitialized);
+    const auto* in = reinterpret_cast<const char16_t*>(s.constData());
+    auto* d = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < s.size(); ++i)
+        d[i] = changes(in[i]) ? char16_t(in[i] ^ 0x20) : in[i];
     return out;
 }
 
@@ -368,7 +371,11 @@ void ScriptFunctionSets::addText(ScriptBuiltins::Table& t)
     add(t, "Trim", 1, 1, [](A a, C) { return onText(a[0], [](const QString& s) { return trimmed(s, true, true); }); });
     add(t, "Left", 2, 2, [](A a, C) {
         const qint32 n = nonNegative(a[1]);
-        return onText(a[0], [n](const QString& s) { return s.left(n); });
+        if (a[0].isNull())
+            return a[0];
+        QString s = a.takeText(0); // a result of another call, usually, held nowhere else
+        s.truncate(n);
+        return Variant(std::move(s));
     });
     add(t, "Right", 2, 2, [](A a, C) {
         const qint32 n = nonNegative(a[1]);

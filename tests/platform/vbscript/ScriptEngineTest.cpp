@@ -289,6 +289,90 @@ TEST_F(ScriptTest, AnObjectOutlivesAResetByItsOwnMember)
     engine.addObject(QStringLiteral("lib"), std::make_shared<Resetting>(engine), true);
     EXPECT_VARIANT(eval(QStringLiteral("again & \"\"")), Variant("still here"));
     EXPECT_VARIANT(eval(QStringLiteral("again")), Variant()); // forgotten
+    // An object added by its name, called by it, and nothing else holding it.
+    engine.addObject(QStringLiteral("o"), std::make_shared<Resetting>(engine), false);
+    EXPECT_VARIANT(eval(QStringLiteral("o.again & Len(\"ab\")")), Variant("still here2"));
+}
+
+// A member that evaluates other texts through the engine that called it, whose cache holds one.
+class Reentering : public Dispatch {
+public:
+    explicit Reentering(ScriptEngine& engine) : m_engine(engine)
+    {
+        defineMethod(QStringLiteral("inner"), {}, [this](VariantList&) {
+            return Variant(m_engine.evaluate(QStringLiteral("1 + 1")).toString() +
+                           m_engine.evaluate(QStringLiteral("\"x\" & 2")).toString());
+        });
+    }
+
+private:
+    ScriptEngine& m_engine;
+};
+
+TEST(ScriptReentry, ATextRunsOnWhileItsCallsDropItFromTheCache)
+{
+    ScriptLimits limits;
+    limits.maxCachedTexts = 1;
+    ScriptEngine engine(limits);
+    engine.addObject(QStringLiteral("lib"), std::make_shared<Reentering>(engine), true);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_VARIANT(engine.evaluate(QStringLiteral("inner & Mid(\"abc\", 2) & inner")), Variant("2x2bc2x2"));
+        EXPECT_EQ(engine.cachedTexts(), 1);
+    }
+}
+
+// Members that do what they may to the argument list they were given: write into an
+// argument, empty the list, keep a copy of it.
+class Scribbling : public Dispatch {
+public:
+    Scribbling()
+    {
+        const Param any(QStringLiteral("x"));
+        defineMethod(QStringLiteral("overwrite"), {any, any}, [](VariantList& a) {
+            const Variant seen = Variant(a[0].toString() + a[1].toString());
+            a[0] = Variant("written");
+            a[1] = Variant(qint16(7));
+            return seen;
+        });
+        defineMethod(QStringLiteral("empty"), {any, any}, [](VariantList& a) {
+            const Variant seen = Variant(a[0].toString() + a[1].toString());
+            a.clear();
+            return seen;
+        });
+        defineMethod(QStringLiteral("keep"), {any, any}, [this](VariantList& a) {
+            m_kept = a;
+            return Variant(a[0].toString() + a[1].toString());
+        });
+    }
+
+private:
+    VariantList m_kept;
+};
+
+TEST_F(ScriptTest, ALiteralArgumentReadsAsWrittenWhateverTheLastCallDidToIt)
+{
+    engine.addObject(QStringLiteral("o"), std::make_shared<Scribbling>(), false);
+    for (const char* member : {"overwrite", "empty", "keep"}) {
+        SCOPED_TRACE(member);
+        const QString call = QStringLiteral("o.%1(\"ab\", \"cd\")").arg(QLatin1String(member));
+        for (int round = 0; round < 3; ++round)
+            EXPECT_VARIANT(eval(call + QStringLiteral(" & ") + call), Variant("abcdabcd"));
+        EXPECT_VARIANT(eval(QStringLiteral("o.%1(\"x\", 1)").arg(QLatin1String(member))), Variant("x1"));
+    }
+}
+
+// Left cuts a text held nowhere else where it is: a field's value and a cached literal stay.
+TEST_F(ScriptTest, ACutTextLeavesWhereItCameFromAsItWas)
+{
+    const auto fields = std::make_shared<TestFields>();
+    fields->set(QStringLiteral("Name"), Variant("espresso doppio"));
+    engine.addObject(QStringLiteral("oDf"), fields, false);
+    const QString field = QStringLiteral("oDf.item(\"Name\").getValue");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_VARIANT(eval(QStringLiteral("Left(%1, 3) & Left(UCase(%1), 4) & %1").arg(field)),
+                       Variant("espESPRespresso doppio"));
+        EXPECT_VARIANT(eval(QStringLiteral("Left(\"abcdef\", 2) & Left(\"abcdef\", 9)")), Variant("ababcdef"));
+    }
 }
 
 // Objects of two classes with one member name at different positions, and a class that

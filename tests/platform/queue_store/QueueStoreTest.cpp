@@ -1,6 +1,7 @@
 #include "QueueStore.h"
 
 #include "ErrorOf.h"
+#include "QueueLock.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,20 +31,6 @@ QStringList phones(const QList<QueueRow>& rows)
         result.append(r.phone);
     return result;
 }
-
-// A second connection that holds the write lock, so the store's next change fails.
-class WriteLock {
-public:
-    explicit WriteLock(const QString& path)
-    {
-        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
-        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~WriteLock() { sqlite3_close(m_db); }
-
-private:
-    sqlite3* m_db = nullptr;
-};
 
 class QueueStoreTest : public ::testing::Test {
 protected:
@@ -116,7 +103,7 @@ TEST_F(QueueStoreTest, FailedCommitRaisesAndKeepsThePreviousQueue)
     store.insert({row("a", 1), row("b", 2)});
     const qint64 a = store.earliest()->id;
     {
-        WriteLock lock(path);
+        QueueLock lock(path);
         EXPECT_EQ(errorOf([&] { store.insert({row("c", 0)}); }), 70);
         EXPECT_EQ(errorOf([&] { store.remove(a); }), 70);
         EXPECT_EQ(errorOf([&] { store.removeAll(); }), 70);
@@ -134,7 +121,7 @@ TEST_F(QueueStoreTest, BusyFileIsWaitedForAndThenReportedAsInUse)
     QueueStore store(path);
     std::promise<void> locked;
     std::thread other([&] {
-        WriteLock lock(path);
+        QueueLock lock(path);
         locked.set_value();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     });
@@ -144,7 +131,7 @@ TEST_F(QueueStoreTest, BusyFileIsWaitedForAndThenReportedAsInUse)
     EXPECT_EQ(store.count(), 1);
 
     QueueStore impatient(path, 20);
-    WriteLock lock(path);
+    QueueLock lock(path);
     try {
         impatient.insert({row("c", 0)});
         ADD_FAILURE() << "no error";
@@ -162,7 +149,7 @@ TEST_F(QueueStoreTest, AFileHeldWhenTheStoreOpensIsReadAndTakesChangesOnceFree)
     std::promise<void> locked;
     std::promise<void> release;
     std::thread other([&] {
-        WriteLock lock(path);
+        QueueLock lock(path);
         locked.set_value();
         release.get_future().wait();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

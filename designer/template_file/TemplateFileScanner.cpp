@@ -463,10 +463,10 @@ bool TemplateFileScanner::takeSkipped(const char* p, std::string_view vsClose, b
     if (!close)
         return false;
     if (vbComment) {
-        // A comment holds no "--" and does not end with "-".
+        // A comment holds no "--", does not end with "-", and holds no NUL (pugixml ends there).
         if (close + 2 == mEnd)
             return false;
-        if (close[2] != '>') {
+        if (close[2] != '>' || std::memchr(contentBegin, '\0', std::size_t(close - contentBegin))) {
             mDeclined = true;
             return false;
         }

@@ -324,6 +324,31 @@ TEST_F(Fixture, APassOverAFileHeldForLongWaitsForItOnce)
     EXPECT_EQ(CommSMSManager(queueFile).getQueueCount({}), 3);
 }
 
+// Giving one up removes the earliest failed message beyond the cap: over a held file that removal,
+// too, waits in full once per pass, not once per message.
+TEST_F(Fixture, GivingUpOverAFileHeldForLongWaitsForItOnce)
+{
+    manager->maxQueued = 3;
+    manager->maxAttempts = 1;
+    device->results = QList<int>(6, CommDeviceError::SendRefused);
+    std::vector<std::shared_ptr<CommMessage>> failed;
+    for (int i = 0; i < 6; ++i) {
+        failed.push_back(stamped("1", QStringLiteral("refused %1").arg(i), past.addSecs(i)));
+        ASSERT_TRUE(manager->sendMessage(failed.back())) << i << ": " << manager->lastError().toStdString();
+        if (i == 2)
+            manager->sendDue(); // the cap's worth of failed ones
+    }
+    QElapsedTimer pass;
+    {
+        QueueLock lock(queueFile);
+        pass.start();
+        manager->sendDue();
+    }
+    EXPECT_EQ(device->sent.size(), 6);
+    EXPECT_LT(pass.elapsed(), 10000) << "one busy time-out (5 s) and brief waits after it, not one per message";
+    EXPECT_TRUE(CommSMSManager(queueFile).getQueue(0).contains(failed[0]->Key())) << "the file kept what it refused";
+}
+
 // The queue file's phone column holds 25 characters: a dialable phone typed longer is
 // queued, kept and sent as typed; another phone that long is refused.
 TEST_F(Fixture, APhoneLongerAsTypedThanTheFileHoldsIsQueuedWhenItCanBeDialled)

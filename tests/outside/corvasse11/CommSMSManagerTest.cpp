@@ -331,13 +331,18 @@ TEST_F(Fixture, GivingUpOverAFileHeldForLongWaitsForItOnce)
     manager->maxQueued = 3;
     manager->maxAttempts = 1;
     device->results = QList<int>(6, CommDeviceError::SendRefused);
-    std::vector<std::shared_ptr<CommMessage>> failed;
-    for (int i = 0; i < 6; ++i) {
-        failed.push_back(stamped("1", QStringLiteral("refused %1").arg(i), past.addSecs(i)));
-        ASSERT_TRUE(manager->sendMessage(failed.back())) << i << ": " << manager->lastError().toStdString();
-        if (i == 2)
-            manager->sendDue(); // the cap's worth of failed ones
-    }
+    const auto queueThree = [this](int from) {
+        std::vector<CommSMSManager::Submission> batch;
+        for (int i = from; i < from + 3; ++i)
+            batch.push_back({ stamped("1", QStringLiteral("refused %1").arg(i), past.addSecs(i)) });
+        manager->sendMessages(batch);
+        for (const CommSMSManager::Submission& s : batch)
+            EXPECT_EQ(s.error, QString());
+        return batch.front().message;
+    };
+    const std::shared_ptr<CommMessage> earliest = queueThree(0);
+    manager->sendDue(); // the cap's worth of failed ones
+    queueThree(3);
     QElapsedTimer pass;
     {
         QueueLock lock(queueFile);
@@ -346,7 +351,7 @@ TEST_F(Fixture, GivingUpOverAFileHeldForLongWaitsForItOnce)
     }
     EXPECT_EQ(device->sent.size(), 6);
     EXPECT_LT(pass.elapsed(), 10000) << "one busy time-out (5 s) and brief waits after it, not one per message";
-    EXPECT_TRUE(CommSMSManager(queueFile).getQueue(0).contains(failed[0]->Key())) << "the file kept what it refused";
+    EXPECT_TRUE(CommSMSManager(queueFile).getQueue(0).contains(earliest->Key())) << "the file kept what it refused";
 }
 
 // The queue file's phone column holds 25 characters: a dialable phone typed longer is

@@ -296,8 +296,9 @@ TEST_F(Store, AKilledTransferLosesAndDoublesNothing)
         while (child.state() != QProcess::NotRunning && centralCount() < before + 20 + kill * 7
                && waited.elapsed() < 60000)
             child.waitForFinished(2);
-        EXPECT_NE(child.state(), QProcess::NotRunning) << "the transfer ended before kill " << kill << " (exit "
-            << child.exitCode() << ", central " << centralCount() << "): " << child.readAll().toStdString();
+        EXPECT_NE(child.state(), QProcess::NotRunning)
+            << "the transfer ended before kill " << kill << " (exit " << child.exitCode() << ", central "
+            << centralCount() << "): " << child.readAll().toStdString();
         child.kill();
         child.waitForFinished();
     }

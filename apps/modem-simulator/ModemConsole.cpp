@@ -27,7 +27,7 @@ QByteArray describe(const ModemSimulator::Message& m)
     const SubmitPdu pdu = SubmitPdu::decode(m.body);
     if (!pdu.error.isEmpty())
         return "in PDU mode, unreadable (" + pdu.error.toUtf8() + "): " + m.body;
-    QByteArray text = "to " + pdu.address;
+    QByteArray text = "to " + pdu.number();
     if (pdu.count > 0)
         text += " (part " + QByteArray::number(pdu.sequence) + " of " + QByteArray::number(pdu.count) + ')';
     return text + ": \"" + pdu.text.toUtf8() + '"';

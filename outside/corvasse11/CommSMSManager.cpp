@@ -346,10 +346,10 @@ bool CommSMSManager::updateMessage(const std::shared_ptr<CommMessage>& message)
     return true;
 }
 
-bool CommSMSManager::removeStored(std::map<Place, Queued>::iterator at)
+bool CommSMSManager::removeStored(std::map<Place, Queued>::iterator at, int waitMs)
 {
     try {
-        m_store->remove(at->first.second);
+        m_store->remove(at->first.second, waitMs);
     } catch (const RaisedError& e) {
         return refuse(QStringLiteral("the queue file cannot be written: %1").arg(e.description), true);
     }
@@ -364,13 +364,13 @@ bool CommSMSManager::removeMessage(const QString& key)
     const auto found = m_places.find(idOfKey(key));
     if (found == m_places.end())
         return refuse(QStringLiteral("no queued message has this key"));
-    if (!removeStored(m_queue.find(found->second)))
+    if (!removeStored(m_queue.find(found->second), m_store->busyTimeoutMs()))
         return false;
     queueChanged();
     return true;
 }
 
-bool CommSMSManager::giveUp(std::map<Place, Queued>::iterator at)
+bool CommSMSManager::giveUp(std::map<Place, Queued>::iterator at, int& waitMs)
 {
     at->second.message->m_failed = true;
     ++m_failedCount;
@@ -379,9 +379,10 @@ bool CommSMSManager::giveUp(std::map<Place, Queued>::iterator at)
     // Failed ones are kept for the window, not without bound: the earliest makes room.
     for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
         if (it != at && it->second.message->m_failed) {
-            if (removeStored(it))
+            if (removeStored(it, waitMs))
                 return true;
             qWarning("Corvasse11: %s", qUtf8Printable(m_lastError));
+            waitMs = PendingRemovals::retryWaitMs;
             return false;
         }
     }
@@ -516,7 +517,7 @@ void CommSMSManager::sendDue()
         }
         if (++q.message->m_attempts >= maxAttempts) {
             m_logger->write(entry);
-            changed = giveUp(it) || changed;
+            changed = giveUp(it, stateWaitMs) || changed;
         }
         if (m_store && !store(q, id, stateWaitMs)) {
             qWarning("Corvasse11: %s", qUtf8Printable(m_lastError));

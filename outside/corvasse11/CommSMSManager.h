@@ -135,9 +135,11 @@ private:
     bool store(const Queued& queued, qint64 id, int waitMs);
     void place(qint64 id, Queued queued);
     void erase(std::map<Place, Queued>::iterator at);
-    bool removeStored(std::map<Place, Queued>::iterator at);
-    // Marks it failed; true when an earlier failed one left the queue to make room.
-    bool giveUp(std::map<Place, Queued>::iterator at);
+    // waitMs: as for store.
+    bool removeStored(std::map<Place, Queued>::iterator at, int waitMs);
+    // Marks it failed; true when an earlier failed one left the queue to make room. A file
+    // that refuses that removal lowers waitMs to the brief wait of a retry.
+    bool giveUp(std::map<Place, Queued>::iterator at, int& waitMs);
     void load();
     template <class F>
     void raise(F&& f);

@@ -1,6 +1,7 @@
 #include "MovementStore.h"
 
 #include "PrivateFolder.h"
+#include "WriteAheadLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,9 @@
 #include <unistd.h>
 
 namespace {
+
+// How long a change waits for another process that holds the file.
+constexpr int busyTimeoutMs = 5000;
 
 QString databasePath(const QString& path)
 {
@@ -174,11 +178,12 @@ bool MovementStore::open(bool create, QString& error)
     const int rc = sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     bool ok = rc == SQLITE_OK || fail(rc, error);
     if (ok) {
-        sqlite3_busy_timeout(m_db, 5000);
+        sqlite3_busy_timeout(m_db, busyTimeoutMs);
         // WAL with a full sync: a commit costs one flush of the log and survives a crash, and
         // a torn write never damages the rows of earlier commits.
         // The table is made also in a file that a failed first open left empty.
-        ok = exec("PRAGMA journal_mode=WAL", error) && exec("PRAGMA synchronous=FULL", error)
+        const int wal = WriteAheadLog::enable(m_db, busyTimeoutMs);
+        ok = (wal == SQLITE_OK || fail(wal, error)) && exec("PRAGMA synchronous=FULL", error)
             && ((exists && !create && !older) || exec("CREATE TABLE IF NOT EXISTS Movements (Seq INTEGER PRIMARY KEY AUTOINCREMENT, "
                                "Id TEXT NOT NULL UNIQUE CHECK (Id <> ''), Body TEXT NOT NULL)",
                                error))

@@ -113,3 +113,8 @@ SubmitPdu SubmitPdu::decode(const QByteArray& hex)
     }
     return p;
 }
+
+QByteArray SubmitPdu::number() const
+{
+    return (addressType & 0x70) == 0x10 ? '+' + address : address;
+}

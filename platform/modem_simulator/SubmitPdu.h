@@ -22,6 +22,8 @@ struct SubmitPdu {
     QString text;
 
     bool hasHeader() const { return firstOctet & 0x40; }
+    // The destination as it is dialled: an international one (type of number 1) with its '+'.
+    QByteArray number() const;
 
     static SubmitPdu decode(const QByteArray& hex);
 };

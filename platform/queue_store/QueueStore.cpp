@@ -2,6 +2,7 @@
 
 #include "PrivateFolder.h"
 #include "RaisedError.h"
+#include "WriteAheadLog.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -82,7 +83,8 @@ QueueStore::QueueStore(const QString& path, int busyTimeoutMs) : m_path(path), m
         sqlite3_busy_timeout(m_db, busyTimeoutMs);
         // WAL with a full sync: a commit costs one flush of the log and survives a crash,
         // and a torn write never damages the rows of earlier commits.
-        exec("PRAGMA journal_mode=WAL");
+        if (const int wal = WriteAheadLog::enable(m_db, busyTimeoutMs); wal != SQLITE_OK)
+            fail(wal);
         exec("PRAGMA synchronous=FULL");
         // Only a file without the table is written here: a queue file that another program
         // holds in a write transaction still opens, and its changes wait for it as any do.

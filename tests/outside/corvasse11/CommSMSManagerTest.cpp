@@ -324,6 +324,36 @@ TEST_F(Fixture, APassOverAFileHeldForLongWaitsForItOnce)
     EXPECT_EQ(CommSMSManager(queueFile).getQueueCount({}), 3);
 }
 
+// Giving one up removes the earliest failed message beyond the cap: over a held file that removal,
+// too, waits in full once per pass, not once per message.
+TEST_F(Fixture, GivingUpOverAFileHeldForLongWaitsForItOnce)
+{
+    manager->maxQueued = 3;
+    manager->maxAttempts = 1;
+    device->results = QList<int>(6, CommDeviceError::SendRefused);
+    const auto queueThree = [this](int from) {
+        std::vector<CommSMSManager::Submission> batch;
+        for (int i = from; i < from + 3; ++i)
+            batch.push_back({ stamped("1", QStringLiteral("refused %1").arg(i), past.addSecs(i)) });
+        manager->sendMessages(batch);
+        for (const CommSMSManager::Submission& s : batch)
+            EXPECT_EQ(s.error, QString());
+        return batch.front().message;
+    };
+    const std::shared_ptr<CommMessage> earliest = queueThree(0);
+    manager->sendDue(); // the cap's worth of failed ones
+    queueThree(3);
+    QElapsedTimer pass;
+    {
+        QueueLock lock(queueFile);
+        pass.start();
+        manager->sendDue();
+    }
+    EXPECT_EQ(device->sent.size(), 6);
+    EXPECT_LT(pass.elapsed(), 10000) << "one busy time-out (5 s) and brief waits after it, not one per message";
+    EXPECT_TRUE(CommSMSManager(queueFile).getQueue(0).contains(earliest->Key())) << "the file kept what it refused";
+}
+
 // The queue file's phone column holds 25 characters: a dialable phone typed longer is
 // queued, kept and sent as typed; another phone that long is refused.
 TEST_F(Fixture, APhoneLongerAsTypedThanTheFileHoldsIsQueuedWhenItCanBeDialled)

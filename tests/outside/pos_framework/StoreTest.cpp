@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QSet>
 
+#include <chrono>
 #include <sys/stat.h>
 #include <thread>
 
@@ -232,6 +233,27 @@ TEST_F(Store, TheOlderJsonFileIsTakenInOnceAndSent)
     EXPECT_TRUE(recorder.lines.contains("DataTransferCompleted"));
 }
 
+// Two programs that make the same new store at once: the one that writes second waits for
+// the first (SQLite's busy wait does not serve the switch to WAL).
+TEST_F(Store, ANewStoreAnotherProgramWritesAtTheSameMomentOpensOnceItLetsGo)
+{
+    const QString path = home.path() + "/Movements.db";
+    QFile(path).open(QIODevice::WriteOnly); // made empty, as the other's open left it
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread lettingGo([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_close(other);
+    });
+    MovementStore store(path);
+    QString error;
+    EXPECT_TRUE(store.open(true, error)) << error.toStdString();
+    lettingGo.join();
+    EXPECT_TRUE(store.append(numbered(1), error)) << error.toStdString();
+    EXPECT_EQ(ids(readStore(path)), QStringList{"m1"});
+}
+
 // Run by the kill test in a process of its own: a transfer over the stores of the given home.
 TEST_F(Store, DISABLED_TransferOverTheGivenHome)
 {
@@ -257,10 +279,14 @@ TEST_F(Store, AKilledTransferLosesAndDoublesNothing)
     };
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("STORE_TEST_HOME", home.path());
+    // On a fast disk the children would move all 500 in a fraction of a second, and a poll
+    // that a loaded machine holds back that long would find the transfer over.
+    FrameworkSettings::setValue("Transfer/PauseMs", 3);
     for (int kill = 1; kill <= 3; ++kill) {
         const qsizetype before = centralCount();
         QProcess child;
         child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_filter=Store.DISABLED_TransferOverTheGivenHome", "--gtest_also_run_disabled_tests"});
         ASSERT_TRUE(child.waitForStarted());
@@ -270,10 +296,13 @@ TEST_F(Store, AKilledTransferLosesAndDoublesNothing)
         while (child.state() != QProcess::NotRunning && centralCount() < before + 20 + kill * 7
                && waited.elapsed() < 60000)
             child.waitForFinished(2);
-        EXPECT_NE(child.state(), QProcess::NotRunning) << "the transfer ended before kill " << kill;
+        EXPECT_NE(child.state(), QProcess::NotRunning)
+            << "the transfer ended before kill " << kill << " (exit " << child.exitCode() << ", central "
+            << centralCount() << "): " << child.readAll().toStdString();
         child.kill();
         child.waitForFinished();
     }
+    FrameworkSettings::setValue("Transfer/PauseMs", 0);
     ASSERT_TRUE(startFramework());
     transfer();
     const QJsonArray central = readStore(centralPath());

@@ -350,12 +350,13 @@ TEST_F(GsmModemTest, TheDestinationOfAPartIsTheCleanedNumber)
         const char* phone;
         int type;
         QByteArray digits;
+        QByteArray number; // as the simulator shows it
     } cases[] = {
-        {"+351 912-345-678", 0x91, "351912345678"},
-        {"+1 (555) 010-9999", 0x91, "15550109999"}, // odd: padded with F
-        {"912 345 678", 0x81, "912345678"},
-        {"(021) 234.56/78", 0x81, "0212345678"},
-        {"*111#", 0x81, "*111#"},
+        {"+351 912-345-678", 0x91, "351912345678", "+351912345678"},
+        {"+1 (555) 010-9999", 0x91, "15550109999", "+15550109999"}, // odd: padded with F
+        {"912 345 678", 0x81, "912345678", "912345678"},
+        {"(021) 234.56/78", 0x81, "0212345678", "0212345678"},
+        {"*111#", 0x81, "*111#", "*111#"},
     };
     for (const auto& c : cases) {
         const qsizetype before = sim.messages().size();
@@ -365,6 +366,7 @@ TEST_F(GsmModemTest, TheDestinationOfAPartIsTheCleanedNumber)
             EXPECT_EQ(p.error, QString()) << c.phone;
             EXPECT_EQ(p.addressType, c.type) << c.phone;
             EXPECT_EQ(p.address, c.digits) << c.phone;
+            EXPECT_EQ(p.number(), c.number) << c.phone;
         }
     }
 }

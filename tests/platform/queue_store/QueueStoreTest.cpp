@@ -169,6 +169,26 @@ TEST_F(QueueStoreTest, AFileHeldWhenTheStoreOpensIsReadAndTakesChangesOnceFree)
     EXPECT_EQ(phones(QueueStore(path).rows()), QStringList({"b", "c"}));
 }
 
+// Another program makes the same new file at the same moment and writes it first: the store
+// waits for it to finish (SQLite's busy wait does not serve the switch to WAL).
+TEST_F(QueueStoreTest, ANewFileAnotherProgramWritesAtTheSameMomentOpensOnceItLetsGo)
+{
+    QFile(path).open(QIODevice::WriteOnly); // made empty, as the other's open left it
+    std::promise<void> locked;
+    std::thread other([&] {
+        QueueLock lock(path);
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    locked.get_future().wait();
+    std::optional<QueueStore> store;
+    EXPECT_EQ(errorOf([&] { store.emplace(path); }), 0);
+    other.join();
+    ASSERT_TRUE(store);
+    store->insert({row("a", 5)});
+    EXPECT_EQ(phones(QueueStore(path).rows()), QStringList({"a"}));
+}
+
 TEST_F(QueueStoreTest, UpdateRewritesARowInPlaceAndInsertGivesTheIds)
 {
     QueueStore store(path);

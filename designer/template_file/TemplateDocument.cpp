@@ -1,5 +1,7 @@
 #include "TemplateDocument.h"
 
+#include <QByteArrayView>
+
 TemplateDocument::TemplateDocument()
 {
     clear();
@@ -23,6 +25,11 @@ void TemplateDocument::reserveFor(std::size_t vFileBytes)
     mNodes.reserve(vFileBytes / 24 + 16);
     mAttributes.reserve(vFileBytes / 24 + 16);
     mTexts.reserve(vFileBytes / 6 + 64);
+}
+
+bool TemplateDocument::holdsUtf8() const
+{
+    return QByteArrayView(mTexts.data(), qsizetype(mTexts.size())).isValidUtf8();
 }
 
 TemplateNode TemplateDocument::documentElement() const

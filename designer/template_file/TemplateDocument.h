@@ -106,6 +106,9 @@ public:
     bool finish();
     // Whether the texts outgrew what a position holds; such a document is not used.
     bool tooLarge() const { return mTooLarge; }
+    // Whether every text is UTF-8 (a surrogate's code is none): the text of a file that
+    // declares no other encoding must be.
+    bool holdsUtf8() const;
 
     // pugixml's document in this form.
     void assign(const pugi::xml_document& voDocument);

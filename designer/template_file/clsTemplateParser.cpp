@@ -72,8 +72,10 @@ bool loadDocument(TemplateDocument& document, const QString& path, qint64 window
         return false;
     const qint64 size = file.size();
     document.reserveFor(size_t(std::max<qint64>(size, 0)));
+    // The scanner takes the bytes as they stand, pugixml what a declared encoding makes of
+    // them: a text that is still no UTF-8 is no XML of a template file.
     if (TemplateFileScanner().read(file, document, size_t(size > 0 && size < window ? size : window)))
-        return true;
+        return document.holdsUtf8();
     // What the scanner does not take, pugixml judges as it always has.
     file.close();
     if (!file.open(QIODevice::ReadOnly))
@@ -88,7 +90,7 @@ bool loadDocument(TemplateDocument& document, const QString& path, qint64 window
     if (elements != 1)
         return false;
     document.assign(full);
-    return !document.tooLarge();
+    return !document.tooLarge() && document.holdsUtf8();
 }
 
 qint32 toLong(const QString& text)

@@ -183,6 +183,29 @@ TEST_F(DesignJobExternalTest, JobErrorsReachTheHostUnchangedAndAFailedDesignKeep
     EXPECT_TRUE(call("defineMandatoryDataField", {Variant("still.here")}).toBool());
 }
 
+// A list that does not convert is a type mismatch of the call, as every other conversion
+// is: no box, and the empty source the host sees for 13.
+TEST_F(DesignJobExternalTest, LanguageListsThatDoNotConvertFailWithATypeMismatch)
+{
+    const struct {
+        const char* what;
+        Variant texts;
+    } cases[] = {
+        {"a pair of one text", Variant(VariantList{Variant(VariantList{Variant("a")})})},
+        {"a pair of three texts", Variant(VariantList{Variant(VariantList{Variant("a"), Variant("b"), Variant("c")})})},
+        {"a text for a pair", Variant(VariantList{Variant("a")})},
+        {"a text for the list", Variant("a")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto error = raised([&] { call("setApplicationDisplayLanguageId", {Variant("pt"), c.texts}); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->number, VbError::TypeMismatch);
+        EXPECT_EQ(error->source, QString());
+    }
+    EXPECT_TRUE(notifier->shown.isEmpty());
+}
+
 TEST_F(DesignJobExternalTest, SettingsReachTheJob)
 {
     QString received;

@@ -493,6 +493,41 @@ TEST_F(ReaderTest, AMissingFileIs5503AndIsTraced)
     }
 }
 
+// A file without a declared encoding is UTF-8: one whose text is not (written in Latin-1, say)
+// does not load, read by the scanner or by pugixml, instead of opening with its accented
+// letters turned into replacement characters that the next save would keep. A declared
+// encoding is read as declared.
+TEST_F(ReaderTest, AFileThatIsNotTheUtf8ItClaimsIs5503)
+{
+    root();
+    auto label = leaf(2, 3);
+    ASSERT_TRUE(label);
+    put(label->getProperty("value"), QStringLiteral("PRE\u00c7O"));
+    ASSERT_TRUE(save());
+    const QByteArray written = bytes();
+    ASSERT_TRUE(written.contains("PRE\xc3\x87O"));
+    const QByteArray latin1 = QByteArray(written).replace("PRE\xc3\x87O", "PRE\xc7O");
+    const qsizetype afterDeclaration = written.indexOf("?>") + 2;
+    const struct {
+        const char* what;
+        QByteArray text;
+    } refused[] = {
+        {"Latin-1 text", latin1},
+        {"Latin-1 text pugixml reads", QByteArray(latin1).insert(afterDeclaration, "<!DOCTYPE template>")},
+        {"a surrogate's code in UTF-8", QByteArray(written).replace("PRE\xc3\x87O", "PRE\xed\xa0\x80O")},
+        {"a reference to a surrogate", QByteArray(written).replace("PRE\xc3\x87O", "PRE&#xD800;O")},
+    };
+    for (const auto& c : refused) {
+        write(c.text);
+        EXPECT_EQ(loadError().number, interfaceError(5503)) << c.what;
+    }
+    write(QByteArray(latin1).replace("<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+    page = load();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(control(page->getControls()->item(label->getId())->getData())->getProperty("value")->getValue().toString(),
+              QStringLiteral("PRE\u00c7O"));
+}
+
 TEST_F(ReaderTest, APathThatNamesNoRegularFileIs5503WithoutReadingIt)
 {
     // A pipe would block the read (and a device like /dev/zero never end it); this one is

@@ -1,10 +1,15 @@
 #include "CheckedSaveFile.h"
 #include "SmallFileSystem.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +75,35 @@ TEST(CheckedSaveFileTest, AFullDiskFailsTheCommitAndKeepsTheOldFile)
         EXPECT_EQ(contentOf(path), "old");
         QFile::remove(small.filePath(QStringLiteral("filler")));
         EXPECT_EQ(small.files(), QStringList({QStringLiteral("saved")}));
+    }
+}
+
+// Killed at any moment of the save, a process leaves the old file as it was and no part of
+// the new one beside it.
+TEST(CheckedSaveFileTest, AProcessKilledDuringTheSaveLeavesOnlyTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved"));
+    ASSERT_TRUE(saveAs(path, "old", 1));
+    for (const bool synced : {false, true}) {
+        SCOPED_TRACE(synced ? "after a flush" : "while writing");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CheckedSaveFile file(path);
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write(QByteArray(100000, 'n'));
+                if (synced)
+                    ::fsync(file.handle());
+            }
+            ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(contentOf(path), "old");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({QStringLiteral("saved")}));
     }
 }
 

@@ -85,6 +85,8 @@ public:
     TemplateNode root() const { return {this, 0, std::uint32_t(mNodes.size())}; }
     // The first element below the document.
     TemplateNode documentElement() const;
+    // Every element of the name, in document order, in one pass over the nodes.
+    std::vector<TemplateNode> elementsNamed(const char* vsName) const;
     void clear();
     // Room for what a file of the size mostly holds, taken at once: grown step by step, the
     // parts would touch about twice the memory they end up in.
@@ -137,9 +139,9 @@ inline std::uint32_t TemplateDocument::addText(const char* vsText, std::size_t v
         mTooLarge = true;
         return 0;
     }
-    mTexts.resize(position + vLength + 1);
-    std::memcpy(mTexts.data() + position, vsText, vLength);
-    mTexts[position + vLength] = '\0';
+    // Copied in, not grown zeroed and then overwritten.
+    mTexts.insert(mTexts.end(), vsText, vsText + vLength);
+    mTexts.push_back('\0');
     return std::uint32_t(position);
 }
 

@@ -72,7 +72,9 @@ bool loadDocument(TemplateDocument& document, const QString& path, qint64 window
         return false;
     const qint64 size = file.size();
     document.reserveFor(size_t(std::max<qint64>(size, 0)));
-    if (TemplateFileScanner().read(file, document, size_t(size > 0 && size < window ? size : window)))
+    // Kept for the thread's next open: a print job opens its ticket again and again.
+    thread_local TemplateFileScanner scanner;
+    if (scanner.read(file, document, size_t(size > 0 && size < window ? size : window)))
         return true;
     // What the scanner does not take, pugixml judges as it always has.
     file.close();

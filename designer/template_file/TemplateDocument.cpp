@@ -33,26 +33,6 @@ TemplateNode TemplateDocument::documentElement() const
     return node;
 }
 
-std::vector<TemplateNode> TemplateDocument::elementsNamed(const char* vsName) const
-{
-    std::vector<TemplateNode> found;
-    // Where the subtrees of the node's ancestors end: the last one bounds its siblings.
-    std::vector<std::uint32_t> ends{std::uint32_t(mNodes.size())};
-    for (std::uint32_t i = 1; i < mNodes.size(); ++i) {
-        while (i >= ends.back())
-            ends.pop_back();
-        const Node& node = mNodes[i];
-        if (node.text >> TypeShift != std::uint32_t(pugi::node_element))
-            continue;
-        const char* name = textAt(node.text & TextMask);
-        if (name[0] == vsName[0] && std::strcmp(name, vsName) == 0)
-            found.push_back(TemplateNode(this, i, ends.back()));
-        if (node.end > i + 1)
-            ends.push_back(node.end);
-    }
-    return found;
-}
-
 void TemplateDocument::beginAttributes()
 {
     mListStart = mAttributes.size();

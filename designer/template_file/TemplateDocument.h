@@ -85,8 +85,6 @@ public:
     TemplateNode root() const { return {this, 0, std::uint32_t(mNodes.size())}; }
     // The first element below the document.
     TemplateNode documentElement() const;
-    // Every element of the name, in document order, in one pass over the nodes.
-    std::vector<TemplateNode> elementsNamed(const char* vsName) const;
     void clear();
     // Room for what a file of the size mostly holds, taken at once: grown step by step, the
     // parts would touch about twice the memory they end up in.

@@ -105,7 +105,7 @@ std::vector<pugi::xml_node> templateElements(const pugi::xml_document& voDocumen
 
 std::vector<TemplateNode> templateElements(const TemplateDocument& voDocument)
 {
-    return voDocument.elementsNamed("template");
+    return templatesBelow(voDocument.root());
 }
 
 namespace {

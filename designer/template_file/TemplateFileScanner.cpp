@@ -286,6 +286,8 @@ void TemplateFileScanner::releaseLarge()
         std::vector<Tag>().swap(mTags);
     if (mDecoded.capacity() > KeptWindow)
         std::string().swap(mDecoded);
+    if (mOpenNames.capacity() > KeptWindow / sizeof(std::uint32_t))
+        std::vector<std::uint32_t>().swap(mOpenNames);
     mTagTexts.clear();
     mNames.clear();
 }

@@ -173,11 +173,10 @@ void clsTemplateParser::forgetDocument()
     mlLastPropertyId = -1;
     moLeafNames = RememberedTexts();
     moBindingPropertyIds = RememberedTexts();
-    moDataFieldIds = RememberedTexts();
+    moKnownDataFieldIds.clear();
     // What the slots hold are copies; they only name this document's lists.
     for (ReadProperty& read : maReadProperties)
         read.list = TemplateDocument::NoAttributes;
-    msLastKnownDataField = QString();
     msFoundExpressionId = QString();
     moFoundExpression.reset();
     moRootElement = TemplateNode();
@@ -329,15 +328,16 @@ bool clsTemplateParser::parseExpressionDataFields(const TemplateNode& voElement,
             const TemplateAttribute idAttribute = element.attribute("id");
             if (!idAttribute)
                 throw RaisedError::vb(VbError::ObjectVariableNotSet, expressionDataFieldsSource);
-            // Expressions mostly read the same few fields, and the fields do not change
-            // while the expressions are read: a text already found needs no second look-up.
-            const QString& id = moDataFieldIds.textOf(idAttribute.value());
-            if (id.isEmpty() || id != msLastKnownDataField) {
+            // The fields do not change while the expressions are read: a text already found
+            // needs no second look-up.
+            auto known = moKnownDataFieldIds.constFind(idAttribute.value());
+            if (known == moKnownDataFieldIds.cend()) {
+                QString id = QString::fromUtf8(idAttribute.value());
                 if (!moTemplatePage->getDataFields()->item(id))
                     throw RaisedError(DataFieldUnknown, expressionDataFieldsSource);
-                msLastKnownDataField = id;
+                known = moKnownDataFieldIds.insert(idAttribute.value(), std::move(id));
             }
-            if (!used->add(id))
+            if (!used->add(*known))
                 throw RaisedError(DataFieldNotAdded, expressionDataFieldsSource);
             return true;
         });

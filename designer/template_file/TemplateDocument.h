@@ -140,9 +140,9 @@ inline std::uint32_t TemplateDocument::addText(const char* vsText, std::size_t v
         mTooLarge = true;
         return 0;
     }
-    mTexts.resize(position + vLength + 1);
-    std::memcpy(mTexts.data() + position, vsText, vLength);
-    mTexts[position + vLength] = '\0';
+    // Copied in, not grown zeroed and then overwritten.
+    mTexts.insert(mTexts.end(), vsText, vsText + vLength);
+    mTexts.push_back('\0');
     return std::uint32_t(position);
 }
 

@@ -16,7 +16,11 @@ enum CharClass : std::uint8_t {
     Blank = 4,
     EndsTagRun = 8, // a quote, ">" or NUL: what a start tag's scan stops at
     EndsAttributeRun = 16, // what an attribute value reads otherwise, or may not hold
-    EndsTextRun = 32 // the same in a text
+    EndsTextRun = 32, // the same in a text
+    // What ends the plain run of a value in double or single quotes: its quote, or what
+    // an attribute value reads otherwise.
+    EndsDoubleQuotedRun = 64,
+    EndsSingleQuotedRun = 128
 };
 
 constexpr std::array<std::uint8_t, 256> charClasses = [] {
@@ -39,6 +43,11 @@ constexpr std::array<std::uint8_t, 256> charClasses = [] {
         classes[std::size_t(std::uint8_t(c))] |= EndsAttributeRun;
     for (const char c : {'&', '\r', '\0'})
         classes[std::size_t(std::uint8_t(c))] |= EndsTextRun;
+    for (std::size_t c = 0; c < classes.size(); ++c)
+        if (classes[c] & EndsAttributeRun)
+            classes[c] |= EndsDoubleQuotedRun | EndsSingleQuotedRun;
+    classes[std::size_t('"')] |= EndsDoubleQuotedRun;
+    classes[std::size_t('\'')] |= EndsSingleQuotedRun;
     return classes;
 }();
 
@@ -207,6 +216,18 @@ std::uint32_t TemplateFileScanner::Interned::insert(Place vPlace, const char* vs
     return entry.key;
 }
 
+void TemplateFileScanner::Interned::clear()
+{
+    if (mEntries.size() > KeptEntries) {
+        mEntries = std::vector<Entry>(InitialEntries);
+        std::string().swap(mKeys);
+    } else {
+        std::fill(mEntries.begin(), mEntries.end(), Entry{});
+        mKeys.clear();
+    }
+    mUsed = 0;
+}
+
 void TemplateFileScanner::Interned::grow()
 {
     std::vector<Entry> old(mEntries.size() * 2);
@@ -221,17 +242,19 @@ bool TemplateFileScanner::read(QIODevice& voDevice, TemplateDocument& voDocument
     mpDevice = &voDevice;
     mpDocument = &voDocument;
     voDocument.clear();
-    // A unit longer than the window doubles it.
-    mWindow.assign(std::max<std::size_t>(vWindow, 16) + 1, '\0');
+    // A unit longer than the window doubles it. Of the same size as the last read's, it is
+    // taken as it stands: only the terminator needs a value, the rest is read into.
+    mWindow.resize(std::max<std::size_t>(vWindow, 16) + 1);
     mPosition = mEnd = mWindow.data();
+    mWindow.front() = '\0';
     mAtEnd = false;
     mDeclined = false;
     mDepth = 0;
     mRootSeen = false;
     mOpenNames.clear();
     // What the tables hold are positions in this document.
-    mNames = Interned();
-    mTagTexts = Interned();
+    mNames.clear();
+    mTagTexts.clear();
     mTags.clear();
     mLastTag = -1;
     maRecentNames.fill(0);
@@ -250,7 +273,23 @@ bool TemplateFileScanner::read(QIODevice& voDevice, TemplateDocument& voDocument
                 refill(mPosition);
         }
     }
-    return !mDeclined && mRootSeen && mDepth == 0 && voDocument.finish() && !voDocument.tooLarge();
+    const bool taken = !mDeclined && mRootSeen && mDepth == 0 && voDocument.finish() && !voDocument.tooLarge();
+    releaseLarge();
+    return taken;
+}
+
+void TemplateFileScanner::releaseLarge()
+{
+    if (mWindow.capacity() > KeptWindow)
+        std::vector<char>().swap(mWindow);
+    if (mTags.capacity() > Interned::KeptEntries / 2)
+        std::vector<Tag>().swap(mTags);
+    if (mDecoded.capacity() > KeptWindow)
+        std::string().swap(mDecoded);
+    if (mOpenNames.capacity() > KeptWindow / sizeof(std::uint32_t))
+        std::vector<std::uint32_t>().swap(mOpenNames);
+    mTagTexts.clear();
+    mNames.clear();
 }
 
 bool TemplateFileScanner::refill(const char* vsKeep)
@@ -279,17 +318,17 @@ bool TemplateFileScanner::takeUnit()
         return false;
     if (p[1] == '/')
         return takeEndTag(p);
+    // Most units are tags.
+    if (p[1] != '?' && p[1] != '!')
+        return takeStartTag(p);
     if (p[1] == '?')
         return takeSkipped(p, "?>", false);
     if (startsWith(p, mEnd, "<!--"))
         return takeSkipped(p, "--", true);
     if (startsWith(p, mEnd, "<![CDATA["))
         return takeCdata(p);
-    if (p[1] == '!') {
-        mDeclined = true; // a document type, or no markup
-        return false;
-    }
-    return takeStartTag(p);
+    mDeclined = true; // a document type, or no markup
+    return false;
 }
 
 const char* TemplateFileScanner::startTagEnd(const char* p) const
@@ -334,8 +373,10 @@ bool TemplateFileScanner::takeStartTag(const char* p)
     }
     const char* text = p + 1;
     std::int32_t known = -1;
+    std::int32_t expected = -1;
     if (mLastTag >= 0) {
         const Tag& last = mTags[std::size_t(mLastTag)];
+        expected = last.next;
         known = guessedTag(last.next, text);
         if (known < 0)
             known = guessedTag(last.nextBefore, text);
@@ -359,7 +400,7 @@ bool TemplateFileScanner::takeStartTag(const char* p)
             mDeclined = true;
             return false;
         }
-        known = tagOf(text, nameStop, close > nameStop && close[-1] == '/' ? close - 1 : close);
+        known = tagOf(text, nameStop, close > nameStop && close[-1] == '/' ? close - 1 : close, expected);
         if (mDeclined)
             return false;
     }
@@ -389,7 +430,8 @@ void TemplateFileScanner::followed(std::int32_t vTag)
     mLastTag = vTag;
 }
 
-std::int32_t TemplateFileScanner::tagOf(const char* vsName, const char* vsNameEnd, const char* vsEnd)
+std::int32_t TemplateFileScanner::tagOf(const char* vsName, const char* vsNameEnd, const char* vsEnd,
+                                       std::int32_t vStandsFor)
 {
     const std::size_t length = std::size_t(vsEnd - vsName);
     Interned::Place slot{};
@@ -402,27 +444,39 @@ std::int32_t TemplateFileScanner::tagOf(const char* vsName, const char* vsNameEn
     tag.name = nameText(vsName, vsNameEnd);
     tag.length = std::uint32_t(length);
     tag.key = mTagTexts.insert(slot, vsName, length, std::uint32_t(mTags.size() + 1));
+    // A new tag mostly stands where the expected one stood (another id, another row), so
+    // it is expected to be followed as that one was.
+    if (vStandsFor >= 0) {
+        tag.next = mTags[std::size_t(vStandsFor)].next;
+        tag.nextBefore = mTags[std::size_t(vStandsFor)].nextBefore;
+    }
     mTags.push_back(tag);
     return std::int32_t(mTags.size() - 1);
 }
 
 bool TemplateFileScanner::takeEndTag(const char* p)
 {
-    const char* nameBegin = p + 2;
-    const char* nameStop = nameEnd(nameBegin);
-    const char* q = nameStop;
+    if (mDepth == 0) {
+        mDeclined = true;
+        return false;
+    }
+    // The open element's name, read along: a whole name, the name of the end tag.
+    const char* open = mpDocument->textAt(mOpenNames.back());
+    const char* q = p + 2;
+    for (; *open != '\0' && *open == *q; ++open)
+        ++q;
+    if (q == mEnd)
+        return false;
+    if (*open != '\0' || is(*q, ContinuesName)) {
+        mDeclined = true; // tags that do not match
+        return false;
+    }
     while (isBlank(*q))
         ++q;
     if (q == mEnd)
         return false;
-    const std::size_t length = std::size_t(nameStop - nameBegin);
-    if (*q != '>' || mDepth == 0 || length == 0) {
+    if (*q != '>') {
         mDeclined = true;
-        return false;
-    }
-    const char* open = mpDocument->textAt(mOpenNames.back());
-    if (std::strncmp(open, nameBegin, length) != 0 || open[length] != '\0') {
-        mDeclined = true; // tags that do not match
         return false;
     }
     mpDocument->closeElement();
@@ -533,16 +587,28 @@ std::uint32_t TemplateFileScanner::decodeAttributes(const char* vsBegin, const c
             mDeclined = true;
             return 0;
         }
-        const void* found = std::memchr(quote + 1, *quote, std::size_t(vsEnd - quote - 1));
-        if (!found) {
-            mDeclined = true;
-            return 0;
+        // The value's plain run, in one scan up to its quote: the quotes of the tag pair up
+        // before its end, so the scan stops within it.
+        const char* run = quote + 1;
+        const CharClass runEnds = *quote == '"' ? EndsDoubleQuotedRun : EndsSingleQuotedRun;
+        while (!is(*run, runEnds))
+            ++run;
+        const char* valueEnd = run;
+        std::uint32_t value = 0;
+        if (*run == *quote) {
+            value = mpDocument->addText(quote + 1, std::size_t(run - quote - 1));
+        } else {
+            valueEnd = static_cast<const char*>(std::memchr(run, *quote, std::size_t(vsEnd - run)));
+            if (!valueEnd) {
+                mDeclined = true;
+                return 0;
+            }
+            value = decodedText(quote + 1, valueEnd, true);
+            if (mDeclined)
+                return 0;
         }
-        const std::uint32_t value = decodedText(quote + 1, static_cast<const char*>(found), true);
-        if (mDeclined)
-            return 0;
         mpDocument->addAttribute(nameText(p, nameStop), value);
-        p = static_cast<const char*>(found) + 1;
+        p = valueEnd + 1;
     }
     return mpDocument->endAttributes();
 }

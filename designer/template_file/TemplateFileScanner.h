@@ -18,6 +18,8 @@ class TemplateDocument;
 // Anything else, malformed or merely unusual (a document type, a name outside ASCII, a "<"
 // in an attribute value, a NUL byte), it declines: the caller then asks pugixml, whose
 // verdict on such a file stands as it always has.
+// One scanner reads file after file: what it takes for a small one (the window, the tables)
+// serves the next, so a printer's repeated opens of a ticket allocate none of it again.
 class TemplateFileScanner {
 public:
     // False when it declines or the device fails; the document is then not to be used.
@@ -51,7 +53,8 @@ private:
     };
     // The tag whose text starts at vsText and ends right before a ">" or "/>", or -1.
     std::int32_t guessedTag(std::int32_t vGuess, const char* vsText) const;
-    std::int32_t tagOf(const char* vsName, const char* vsNameEnd, const char* vsEnd);
+    // vStandsFor: the tag expected where this one stands, or -1.
+    std::int32_t tagOf(const char* vsName, const char* vsNameEnd, const char* vsEnd, std::int32_t vStandsFor);
     void followed(std::int32_t vTag);
     std::uint32_t decodeAttributes(const char* vsBegin, const char* vsEnd);
     // Decoded characters: entities and character references resolved, line ends as XML
@@ -63,6 +66,9 @@ private:
     std::uint32_t nameText(const char* vsBegin, const char* vsEnd);
     // More of the device into the window, keeping it from vsKeep on; false at the end.
     bool refill(const char* vsKeep);
+    // Drops the room a large file took, and what the tables hold.
+    void releaseLarge();
+    static constexpr std::size_t KeptWindow = std::size_t(1) << 16;
 
     // An open-addressed table from texts to the document's positions for them.
     class Interned {
@@ -77,6 +83,10 @@ private:
         // Answers where the key's text is kept.
         std::uint32_t insert(Place vPlace, const char* vsText, std::size_t vLength, std::uint32_t vPosition);
         const char* keyAt(std::uint32_t vKey) const { return mKeys.data() + vKey; }
+        // Empty again; the room of a small table is kept.
+        void clear();
+        static constexpr std::size_t InitialEntries = 64;
+        static constexpr std::size_t KeptEntries = 1024;
 
     private:
         struct Entry {
@@ -88,7 +98,7 @@ private:
         static std::uint64_t hashOf(const char* vsText, std::size_t vLength);
         std::size_t slotOf(std::uint64_t vHash) const;
         void grow();
-        std::vector<Entry> mEntries = std::vector<Entry>(64);
+        std::vector<Entry> mEntries = std::vector<Entry>(InitialEntries);
         std::size_t mUsed = 0;
         std::string mKeys;
     };

@@ -72,9 +72,11 @@ bool loadDocument(TemplateDocument& document, const QString& path, qint64 window
         return false;
     const qint64 size = file.size();
     document.reserveFor(size_t(std::max<qint64>(size, 0)));
-    // The scanner takes the bytes as they stand, pugixml what a declared encoding makes of
-    // them: a text that is still no UTF-8 is no XML of a template file.
-    if (TemplateFileScanner().read(file, document, size_t(size > 0 && size < window ? size : window)))
+    // Kept for the thread's next open: a print job opens its ticket again and again. The
+    // scanner takes the bytes as they stand, pugixml what a declared encoding makes of them:
+    // a text that is still no UTF-8 is no XML of a template file.
+    thread_local TemplateFileScanner scanner;
+    if (scanner.read(file, document, size_t(size > 0 && size < window ? size : window)))
         return document.holdsUtf8();
     // What the scanner does not take, pugixml judges as it always has.
     file.close();
@@ -173,11 +175,10 @@ void clsTemplateParser::forgetDocument()
     mlLastPropertyId = -1;
     moLeafNames = RememberedTexts();
     moBindingPropertyIds = RememberedTexts();
-    moDataFieldIds = RememberedTexts();
+    moKnownDataFieldIds.clear();
     // What the slots hold are copies; they only name this document's lists.
     for (ReadProperty& read : maReadProperties)
         read.list = TemplateDocument::NoAttributes;
-    msLastKnownDataField = QString();
     msFoundExpressionId = QString();
     moFoundExpression.reset();
     moRootElement = TemplateNode();
@@ -329,15 +330,16 @@ bool clsTemplateParser::parseExpressionDataFields(const TemplateNode& voElement,
             const TemplateAttribute idAttribute = element.attribute("id");
             if (!idAttribute)
                 throw RaisedError::vb(VbError::ObjectVariableNotSet, expressionDataFieldsSource);
-            // Expressions mostly read the same few fields, and the fields do not change
-            // while the expressions are read: a text already found needs no second look-up.
-            const QString& id = moDataFieldIds.textOf(idAttribute.value());
-            if (id.isEmpty() || id != msLastKnownDataField) {
+            // The fields do not change while the expressions are read: a text already found
+            // needs no second look-up.
+            auto known = moKnownDataFieldIds.constFind(idAttribute.value());
+            if (known == moKnownDataFieldIds.cend()) {
+                QString id = QString::fromUtf8(idAttribute.value());
                 if (!moTemplatePage->getDataFields()->item(id))
                     throw RaisedError(DataFieldUnknown, expressionDataFieldsSource);
-                msLastKnownDataField = id;
+                known = moKnownDataFieldIds.insert(idAttribute.value(), std::move(id));
             }
-            if (!used->add(id))
+            if (!used->add(*known))
                 throw RaisedError(DataFieldNotAdded, expressionDataFieldsSource);
             return true;
         });

@@ -232,10 +232,11 @@ private:
     // Reading: the names of the leaf controls, the property ids of the expressions' bindings.
     RememberedTexts moLeafNames;
     RememberedTexts moBindingPropertyIds;
-    // Reading: the data-field ids of the expressions, and the last one found among the fields.
-    RememberedTexts moDataFieldIds;
+    // Reading: the data-field ids of the expressions found among the fields, by their text
+    // in the document: the scanned elements that name one field share that text, so a
+    // template's tens of fields are each converted and looked up once.
+    QHash<const char*, QString> moKnownDataFieldIds;
     std::array<ReadProperty, 128> maReadProperties;
-    QString msLastKnownDataField;
     // Reading: the expression a property of the control being read named last, and its id
     // as read.
     QString msFoundExpressionId;

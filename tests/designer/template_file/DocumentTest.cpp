@@ -141,6 +141,36 @@ TEST(DocumentTest, AFileLongerThanTheWindowReadsAsAWhole)
     }
 }
 
+TEST(DocumentTest, OneScannerReadsFileAfterFileAsAFreshOneDoes)
+{
+    // More distinct tags than a kept table holds, so that one read drops its tables.
+    std::string large = "<t>";
+    for (int i = 0; i < 1500; ++i)
+        large += "<c id=\"" + std::to_string(i) + "\"><p v=\"a\"/><p v=\"b\"/></c>";
+    large += "</t>";
+    const std::string texts[] = {
+        "<t><c id=\"1\"><p v=\"a\"/><p v=\"b\"/></c><c id=\"2\"><p v=\"a\"/></c></t>",
+        large,
+        "<t><c id=\"1\"><p v=\"a\"></c></t>", // declined within a tag the last file knew
+        "<t><p v=\"b\"/><c id=\"1\"/><p v=\"a\"/><c id=\"1\">x</c></t>",
+        "<u a=\"&amp;\"><c id=\"1\"><p v=\"a\"/></c></u>",
+    };
+    TemplateFileScanner scanner;
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& text : texts) {
+            QByteArray bytes = QByteArray::fromStdString(text);
+            QBuffer device(&bytes);
+            device.open(QIODevice::ReadOnly);
+            TemplateDocument document;
+            const bool taken = scanner.read(device, document, 64);
+            const Scanned fresh = scan(text, 64);
+            EXPECT_EQ(taken, fresh.taken) << text.substr(0, 80);
+            if (taken)
+                EXPECT_EQ(treeText(document.root()), fresh.tree) << text.substr(0, 80);
+        }
+    }
+}
+
 TEST(DocumentTest, PugixmlsDocumentTakenOverReadsTheSame)
 {
     const std::string text = "<!DOCTYPE r><r a=\"1\" b=\"&#1;\"><x>t<![CDATA[c]]><y/></x>tail<z k=\"&nbsp;\"/></r>";

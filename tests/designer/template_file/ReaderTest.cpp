@@ -972,6 +972,43 @@ TEST_F(ReaderTest, AnUndeclaredListedDataFieldIsTracedWith5508)
                                    .arg(interfaceError(5508))));
 }
 
+TEST_F(ReaderTest, ExpressionsListingManyFieldsInTurnKeepTheirOwnAndAnUndeclaredOneStillFails)
+{
+    QStringList names;
+    for (int i = 0; i < 12; ++i) {
+        names << QStringLiteral("Field%1").arg(i);
+        page->getDataFields()->add(names.back(), 5, Variant::null(), 4);
+    }
+    auto fixed = section(2);
+    ASSERT_TRUE(fixed);
+    put(fixed->getHeight(), 30.0f);
+    // Each expression reads three fields, the next one the three after them, around again.
+    for (int e = 0; e < 8; ++e) {
+        auto box = leaf(float((e * 7) % 5) * 4, float(e));
+        ASSERT_TRUE(box) << e;
+        const QStringList used = {names[(3 * e) % 12], names[(3 * e + 1) % 12], names[(3 * e + 2) % 12]};
+        auto expression = page->createExpression(box, box->getVisible(), used.join(QStringLiteral(" > 0 AND ")) + " > 0", 1);
+        for (const QString& name : used)
+            expression->getDataFieldsUsed()->add(name);
+    }
+    ASSERT_TRUE(save());
+    const QStringList expected = describeExpressions(page);
+    auto loaded = load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(describeExpressions(loaded), expected);
+
+    // A field that no declaration names, listed after the known ones were read.
+    auto doc = saved();
+    auto listed = doc.select_nodes("/template/expressions/expression/dataFields/dataField");
+    ASSERT_EQ(listed.size(), 24u);
+    listed[listed.size() - 1].node().attribute("id").set_value("Nowhere");
+    write(text(doc));
+    loadError();
+    EXPECT_TRUE(frmLog::instance().rtbLog()->toPlainText().contains(
+        QStringLiteral("Error.Number=%1 Error.Source=Designer.clsTemplateParser.parseExpressionDataFields()")
+            .arg(interfaceError(5508))));
+}
+
 TEST_F(ReaderTest, SectionsNestedBeyondAnyTemplateFailTheLoad)
 {
     auto sectionXml = [](int id, int parent) {

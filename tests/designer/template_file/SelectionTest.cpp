@@ -1,5 +1,7 @@
 // The reader walks the elements instead of evaluating XPath; the walks must select the very
 // nodes, in the very order, that the XPath queries it replaced select, on any document.
+#include "DocumentTree.h"
+#include "TemplateDocument.h"
 #include "TemplateValues.h"
 
 #include <QString>
@@ -155,6 +157,29 @@ TEST(SelectionTest, TheTemplateWalkSelectsWhatTheDescendantQuerySelects)
     for (const pugi::xml_node& n : selected(doc, "//template/dataFields/dataField"))
         order += std::string(n.attribute("id").value()) + " ";
     EXPECT_EQ(order, "f1 f3 f4 f2 f5 ");
+}
+
+TEST(SelectionTest, TheCompactDocumentsTemplatesAreThoseOfPugixmlsWithTheirSiblings)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(templatesDocument));
+    TemplateDocument compact;
+    compact.assign(doc);
+    // Each template by its subtree and the siblings after it: a node's handle must stop
+    // its walk along the siblings where its parent ends.
+    auto described = [](const auto& templates) {
+        std::vector<std::string> texts;
+        for (auto node : templates) {
+            std::string text = treeText(node);
+            for (auto sibling = node.next_sibling(); sibling; sibling = sibling.next_sibling())
+                text += std::string(" then ") + sibling.name();
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    const auto expected = described(TemplateValues::templateElements(doc));
+    ASSERT_EQ(expected.size(), 4u);
+    EXPECT_EQ(described(TemplateValues::templateElements(compact)), expected);
 }
 
 TEST(SelectionTest, TheAttributesNamedAreTheFirstOfEachNameInAnyOrder)

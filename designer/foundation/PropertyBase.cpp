@@ -1,5 +1,6 @@
 #include "PropertyBase.h"
 
+#include "DecimalNumber.h"
 #include "ErrorHandling.h"
 #include "LogCategories.h"
 #include "TrimSpaces.h"
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <limits>
 
 namespace {
 std::atomic<quint64> watchedSetCount{0};
@@ -156,9 +158,33 @@ bool PropertyBase::load(const QString& vsExpressionId, const QString* vsId, cons
     // dispatch refuses nothing, so nothing is offered.
     takeExpressionId(vsExpressionId);
     const bool idTaken = !vsId || PropertyBase::setId(*vsId);
-    const bool valueTaken = assign(vvntValue, true, false);
+    const bool valueTaken = takeWholeNumber(vvntValue) || assign(vvntValue, true, false);
     countSet();
     return idTaken && valueTaken;
+}
+
+inline bool PropertyBase::takeWholeNumber(const Variant& vvntValue)
+{
+    // Saved positions, sizes and codes are nearly all whole-number texts, which read alike
+    // under every regional setting: the Long and Single conversions are spared the round
+    // trip through a converted variant. Any other text takes the conversion.
+    const QString* text = vvntValue.text();
+    const auto type = static_cast<VarType>(m_valueType);
+    if (!text || (type != VarType::Long && type != VarType::Single))
+        return false;
+    const std::optional<double> whole = wholeNumber(*text);
+    if (!whole)
+        return false;
+    if (type == VarType::Single) {
+        m_value = Variant(static_cast<float>(*whole));
+    } else {
+        // One out of range raises in the conversion, as it must.
+        if (*whole < double(std::numeric_limits<qint32>::min()) || *whole > double(std::numeric_limits<qint32>::max()))
+            return false;
+        m_value = Variant(static_cast<qint32>(*whole));
+    }
+    m_valueState = StateHasValue;
+    return true;
 }
 
 bool PropertyBase::setValueState(qint32 vValue)

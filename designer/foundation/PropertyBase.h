@@ -55,7 +55,7 @@ public:
     // setExpressionId, setId and setValue(value, true) in that order, as a control loads a
     // saved property into one of its own: true when all three take. A null vsId is an id
     // the caller knows the property holds. Only for a property whose class keeps these
-    // three and the dispatch as the base has them, as the six do.
+    // three, the dispatch and the conversion as the six have them.
     bool load(const QString& vsExpressionId, const QString* vsId, const Variant& vvntValue);
     // A watched property counts every set of its value or value state, refused or not, in
     // one counter of the process: what was read of watched properties holds while
@@ -92,6 +92,9 @@ private:
     bool assign(const Variant& vvntValue, bool vbMayChangeValueState, bool offers);
     // Offers the converted value to dispatchEvent; true unless the event comes back refused.
     bool offered(const Variant& converted);
+    // A whole-number text taken by a Long or Single property as its conversion would take
+    // it; false, with nothing changed, for any other value or class.
+    bool takeWholeNumber(const Variant& vvntValue);
     void countSet() const;
 
     // The id, caption and expression id, which nearly every property keeps as its class made

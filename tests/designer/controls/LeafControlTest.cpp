@@ -11,6 +11,7 @@
 #include "clsPictureControl.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -378,6 +379,44 @@ TEST_F(ControlTest, ControlsOfAClassChangeTheirPropertiesApart)
     EXPECT_TRUE(second.getPosTop()->getExpressionId().isEmpty());
     EXPECT_EQ(first.getName()->getId(), QStringLiteral("renamed"));
     EXPECT_EQ(first.getName()->getIdToDisplay(), QStringLiteral("Renamed"));
+}
+
+// Saved numbers are texts: each reads into a Long (fontName) or Single (posLeft) property
+// as the property's conversion reads it, whole numbers and others alike.
+TEST_F(ControlTest, LoadedNumberTextsReadAsTheirPropertiesConvertThem)
+{
+    struct Case {
+        const char* id;
+        const char* text;
+        std::optional<Variant> stored; // none: refused, and the property has no value
+    };
+    const Case cases[] = {
+        {"posLeft", "12", Variant(12.0f)},
+        {"posLeft", "-3", Variant(-3.0f)},
+        {"posLeft", "+4", Variant(4.0f)},
+        {"posLeft", "007", Variant(7.0f)},
+        {"posLeft", "12.5", Variant(12.5f)},
+        {"posLeft", " 8", Variant(8.0f)},
+        {"posLeft", "x", Variant(0.0f)},
+        {"fontName", "12", Variant(qint32(12))},
+        {"fontName", "-7", Variant(qint32(-7))},
+        {"fontName", "2147483647", Variant(qint32(2147483647))},
+        {"fontName", "2147483648", std::nullopt},
+        {"fontName", "-2147483649", std::nullopt},
+        {"fontName", "2.5", Variant(qint32(2))},
+        {"fontName", "x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.text);
+        clsDataTextBoxControl box;
+        const QString id = QString::fromLatin1(c.id);
+        EXPECT_EQ(box.setProperty(id, id, Variant(QString::fromLatin1(c.text)), {}), c.stored.has_value());
+        auto property = box.getProperty(id);
+        if (c.stored)
+            EXPECT_TRUE(property->getValue().identical(*c.stored)) << property->getValue().debugText().toStdString();
+        else
+            EXPECT_EQ(property->getValueState(), 2);
+    }
 }
 
 // Captions are shared between controls: a control made after the language object was

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 namespace {
 std::atomic<quint64> watchedSetCount{0};
@@ -27,8 +29,20 @@ inline void PropertyBase::countSet() const
 }
 
 PropertyBase::PropertyBase(VarType valueType, qint32 editorType, Variant zero)
-    : m_editorType(editorType), m_valueType(static_cast<qint32>(valueType)), m_value(std::move(zero))
+    : m_valueType(valueType), m_editorType(editorType), m_value(std::move(zero))
 {
+}
+
+void PropertyBase::lendNames()
+{
+    if (!m_names || m_namesLent)
+        return;
+    // Kept where the leak checker sees them: no property frees lent names.
+    static std::mutex guard;
+    static auto* lent = new std::vector<const Names*>;
+    const std::lock_guard lock(guard);
+    lent->push_back(m_names);
+    m_namesLent = true;
 }
 
 bool PropertyBase::setExpressionId(const QString& vsValue)
@@ -67,10 +81,14 @@ inline void PropertyBase::takeExpressionId(const QString& vsValue)
 
 PropertyBase::Names& PropertyBase::writableNames()
 {
-    if (!m_names)
-        m_names = new Names;
-    else
-        m_names.detach();
+    if (m_names && !m_namesLent && m_names->ref.loadRelaxed() == 1)
+        return *m_names;
+    Names* own = m_names ? new Names(*m_names) : new Names;
+    own->ref.storeRelaxed(1);
+    if (m_names && !m_namesLent && !m_names->ref.deref())
+        delete m_names;
+    m_names = own;
+    m_namesLent = false;
     return *m_names;
 }
 
@@ -169,7 +187,7 @@ inline bool PropertyBase::takeWholeNumber(const Variant& vvntValue)
     // under every regional setting: the Long and Single conversions are spared the round
     // trip through a converted variant. Any other text takes the conversion.
     const QString* text = vvntValue.text();
-    const auto type = static_cast<VarType>(m_valueType);
+    const VarType type = m_valueType;
     if (!text || (type != VarType::Long && type != VarType::Single))
         return false;
     const std::optional<double> whole = wholeNumber(*text);

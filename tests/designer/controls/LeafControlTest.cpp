@@ -381,6 +381,29 @@ TEST_F(ControlTest, ControlsOfAClassChangeTheirPropertiesApart)
     EXPECT_EQ(first.getName()->getIdToDisplay(), QStringLiteral("Renamed"));
 }
 
+// A control keeps the ids and captions it was made with while the properties its class
+// copies into new controls are made again for another language.
+TEST_F(ControlTest, ControlsOutliveTheLanguageTheirCaptionsCameFrom)
+{
+    auto before = std::make_shared<clsDataTextBoxControl>();
+    auto texts = std::make_shared<clsKeyValueList>();
+    for (int i = 0; i < 30; ++i)
+        texts->add(QString(), QStringLiteral("w%1").arg(i));
+    auto language = std::make_shared<clsMultiLanguageSupport>();
+    language->setLanguageStringsForLanguageId(QStringLiteral("es"), texts);
+    clsMultiLanguageSupport::installProcessWide(language);
+    clsDataTextBoxControl after;
+    installNumberedLanguage();
+    clsDataTextBoxControl again;
+    EXPECT_EQ(before->getValue()->getIdToDisplay(), QStringLiteral("t23"));
+    EXPECT_EQ(before->getPosTop()->getId(), QStringLiteral("posTop"));
+    EXPECT_EQ(after.getValue()->getIdToDisplay(), QStringLiteral("w23"));
+    EXPECT_EQ(again.getValue()->getIdToDisplay(), QStringLiteral("t23"));
+    before->getValue()->setIdToDisplay(QStringLiteral("mine"));
+    EXPECT_EQ(after.getValue()->getIdToDisplay(), QStringLiteral("w23"));
+    EXPECT_EQ(clsDataTextBoxControl().getValue()->getIdToDisplay(), QStringLiteral("t23"));
+}
+
 // Saved numbers are texts: each reads into a Long (fontName) or Single (posLeft) property
 // as the property's conversion reads it, whole numbers and others alike.
 TEST_F(ControlTest, LoadedNumberTextsReadAsTheirPropertiesConvertThem)

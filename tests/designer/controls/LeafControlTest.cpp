@@ -381,17 +381,23 @@ TEST_F(ControlTest, ControlsOfAClassChangeTheirPropertiesApart)
     EXPECT_EQ(first.getName()->getIdToDisplay(), QStringLiteral("Renamed"));
 }
 
+// A language object of count texts, prefix followed by their number, installed for the process.
+static void installSpanishTexts(const QString& prefix, int count)
+{
+    auto texts = std::make_shared<clsKeyValueList>();
+    for (int i = 0; i < count; ++i)
+        texts->add(QString(), prefix + QString::number(i));
+    auto language = std::make_shared<clsMultiLanguageSupport>();
+    language->setLanguageStringsForLanguageId(QStringLiteral("es"), texts);
+    clsMultiLanguageSupport::installProcessWide(language);
+}
+
 // A control keeps the ids and captions it was made with while the properties its class
 // copies into new controls are made again for another language.
 TEST_F(ControlTest, ControlsOutliveTheLanguageTheirCaptionsCameFrom)
 {
     auto before = std::make_shared<clsDataTextBoxControl>();
-    auto texts = std::make_shared<clsKeyValueList>();
-    for (int i = 0; i < 30; ++i)
-        texts->add(QString(), QStringLiteral("w%1").arg(i));
-    auto language = std::make_shared<clsMultiLanguageSupport>();
-    language->setLanguageStringsForLanguageId(QStringLiteral("es"), texts);
-    clsMultiLanguageSupport::installProcessWide(language);
+    installSpanishTexts(QStringLiteral("w"), 30);
     clsDataTextBoxControl after;
     installNumberedLanguage();
     clsDataTextBoxControl again;
@@ -447,12 +453,7 @@ TEST_F(ControlTest, LoadedNumberTextsReadAsTheirPropertiesConvertThem)
 TEST_F(ControlTest, CaptionsOfNewControlsFollowTheInstalledLanguageObject)
 {
     EXPECT_EQ(clsLabelControl().getValue()->getIdToDisplay(), QStringLiteral("t23"));
-    auto texts = std::make_shared<clsKeyValueList>();
-    for (int i = 0; i < 20; ++i)
-        texts->add(QString(), QStringLiteral("v%1").arg(i));
-    auto language = std::make_shared<clsMultiLanguageSupport>();
-    language->setLanguageStringsForLanguageId(QStringLiteral("es"), texts);
-    clsMultiLanguageSupport::installProcessWide(language);
+    installSpanishTexts(QStringLiteral("v"), 20);
     clsDataTextBoxControl box;
     EXPECT_EQ(box.getFontColor()->getIdToDisplay(), QStringLiteral("v7"));
     EXPECT_TRUE(box.getValue()->getIdToDisplay().isNull()); // beyond the texts

@@ -163,12 +163,14 @@ std::unique_ptr<PropertyCell[]> made(std::span<const ControlBase::PropertyRow> t
             p->setIdToDisplay(clsMultiLanguageSupport::text(row.captionId));
         p->setIsLockedEdit(editLock);
         p->setIsLockedExpression(expressionLock);
+        p->lendNames();
     }
     return cells;
 }
 
 // Every control of a class starts with the same properties: they are made once per table
-// and locks and copied, and made again once the language object's texts change.
+// and locks and copied, and made again once the language object's texts change. Their
+// names are lent, so the copies count none and outlive the ones made again.
 const PropertyCell* madeFor(std::span<const ControlBase::PropertyRow> table, bool editLock,
                                          bool expressionLock)
 {

@@ -1,5 +1,6 @@
 #include "PropertyBase.h"
 
+#include "DecimalNumber.h"
 #include "ErrorHandling.h"
 #include "LogCategories.h"
 #include "TrimSpaces.h"
@@ -7,6 +8,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <limits>
+#include <mutex>
+#include <vector>
 
 namespace {
 std::atomic<quint64> watchedSetCount{0};
@@ -25,8 +29,20 @@ inline void PropertyBase::countSet() const
 }
 
 PropertyBase::PropertyBase(VarType valueType, qint32 editorType, Variant zero)
-    : m_editorType(editorType), m_valueType(static_cast<qint32>(valueType)), m_value(std::move(zero))
+    : m_valueType(valueType), m_editorType(editorType), m_value(std::move(zero))
 {
+}
+
+void PropertyBase::lendNames()
+{
+    if (!m_names || m_namesLent)
+        return;
+    // Kept where the leak checker sees them: no property frees lent names.
+    static std::mutex guard;
+    static auto* lent = new std::vector<const Names*>;
+    const std::lock_guard lock(guard);
+    lent->push_back(m_names);
+    m_namesLent = true;
 }
 
 bool PropertyBase::setExpressionId(const QString& vsValue)
@@ -65,10 +81,14 @@ inline void PropertyBase::takeExpressionId(const QString& vsValue)
 
 PropertyBase::Names& PropertyBase::writableNames()
 {
-    if (!m_names)
-        m_names = new Names;
-    else
-        m_names.detach();
+    if (m_names && !m_namesLent && m_names->ref.loadRelaxed() == 1)
+        return *m_names;
+    Names* own = m_names ? new Names(*m_names) : new Names;
+    own->ref.storeRelaxed(1);
+    if (m_names && !m_namesLent && !m_names->ref.deref())
+        delete m_names;
+    m_names = own;
+    m_namesLent = false;
     return *m_names;
 }
 
@@ -156,9 +176,33 @@ bool PropertyBase::load(const QString& vsExpressionId, const QString* vsId, cons
     // dispatch refuses nothing, so nothing is offered.
     takeExpressionId(vsExpressionId);
     const bool idTaken = !vsId || PropertyBase::setId(*vsId);
-    const bool valueTaken = assign(vvntValue, true, false);
+    const bool valueTaken = takeWholeNumber(vvntValue) || assign(vvntValue, true, false);
     countSet();
     return idTaken && valueTaken;
+}
+
+inline bool PropertyBase::takeWholeNumber(const Variant& vvntValue)
+{
+    // Saved positions, sizes and codes are nearly all whole-number texts, which read alike
+    // under every regional setting: the Long and Single conversions are spared the round
+    // trip through a converted variant. Any other text takes the conversion.
+    const QString* text = vvntValue.text();
+    const VarType type = m_valueType;
+    if (!text || (type != VarType::Long && type != VarType::Single))
+        return false;
+    const std::optional<double> whole = wholeNumber(*text);
+    if (!whole)
+        return false;
+    if (type == VarType::Single) {
+        m_value = Variant(static_cast<float>(*whole));
+    } else {
+        // One out of range raises in the conversion, as it must.
+        if (*whole < double(std::numeric_limits<qint32>::min()) || *whole > double(std::numeric_limits<qint32>::max()))
+            return false;
+        m_value = Variant(static_cast<qint32>(*whole));
+    }
+    m_valueState = StateHasValue;
+    return true;
 }
 
 bool PropertyBase::setValueState(qint32 vValue)

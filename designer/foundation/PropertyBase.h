@@ -31,6 +31,12 @@ public:
     // Raised by getValue of Integer, Long, Single and Variant properties without a value.
     static constexpr qint32 NoValueError = interfaceError(5003);
 
+    ~PropertyBase() override
+    {
+        if (m_names && !m_namesLent && !m_names->ref.deref())
+            delete m_names;
+    }
+
     bool getReplaceSpecialChars() override { return false; }
     void setReplaceSpecialChars(bool) override {}
     QString getExpressionId() final { return expressionId(); }
@@ -47,7 +53,7 @@ public:
     void setIsLockedExpression(bool vbValue) override { m_lockedExpression = vbValue; }
     qint32 getPropertyEditorType() override { return m_editorType; }
     void setPropertyEditorType(qint32 vValue) override { m_editorType = vValue; }
-    qint32 getPropertyValueType() override { return m_valueType; }
+    qint32 getPropertyValueType() override { return static_cast<qint32>(m_valueType); }
     Variant getValue() final;
     bool setValue(const Variant& vvntValue, bool vbMayChangeValueState) override;
     qint32 getValueState() override { return m_valueState; }
@@ -55,12 +61,17 @@ public:
     // setExpressionId, setId and setValue(value, true) in that order, as a control loads a
     // saved property into one of its own: true when all three take. A null vsId is an id
     // the caller knows the property holds. Only for a property whose class keeps these
-    // three and the dispatch as the base has them, as the six do.
+    // three, the dispatch and the conversion as the six have them.
     bool load(const QString& vsExpressionId, const QString* vsId, const Variant& vvntValue);
     // A watched property counts every set of its value or value state, refused or not, in
     // one counter of the process: what was read of watched properties holds while
     // watchedSets() stands. A property stays watched.
     void watch() { m_watched = true; }
+    // For a property a class makes once as the model of its controls' properties: its id,
+    // caption and expression id become the program's, never freed, and every copy made of
+    // it shares them uncounted (a control holds some sixteen properties, a template
+    // thousands of controls). A copy that sets one of the three takes its own.
+    void lendNames();
     static quint64 watchedSets();
     // getId, getExpressionId and getValue without copies, for a reader of every property of
     // many controls (a save). value is nullptr where getValue raises.
@@ -78,6 +89,26 @@ public:
 
 protected:
     PropertyBase(VarType valueType, qint32 editorType, Variant zero);
+    // Inline: every new control copies its class's model of each property.
+    PropertyBase(const PropertyBase& other)
+        : IProperty(other),
+          NoBehaviourObject(other),
+          std::enable_shared_from_this<PropertyBase>(other),
+          m_names(other.m_names),
+          m_namesLent(other.m_namesLent),
+          m_lockedEdit(other.m_lockedEdit),
+          m_lockedExpression(other.m_lockedExpression),
+          m_watched(other.m_watched),
+          m_emptyExpressionId(other.m_emptyExpressionId),
+          m_valueType(other.m_valueType),
+          m_valueState(other.m_valueState),
+          m_editorType(other.m_editorType),
+          m_value(other.m_value)
+    {
+        if (m_names && !m_namesLent)
+            m_names->ref.ref();
+    }
+    PropertyBase& operator=(const PropertyBase&) = delete;
 
     // The value in the class's type; raises when it does not convert.
     virtual Variant convert(const Variant& value) const = 0;
@@ -92,6 +123,9 @@ private:
     bool assign(const Variant& vvntValue, bool vbMayChangeValueState, bool offers);
     // Offers the converted value to dispatchEvent; true unless the event comes back refused.
     bool offered(const Variant& converted);
+    // A whole-number text taken by a Long or Single property as its conversion would take
+    // it; false, with nothing changed, for any other value or class.
+    bool takeWholeNumber(const Variant& vvntValue);
     void countSet() const;
 
     // The id, caption and expression id, which nearly every property keeps as its class made
@@ -109,15 +143,17 @@ private:
     static const QString noText;
     static const QString emptyText; // empty, not null
 
-    QExplicitlySharedDataPointer<Names> m_names;
+    // Counted by every property that holds it, unless lent (lendNames): then counted by none.
+    Names* m_names = nullptr;
     // The small members together: a control holds many properties.
+    bool m_namesLent = false;
     bool m_lockedEdit = false;
     bool m_lockedExpression = false;
     bool m_watched = false;
     // An empty expression id is an empty text rather than a null one, as a load gives it.
     bool m_emptyExpressionId = false;
+    VarType m_valueType;
     qint32 m_valueState = StateNoValue;
     qint32 m_editorType;
-    qint32 m_valueType;
     Variant m_value;
 };

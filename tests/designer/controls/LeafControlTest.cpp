@@ -11,6 +11,7 @@
 #include "clsPictureControl.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -380,17 +381,79 @@ TEST_F(ControlTest, ControlsOfAClassChangeTheirPropertiesApart)
     EXPECT_EQ(first.getName()->getIdToDisplay(), QStringLiteral("Renamed"));
 }
 
+// A language object of count texts, prefix followed by their number, installed for the process.
+static void installSpanishTexts(const QString& prefix, int count)
+{
+    auto texts = std::make_shared<clsKeyValueList>();
+    for (int i = 0; i < count; ++i)
+        texts->add(QString(), prefix + QString::number(i));
+    auto language = std::make_shared<clsMultiLanguageSupport>();
+    language->setLanguageStringsForLanguageId(QStringLiteral("es"), texts);
+    clsMultiLanguageSupport::installProcessWide(language);
+}
+
+// A control keeps the ids and captions it was made with while the properties its class
+// copies into new controls are made again for another language.
+TEST_F(ControlTest, ControlsOutliveTheLanguageTheirCaptionsCameFrom)
+{
+    auto before = std::make_shared<clsDataTextBoxControl>();
+    installSpanishTexts(QStringLiteral("w"), 30);
+    clsDataTextBoxControl after;
+    installNumberedLanguage();
+    clsDataTextBoxControl again;
+    EXPECT_EQ(before->getValue()->getIdToDisplay(), QStringLiteral("t23"));
+    EXPECT_EQ(before->getPosTop()->getId(), QStringLiteral("posTop"));
+    EXPECT_EQ(after.getValue()->getIdToDisplay(), QStringLiteral("w23"));
+    EXPECT_EQ(again.getValue()->getIdToDisplay(), QStringLiteral("t23"));
+    before->getValue()->setIdToDisplay(QStringLiteral("mine"));
+    EXPECT_EQ(after.getValue()->getIdToDisplay(), QStringLiteral("w23"));
+    EXPECT_EQ(clsDataTextBoxControl().getValue()->getIdToDisplay(), QStringLiteral("t23"));
+}
+
+// Saved numbers are texts: each reads into a Long (fontName) or Single (posLeft) property
+// as the property's conversion reads it, whole numbers and others alike.
+TEST_F(ControlTest, LoadedNumberTextsReadAsTheirPropertiesConvertThem)
+{
+    struct Case {
+        const char* id;
+        const char* text;
+        std::optional<Variant> stored; // none: refused, and the property has no value
+    };
+    const Case cases[] = {
+        {"posLeft", "12", Variant(12.0f)},
+        {"posLeft", "-3", Variant(-3.0f)},
+        {"posLeft", "+4", Variant(4.0f)},
+        {"posLeft", "007", Variant(7.0f)},
+        {"posLeft", "12.5", Variant(12.5f)},
+        {"posLeft", " 8", Variant(8.0f)},
+        {"posLeft", "x", Variant(0.0f)},
+        {"fontName", "12", Variant(qint32(12))},
+        {"fontName", "-7", Variant(qint32(-7))},
+        {"fontName", "2147483647", Variant(qint32(2147483647))},
+        {"fontName", "2147483648", std::nullopt},
+        {"fontName", "-2147483649", std::nullopt},
+        {"fontName", "2.5", Variant(qint32(2))},
+        {"fontName", "x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.text);
+        clsDataTextBoxControl box;
+        const QString id = QString::fromLatin1(c.id);
+        EXPECT_EQ(box.setProperty(id, id, Variant(QString::fromLatin1(c.text)), {}), c.stored.has_value());
+        auto property = box.getProperty(id);
+        if (c.stored)
+            EXPECT_TRUE(property->getValue().identical(*c.stored)) << property->getValue().debugText().toStdString();
+        else
+            EXPECT_EQ(property->getValueState(), 2);
+    }
+}
+
 // Captions are shared between controls: a control made after the language object was
 // replaced or released shows what that object holds, as one made for the first time would.
 TEST_F(ControlTest, CaptionsOfNewControlsFollowTheInstalledLanguageObject)
 {
     EXPECT_EQ(clsLabelControl().getValue()->getIdToDisplay(), QStringLiteral("t23"));
-    auto texts = std::make_shared<clsKeyValueList>();
-    for (int i = 0; i < 20; ++i)
-        texts->add(QString(), QStringLiteral("v%1").arg(i));
-    auto language = std::make_shared<clsMultiLanguageSupport>();
-    language->setLanguageStringsForLanguageId(QStringLiteral("es"), texts);
-    clsMultiLanguageSupport::installProcessWide(language);
+    installSpanishTexts(QStringLiteral("v"), 20);
     clsDataTextBoxControl box;
     EXPECT_EQ(box.getFontColor()->getIdToDisplay(), QStringLiteral("v7"));
     EXPECT_TRUE(box.getValue()->getIdToDisplay().isNull()); // beyond the texts

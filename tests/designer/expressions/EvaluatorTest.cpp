@@ -121,6 +121,55 @@ TEST_F(EvaluatorTest, NamesInsideLiteralsStayText)
     EXPECT_TRUE(evaluator.evaluateAtDesignTime(QStringLiteral("\"x a y\" & a")));
 }
 
+TEST_F(EvaluatorTest, DataFieldNamesRewriteFieldByFieldInThePagesOrder)
+{
+    struct Case {
+        std::vector<const char*> fields;
+        const char* text;
+        const char* ready; // {name} stands for the look-up of that field
+        QStringList used;
+    } cases[] = {
+        {{"b", "a"}, "a+b+a", "{a}+{b}+{a}", {"b", "a", "a"}},
+        // names alike but for letter case: the first field takes every occurrence
+        {{"Total", "TOTAL "}, "total+TOTAL", "{Total}+{Total}", {"Total", "Total"}},
+        // a quote makes a word of its own text, and a doubled one stays inside the literal
+        {{"a"}, "a\"b\" & \"x \"\" a\" & a", "a\"b\" & \"x \"\" a\" & {a}", {"a"}},
+        {{"a.b", "a"}, "a.b & a.bc & a", "{a.b} & a.bc & {a}", {"a.b", "a"}},
+        // a name that is a word of the look-ups finds those of the names before it
+        {{"a", "odf.item"}, "a", "oDf.item(\"odf.item\").getValue(\"a\").getValue", {"a", "odf.item"}},
+    };
+    for (const Case& c : cases) {
+        auto own = std::make_shared<FixturePage>();
+        for (const char* name : c.fields)
+            own->fields->add(QString::fromUtf8(name), 5, Variant(qint32(1)), 0);
+        evaluator.setTemplatePage(own);
+        QString expected = QString::fromUtf8(c.ready);
+        for (const char* name : c.fields)
+            expected.replace("{" + QString::fromUtf8(name) + "}",
+                             clsExpressionsEvaluator::dataFieldLookup(QString::fromUtf8(name).trimmed()));
+        QString ready;
+        const auto used = evaluator.extractDataFieldsFromExpressionValue(QString::fromUtf8(c.text), ready);
+        EXPECT_EQ(ready, expected) << c.text;
+        EXPECT_EQ(listOf(used), c.used) << c.text;
+    }
+}
+
+TEST_F(EvaluatorTest, RewriteFollowsThePagesFieldsAsTheyChange)
+{
+    QString ready;
+    const QString text = QStringLiteral("a & b & price");
+    EXPECT_EQ(listOf(evaluator.extractDataFieldsFromExpressionValue(text, ready)), (QStringList{"price", "a"}));
+    page->fields->add(QStringLiteral("b"), 5, Variant(qint32(1)), 0);
+    EXPECT_EQ(listOf(evaluator.extractDataFieldsFromExpressionValue(text, ready)), (QStringList{"price", "a", "b"}));
+    page->fields->remove(QStringLiteral("price"));
+    EXPECT_EQ(listOf(evaluator.extractDataFieldsFromExpressionValue(text, ready)), (QStringList{"a", "b"}));
+    EXPECT_EQ(ready, QStringLiteral("oDf.item(\"a\").getValue & oDf.item(\"b\").getValue & price"));
+    // A name beyond the words the one pass finds is still found as it stands.
+    page->fields->add(QString::fromUtf8("pr\u00E9\u00E7o"), 5, Variant(qint32(1)), 0);
+    EXPECT_EQ(listOf(evaluator.extractDataFieldsFromExpressionValue(QString::fromUtf8("PR\u00C9\u00C7O+a"), ready)),
+              (QStringList{"a", QString::fromUtf8("pr\u00E9\u00E7o")}));
+}
+
 TEST_F(EvaluatorTest, NameWithQuoteStaysInsideItsLiteral)
 {
     // Unescaped, this name would close the literal and add script text of its own.

@@ -140,6 +140,17 @@ void setProperty(pugi::xml_node control, const char* id, const std::string& valu
     propertyOf(control, id).attribute("value").set_value(value.c_str());
 }
 
+// A document as the generator writes it.
+QByteArray savedBytes(const pugi::xml_document& doc)
+{
+    struct Bytes : pugi::xml_writer {
+        QByteArray bytes;
+        void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+    } out;
+    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    return out.bytes;
+}
+
 // The seed grown to `leaves` leaf controls: 90 % in the static section (rows of a label
 // and a data box), the rest data boxes of the loop row, one per row. Every data box has an
 // expression of its own, as the designer gives one to each.
@@ -207,12 +218,7 @@ QByteArray generate(const QByteArray& seed, int leaves)
     setProperty(loop, "posTop", std::to_string(fixedRows + 2));
     setProperty(root, "height", std::to_string(fixedRows + loopRows + 6));
 
-    struct Bytes : pugi::xml_writer {
-        QByteArray bytes;
-        void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
-    } out;
-    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.bytes;
+    return savedBytes(doc);
 }
 
 // The same template for a page of `fields` data fields, as real tickets have tens of them:
@@ -243,12 +249,7 @@ QByteArray withDataFields(const QByteArray& bytes, int fields)
         used.append_child("dataField").append_attribute("id").set_value(second.c_str());
         used.append_child("dataField").append_attribute("id").set_value(first.c_str());
     }
-    struct Bytes : pugi::xml_writer {
-        QByteArray bytes;
-        void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
-    } out;
-    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.bytes;
+    return savedBytes(doc);
 }
 
 // As a design job opens it: a measurer and a reader of its own.

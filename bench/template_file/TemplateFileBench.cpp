@@ -6,6 +6,7 @@
 //                                                       (both written, synced and renamed; in turns)
 //   open a 20-control ticket, warm                   <= 3 x pugixml's parse
 //   the whole process's peak after opening the big one <= 1.5 x pugixml's in a plain process
+// and, beside them with no goal, the warm open of the big template on a page of 40 data fields.
 // Warm figures are medians of back-to-back runs, the two sides taking turns. The first open
 // and the peak come from fresh processes, one per side and round, the sides taking turns:
 // the designer's is this program run again, pugixml's a program of pugixml alone.
@@ -139,6 +140,17 @@ void setProperty(pugi::xml_node control, const char* id, const std::string& valu
     propertyOf(control, id).attribute("value").set_value(value.c_str());
 }
 
+// A document as the generator writes it.
+QByteArray savedBytes(const pugi::xml_document& doc)
+{
+    struct Bytes : pugi::xml_writer {
+        QByteArray bytes;
+        void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
+    } out;
+    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    return out.bytes;
+}
+
 // The seed grown to `leaves` leaf controls: 90 % in the static section (rows of a label
 // and a data box), the rest data boxes of the loop row, one per row. Every data box has an
 // expression of its own, as the designer gives one to each.
@@ -206,12 +218,38 @@ QByteArray generate(const QByteArray& seed, int leaves)
     setProperty(loop, "posTop", std::to_string(fixedRows + 2));
     setProperty(root, "height", std::to_string(fixedRows + loopRows + 6));
 
-    struct Bytes : pugi::xml_writer {
-        QByteArray bytes;
-        void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), qsizetype(size)); }
-    } out;
-    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.bytes;
+    return savedBytes(doc);
+}
+
+// The same template for a page of `fields` data fields, as real tickets have tens of them:
+// each expression reads two of them, the fields taking turns.
+QByteArray withDataFields(const QByteArray& bytes, int fields)
+{
+    pugi::xml_document doc;
+    doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+    pugi::xml_node tpl = doc.document_element();
+    pugi::xml_node declared = tpl.child("dataFields");
+    const auto nameOf = [](int i) { return "Field" + std::to_string(i + 1); };
+    for (int i = 0; i < fields; ++i) {
+        pugi::xml_node field = declared.append_child("dataField");
+        const std::string name = nameOf(i);
+        field.append_attribute("id").set_value(name.c_str());
+        field.append_attribute("suppliedName").set_value(name.c_str());
+        field.append_attribute("type").set_value("8");
+        field.append_attribute("size").set_value("20");
+    }
+    int next = 0;
+    for (pugi::xml_node e : tpl.child("expressions").children("expression")) {
+        const std::string first = nameOf(next++ % fields);
+        const std::string second = nameOf(next++ % fields);
+        e.child("value").text().set((first + " & \" \" & " + second).c_str());
+        pugi::xml_node used = e.child("dataFields");
+        while (used.first_child())
+            used.remove_child(used.first_child());
+        used.append_child("dataField").append_attribute("id").set_value(second.c_str());
+        used.append_child("dataField").append_attribute("id").set_value(first.c_str());
+    }
+    return savedBytes(doc);
 }
 
 // As a design job opens it: a measurer and a reader of its own.
@@ -307,6 +345,12 @@ std::pair<double, double> opensAndParses(int rounds, const QString& path)
         1);
 }
 
+// A figure shown beside the goals, without one of its own.
+void reportFigure(const char* what, double ours, double theirs, const char* unit)
+{
+    std::printf("%-34s %10.3f %s  pugixml %10.3f %s  ratio %6.2f\n", what, ours, unit, theirs, unit, ours / theirs);
+}
+
 bool report(const char* what, double ours, double theirs, double bound, const char* unit)
 {
     const double ratio = ours / theirs;
@@ -355,13 +399,20 @@ try {
     const QByteArray seed = seedFile(dir.filePath(QStringLiteral("seed.tpl")));
     const QString big = dir.filePath(QStringLiteral("big.tpl"));
     const QString ticket = dir.filePath(QStringLiteral("ticket.tpl"));
+    const QString fielded = dir.filePath(QStringLiteral("fields.tpl"));
     for (const auto& [path, leaves] : {std::pair{big, 9996}, std::pair{ticket, 16}}) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(generate(seed, leaves)) < 0)
             return 2;
     }
+    {
+        QFile file(fielded);
+        if (!file.open(QIODevice::WriteOnly) || file.write(withDataFields(readAll(big), 40)) < 0)
+            return 2;
+    }
     if (qEnvironmentVariableIsSet("BENCH_KEEP"))
-        for (const QString& name : {QStringLiteral("seed.tpl"), QStringLiteral("ticket.tpl"), QStringLiteral("big.tpl")})
+        for (const QString& name : {QStringLiteral("seed.tpl"), QStringLiteral("ticket.tpl"), QStringLiteral("big.tpl"),
+                                    QStringLiteral("fields.tpl")})
             QFile::copy(dir.filePath(name), qEnvironmentVariable("BENCH_KEEP") + QLatin1Char('/') + name);
     if (args.contains(QStringLiteral("--files-only")))
         return 0;
@@ -409,6 +460,9 @@ try {
 
     const auto [openTicket, parseTicket] = opensAndParses(51, ticket);
     ok &= report("open a 20-control ticket, warm", openTicket, parseTicket, 3, "ms");
+
+    const auto [openFielded, parseFielded] = opensAndParses(9, fielded);
+    reportFigure("open it with 40 data fields, warm", openFielded, parseFielded, "ms");
 
     double ourPeak = 0;
     double pugiPeak = 0;

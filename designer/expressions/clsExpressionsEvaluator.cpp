@@ -8,6 +8,9 @@
 
 #include <QRegularExpression>
 #include <QStringBuilder>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 const QString classSource = QStringLiteral("Designer.clsExpressionsEvaluator");
@@ -285,19 +288,91 @@ qint16 clsExpressionsEvaluator::parseAggregationFunctions(const QString& vsExpre
 std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFieldsFromExpressionValue(const QString& vsExpression,
                                                                                              QString& vsReady)
 {
-    QString ready = vsExpression;
     auto used = std::make_shared<clsStringList>();
     if (!moTemplatePage)
         throw notSet("extractDataFieldsFromExpressionValue");
     const auto fields = moTemplatePage->getDataFields();
     if (!fields)
         throw notSet("extractDataFieldsFromExpressionValue");
+    moFieldNames.follow(fields);
+    QString ready;
+    if (!moFieldNames.namesAreWords() || !rewriteWords(vsExpression, ready, *used)) {
+        ready = vsExpression;
+        rewriteNameByName(*fields, ready, *used);
+    }
+    vsReady = ready;
+    return used;
+}
 
+bool clsExpressionsEvaluator::rewriteWords(const QString& vsText, QString& vsReady, clsStringList& voUsed) const
+{
+    // Every name is a word of name characters, so a name stands whole exactly where a word
+    // of the text (a longest run of name characters) is that name: one pass over the words
+    // finds what the search name by name finds, the look-ups making no new words of names.
+    struct Found {
+        qsizetype start;
+        qsizetype end;
+        const DataFieldNames::Field* field;
+    };
+    QVarLengthArray<Found, 8> found;
+    qsizetype readySize = vsText.size();
+    bool inLiteral = false; // an odd number of quotes so far
+    const QChar* text = vsText.constData();
+    const qsizetype size = vsText.size();
+    for (qsizetype i = 0; i < size;) {
+        if (!isNameCharacter(text[i])) {
+            // Beyond ASCII only A-Z fold to ASCII letters but for a few (the Kelvin sign is
+            // a k): a text with one of those is searched name by name.
+            if (text[i].unicode() >= 0x80 && QChar::toCaseFolded(text[i].unicode()) < 0x80)
+                return false;
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        const bool outsideLiterals = !inLiteral;
+        bool quoted = false;
+        for (; i < size && isNameCharacter(text[i]); ++i)
+            if (text[i] == QLatin1Char('"')) {
+                quoted = true;
+                inLiteral = !inLiteral;
+            }
+        if (quoted || !outsideLiterals)
+            continue;
+        if (const auto* field = moFieldNames.find(QStringView(text + start, i - start))) {
+            found.append(Found{start, i, field});
+            readySize += field->lookup.size() - (i - start);
+        }
+    }
+    if (found.isEmpty()) {
+        vsReady = vsText;
+        return true;
+    }
+    QString ready(readySize, Qt::Uninitialized);
+    QChar* out = ready.data();
+    qsizetype copied = 0;
+    for (const Found& f : found) {
+        out = std::copy(text + copied, text + f.start, out);
+        out = std::copy(f.field->lookup.cbegin(), f.field->lookup.cend(), out);
+        copied = f.end;
+    }
+    std::copy(text + copied, text + size, out);
+    vsReady = ready;
+    // Field by field in the page's order, each field's occurrences in the text's order.
+    const auto byPosition = [](const Found& a, const Found& b) { return a.field->position < b.field->position; };
+    if (!std::is_sorted(found.begin(), found.end(), byPosition))
+        std::stable_sort(found.begin(), found.end(), byPosition);
+    for (const Found& f : found)
+        voUsed.add(f.field->id);
+    return true;
+}
+
+void clsExpressionsEvaluator::rewriteNameByName(const clsDataFields& voFields, QString& vsText, clsStringList& voUsed)
+{
     // In the page's order: an expression's record takes the list last first and the writer
     // writes the record last first, so a saved file keeps the order it was read in.
-    bool readyIsAscii = isAscii(ready);
-    for (qint32 f = 1; f <= fields->getCount(); ++f) {
-        const auto field = fields->item(f);
+    bool textIsAscii = isAscii(vsText);
+    for (qint32 f = 1; f <= voFields.getCount(); ++f) {
+        const auto field = voFields.item(f);
         const QString name = field->getSuppliedName();
         if (name.isEmpty())
             continue;
@@ -305,27 +380,25 @@ std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFieldsFromExp
         QString lookup; // made at the first rewrite of the name
         qsizetype p = 0; // 0-based here
         while (true) {
-            p = indexOfCaseBlind(ready, name, p, readyIsAscii && nameIsAscii);
+            p = indexOfCaseBlind(vsText, name, p, textIsAscii && nameIsAscii);
             if (p < 0)
                 break;
             const qsizetype after = p + name.size();
             // A whole word outside the literals: a name written inside a text is that text.
-            const bool rewrite = !insideStringLiteral(ready, p) && (p == 0 || !isNameCharacter(ready[p - 1])) &&
-                                 (after >= ready.size() || !isNameCharacter(ready[after]));
+            const bool rewrite = !insideStringLiteral(vsText, p) && (p == 0 || !isNameCharacter(vsText[p - 1])) &&
+                                 (after >= vsText.size() || !isNameCharacter(vsText[after]));
             if (rewrite) {
-                used->add(field->getId());
+                voUsed.add(field->getId());
                 if (lookup.isNull())
                     lookup = lookupOf(name);
-                ready.replace(p, name.size(), lookup);
-                readyIsAscii = readyIsAscii && nameIsAscii;
+                vsText.replace(p, name.size(), lookup);
+                textIsAscii = textIsAscii && nameIsAscii;
                 p += lookup.size() - 1; // on the look-up's last character
             } else {
                 p += name.size() == 1 ? 1 : name.size() - 1;
             }
         }
     }
-    vsReady = ready;
-    return used;
 }
 
 bool clsExpressionsEvaluator::evaluate(const std::shared_ptr<IProperty>& voProperty,

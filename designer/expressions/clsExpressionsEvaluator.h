@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataFieldNames.h"
 #include "ExpressionEvalFunctions.h"
 #include "ExtraDataItem.h"
 #include "IExpressionEvaluator.h"
@@ -92,6 +93,11 @@ private:
     // dataFieldLookup of the name, kept for the last name asked: the expressions of a
     // template mostly read the same few fields.
     const QString& lookupOf(const QString& vsSuppliedName);
+    // The two ways of extractDataFieldsFromExpressionValue's rewrite, which answer alike: one
+    // pass over the text's words, for the names of words that moFieldNames holds (false for a
+    // text it cannot take, nothing written), and a search of the text for each name in turn.
+    bool rewriteWords(const QString& vsText, QString& vsReady, clsStringList& voUsed) const;
+    void rewriteNameByName(const clsDataFields& voFields, QString& vsText, clsStringList& voUsed);
     void bindAggregationArrays(const std::shared_ptr<IGeneralControl>& voControl);
     void addScriptObjects(const std::shared_ptr<IExpressionPage>& voPage, const std::shared_ptr<IGeneralControl>& voControl);
 
@@ -108,4 +114,5 @@ private:
     ScriptEngine moScriptControl;
     QString msLookupName;
     QString msLookup;
+    DataFieldNames moFieldNames;
 };

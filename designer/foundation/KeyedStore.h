@@ -17,10 +17,12 @@ public:
 
     friend bool operator==(const CaseBlindKey& a, const CaseBlindKey& b)
     {
-        // Keys copied from one another share their text, which spares reading it.
+        // Keys copied from one another share their text, which spares reading it; a key read
+        // anew is mostly written as it was stored, which a plain comparison tells far sooner
+        // than one that folds letter case.
         return a.m_hash == b.m_hash
             && ((a.m_text.constData() == b.m_text.constData() && a.m_text.size() == b.m_text.size())
-                || a.m_text.compare(b.m_text, Qt::CaseInsensitive) == 0);
+                || a.m_text == b.m_text || a.m_text.compare(b.m_text, Qt::CaseInsensitive) == 0);
     }
     friend size_t qHash(const CaseBlindKey& key, size_t seed = 0) noexcept { return key.m_hash ^ seed; }
 

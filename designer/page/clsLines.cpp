@@ -49,6 +49,18 @@ bool clsLines::detach(const std::shared_ptr<clsLine>& voLine)
     return true;
 }
 
+void clsLines::reserveMore(qint32 vlCount)
+{
+    if (vlCount <= 0)
+        return;
+    const qsizetype needed = moRowsOfControl.size() + vlCount;
+    if (needed > moRowsOfControl.capacity())
+        moRowsOfControl.reserve(std::max(needed, 2 * moRowsOfControl.capacity()));
+    const size_t rows = moRowsByTop.size() + size_t(vlCount);
+    if (rows > moRowsByTop.capacity())
+        moRowsByTop.reserve(std::max(rows, 2 * moRowsByTop.capacity()));
+}
+
 bool clsLines::restoreLine(const std::shared_ptr<clsLine>& voLine)
 {
     return voLine && attach(voLine);

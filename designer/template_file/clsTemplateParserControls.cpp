@@ -12,6 +12,7 @@
 #include "clsExpressions.h"
 #include "clsKeyValueList.h"
 #include "clsLabelControl.h"
+#include "clsLines.h"
 #include "clsLoopContainer.h"
 #include "clsPictureControl.h"
 #include "clsStringList.h"
@@ -262,6 +263,7 @@ void clsTemplateParser::parseNonContainers(const std::vector<TemplateNode>& voEl
 {
     auto tree = moTemplatePage->getControls();
     tree->reserveMore(qint32(voElements.size()));
+    moTemplatePage->getLines()->reserveMore(qint32(voElements.size()));
     for (const TemplateNode& element : voElements) {
         auto created = parseNonContainer(element);
         // A leaf outside the section that holds it would be laid out against the wrong parent.

@@ -30,6 +30,31 @@ protected:
         evaluator.setControl(label);
     }
 
+    // Each case on a page of its own fields: the text as it reads when ready, and the ids used.
+    struct RewriteCase {
+        std::vector<const char*> fields;
+        const char* text;
+        const char* ready; // {name} stands for the look-up of that field
+        QStringList used;
+    };
+    void expectRewrites(const std::vector<RewriteCase>& cases)
+    {
+        for (const RewriteCase& c : cases) {
+            auto own = std::make_shared<FixturePage>();
+            for (const char* name : c.fields)
+                own->fields->add(QString::fromUtf8(name), 5, Variant(qint32(1)), 0);
+            evaluator.setTemplatePage(own);
+            QString expected = QString::fromUtf8(c.ready);
+            for (const char* name : c.fields)
+                expected.replace("{" + QString::fromUtf8(name).trimmed() + "}",
+                                 clsExpressionsEvaluator::dataFieldLookup(QString::fromUtf8(name).trimmed()));
+            QString ready;
+            const auto used = evaluator.extractDataFieldsFromExpressionValue(QString::fromUtf8(c.text), ready);
+            EXPECT_EQ(ready, expected) << c.text;
+            EXPECT_EQ(listOf(used), c.used) << c.text;
+        }
+    }
+
     std::shared_ptr<FixturePage> page = std::make_shared<FixturePage>();
     std::shared_ptr<clsLabelControl> label = std::make_shared<clsLabelControl>();
     clsExpressionsEvaluator evaluator;
@@ -81,12 +106,7 @@ TEST_F(EvaluatorTest, RewritesWholeDataFieldNamesOnly)
 
 TEST_F(EvaluatorTest, DataFieldNamesMatchInEveryLetterCaseTheTextFolds)
 {
-    struct Case {
-        std::vector<const char*> fields;
-        const char* text;
-        const char* ready; // {name} stands for the look-up of that field
-        QStringList used;
-    } cases[] = {
+    expectRewrites({
         {{"Total"}, "TOTAL + total + ToTaL1", "{Total} + {Total} + ToTaL1", {"Total", "Total"}},
         {{"ab", "b"}, "AB+B+aB", "{ab}+{b}+{ab}", {"ab", "ab", "b"}},
         // beyond ASCII the folding of the text reaches ASCII names: the Kelvin sign is a k,
@@ -95,21 +115,7 @@ TEST_F(EvaluatorTest, DataFieldNamesMatchInEveryLetterCaseTheTextFolds)
         {{"s"}, "\u017F + S", "{s} + {s}", {"s", "s"}},
         {{"Gr\u00F6\u00DFe", "n"}, "GR\u00D6\u00DFE + N", "{Gr\u00F6\u00DFe} + {n}", {"Gr\u00F6\u00DFe", "n"}},
         {{"n"}, "\"\u00E9 n\" & n & N", "\"\u00E9 n\" & {n} & {n}", {"n", "n"}},
-    };
-    for (const Case& c : cases) {
-        auto own = std::make_shared<FixturePage>();
-        for (const char* name : c.fields)
-            own->fields->add(QString::fromUtf8(name), 5, Variant(qint32(1)), 0);
-        evaluator.setTemplatePage(own);
-        QString expected = QString::fromUtf8(c.ready);
-        for (const char* name : c.fields)
-            expected.replace("{" + QString::fromUtf8(name) + "}",
-                             clsExpressionsEvaluator::dataFieldLookup(QString::fromUtf8(name)));
-        QString ready;
-        const auto used = evaluator.extractDataFieldsFromExpressionValue(QString::fromUtf8(c.text), ready);
-        EXPECT_EQ(ready, expected) << c.text;
-        EXPECT_EQ(listOf(used), c.used) << c.text;
-    }
+    });
 }
 
 TEST_F(EvaluatorTest, NamesInsideLiteralsStayText)
@@ -119,6 +125,36 @@ TEST_F(EvaluatorTest, NamesInsideLiteralsStayText)
     EXPECT_EQ(ready, QStringLiteral("\"x a y\" & oDf.item(\"a\").getValue & \"b \"\" a\" & oDf.item(\"ab\").getValue"));
     EXPECT_EQ(listOf(used), (QStringList{"a", "ab"}));
     EXPECT_TRUE(evaluator.evaluateAtDesignTime(QStringLiteral("\"x a y\" & a")));
+}
+
+TEST_F(EvaluatorTest, DataFieldNamesRewriteFieldByFieldInThePagesOrder)
+{
+    expectRewrites({
+        {{"b", "a"}, "a+b+a", "{a}+{b}+{a}", {"b", "a", "a"}},
+        // names alike but for letter case: the first field takes every occurrence
+        {{"Total", "TOTAL "}, "total+TOTAL", "{Total}+{Total}", {"Total", "Total"}},
+        // a quote makes a word of its own text, and a doubled one stays inside the literal
+        {{"a"}, "a\"b\" & \"x \"\" a\" & a", "a\"b\" & \"x \"\" a\" & {a}", {"a"}},
+        {{"a.b", "a"}, "a.b & a.bc & a", "{a.b} & a.bc & {a}", {"a.b", "a"}},
+        // a name that is a word of the look-ups finds those of the names before it
+        {{"a", "odf.item"}, "a", "oDf.item(\"odf.item\").getValue(\"a\").getValue", {"a", "odf.item"}},
+    });
+}
+
+TEST_F(EvaluatorTest, RewriteFollowsThePagesFieldsAsTheyChange)
+{
+    QString ready;
+    const QString text = QStringLiteral("a & b & price");
+    EXPECT_EQ(listOf(evaluator.extractDataFieldsFromExpressionValue(text, ready)), (QStringList{"price", "a"}));
+    page->fields->add(QStringLiteral("b"), 5, Variant(qint32(1)), 0);
+    EXPECT_EQ(listOf(evaluator.extractDataFieldsFromExpressionValue(text, ready)), (QStringList{"price", "a", "b"}));
+    page->fields->remove(QStringLiteral("price"));
+    EXPECT_EQ(listOf(evaluator.extractDataFieldsFromExpressionValue(text, ready)), (QStringList{"a", "b"}));
+    EXPECT_EQ(ready, QStringLiteral("oDf.item(\"a\").getValue & oDf.item(\"b\").getValue & price"));
+    // A name beyond the words the one pass finds is still found as it stands.
+    page->fields->add(QString::fromUtf8("pr\u00E9\u00E7o"), 5, Variant(qint32(1)), 0);
+    EXPECT_EQ(listOf(evaluator.extractDataFieldsFromExpressionValue(QString::fromUtf8("PR\u00C9\u00C7O+a"), ready)),
+              (QStringList{"a", QString::fromUtf8("pr\u00E9\u00E7o")}));
 }
 
 TEST_F(EvaluatorTest, NameWithQuoteStaysInsideItsLiteral)

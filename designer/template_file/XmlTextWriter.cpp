@@ -3,6 +3,11 @@
 #include "XmlText.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 // The longest form of one UTF-16 unit: "&quot;"; a unit of UTF-8 takes at most 3 bytes.
@@ -63,6 +68,30 @@ char* putAscii(char* vOut, unsigned char c)
     *vOut++ = char(c);
     return vOut;
 }
+
+// Writes the bytes of the eight units at vUnits to vOut and answers how many of them lead
+// the block plain: ASCII, neither a control character nor one the context escapes. The
+// bytes past those are the caller's to overwrite; vOut has room for eight.
+int plainBlock(const char16_t* vUnits, char* vOut, bool vInAttribute)
+{
+#if defined(__SSE2__)
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vUnits));
+    // Units of 0x80 to 0x7FFF pack to a byte with its top bit set, units of 0x8000 and up
+    // to 0: either compares below 32 as a signed byte, as the control characters do.
+    const __m128i bytes = _mm_packus_epi16(units, units);
+    const __m128i third = _mm_set1_epi8(vInAttribute ? '"' : '>');
+    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(32)), _mm_cmpeq_epi8(bytes, third)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('&')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<'))));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(vOut), bytes);
+    const int mask = _mm_movemask_epi8(stops) & 0xFF;
+    return mask ? std::countr_zero(unsigned(mask)) : 8;
+#else
+    (void)vUnits;
+    (void)vOut;
+    (void)vInAttribute;
+    return 0;
+#endif
+}
 }
 
 XmlTextWriter::XmlTextWriter(qsizetype vReserve)
@@ -114,7 +143,20 @@ void XmlTextWriter::escaped(QStringView vsValue, Context vContext)
     const qsizetype n = vsValue.size();
     char* const start = room(n * widestUnit);
     char* out = start;
+    // Eight units at a time while they are plain, then one at a time up to the next unit
+    // that is escaped or left out.
     for (qsizetype i = 0; i < n; ++i) {
+        while (n - i >= 8) {
+            const int plain = plainBlock(units + i, out, vContext == AttributeValue);
+            i += plain;
+            out += plain;
+            if (plain < 8)
+                break;
+        }
+        for (; i < n && units[i] < 0x80 && !special[vContext][units[i]]; ++i)
+            *out++ = char(units[i]);
+        if (i == n)
+            break;
         const char16_t c = units[i];
         if (c >= 0x80) {
             m_used += out - start;
@@ -126,15 +168,32 @@ void XmlTextWriter::escaped(QStringView vsValue, Context vContext)
             escapedUtf8(rest.constData(), rest.constData() + rest.size(), vContext);
             return;
         }
-        if (!special[vContext][c]) {
-            *out++ = char(c);
-            continue;
-        }
         if (c == 0)
             break;
         out = vContext == AttributeValue ? putAscii<true>(out, uchar(c)) : putAscii<false>(out, uchar(c));
     }
     m_used += out - start;
+}
+
+void XmlTextWriter::sharedValue(const QString& vsValue)
+{
+    const QChar* units = vsValue.constData();
+    // The top bits of a multiplicative hash of the place: neighbouring places spread.
+    const size_t first = size_t((reinterpret_cast<quintptr>(units) * 0x9E3779B97F4A7C15ull) >> 58);
+    SharedText* free = nullptr;
+    for (size_t probe = 0; probe < 4 && !free; ++probe) {
+        SharedText& slot = m_shared[(first + probe) % m_shared.size()];
+        if (slot.units == units && slot.size == vsValue.size()) {
+            put(slot.escaped.constData(), slot.escaped.size());
+            return;
+        }
+        if (!slot.units)
+            free = &slot;
+    }
+    const qsizetype from = m_used;
+    escaped(vsValue, AttributeValue);
+    if (free)
+        *free = {units, vsValue.size(), QByteArray(m_data + from, m_used - from)};
 }
 
 void XmlTextWriter::escapedUtf8(const char* vsBegin, const char* vsEnd, Context vContext)

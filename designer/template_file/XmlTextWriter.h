@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -36,7 +37,17 @@ public:
     void attribute(const char (&vsName)[N], QStringView vsValue)
     {
         attributeStart(vsName);
-        escaped(vsValue, AttributeValue);
+        if (!vsValue.isEmpty())
+            escaped(vsValue, AttributeValue);
+        put("\"", 1);
+    }
+    // As attribute, for a text that many elements share, whose characters stay where they
+    // are and unchanged while the writer lives: escaped once and found again by its place.
+    template <qsizetype N>
+    void sharedAttribute(const char (&vsName)[N], const QString& vsValue)
+    {
+        attributeStart(vsName);
+        sharedValue(vsValue);
         put("\"", 1);
     }
     template <qsizetype N>
@@ -108,6 +119,7 @@ private:
         m_startTagOpen = false;
     }
     void escaped(QStringView vsValue, Context vContext);
+    void sharedValue(const QString& vsValue);
     void escapedUtf8(const char* vsBegin, const char* vsEnd, Context vContext);
 
     // Its size is the capacity; m_used bytes of it are written.
@@ -115,6 +127,14 @@ private:
     char* m_data = nullptr;
     qsizetype m_used = 0;
     std::vector<Name> m_open;
+    // The escaped shared texts by the place of their characters, in slots probed from a
+    // hash of the place; a text that finds no free slot near it is escaped each time.
+    struct SharedText {
+        const QChar* units = nullptr;
+        qsizetype size = 0;
+        QByteArray escaped;
+    };
+    std::array<SharedText, 64> m_shared;
     // The innermost element has neither children nor text yet: its start tag is not closed.
     bool m_startTagOpen = false;
 };

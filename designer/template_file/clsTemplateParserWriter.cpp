@@ -376,7 +376,8 @@ public:
         if (!value)
             return property(static_cast<IProperty&>(voProperty)); // raises as getValue does
         m_out.startElement("property");
-        m_out.attribute("id", voProperty.id());
+        // The properties of a class share their id's characters, which stay put for the save.
+        m_out.sharedAttribute("id", voProperty.id());
         writeValue(*value, voProperty.expressionId());
     }
 

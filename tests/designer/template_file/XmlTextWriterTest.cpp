@@ -17,6 +17,37 @@ std::string pugixmlText(const pugi::xml_document& document)
     document.save(text, "", pugi::format_raw, pugi::encoding_utf8);
     return text.str();
 }
+
+// The value as an attribute and as text, written by us and by pugixml.
+void expectAsPugixml(const QString& value)
+{
+    XmlTextWriter ours;
+    ours.declaration();
+    ours.startElement("template");
+    ours.attribute("v", value);
+    ours.attribute("n", -42);
+    ours.startElement("value");
+    ours.text(value);
+    ours.endElement();
+    ours.startElement("empty");
+    ours.endElement();
+    ours.startElement("blank");
+    ours.text(QString());
+    ours.endElement();
+    ours.endElement();
+
+    pugi::xml_document theirs;
+    theirs.append_child(pugi::node_declaration).append_attribute("version").set_value("1.0");
+    pugi::xml_node root = theirs.append_child("template");
+    const QByteArray utf8 = XmlText::withoutUnheld(QStringView(value).left(value.indexOf(QChar(0)))).toUtf8();
+    root.append_attribute("v").set_value(utf8.constData());
+    root.append_attribute("n").set_value("-42");
+    root.append_child("value").text().set(utf8.constData());
+    root.append_child("empty");
+    root.append_child("blank").text().set("");
+
+    EXPECT_EQ(ours.bytes().toByteArray().toStdString(), pugixmlText(theirs)) << value.toStdString();
+}
 }
 
 TEST(XmlTextWriter, WritesWhatPugixmlWritesForEveryCharacterXmlHolds)
@@ -32,34 +63,43 @@ TEST(XmlTextWriter, WritesWhatPugixmlWritesForEveryCharacterXmlHolds)
         ascii += QChar(c);
     values << ascii;
 
-    for (const QString& value : values) {
-        XmlTextWriter ours;
-        ours.declaration();
-        ours.startElement("template");
-        ours.attribute("v", value);
-        ours.attribute("n", -42);
-        ours.startElement("value");
-        ours.text(value);
-        ours.endElement();
-        ours.startElement("empty");
-        ours.endElement();
-        ours.startElement("blank");
-        ours.text(QString());
-        ours.endElement();
-        ours.endElement();
+    for (const QString& value : values)
+        expectAsPugixml(value);
+}
 
-        pugi::xml_document theirs;
-        theirs.append_child(pugi::node_declaration).append_attribute("version").set_value("1.0");
-        pugi::xml_node root = theirs.append_child("template");
-        const QByteArray utf8 = XmlText::withoutUnheld(QStringView(value).left(value.indexOf(QChar(0)))).toUtf8();
-        root.append_attribute("v").set_value(utf8.constData());
-        root.append_attribute("n").set_value("-42");
-        root.append_child("value").text().set(utf8.constData());
-        root.append_child("empty");
-        root.append_child("blank").text().set("");
+TEST(XmlTextWriter, EscapesACharacterAtAnyPlaceOfALongValue)
+{
+    // Plain units go eight at a time: each character that stops them, at each place of
+    // the first two blocks and the short end, in a value of 19 units.
+    const QList<QChar> stops = {QLatin1Char('&'), QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('"'), QChar(0), QChar(9),
+                                QChar(1), QChar(0x7F), QChar(0xE9), QChar(0x20AC), QChar(char16_t(0xD800)), QChar(0xFFFE)};
+    for (const QChar stop : stops)
+        for (int at = 0; at < 19; ++at) {
+            QString value(19, QLatin1Char('x'));
+            value[at] = stop;
+            expectAsPugixml(value);
+        }
+}
 
-        EXPECT_EQ(ours.bytes().toByteArray().toStdString(), pugixmlText(theirs)) << value.toStdString();
-    }
+TEST(XmlTextWriter, ASharedTextIsWrittenAsAnyOther)
+{
+    // More texts than the writer keeps, each written again after the others, some escaped,
+    // and texts of the same characters in other places: every one as attribute writes it.
+    QStringList texts = {QString(), QStringLiteral(""), QStringLiteral("a&b"), QStringLiteral("Preço <x>")};
+    for (int i = 0; i < 200; ++i)
+        texts << QStringLiteral("id%1").arg(i % 150);
+    XmlTextWriter shared;
+    XmlTextWriter plain;
+    for (int round = 0; round < 2; ++round)
+        for (const QString& text : texts) {
+            shared.startElement("p");
+            shared.sharedAttribute("id", text);
+            shared.endElement();
+            plain.startElement("p");
+            plain.attribute("id", text);
+            plain.endElement();
+        }
+    EXPECT_EQ(shared.bytes().toByteArray().toStdString(), plain.bytes().toByteArray().toStdString());
 }
 
 TEST(XmlTextWriter, APatchMovesWhatFollows)

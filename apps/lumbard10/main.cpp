@@ -59,11 +59,16 @@ int main(int argc, char** argv)
         UtilityGlobal::instance().ensureFolder(UtilityGlobal::instance().getLogFolder(), made);
         // The host's calls measure text.
         fontConfig->wait();
+        // The template's, the panes' and the window's own.
+        fontConfig->lookUp({QStringLiteral("Courier New"), QStringLiteral("MS Sans Serif"), QApplication::font().family()});
     }
 
     ClassRegistry registry;
     registry.add({progId, QString::fromLatin1(clsDesignJobExternal::classId), Instancing::SingleUse,
                   [] { return std::make_shared<clsDesignJobExternal>(); }});
 
-    return AutomationServer::run(registry, app->arguments()).value_or(0);
+    const int end = AutomationServer::run(registry, app->arguments()).value_or(0);
+    // The font thread is done before the application object goes.
+    fontConfig.reset();
+    return end;
 }

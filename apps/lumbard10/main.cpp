@@ -57,9 +57,8 @@ int main(int argc, char** argv)
         // The trace log is saved there; a save into a missing folder fails.
         bool made = false;
         UtilityGlobal::instance().ensureFolder(UtilityGlobal::instance().getLogFolder(), made);
-        // The host's calls measure text.
-        fontConfig->wait();
-        // The template's, the panes' and the window's own.
+        // The host's calls measure text: they are answered once the configuration is read, while
+        // its thread goes on with the template's, the panes' and the window's families.
         fontConfig->lookUp({QStringLiteral("Courier New"), QStringLiteral("MS Sans Serif"), QApplication::font().family()});
     }
 

@@ -18,9 +18,10 @@ public:
     // first text is measured: fontconfig would read it a second time for a thread that asks
     // while it is being read.
     void wait();
-    // Then, once the application object is made, looks these families up on the thread, while
-    // the program goes on: Qt's font list and each family's fallback fonts serve every thread,
-    // so the window's first texts find them made (each thread still loads its own fonts).
+    // Once the application object is made: waits as wait() does, then looks these families up
+    // on the thread while the program goes on. Qt's font list and each family's fallback fonts
+    // serve every thread, so the window's first texts find them made (each thread still loads
+    // its own fonts).
     void lookUp(QStringList families);
 
     FontConfigWarmUp(const FontConfigWarmUp&) = delete;

@@ -57,13 +57,17 @@ int main(int argc, char** argv)
         // The trace log is saved there; a save into a missing folder fails.
         bool made = false;
         UtilityGlobal::instance().ensureFolder(UtilityGlobal::instance().getLogFolder(), made);
-        // The host's calls measure text.
-        fontConfig->wait();
+        // The host's calls measure text: they are answered once the configuration is read, while
+        // its thread goes on with the template's, the panes' and the window's families.
+        fontConfig->lookUp({QStringLiteral("Courier New"), QStringLiteral("MS Sans Serif"), QApplication::font().family()});
     }
 
     ClassRegistry registry;
     registry.add({progId, QString::fromLatin1(clsDesignJobExternal::classId), Instancing::SingleUse,
                   [] { return std::make_shared<clsDesignJobExternal>(); }});
 
-    return AutomationServer::run(registry, app->arguments()).value_or(0);
+    const int end = AutomationServer::run(registry, app->arguments()).value_or(0);
+    // The font thread is done before the application object goes.
+    fontConfig.reset();
+    return end;
 }

@@ -55,15 +55,20 @@ QTableWidgetItem* cellAt(QTableWidget* grid, int row, int column)
 }
 }
 
-frmPropertiesPage::frmPropertiesPage(QWidget* parent)
-    : QWidget(parent), m_tab(new QTabWidget(this)), m_grid(new QTableWidget), m_text(new QLineEdit(this)),
-      m_expression(new QPushButton(QStringLiteral("..."), this))
+frmPropertiesPage::frmPropertiesPage(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(clsMultiLanguageSupport::text(30));
+    // The font comes before the children, which take it as they are made: set afterwards, it
+    // would reach each of them (and their metrics) once more.
     QFont paneFont(QStringLiteral("MS Sans Serif"));
     paneFont.setPointSize(8);
     setFont(paneFont);
     setFocusPolicy(Qt::StrongFocus);
+    m_tab = new QTabWidget(this);
+    // The pane's child until the tab takes it, so that its rows are measured in the pane's font.
+    m_grid = new QTableWidget(this);
+    m_text = new QLineEdit(this);
+    m_expression = new QPushButton(QStringLiteral("..."), this);
 
     m_tab->setObjectName(QStringLiteral("tabMain"));
     m_grid->setObjectName(QStringLiteral("msfgGrid"));
@@ -78,7 +83,6 @@ frmPropertiesPage::frmPropertiesPage(QWidget* parent)
     }
 
     m_grid->setEnabled(false);
-    m_grid->setFont(font());
     m_grid->setColumnCount(2);
     m_grid->setRowCount(0);
     m_grid->horizontalHeader()->hide();

@@ -55,8 +55,8 @@ constexpr qint32 EventEditExpressionValue = 2;
 
 void frmPropertiesPage::setUpEditors()
 {
+    // The editors have the pane's font from the pane.
     const int cellHeight = m_grid->verticalHeader()->defaultSectionSize();
-    m_text->setFont(font());
     m_text->setFrame(false);
     m_text->setFixedHeight(cellHeight);
     m_text->setEnabled(true);
@@ -65,8 +65,6 @@ void frmPropertiesPage::setUpEditors()
         hideEditors();
     });
     for (ValueListCombo* list : m_lists) {
-        list->setFontName(font().family());
-        list->setFontSize(static_cast<float>(font().pointSizeF()));
         list->setFixedHeight(cellHeight);
         connect(list, &ValueListCombo::entryChosen, this, [this] { commitValue(); });
     }

@@ -4,6 +4,7 @@
 #include <QProcess>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,19 +31,21 @@ bool startPiped(const QString& executable, const QStringList& arguments, int& re
     for (QByteArray& s : strings)
         argv.push_back(s.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t onPipes;
+    ::posix_spawn_file_actions_init(&onPipes);
+    ::posix_spawn_file_actions_adddup2(&onPipes, toServer[0], STDIN_FILENO);
+    ::posix_spawn_file_actions_adddup2(&onPipes, fromServer[1], STDOUT_FILENO);
 
     const pid_t child = ::fork();
     if (child == 0) {
-        // The intermediate child ends at once, so the server is nobody's child to reap.
+        // The intermediate child ends at once, so the server is nobody's child to reap. It
+        // spawns rather than forks: a second copy of the host's memory would only be dropped
+        // again by the server's exec.
         ::setsid();
-        const pid_t server = ::fork();
-        if (server != 0)
-            ::_exit(server < 0 ? 127 : 0);
-        if (::dup2(toServer[0], STDIN_FILENO) < 0 || ::dup2(fromServer[1], STDOUT_FILENO) < 0)
-            ::_exit(127);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        pid_t server = 0;
+        ::_exit(::posix_spawn(&server, argv[0], &onPipes, nullptr, argv.data(), environ) == 0 ? 0 : 127);
     }
+    ::posix_spawn_file_actions_destroy(&onPipes);
     ::close(toServer[0]);
     ::close(fromServer[1]);
     int status = 0;

@@ -1,19 +1,28 @@
 #pragma once
 
+#include <QStringList>
+
 #include <thread>
 
 // Reads the font configuration on a thread of its own while the program sets up. The first
 // use of fontconfig parses every configuration file of the system (the larger part of a
 // font database's start), which the program's first text measure would otherwise wait
-// for; Qt's font database then finds it read. Made before the application object.
+// for; Qt's font database then finds it read. Made before the application object, ended
+// before it goes.
 class FontConfigWarmUp {
 public:
     FontConfigWarmUp();
     ~FontConfigWarmUp();
 
-    // Returns once the configuration is read. Called before the first text is measured:
-    // fontconfig would read it a second time for a thread that asks while it is being read.
+    // Returns once the configuration is read (or the families looked up). Called before the
+    // first text is measured: fontconfig would read it a second time for a thread that asks
+    // while it is being read.
     void wait();
+    // Once the application object is made: waits as wait() does, then looks these families up
+    // on the thread while the program goes on. Qt's font list and each family's fallback fonts
+    // serve every thread, so the window's first texts find them made (each thread still loads
+    // its own fonts).
+    void lookUp(QStringList families);
 
     FontConfigWarmUp(const FontConfigWarmUp&) = delete;
     FontConfigWarmUp& operator=(const FontConfigWarmUp&) = delete;

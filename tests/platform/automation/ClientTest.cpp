@@ -1,9 +1,12 @@
 #include "AutomationClient.h"
 #include "AutomationTestSupport.h"
+#include "ClassRecord.h"
 #include "OleDate.h"
 #include "RaisedError.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 using namespace AutomationTest;
 
@@ -173,6 +176,23 @@ TEST_F(Instancing_, UnknownAndNotCreatableClassesCannotBeCreated)
         const RaisedError e = errorOf([&] { AutomationClient::create(QString::fromLatin1(progId)); });
         EXPECT_EQ(e.number, AutomationClient::cannotCreateObject) << progId;
     }
+}
+
+TEST_F(Instancing_, ASingleUseServerThatCannotBeRunFailsToStartRatherThanDisconnecting)
+{
+    // Marked executable, yet no program: the exec fails after the record's checks pass.
+    QTemporaryDir folder;
+    QFile notAProgram(folder.filePath(QStringLiteral("not-a-program")));
+    ASSERT_TRUE(notAProgram.open(QIODevice::WriteOnly));
+    notAProgram.write("no interpreter line\n");
+    notAProgram.close();
+    notAProgram.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const ClassRecord record{QStringLiteral("Verno.TestUnrunnable"), QStringLiteral("{00000000-0000-0000-0000-0000000000AA}"),
+                             notAProgram.fileName(), Instancing::SingleUse};
+    ASSERT_TRUE(record.write());
+    const RaisedError e = errorOf([&] { AutomationClient::create(record.progId); });
+    QFile::remove(ClassRecord::fileFor(record.progId));
+    EXPECT_EQ(e.number, AutomationClient::serverExecutionFailed);
 }
 
 } // namespace

@@ -32,6 +32,21 @@ QStringList phones(const QList<QueueRow>& rows)
     return result;
 }
 
+// Another program's write transaction on the file for a while, from a thread: the lock is
+// held once this returns, and let go 300 ms later.
+std::thread heldForAWhile(const QString& path)
+{
+    std::promise<void> locked;
+    std::future<void> held = locked.get_future();
+    std::thread other([&path, locked = std::move(locked)]() mutable {
+        QueueLock lock(path);
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    held.wait();
+    return other;
+}
+
 class QueueStoreTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -119,13 +134,7 @@ TEST_F(QueueStoreTest, FailedCommitRaisesAndKeepsThePreviousQueue)
 TEST_F(QueueStoreTest, BusyFileIsWaitedForAndThenReportedAsInUse)
 {
     QueueStore store(path);
-    std::promise<void> locked;
-    std::thread other([&] {
-        QueueLock lock(path);
-        locked.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    });
-    locked.get_future().wait();
+    std::thread other = heldForAWhile(path);
     EXPECT_EQ(errorOf([&] { store.insert({row("waited", 1)}); }), 0) << "the other process ends within the timeout";
     other.join();
     EXPECT_EQ(store.count(), 1);
@@ -174,13 +183,7 @@ TEST_F(QueueStoreTest, AFileHeldWhenTheStoreOpensIsReadAndTakesChangesOnceFree)
 TEST_F(QueueStoreTest, ANewFileAnotherProgramWritesAtTheSameMomentOpensOnceItLetsGo)
 {
     QFile(path).open(QIODevice::WriteOnly); // made empty, as the other's open left it
-    std::promise<void> locked;
-    std::thread other([&] {
-        QueueLock lock(path);
-        locked.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    });
-    locked.get_future().wait();
+    std::thread other = heldForAWhile(path);
     std::optional<QueueStore> store;
     EXPECT_EQ(errorOf([&] { store.emplace(path); }), 0);
     other.join();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "KeyedStore.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
 #include <memory>
-#include <vector>
 
 class clsDataFields;
 
@@ -29,16 +31,8 @@ public:
     const Field* find(QStringView vsWord) const;
 
 private:
-    static size_t hashOf(QStringView vsWord);
-    void index(const QString& vsName, qint32 vlPosition, const QString& vsId);
-
     std::weak_ptr<clsDataFields> moFields;
     quint64 mlChangeCount = 0;
     bool mbNamesAreWords = false;
-    std::vector<Field> maFields;
-    // The names in lower case, beside their fields.
-    std::vector<QString> maNames;
-    // Open addressing over the names' hashes: a field's place + 1, 0 for a free slot. Its size
-    // is a power of two, at least twice the names.
-    std::vector<quint32> maSlots;
+    QHash<CaseBlindKey, Field> moIndex;
 };

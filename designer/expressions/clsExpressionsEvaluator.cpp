@@ -4,6 +4,7 @@
 #include "ErrorHandling.h"
 #include "INonContainer.h"
 #include "LogCategories.h"
+#include "NameCharacters.h"
 #include "TrimSpaces.h"
 
 #include <QRegularExpression>
@@ -34,9 +35,7 @@ const QRegularExpression& aggregationPattern()
 
 bool isNameCharacter(QChar c)
 {
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '.' ||
-           u == '"';
+    return isFieldNameCharacter(c.unicode()) || c == QLatin1Char('"');
 }
 
 // A character lies inside a double-quoted literal when an odd number of quotes stands before it;

@@ -377,7 +377,7 @@ void ControlBase::addSynthesized(clsObjectList& list, const QString& id, qint16 
 }
 
 bool ControlBase::loadProperty(PropertyKey key, const QString& name, const QString& propertyId, const Variant& value,
-                               const QString& expressionId)
+                               const QString& expressionId, PropertyBase::Converted* converted)
 {
     PropertyBase* p = m_properties[indexOf(key)];
     if (!p)
@@ -390,8 +390,8 @@ bool ControlBase::loadProperty(PropertyKey key, const QString& name, const QStri
     const QString& held = p->id();
     if (propertyId.constData() == name.constData() && propertyId.size() == name.size() &&
         held.constData() == reinterpret_cast<const QChar*>(text.data()) && held.size() == qsizetype(text.size()))
-        return p->load(expressionId, nullptr, value);
-    return p->load(expressionId, &propertyId, value);
+        return converted ? p->load(expressionId, nullptr, value, *converted) : p->load(expressionId, nullptr, value);
+    return converted ? p->load(expressionId, &propertyId, value, *converted) : p->load(expressionId, &propertyId, value);
 }
 
 bool ControlBase::loadFontSize(PropertyBase& fontSize, const QString& propertyId, const Variant& value,

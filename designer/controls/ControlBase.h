@@ -4,6 +4,7 @@
 #include "IListenerProperty.h"
 #include "IProperty.h"
 #include "NoBehaviourObject.h"
+#include "PropertyBase.h"
 #include "RaisedError.h"
 #include "Variant.h"
 
@@ -14,7 +15,6 @@
 #include <optional>
 #include <span>
 
-class PropertyBase;
 class clsEventProperty;
 
 // The property ids of the six controls; the same id means the same thing in every class.
@@ -105,6 +105,17 @@ public:
     // IObject: every control makes its own copy.
     std::shared_ptr<IObject> generateCopy(qint32 vlCopyWhat) override = 0;
 
+    // The key a saved property's name is, compared exactly; none for any other name.
+    static std::optional<PropertyKey> keyOf(const QString& name);
+    // The held property of that id, for a reader that fills many controls; nullptr when the
+    // class holds none.
+    PropertyBase* heldProperty(PropertyKey key) const { return m_properties[size_t(key)]; }
+    // setProperty(name, name, value, expressionId, vbIsRoot), given keyOf(name) and the value
+    // as a load converted it last (see PropertyBase::load): a reader's properties repeat a
+    // few names and values.
+    virtual bool loadSaved(std::optional<PropertyKey> key, const QString& name, const Variant& value,
+                           const QString& expressionId, bool vbIsRoot, PropertyBase::Converted& converted) = 0;
+
 protected:
     // Builds the table in its order, then sets the locks on every property and listens to
     // the positioning properties. Captions are the language object's current ones. The
@@ -126,10 +137,9 @@ protected:
     // Loads expression id, id and value into the held property of the key, which is the
     // name's (keyOf); a fontSize of 10, 12 or 20 (the point sizes of an older format)
     // becomes its code. Raises on a value that is no number for fontSize; callers clear it.
+    // converted, when given, stands for the value (PropertyBase::load).
     bool loadProperty(PropertyKey key, const QString& name, const QString& propertyId, const Variant& value,
-                      const QString& expressionId);
-    // The key a saved property's name is, compared exactly; none for any other name.
-    static std::optional<PropertyKey> keyOf(const QString& name);
+                      const QString& expressionId, PropertyBase::Converted* converted = nullptr);
 
     // Expression id, id, value and value state, in that order; captions, editor kinds and
     // locks stay the copy's own. Reading a numeric property without a value raises 5003.

@@ -98,6 +98,16 @@ bool LeafControl::setProperty(const QString& vsPropertyName, const QString& vsPr
     });
 }
 
+bool LeafControl::loadSaved(std::optional<PropertyKey> key, const QString& name, const Variant& value,
+                            const QString& expressionId, bool vbIsRoot, PropertyBase::Converted& converted)
+{
+    // A name with outer space is no key's: setProperty trims it, and an expression id too.
+    if (!key || (!m_keepsLoadedBlanks && hasOuterSpace(expressionId)))
+        return setProperty(name, name, value, expressionId, vbIsRoot);
+    return ErrorHandling::orNeutral(
+        false, [&] { return loadProperty(*key, name, name, value, expressionId, &converted); });
+}
+
 std::shared_ptr<clsObjectList> LeafControl::getProperties(qint32 vListType)
 {
     auto list = std::make_shared<clsObjectList>();

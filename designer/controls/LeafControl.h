@@ -21,6 +21,8 @@ public:
     bool setContainerId(const QString& vsValue, bool vbIsRoot = false) override;
     bool setProperty(const QString& vsPropertyName, const QString& vsPropertyId, const Variant& vvntValue,
                      const QString& vsExpressionId, bool vbIsRoot = false) override;
+    bool loadSaved(std::optional<PropertyKey> key, const QString& name, const Variant& value,
+                   const QString& expressionId, bool vbIsRoot, PropertyBase::Converted& converted) override;
     // "containerId" unless 2, then "Id" and "type" unless 2 or 4, the class's own order,
     // then runtimeLock and runtimeUse unless 3 or 4.
     std::shared_ptr<clsObjectList> getProperties(qint32 vListType = ListGrid) override;

@@ -86,6 +86,16 @@ bool SectionControl::setProperty(const QString& vsPropertyName, const QString& v
     });
 }
 
+bool SectionControl::loadSaved(std::optional<PropertyKey> key, const QString& name, const Variant& value,
+                               const QString& expressionId, bool vbIsRoot, PropertyBase::Converted& converted)
+{
+    if (!key)
+        return setProperty(name, name, value, expressionId, vbIsRoot);
+    return *key != Key::runtimeLock && ErrorHandling::orNeutral(false, [&] {
+        return loadProperty(*key, name, name, value, expressionId, &converted);
+    });
+}
+
 std::shared_ptr<clsObjectList> SectionControl::getProperties(qint32 vListType)
 {
     try {

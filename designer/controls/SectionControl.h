@@ -17,6 +17,8 @@ public:
     // runtimeLock is not loaded.
     bool setProperty(const QString& vsPropertyName, const QString& vsPropertyId, const Variant& vvntValue,
                      const QString& vsExpressionId, bool vbIsRoot = false) override;
+    bool loadSaved(std::optional<PropertyKey> key, const QString& name, const Variant& value,
+                   const QString& expressionId, bool vbIsRoot, PropertyBase::Converted& converted) override;
     // Replacement ids, mayShift and "containerId" unless 2, "Id" and "type" unless 2 or 4,
     // the properties, runtimeUse for a replacing section, runtimeLock unless 3 or 4.
     std::shared_ptr<clsObjectList> getProperties(qint32 vListType = ListGrid) override;

@@ -181,6 +181,26 @@ bool PropertyBase::load(const QString& vsExpressionId, const QString* vsId, cons
     return idTaken && valueTaken;
 }
 
+bool PropertyBase::load(const QString& vsExpressionId, const QString* vsId, const Variant& vvntValue,
+                        Converted& converted)
+{
+    // The conversion depends on the value and the type alone.
+    if (converted.type != m_valueType || converted.type == VarType::Empty) {
+        const bool taken = load(vsExpressionId, vsId, vvntValue);
+        if (taken) {
+            converted.type = m_valueType;
+            converted.value = m_value;
+        }
+        return taken;
+    }
+    takeExpressionId(vsExpressionId);
+    const bool idTaken = !vsId || PropertyBase::setId(*vsId);
+    m_value = converted.value;
+    m_valueState = StateHasValue;
+    countSet();
+    return idTaken;
+}
+
 inline bool PropertyBase::takeWholeNumber(const Variant& vvntValue)
 {
     // Saved positions, sizes and codes are nearly all whole-number texts, which read alike

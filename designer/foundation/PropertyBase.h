@@ -63,6 +63,16 @@ public:
     // the caller knows the property holds. Only for a property whose class keeps these
     // three, the dispatch and the conversion as the six have them.
     bool load(const QString& vsExpressionId, const QString* vsId, const Variant& vvntValue);
+    // A value as load converted it, for the loads of the same value into other properties:
+    // a reader's controls hold the same few values, and a property whose type it was
+    // converted to takes it as it stands. Empty until a load fills it; the holder empties it
+    // when the value it stands for changes.
+    struct Converted {
+        VarType type = VarType::Empty;
+        Variant value;
+    };
+    // load of a value that converted stands for.
+    bool load(const QString& vsExpressionId, const QString* vsId, const Variant& vvntValue, Converted& converted);
     // A watched property counts every set of its value or value state, refused or not, in
     // one counter of the process: what was read of watched properties holds while
     // watchedSets() stands. A property stays watched.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PropertyBase.h"
 #include "RaisedError.h"
 #include "TemplateDocument.h"
 #include "Variant.h"
@@ -15,11 +16,14 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+class ControlBase;
+enum class PropertyKey;
 class IGeneralControl;
 class IListenerTemplatePage;
 class clsExpression;
@@ -131,6 +135,7 @@ private:
     struct PropertyTexts {
         std::string_view key; // the id as it stands in the document, a whole attribute value
         QString id;
+        std::optional<PropertyKey> property; // ControlBase::keyOf(id)
         Remembered<Variant> values; // as the control takes them
         // The ids that followed this one the last two times: controls of a kind list their
         // ids alike, and a label and a box differ in a few places.
@@ -140,6 +145,7 @@ private:
     struct PropertyIdAndValue {
         const QString& id;
         const Variant& value;
+        std::optional<PropertyKey> property;
     };
     // The property id and value of the element, given the texts of its id and value
     // attributes; valid until the next call.
@@ -151,12 +157,13 @@ private:
     struct ReadProperty {
         std::uint32_t list = TemplateDocument::NoAttributes; // none read into the slot
         QString id;
+        std::optional<PropertyKey> property; // ControlBase::keyOf(id)
         Variant value;
         QString expressionId;
+        PropertyBase::Converted converted; // the value as a control took it last
     };
-    const ReadProperty& readProperty(const TemplateNode& voElement);
-    void parseProperties(const TemplateNode& voElement, const std::shared_ptr<IGeneralControl>& voControl,
-                         bool vbIsRoot);
+    ReadProperty& readProperty(const TemplateNode& voElement);
+    void parseProperties(const TemplateNode& voElement, ControlBase& voControl, bool vbIsRoot);
     // Checks a replacing section's one record and hands it to linkContainerReplacement,
     // which queues it: the section is not in the tree yet.
     void parseReplaces(const TemplateNode& voElement, const std::shared_ptr<IGeneralControl>& voSection);

@@ -108,6 +108,15 @@ std::pair<Node, Node> replacementRecord(const Node& voElement)
     return record;
 }
 
+// A new control of the class, and the same as the base the reader fills.
+template <class Control>
+std::shared_ptr<IGeneralControl> makeControl(ControlBase*& vpMade)
+{
+    auto control = std::make_shared<Control>();
+    vpMade = control.get();
+    return control;
+}
+
 void clearExpressionAndPut(const std::shared_ptr<IProperty>& voProperty, const Variant& vvntValue)
 {
     voProperty->setExpressionId(QString());
@@ -226,19 +235,20 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseContainer(const Templat
         const qint32 subType = Variant(requiredAttribute(voElement, "subType", classSource)).toLong();
 
         std::shared_ptr<IGeneralControl> created;
+        ControlBase* made = nullptr;
         if (subType == IContainer::TypeLoop) {
             // A loop section holds sections only.
             if (holdsLeaves(voElement))
                 throw RaisedError(Generic, classSource);
-            created = std::make_shared<clsLoopContainer>();
+            created = makeControl<clsLoopContainer>(made);
         } else {
-            created = std::make_shared<clsContainer>();
+            created = makeControl<clsContainer>(made);
         }
         section(created)->setType(subType);
         if (!created->setId(id))
             throw RaisedError(InvalidStructure, classSource);
         put(created->getName(), name);
-        parseProperties(voElement, created, vbIsRoot);
+        parseProperties(voElement, *made, vbIsRoot);
         if (created->getContainerId() != vsParentId)
             throw RaisedError(InvalidStructure, QStringLiteral("Designer.clsTemplateParser.parseContainer()"),
                               QStringLiteral("Wrong Parent"));
@@ -270,10 +280,13 @@ void clsTemplateParser::parseNonContainers(const std::vector<TemplateNode>& voEl
         if (created->getContainerId() != vsParentId)
             throw RaisedError(Generic, classSource);
         addToTree(*tree, created, vsParentId, 4);
-        float left = ControlValues::left(created);
-        float top = ControlValues::top(created);
-        float controlWidth = width(created);
-        float controlHeight = height(created);
+        // The reader made it: read in place, without a handle to each property.
+        const auto& made = static_cast<const ControlBase&>(*created);
+        const auto single = [&made](PropertyKey key) { return made.heldProperty(key)->getValue().toSingle(); };
+        float left = single(PropertyKey::posLeft);
+        float top = single(PropertyKey::posTop);
+        float controlWidth = single(PropertyKey::width);
+        float controlHeight = single(PropertyKey::height);
         moTemplatePage->updateLinesInformation(created, left, top, controlWidth, controlHeight);
     }
 }
@@ -287,11 +300,13 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const Temp
         const auto [idAttribute, nameAttribute, typeAttribute] =
             TemplateValues::attributesNamed<"id", "name", "type">(voElement);
         std::shared_ptr<IGeneralControl> created;
-        switch (typeCode(typeAttribute)) {
-        case 1: created = std::make_shared<clsLabelControl>(); break;
-        case 2: created = std::make_shared<clsDataTextBoxControl>(); break;
-        case 3: created = std::make_shared<AggregationDataTextBox>(); break;
-        case 4: created = std::make_shared<clsPictureControl>(); break;
+        ControlBase* made = nullptr;
+        const qint32 type = typeCode(typeAttribute);
+        switch (type) {
+        case 1: created = makeControl<clsLabelControl>(made); break;
+        case 2: created = makeControl<clsDataTextBoxControl>(made); break;
+        case 3: created = makeControl<AggregationDataTextBox>(made); break;
+        case 4: created = makeControl<clsPictureControl>(made); break;
         default: throw RaisedError(Generic, classSource);
         }
         const QString id = requiredText(idAttribute, classSource);
@@ -300,19 +315,18 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const Temp
         const QString& name = moLeafNames.textOf(nameAttribute.value());
         if (!created->setId(id))
             throw RaisedError(Generic, classSource);
-        put(created->getName(), name);
-        parseProperties(voElement, created, false);
+        made->heldProperty(PropertyKey::name)->setValue(Variant(name), true);
+        parseProperties(voElement, *made, false);
 
-        auto asLeaf = leaf(created);
-        const QString valueExpressionId = asLeaf->getValue()->getExpressionId();
+        const QString& valueExpressionId = made->heldProperty(PropertyKey::value)->expressionId();
         // Mostly the expression the value's property named as it was read.
         auto expression = !valueExpressionId.isEmpty() && valueExpressionId == msFoundExpressionId
                               ? moFoundExpression
                               : moTemplatePage->getExpressions()->item(valueExpressionId);
-        if (asLeaf->getType() == INonContainer::TypeDataTextBox && expression &&
-            expression->getUsesAggregationFunctions())
+        // The file's codes 2 and 3: a data box and an aggregating one.
+        if (type == 2 && expression && expression->getUsesAggregationFunctions())
             throw RaisedError(Generic, nonContainerSource);
-        if (asLeaf->getType() == INonContainer::TypeAggregationDataTextBox) {
+        if (type == 3) {
             if (!required(expression, nonContainerSource)->getUsesAggregationFunctions())
                 throw RaisedError(Generic, nonContainerSource);
             auto box = as<AggregationDataTextBox>(object(created));
@@ -320,8 +334,11 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const Temp
             box->getNumberOfValues()->redim(calls - 1);
             box->getResultsPrevious()->redim(calls - 1);
         }
-        clearExpressionAndPut(created->getMayGrowHorizontally(), false);
-        clearExpressionAndPut(created->getMayGrowVertically(), false);
+        for (const PropertyKey key : {PropertyKey::mayGrowHorizontally, PropertyKey::mayGrowVertically}) {
+            PropertyBase* grows = made->heldProperty(key);
+            grows->setExpressionId(QString());
+            grows->setValue(Variant(false), true);
+        }
         return created;
     } catch (...) {
         raiseAsGeneric();
@@ -365,6 +382,7 @@ clsTemplateParser::PropertyTexts& clsTemplateParser::propertyTexts(const char* v
         PropertyTexts texts;
         texts.key = id;
         texts.id = QString::fromUtf8(key);
+        texts.property = ControlBase::keyOf(texts.id);
         moPropertyIds.push_back(std::move(texts));
         position = moPropertyIdPositions.insert(key, qsizetype(moPropertyIds.size()) - 1);
     }
@@ -400,10 +418,10 @@ template class clsTemplateParser::Remembered<Variant>;
 clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(const char* vsId, const char* vsValue)
 {
     PropertyTexts& texts = propertyTexts(vsId);
-    return {texts.id, texts.values.textOf(vsValue)};
+    return {texts.id, texts.values.textOf(vsValue), texts.property};
 }
 
-const clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateNode& voElement)
+clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateNode& voElement)
 {
     const std::uint32_t list = voElement.attributeList();
     ReadProperty& read = maReadProperties[(list * 2654435761u) >> 25];
@@ -413,18 +431,19 @@ const clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const Tem
     const auto& [idAttribute, valueAttribute, expressionAttribute] = found.attributes;
     if (!found.all)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, classSource);
-    const auto [id, value] = propertyIdAndValue(idAttribute.value(), valueAttribute.value());
+    const auto [id, value, property] = propertyIdAndValue(idAttribute.value(), valueAttribute.value());
     read.list = TemplateDocument::NoAttributes;
     read.id = id;
+    read.property = property;
     read.value = value;
+    read.converted = {};
     read.expressionId =
         *expressionAttribute.value() ? trimSpaces(QString::fromUtf8(expressionAttribute.value())) : noExpressionId();
     read.list = list;
     return read;
 }
 
-void clsTemplateParser::parseProperties(const TemplateNode& voElement, const std::shared_ptr<IGeneralControl>& voControl,
-                                        bool vbIsRoot)
+void clsTemplateParser::parseProperties(const TemplateNode& voElement, ControlBase& voControl, bool vbIsRoot)
 {
     try {
         auto expressions = moTemplatePage->getExpressions();
@@ -435,7 +454,7 @@ void clsTemplateParser::parseProperties(const TemplateNode& voElement, const std
         // "properties/property", walked: this runs for every control of the file.
         TemplateValues::forEachOnPath<"properties", "property">(voElement, [&](const TemplateNode& element) {
             any = true;
-            const ReadProperty& read = readProperty(element);
+            ReadProperty& read = readProperty(element);
             const QString& expressionId = read.expressionId;
             if (!expressionId.isEmpty()) {
                 moFoundExpression = expressions->item(expressionId);
@@ -443,17 +462,16 @@ void clsTemplateParser::parseProperties(const TemplateNode& voElement, const std
                 if (!moFoundExpression)
                     throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_expressionIdUnknown"));
             }
-            if (!voControl->setProperty(read.id, read.id, read.value, expressionId, vbIsRoot))
+            if (!voControl.loadSaved(read.property, read.id, read.value, expressionId, vbIsRoot, read.converted))
                 throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_settingProperties"));
             return true;
         });
         if (!any)
             throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_noPropertyTagsDefined"));
-        put(voControl->getMayGrowHorizontally(), false);
+        voControl.heldProperty(PropertyKey::mayGrowHorizontally)->setValue(Variant(false), true);
         // Position and size are never driven by expressions after a load.
-        for (const auto& property : {voControl->getPosLeft(), voControl->getPosTop(), voControl->getHeight(),
-                                     voControl->getWidth()})
-            property->setExpressionId(QString());
+        for (const PropertyKey key : {PropertyKey::posLeft, PropertyKey::posTop, PropertyKey::height, PropertyKey::width})
+            voControl.heldProperty(key)->setExpressionId(QString());
     } catch (...) {
         raiseAsGeneric(QStringLiteral("parseProperties"));
     }

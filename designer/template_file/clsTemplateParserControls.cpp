@@ -334,11 +334,10 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const Temp
             box->getNumberOfValues()->redim(calls - 1);
             box->getResultsPrevious()->redim(calls - 1);
         }
-        for (const PropertyKey key : {PropertyKey::mayGrowHorizontally, PropertyKey::mayGrowVertically}) {
-            PropertyBase* grows = made->heldProperty(key);
-            grows->setExpressionId(QString());
-            grows->setValue(Variant(false), true);
-        }
+        // No expression and false, as one load.
+        const Variant no(false);
+        made->heldProperty(PropertyKey::mayGrowHorizontally)->load(QString(), nullptr, no);
+        made->heldProperty(PropertyKey::mayGrowVertically)->load(QString(), nullptr, no);
         return created;
     } catch (...) {
         raiseAsGeneric();

@@ -177,8 +177,10 @@ void clsTemplateParser::forgetDocument()
     moBindingPropertyIds = RememberedTexts();
     moKnownDataFieldIds.clear();
     // What the slots hold are copies; they only name this document's lists.
-    for (ReadProperty& read : maReadProperties)
+    for (ReadProperty& read : maReadProperties) {
         read.list = TemplateDocument::NoAttributes;
+        read.expression.reset();
+    }
     msFoundExpressionId = QString();
     moFoundExpression.reset();
     moRootElement = TemplateNode();

@@ -161,8 +161,13 @@ private:
         Variant value;
         QString expressionId;
         PropertyBase::Converted converted; // the value as a control took it last
+        std::shared_ptr<clsExpression> expression; // the one expressionId names, until taken
     };
     ReadProperty& readProperty(const TemplateNode& voElement);
+    // The trimmed expression id of a property element into read, with the expression of that
+    // id: the expression's own text when spelled alike, as a data box's value names an
+    // expression of its own and a template holds thousands.
+    void readExpressionId(const char* vsText, ReadProperty& read) const;
     void parseProperties(const TemplateNode& voElement, ControlBase& voControl, bool vbIsRoot);
     // Checks a replacing section's one record and hands it to linkContainerReplacement,
     // which queues it: the section is not in the tree yet.

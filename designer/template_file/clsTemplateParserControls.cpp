@@ -21,6 +21,8 @@
 #include "clsTreeNode.h"
 #include "clsUtilities.h"
 
+#include <QVarLengthArray>
+
 #include <cstring>
 
 using namespace ControlValues;
@@ -436,10 +438,39 @@ clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateN
     read.property = property;
     read.value = value;
     read.converted = {};
-    read.expressionId =
-        *expressionAttribute.value() ? trimSpaces(QString::fromUtf8(expressionAttribute.value())) : noExpressionId();
+    readExpressionId(expressionAttribute.value(), read);
     read.list = list;
     return read;
+}
+
+void clsTemplateParser::readExpressionId(const char* vsText, ReadProperty& read) const
+{
+    read.expression.reset();
+    if (!*vsText) {
+        read.expressionId = noExpressionId();
+        return;
+    }
+    // Looked up in a copy on the stack: an id of ASCII letters without outer spaces, as
+    // the writer writes them, is its own trimmed text.
+    QVarLengthArray<char16_t, 32> wide;
+    bool ascii = true;
+    for (const char* c = vsText; *c; ++c) {
+        const auto unit = static_cast<unsigned char>(*c);
+        ascii = ascii && unit < 0x80;
+        wide.append(char16_t(unit));
+    }
+    if (ascii && wide.front() != u' ' && wide.back() != u' ') {
+        const QString view = QString::fromRawData(reinterpret_cast<const QChar*>(wide.constData()), wide.size());
+        read.expression = moTemplatePage->getExpressions()->item(view);
+        if (read.expression) {
+            QString id = read.expression->getId();
+            if (id == view) {
+                read.expressionId = std::move(id);
+                return;
+            }
+        }
+    }
+    read.expressionId = trimSpaces(QString::fromUtf8(vsText));
 }
 
 void clsTemplateParser::parseProperties(const TemplateNode& voElement, ControlBase& voControl, bool vbIsRoot)
@@ -456,7 +487,9 @@ void clsTemplateParser::parseProperties(const TemplateNode& voElement, ControlBa
             ReadProperty& read = readProperty(element);
             const QString& expressionId = read.expressionId;
             if (!expressionId.isEmpty()) {
-                moFoundExpression = expressions->item(expressionId);
+                // Found as the element was read; taken, so a later element of the same list
+                // looks it up.
+                moFoundExpression = read.expression ? std::move(read.expression) : expressions->item(expressionId);
                 msFoundExpressionId = expressionId;
                 if (!moFoundExpression)
                     throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_expressionIdUnknown"));

@@ -318,6 +318,31 @@ TEST(Property, LoadIsTheThreeSetters)
     }
 }
 
+// Loads of one value share its conversion: a property of the type it was converted to takes
+// it, one of another type converts anew, and each ends as a load of its own would.
+TEST(Property, LoadsOfOneValueShareItsConversion)
+{
+    const Maker sequence[] = {maker<clsPropertySingle>(), maker<clsPropertySingle>(), maker<clsPropertyLong>(),
+                              maker<clsPropertyLong>(),   maker<clsPropertyString>(), maker<clsPropertyBoolean>(),
+                              maker<clsPropertySingle>()};
+    ScopedRegionalSettings english(RegionalSettings::english());
+    for (const Variant& value : {Variant("12.5"), Variant("-3"), Variant("x"), Variant("1E39"), Variant("True")}) {
+        SCOPED_TRACE(value.debugText().toStdString());
+        PropertyBase::Converted converted;
+        for (const Maker& make : sequence) {
+            const auto shared = make();
+            const auto alone = make();
+            const QString expressionId = QStringLiteral(" D4 ");
+            EXPECT_EQ(shared->load(expressionId, nullptr, value, converted), alone->load(expressionId, nullptr, value));
+            EXPECT_EQ(shared->getExpressionId(), alone->getExpressionId());
+            EXPECT_EQ(shared->getValueState(), alone->getValueState());
+            if (alone->getValueState() == PropertyBase::StateHasValue) {
+                EXPECT_TRUE(shared->getValue().identical(alone->getValue())) << shared->getValue().debugText().toStdString();
+            }
+        }
+    }
+}
+
 // A cache of watched values is told of every set, a refused one too; unwatched sets pass
 // unseen.
 TEST(PropertyWatch, EverySetOfAWatchedPropertyIsCounted)

@@ -7,8 +7,9 @@
 // Reads the font configuration on a thread of its own while the program sets up. The first
 // use of fontconfig parses every configuration file of the system (the larger part of a
 // font database's start), which the program's first text measure would otherwise wait
-// for; Qt's font database then finds it read. Made before the application object, ended
-// before it goes.
+// for; Qt's font database then finds it read. Made before the application object (and
+// before anything asks fontconfig: the configuration it reads becomes the current one),
+// ended before it goes.
 class FontConfigWarmUp {
 public:
     FontConfigWarmUp();

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <fontconfig/fontconfig.h>
+
 namespace {
 
 QList<int> heights(const QStringList& families)
@@ -33,4 +35,55 @@ TEST(FontConfigWarmUpTest, TextsMeasuredWhileTheFamiliesAreLookedUpMeasureTheSam
     EXPECT_EQ(during, heights(families));
     for (int height : during)
         EXPECT_GT(height, 0);
+}
+
+namespace {
+
+QStringList listed(FcStrList* list)
+{
+    QStringList items;
+    while (const FcChar8* item = FcStrListNext(list))
+        items << QString::fromUtf8(reinterpret_cast<const char*>(item));
+    FcStrListDone(list);
+    return items;
+}
+
+// What a configuration makes of a family: the font file it matches and the fonts it knows.
+QStringList madeOf(FcConfig* config, const QStringList& families)
+{
+    QStringList made = listed(FcConfigGetConfigFiles(config)) + listed(FcConfigGetFontDirs(config))
+                       + listed(FcConfigGetCacheDirs(config));
+    made << QString::number(FcConfigGetFonts(config, FcSetSystem)->nfont);
+    for (const QString& family : families) {
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        FcChar8* file = nullptr;
+        made << (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch
+                     ? QString::fromUtf8(reinterpret_cast<const char*>(file))
+                     : QString());
+        if (match)
+            FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+    }
+    return made;
+}
+
+} // namespace
+
+// The warm-up reads the configuration without the samples FcInit also parses for listing:
+// the files it applies, the fonts and what each family matches are FcInit's own.
+TEST(FontConfigWarmUpTest, MakesCurrentTheConfigurationFcInitMakes)
+{
+    { FontConfigWarmUp warmUp; }
+    const QStringList families{QStringLiteral("Courier New"), QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                               QStringLiteral("monospace"), QStringLiteral("sans-serif:bold")};
+    FcConfig* standard = FcInitLoadConfigAndFonts();
+    ASSERT_NE(standard, nullptr);
+    const QStringList expected = madeOf(standard, families);
+    FcConfigDestroy(standard);
+    EXPECT_FALSE(listed(FcConfigGetConfigFiles(nullptr)).isEmpty());
+    EXPECT_EQ(madeOf(nullptr, families), expected);
 }

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImageReader>
 
 #include <memory>
 #include <optional>
@@ -57,6 +58,9 @@ int main(int argc, char** argv)
         // The trace log is saved there; a save into a missing folder fails.
         bool made = false;
         UtilityGlobal::instance().ensureFolder(UtilityGlobal::instance().getLogFolder(), made);
+        // The window's standard icons are PNG files, whose first read makes Qt load every image
+        // format plugin: done here, while the font configuration is still being read.
+        QImageReader(QStringLiteral(":/about_stub/resources/Verno16.png")).canRead();
         // The host's calls measure text: they are answered once the configuration is read, while
         // its thread goes on with the template's, the panes' and the window's families.
         fontConfig->lookUp({QStringLiteral("Courier New"), QStringLiteral("MS Sans Serif"), QApplication::font().family()});

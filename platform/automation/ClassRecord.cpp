@@ -11,8 +11,9 @@
 
 QString ClassRecord::fileFor(const QString& progId)
 {
-    // The ProgID comes from callers: it must not walk out of the record folder.
-    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)*$"));
+    // The ProgID comes from callers: it must not walk out of the record folder. "\z", as "$"
+    // would also let a final line feed into the file name.
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)*\\z"));
     if (!safe.match(progId).hasMatch())
         return {};
     return AutomationPaths::recordFolder() + progId.toLower() + QStringLiteral(".json");

@@ -226,7 +226,7 @@ qint32 GsmModem::enterPin()
     if (m_pin.isEmpty())
         return GsmError::SimPinRequired;
     // Anything but 4 to 8 digits is no PIN, and would end up inside the command line.
-    static const QRegularExpression pinRule(QStringLiteral("^[0-9]{4,8}$"));
+    static const QRegularExpression pinRule(QStringLiteral("^[0-9]{4,8}\\z"));
     if (!pinRule.match(m_pin).hasMatch())
         return GsmError::IncorrectPassword;
     const QString sim = simIdentity();
@@ -315,7 +315,7 @@ qint32 GsmModem::sendText(const QString& phone, const QString& text)
     if (!isConnected())
         return fail(GsmError::PortClosed);
     static const QRegularExpression separators(QStringLiteral("[ ()/.\\-]"));
-    static const QRegularExpression numberRule(QStringLiteral("^\\+?[0-9*#]+$"));
+    static const QRegularExpression numberRule(QStringLiteral("^\\+?[0-9*#]+\\z"));
     const QString number = QString(phone).remove(separators);
     if (!numberRule.match(number).hasMatch())
         return fail(GsmError::InvalidCharacters);

@@ -145,7 +145,7 @@ TEST(ClassRecords, RegistrationWritesOneRecordPerCreatableClass)
     EXPECT_EQ(record->instancing, Instancing::SingleUse);
     EXPECT_EQ(ClassRecord::find(sharedProbe)->instancing, Instancing::MultiUse);
     EXPECT_FALSE(ClassRecord::find(QStringLiteral("Verno.TestDefines")));
-    for (const char* bad : {"../x", "a/b", ".hidden", "a..b", "x.", ""})
+    for (const char* bad : {"../x", "a/b", ".hidden", "a..b", "x.", "", "x\n"})
         EXPECT_TRUE(ClassRecord::fileFor(QString::fromLatin1(bad)).isEmpty()) << bad;
 }
 

@@ -140,6 +140,7 @@ TEST_F(GsmModemTest, RefusesWhatCannotGoToOneNumber)
     } cases[] = {
         {"123\";AT+CPIN=\"0000", "x", GsmError::InvalidCharacters},
         {"12\r34", "x", GsmError::InvalidCharacters},
+        {"1234\n", "x", GsmError::InvalidCharacters},
         {"", "x", GsmError::InvalidCharacters},
         {"+123456789012345678901", "x", GsmError::NumberTooLong},
         {"123", QString(), GsmError::InvalidCharacters}, // an empty text is no message
@@ -438,6 +439,7 @@ TEST_F(GsmModemTest, SendsNoPinThatTheSimDidNotAskForOrThatIsNoPin)
         {"SIM PIN", "", GsmError::SimPinRequired},
         {"SIM PIN", "12\"34", GsmError::IncorrectPassword},
         {"SIM PIN", "123", GsmError::IncorrectPassword},
+        {"SIM PIN", "1234\n", GsmError::IncorrectPassword},
         {"SIM PUK", "1234", GsmError::SimPukRequired},
         {"SIM PUK2", "1234", GsmError::SimPuk2Required},
         {"BOGUS", "1234", GsmError::UnexpectedAnswer},

@@ -13,6 +13,7 @@
 #include "BenchSupport.h"
 #include "NumberedLanguage.h"
 #include "ControlValues.h"
+#include "FontConfigWarmUp.h"
 #include "RaisedError.h"
 #include "clsDataFields.h"
 #include "clsExpressionsEvaluator.h"
@@ -34,7 +35,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -364,8 +367,16 @@ bool report(const char* what, double ours, double theirs, double bound, const ch
 
 int main(int argc, char** argv)
 try {
+    // A fresh process starts as the designer's main does: the font configuration read on a
+    // thread while the application object is made, then the families the designer's windows
+    // use looked up there while it goes on.
+    std::optional<FontConfigWarmUp> fontConfig;
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
+        fontConfig.emplace();
     QGuiApplication app(argc, argv);
     installNumberedLanguage();
+    if (fontConfig)
+        fontConfig->lookUp({QStringLiteral("Courier New"), QStringLiteral("MS Sans Serif"), QGuiApplication::font().family()});
     const QStringList args = app.arguments();
     // One side again and again, to profile it: --repeat open|save <file> [times].
     if (args.size() >= 4 && args[1] == QStringLiteral("--repeat")) {
@@ -392,6 +403,7 @@ try {
             std::printf("%.3f\n", milliseconds);
         else
             std::printf("%ld\n", peakKilobytes());
+        fontConfig.reset();
         return 0;
     }
 

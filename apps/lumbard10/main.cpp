@@ -4,6 +4,7 @@
 #include "FontConfigWarmUp.h"
 #include "Notifier.h"
 #include "ProgramCommandLine.h"
+#include "ProgramHeap.h"
 #include "ProgramIdentity.h"
 #include "ProgramLog.h"
 #include "SuiteResources.h"
@@ -26,6 +27,7 @@
 // let go and no designer window is open.
 int main(int argc, char** argv)
 {
+    ProgramHeap::keepFreedMemory();
     const ProgramIdentity identity{QStringLiteral("Lumbard10"), QStringLiteral("example.verno.Lumbard10")};
     identity.apply();
     ProgramCommandLine commandLine(QStringLiteral("Ticket designer: the automation server a point-of-sale host drives "

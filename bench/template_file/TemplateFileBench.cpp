@@ -12,7 +12,9 @@
 // the designer's is this program run again, pugixml's a program of pugixml alone.
 #include "BenchSupport.h"
 #include "NumberedLanguage.h"
+#include "ProgramHeap.h"
 #include "ControlValues.h"
+#include "FontConfigWarmUp.h"
 #include "RaisedError.h"
 #include "clsDataFields.h"
 #include "clsExpressionsEvaluator.h"
@@ -34,7 +36,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -364,8 +368,18 @@ bool report(const char* what, double ours, double theirs, double bound, const ch
 
 int main(int argc, char** argv)
 try {
+    // A fresh process starts as the designer's main does: the heap's thresholds fixed, the
+    // font configuration read on a thread while the application object is made, then the
+    // families the designer's windows use looked up there while it goes on.
+    std::optional<FontConfigWarmUp> fontConfig;
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
+        ProgramHeap::keepFreedMemory();
+        fontConfig.emplace();
+    }
     QGuiApplication app(argc, argv);
     installNumberedLanguage();
+    if (fontConfig)
+        fontConfig->lookUp({QStringLiteral("Courier New"), QStringLiteral("MS Sans Serif"), QGuiApplication::font().family()});
     const QStringList args = app.arguments();
     // One side again and again, to profile it: --repeat open|save <file> [times].
     if (args.size() >= 4 && args[1] == QStringLiteral("--repeat")) {
@@ -392,6 +406,7 @@ try {
             std::printf("%.3f\n", milliseconds);
         else
             std::printf("%ld\n", peakKilobytes());
+        fontConfig.reset();
         return 0;
     }
 
@@ -428,7 +443,7 @@ try {
     // The sides share this process's heap: fixed thresholds, so that what one side happened
     // to allocate and free (the malloc moves its thresholds to the largest mapped block
     // freed) does not make the other map, unmap and fault in its memory anew every round.
-    // The fresh processes keep the allocator's defaults.
+    // The fresh processes fix theirs as the designer does.
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     const auto [openBig, parseBig] = opensAndParses(15, big);

@@ -255,6 +255,11 @@ bool TemplateFileScanner::read(QIODevice& voDevice, TemplateDocument& voDocument
     // What the tables hold are positions in this document.
     mNames.clear();
     mTagTexts.clear();
+    // The distinct tags' texts, in the room a file of the size mostly needs for them (as
+    // much as its document's texts), taken at once: grown step by step, a large file's
+    // would be copied and touched about twice over.
+    if (!voDevice.isSequential())
+        mTagTexts.reserveKeys(std::size_t(std::max<qint64>(voDevice.size(), 0)) / 6);
     mTags.clear();
     mLastTag = -1;
     maRecentNames.fill(0);

@@ -85,6 +85,8 @@ private:
         const char* keyAt(std::uint32_t vKey) const { return mKeys.data() + vKey; }
         // Empty again; the room of a small table is kept.
         void clear();
+        // Room for keys of this many bytes in all.
+        void reserveKeys(std::size_t vBytes) { mKeys.reserve(vBytes); }
         static constexpr std::size_t InitialEntries = 64;
         static constexpr std::size_t KeptEntries = 1024;
 

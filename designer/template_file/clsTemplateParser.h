@@ -91,7 +91,7 @@ private:
     void parseExpressions();
     // From this size of file on, the read holds a window of the file, not its whole text, and
     // drops what it has read of it as it goes; a smaller file is read at once.
-    static constexpr qint64 FreedAsReadFrom = qint64(1) << 20;
+    static constexpr qint64 FreedAsReadFrom = qint64(1) << 18;
     void parseExpression(const TemplateNode& voElement);
     // The expression is the one just read, vsExpressionId its id.
     bool parseExpressionControls(const TemplateNode& voElement, clsExpression& voExpression,

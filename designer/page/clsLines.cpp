@@ -53,6 +53,7 @@ void clsLines::reserveMore(qint32 vlCount)
 {
     if (vlCount <= 0)
         return;
+    moLines->reserveMore(vlCount);
     const qsizetype needed = moRowsOfControl.size() + vlCount;
     if (needed > moRowsOfControl.capacity())
         moRowsOfControl.reserve(std::max(needed, 2 * moRowsOfControl.capacity()));

@@ -52,8 +52,8 @@ public:
     std::shared_ptr<clsLine> item(qint32 vlPosition) const;
     std::shared_ptr<clsLine> item(const QString& vsKey) const;
     void removeControlFromLine(const std::shared_ptr<IGeneralControl>& voControl);
-    // Room in the indexes for vlCount controls more, each on a row of its own at worst, for a
-    // caller about to place that many; the room grows at least twofold.
+    // Room in the list and its indexes for vlCount controls more, each on a row of its own at
+    // worst, for a caller about to place that many; the room grows at least twofold.
     void reserveMore(qint32 vlCount);
     // The rows keyed by id, to read. Rows go in and out through the list (restoreLine,
     // dropLine), which keeps its indexes; the undo journal names the collection in its records.

@@ -254,6 +254,12 @@ qint16 clsExpressionsEvaluator::parseAggregationFunctions(const QString& vsExpre
 {
     // Split at every "(" outside the literals; a piece is matched without its literals.
     const QString masked = maskStringLiterals(vsExpression);
+    // No piece can call one where the whole text names none: the pieces would join again
+    // into the text itself.
+    if (!mayCallAggregation(masked)) {
+        vsReady = vsExpression;
+        return 0;
+    }
     QString ready;
     qint32 n = 0;
     qsizetype start = 0;

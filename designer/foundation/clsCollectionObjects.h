@@ -27,6 +27,8 @@ public:
     bool remove(qint32 vlPosition);
     bool remove(const QString& vsKey);
     void removeAll() { m_items.clear(); }
+    // Room for vlCount items more, for a caller about to add that many.
+    void reserveMore(qint32 vlCount) { m_items.reserveMore(vlCount); }
 
     QString getClassIdAsString() override { return QStringLiteral("21"); }
 

@@ -34,6 +34,8 @@ public:
     bool remove(qint32 vlPosition);
     bool remove(const QString& vsId);
     void removeAll() { m_expressions.clear(); }
+    // Room for vlCount records more, for a caller about to add that many.
+    void reserveMore(qint32 vlCount) { m_expressions.reserveMore(vlCount); }
     // Sets the state (0 to 2) of every record; another state raises 5200, a record that
     // refuses it 5201.
     bool setStateForAll(qint32 vValue);

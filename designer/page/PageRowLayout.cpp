@@ -718,7 +718,7 @@ std::shared_ptr<clsLine> PageRowLayout::updateLinesInformation(const std::shared
     float absoluteTop = vsngY;
     getAbsolutePositionOfControl(voControl, pageX, absoluteTop);
     bool newRow = false;
-    auto row = required(moLines->addLineIfNecessaryForPosition(absoluteTop, newRow, voControl, false), source);
+    auto row = required(moLines->lineForReadControl(absoluteTop, newRow), source);
     row->addControl(voControl);
     QString text = required(leaf(voControl), source)->getValueAsFormattedString();
     if (text.isEmpty())

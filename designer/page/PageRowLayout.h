@@ -67,8 +67,8 @@ public:
     // Attaches the control to the row at its absolute top while designing.
     std::shared_ptr<clsLine> updateLinesInformation2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
                                                      float& vsngY, float& vsngReturnAbsoluteParentTop);
-    // Attaches the control to its row while a template is read: no snapshots, no snapping,
-    // nothing journalled (a read is no edit to take back).
+    // Attaches a control just read, on no row yet, to its row while a template is read: no
+    // snapshots, no snapping, nothing journalled (a read is no edit to take back).
     std::shared_ptr<clsLine> updateLinesInformation(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
                                                     float& vsngY, float& vsngWidth, float& vsngHeight);
     // Pushes the rows below a grown row down inside its section; false when there is no room.

@@ -53,6 +53,7 @@ void clsLines::reserveMore(qint32 vlCount)
 {
     if (vlCount <= 0)
         return;
+    moLines->reserveMore(vlCount);
     const qsizetype needed = moRowsOfControl.size() + vlCount;
     if (needed > moRowsOfControl.capacity())
         moRowsOfControl.reserve(std::max(needed, 2 * moRowsOfControl.capacity()));
@@ -244,11 +245,25 @@ std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTo
     // stays on at that same top; it must not end on both.
     if (owner && owner != found)
         leaveOwner();
-    if (found) {
+    return foundOrNewLine(vsngPosTop, found, vbReturnNewLine, vbJournal, log);
+}
+
+std::shared_ptr<clsLine> clsLines::lineForReadControl(float vsngPosTop, bool& vbReturnNewLine)
+{
+    frmLog& log = frmLog::instance();
+    log.startEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
+    return foundOrNewLine(vsngPosTop, findLineWhichControlsPosition(vsngPosTop), vbReturnNewLine, false, log);
+}
+
+std::shared_ptr<clsLine> clsLines::foundOrNewLine(float vsngPosTop, const std::shared_ptr<clsLine>& voFound,
+                                                  bool& vbReturnNewLine, bool vbJournal, frmLog& voLog)
+{
+    if (voFound) {
         vbReturnNewLine = false;
-        addRowEntry(log, QLatin1String("Already Exists:Line Id="), found->getLinePosTop(), found->getLineHeight());
-        log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
-        return found;
+        addRowEntry(voLog, QLatin1String("Already Exists:Line Id="), voFound->getLinePosTop(),
+                    voFound->getLineHeight());
+        voLog.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
+        return voFound;
     }
     vbReturnNewLine = true;
     auto line = std::make_shared<clsLine>();
@@ -257,13 +272,13 @@ std::shared_ptr<clsLine> clsLines::addLineIfNecessaryForPosition(float vsngPosTo
     line->setFontSize(0);
     line->addListenerLine(weak_from_this());
     if (!attach(line)) {
-        log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
+        voLog.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
         return nullptr;
     }
     if (vbJournal)
         UndoJournal::backupLineData(line, UndoJournal::rowStore(), undoLineAdded, moLines);
-    addRowEntry(log, QLatin1String("New Line: Id="), line->getLinePosTop(), line->getLineHeight());
-    log.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
+    addRowEntry(voLog, QLatin1String("New Line: Id="), line->getLinePosTop(), line->getLineHeight());
+    voLog.endEntryBlock(QStringLiteral("clsLines.addLineIfNecessaryForPosition()"));
     return line;
 }
 

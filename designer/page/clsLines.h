@@ -14,6 +14,7 @@
 
 class IGeneralControl;
 class clsLine;
+class frmLog;
 
 // The text rows of one template page, in the order they were added. Where rows overlap the
 // newer one wins. A row leaves the list as soon as its last control leaves it. Every row
@@ -43,13 +44,16 @@ public:
     std::shared_ptr<clsLine> addLineIfNecessaryForPosition(float vsngPosTop, bool& vbReturnNewLine,
                                                            const std::shared_ptr<IGeneralControl>& voControl,
                                                            bool vbJournal = true);
+    // The same for a control just read, which no row holds yet: nothing to take it off, and
+    // nothing journalled.
+    std::shared_ptr<clsLine> lineForReadControl(float vsngPosTop, bool& vbReturnNewLine);
     // The rows whose top lies in [vsngFrom, vsngTo), the newest first.
     std::vector<std::shared_ptr<clsLine>> linesWithTopIn(float vsngFrom, float vsngTo) const;
     std::shared_ptr<clsLine> item(qint32 vlPosition) const;
     std::shared_ptr<clsLine> item(const QString& vsKey) const;
     void removeControlFromLine(const std::shared_ptr<IGeneralControl>& voControl);
-    // Room in the indexes for vlCount controls more, each on a row of its own at worst, for a
-    // caller about to place that many; the room grows at least twofold.
+    // Room in the list and its indexes for vlCount controls more, each on a row of its own at
+    // worst, for a caller about to place that many; the room grows at least twofold.
     void reserveMore(qint32 vlCount);
     // The rows keyed by id, to read. Rows go in and out through the list (restoreLine,
     // dropLine), which keeps its indexes; the undo journal names the collection in its records.
@@ -69,6 +73,9 @@ private:
 
     void removeLine(const std::shared_ptr<clsLine>& voLine);
     bool attach(const std::shared_ptr<clsLine>& voLine);
+    // The row found for a top, or one made there, inside the open log block, which it ends.
+    std::shared_ptr<clsLine> foundOrNewLine(float vsngPosTop, const std::shared_ptr<clsLine>& voFound,
+                                            bool& vbReturnNewLine, bool vbJournal, frmLog& voLog);
     bool detach(const std::shared_ptr<clsLine>& voLine);
     // What the rows tell of themselves while in the list.
     void controlJoined(clsLine& voLine, const CaseBlindKey& voId);

@@ -251,6 +251,13 @@ void clsTemplateParser::parseDataFields()
 void clsTemplateParser::parseExpressions()
 {
     try {
+        // Counted first: a file holds one for nearly every data box.
+        qint32 count = 0;
+        forEachBelow<"expressions", "expression">(moTemplateElements, [&](const TemplateNode&) {
+            ++count;
+            return true;
+        });
+        moTemplatePage->getExpressions()->reserveMore(count);
         forEachBelow<"expressions", "expression">(moTemplateElements, [&](const TemplateNode& element) {
             parseExpression(element);
             return true;

@@ -79,6 +79,11 @@ TEST_F(EvaluatorTest, NumbersAggregationCallsThatFollowAnOperatorOrStart)
         {"SuM(a) / aVg(b)", "SuM(0,a) / aVg(1,b)", 2},
         // the pattern ignores letter case beyond ASCII too: the long s is an s
         {"\u017Fum(a) + s\u00FCm(b)", "\u017Fum(0,a) + s\u00FCm(b)", 1},
+        // no call of one anywhere: the text as it stands
+        {"Total", "Total", 0},
+        {"IIf(a, (b), c)", "IIf(a, (b), c)", 0},
+        {"\"sum(\" & f(x)", "\"sum(\" & f(x)", 0},
+        {"mi(n)", "mi(n)", 0},
     };
     for (const Case& c : cases) {
         QString ready;

@@ -144,6 +144,31 @@ TEST_F(LinesTest, ARowMadeForAReadIsNotJournalled)
     }
 }
 
+TEST_F(LinesTest, AControlJustReadTakesTheNewestRowAtItsTopOrANewOneUnjournalled)
+{
+    auto older = rowAt(1, 2, label("a"));
+    auto newer = rowAt(0.5f, 2, label("b"));
+    ASSERT_NE(older, newer);
+    UndoJournal::emptyStores();
+    struct Case {
+        float top;
+        std::shared_ptr<clsLine> row;
+    };
+    for (const Case& c : {Case{0.5f, newer}, Case{1.5f, newer}, Case{2.5f, older}, Case{2.9f, older}}) {
+        bool isNew = true;
+        EXPECT_EQ(lines->lineForReadControl(c.top, isNew), c.row) << c.top;
+        EXPECT_FALSE(isNew) << c.top;
+    }
+    bool isNew = false;
+    auto made = lines->lineForReadControl(3, isNew);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(isNew);
+    EXPECT_EQ(made->getLinePosTop(), 3);
+    EXPECT_EQ(made->getCount(), 0) << "the caller places the control";
+    EXPECT_EQ(lines->item(made->getId()), made);
+    EXPECT_EQ(operations(), QList<qint32>{});
+}
+
 TEST_F(LinesTest, MovingTheOnlyControlRemovesItsRowAndJournalsInOrder)
 {
     auto c = label("a");

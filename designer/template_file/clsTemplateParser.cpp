@@ -177,9 +177,11 @@ void clsTemplateParser::forgetDocument()
     moBindingPropertyIds = RememberedTexts();
     moKnownDataFieldIds.clear();
     // What the slots hold are copies; they only name this document's lists.
-    for (ReadProperty& read : maReadProperties) {
-        read.list = TemplateDocument::NoAttributes;
-        read.expression.reset();
+    for (ReadPropertySet& set : maReadProperties) {
+        for (ReadProperty& read : set.held) {
+            read.list = TemplateDocument::NoAttributes;
+            read.expression.reset();
+        }
     }
     msFoundExpressionId = QString();
     moFoundExpression.reset();

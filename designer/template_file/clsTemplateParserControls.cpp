@@ -425,9 +425,17 @@ clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(cons
 clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateNode& voElement)
 {
     const std::uint32_t list = voElement.attributeList();
-    ReadProperty& read = maReadProperties[(list * 2654435761u) >> 25];
-    if (read.list == list && list != TemplateDocument::NoAttributes)
-        return read;
+    ReadPropertySet& set = maReadProperties[(list * 2654435761u) >> 27];
+    if (list != TemplateDocument::NoAttributes) {
+        for (std::uint8_t slot = 0; slot < 2; ++slot) {
+            if (set.held[slot].list == list) {
+                set.older = slot ^ 1;
+                return set.held[slot];
+            }
+        }
+    }
+    ReadProperty& read = set.held[set.older];
+    set.older ^= 1;
     const auto found = TemplateValues::findAttributes<"id", "value", "expressionId">(voElement);
     const auto& [idAttribute, valueAttribute, expressionAttribute] = found.attributes;
     if (!found.all)

@@ -40,12 +40,11 @@ constexpr qint32 maxSectionDepth = 100;
 
 // The "controls/control" elements below a section, sorted as the reader's selections of
 // them are: plain sections (@type=0, no replaces child), replacing sections (@type=0 with
-// one), leaves (@type!=0), and all of them in document order.
+// one), leaves (@type!=0), each in document order.
 struct ChildControls {
     std::vector<TemplateNode> plain;
     std::vector<TemplateNode> replacing;
     std::vector<TemplateNode> leaves;
-    std::vector<TemplateNode> all;
     bool misplaced = false; // any of them with @type!='0' or @subType!='0'
 };
 
@@ -59,7 +58,6 @@ ChildControls childControlsOf(const TemplateNode& voElement)
         if (selectors.leaf)
             children.leaves.push_back(element);
         children.misplaced = children.misplaced || selectors.misplaced;
-        children.all.push_back(element);
         return true;
     });
     return children;
@@ -208,9 +206,10 @@ void clsTemplateParser::parseContainerChildren(const TemplateNode& voElement,
         if (!children.leaves.empty() || children.plain.empty())
             return;
 
-        // Every section of this parent exists before any of their children is read.
+        // Every section of this parent exists before any of their children is read: all the
+        // elements walked again, in document order.
         auto tree = moTemplatePage->getControls();
-        for (const TemplateNode& child : children.all) {
+        TemplateValues::forEachOnPath<"controls", "control">(voElement, [&](const TemplateNode& child) {
             const QString id = requiredAttribute(child, "id", classSource);
             // Only a section read here holds children: an element of no type could name a leaf
             // or a section elsewhere, and what was read under it would never be saved.
@@ -219,7 +218,8 @@ void clsTemplateParser::parseContainerChildren(const TemplateNode& voElement,
             if (!held || !section(held) || held->getContainerId() != key)
                 throw RaisedError(Generic, classSource);
             parseContainerChildren(child, node, viDepth + 1);
-        }
+            return true;
+        });
     } catch (...) {
         raiseAsGeneric();
     }

@@ -347,6 +347,25 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const Temp
 }
 
 namespace {
+// An ASCII text of the document as UTF-16 on the stack, to look a QString key up without
+// making one.
+struct WideCopy {
+    QVarLengthArray<char16_t, 32> units;
+    // False when the text is not ASCII: then the copy stands for nothing.
+    bool take(const char* vsText)
+    {
+        bool ascii = true;
+        for (const char* c = vsText; *c; ++c) {
+            const auto unit = static_cast<unsigned char>(*c);
+            ascii = ascii && unit < 0x80;
+            units.append(char16_t(unit));
+        }
+        return ascii;
+    }
+    // Valid while the copy is.
+    QString view() const { return QString::fromRawData(reinterpret_cast<const QChar*>(units.constData()), units.size()); }
+};
+
 // The equality of a whole attribute value that a view holds with another one.
 bool sameValue(std::string_view vsHeld, const char* vsValue)
 {
@@ -382,8 +401,11 @@ clsTemplateParser::PropertyTexts& clsTemplateParser::propertyTexts(const char* v
             moPropertyIds.reserve(64);
         PropertyTexts texts;
         texts.key = id;
-        texts.id = QString::fromUtf8(key);
-        texts.property = ControlBase::keyOf(texts.id);
+        // Told on a copy on the stack: an id a control knows is the program's own text.
+        WideCopy wide;
+        if (wide.take(vsId))
+            texts.property = ControlBase::keyOf(wide.view());
+        texts.id = texts.property ? ControlBase::keyName(*texts.property) : QString::fromUtf8(key);
         moPropertyIds.push_back(std::move(texts));
         position = moPropertyIdPositions.insert(key, qsizetype(moPropertyIds.size()) - 1);
     }
@@ -460,15 +482,9 @@ void clsTemplateParser::readExpressionId(const char* vsText, ReadProperty& read)
     }
     // Looked up in a copy on the stack: an id of ASCII letters without outer spaces, as
     // the writer writes them, is its own trimmed text.
-    QVarLengthArray<char16_t, 32> wide;
-    bool ascii = true;
-    for (const char* c = vsText; *c; ++c) {
-        const auto unit = static_cast<unsigned char>(*c);
-        ascii = ascii && unit < 0x80;
-        wide.append(char16_t(unit));
-    }
-    if (ascii && wide.front() != u' ' && wide.back() != u' ') {
-        const QString view = QString::fromRawData(reinterpret_cast<const QChar*>(wide.constData()), wide.size());
+    WideCopy wide;
+    if (wide.take(vsText) && wide.units.front() != u' ' && wide.units.back() != u' ') {
+        const QString view = wide.view();
         read.expression = moTemplatePage->getExpressions()->item(view);
         if (read.expression) {
             QString id = read.expression->getId();

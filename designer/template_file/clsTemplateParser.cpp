@@ -172,6 +172,7 @@ void clsTemplateParser::forgetDocument()
     // The remembered ids and values view the document's text: gone first.
     moPropertyIds.clear();
     moPropertyIdPositions.clear();
+    maKnownPropertyIds.fill(0);
     mlLastPropertyId = -1;
     moLeafNames = RememberedTexts();
     moBindingPropertyIds = RememberedTexts();

@@ -243,7 +243,9 @@ private:
     // Reading: the property ids met so far, in the order met, with their positions by their
     // text in the file (keys that view the document), and the position of the last one read.
     std::vector<PropertyTexts> moPropertyIds;
-    QHash<QByteArray, qsizetype> moPropertyIdPositions;
+    QHash<QByteArray, qsizetype> moPropertyIdPositions; // of the ids no control knows
+    // Of the ids a control knows, by PropertyKey: the position plus 1, 0 before met.
+    std::array<qsizetype, 18> maKnownPropertyIds{};
     qsizetype mlLastPropertyId = -1;
     // Reading: the names of the leaf controls, the property ids of the expressions' bindings.
     RememberedTexts moLeafNames;

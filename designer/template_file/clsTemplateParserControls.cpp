@@ -394,27 +394,37 @@ clsTemplateParser::PropertyTexts& clsTemplateParser::propertyTexts(const char* v
     }
     const std::string_view id(vsId);
     const QByteArray key = QByteArray::fromRawData(id.data(), qsizetype(id.size()));
-    auto position = moPropertyIdPositions.constFind(key);
-    if (position == moPropertyIdPositions.cend()) {
+    // An id a control knows, told on a copy on the stack, is found by its key; any other by
+    // its text.
+    std::optional<PropertyKey> property;
+    WideCopy wide;
+    if (wide.take(vsId))
+        property = ControlBase::keyOf(wide.view());
+    static_assert(std::tuple_size_v<decltype(maKnownPropertyIds)> == PropertyKeyCount);
+    qsizetype* known = property ? &maKnownPropertyIds[size_t(*property)] : nullptr;
+    qsizetype position = known ? *known - 1 : moPropertyIdPositions.value(key, -1);
+    if (position < 0) {
         // A file holds a few dozen ids.
         if (moPropertyIds.empty())
             moPropertyIds.reserve(64);
         PropertyTexts texts;
         texts.key = id;
-        // Told on a copy on the stack: an id a control knows is the program's own text.
-        WideCopy wide;
-        if (wide.take(vsId))
-            texts.property = ControlBase::keyOf(wide.view());
-        texts.id = texts.property ? ControlBase::keyName(*texts.property) : QString::fromUtf8(key);
+        texts.property = property;
+        // A known id is the program's own text.
+        texts.id = property ? ControlBase::keyName(*property) : QString::fromUtf8(key);
         moPropertyIds.push_back(std::move(texts));
-        position = moPropertyIdPositions.insert(key, qsizetype(moPropertyIds.size()) - 1);
+        position = qsizetype(moPropertyIds.size()) - 1;
+        if (known)
+            *known = position + 1;
+        else
+            moPropertyIdPositions.insert(key, position);
     }
     if (mlLastPropertyId >= 0) {
         PropertyTexts& last = moPropertyIds[size_t(mlLastPropertyId)];
         last.nextBefore = last.next;
-        last.next = *position;
+        last.next = position;
     }
-    return moPropertyIds[size_t(mlLastPropertyId = *position)];
+    return moPropertyIds[size_t(mlLastPropertyId = position)];
 }
 
 template <class T>

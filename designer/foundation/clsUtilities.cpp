@@ -4,8 +4,6 @@
 #include "RaisedError.h"
 #include "Variant.h"
 
-#include <QRegularExpression>
-
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -74,12 +72,26 @@ float clsUtilities::getRealFontSize(qint32 veFontSize) const
 
 bool clsUtilities::isDataFieldNameValid(const QString& vsName)
 {
-    // Written out in both cases rather than matched case-insensitively, so that no
-    // Unicode case folding (the Kelvin sign, the long s) lets other letters in; and
-    // anchored at the very end, where "$" would let a final line feed through.
-    static const QRegularExpression rule(
-        QRegularExpression::anchoredPattern(QStringLiteral("[a-zA-Z]([.]?[a-zA-Z0-9_])*")));
-    return rule.match(vsName).hasMatch();
+    // Compared as ASCII codes, so that no Unicode case folding (the Kelvin sign, the long s)
+    // lets other letters in, up to the very last character: a page checks each of its
+    // fields, and a pattern match costs a hundred times this.
+    const auto letter = [](char16_t u) { return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'); };
+    const auto follows = [&](char16_t u) { return letter(u) || (u >= '0' && u <= '9') || u == '_'; };
+    const qsizetype size = vsName.size();
+    if (size == 0 || !letter(vsName.at(0).unicode()))
+        return false;
+    for (qsizetype i = 1; i < size; ++i) {
+        char16_t u = vsName.at(i).unicode();
+        // A "." only right before one of the others.
+        if (u == '.') {
+            if (++i == size)
+                return false;
+            u = vsName.at(i).unicode();
+        }
+        if (!follows(u))
+            return false;
+    }
+    return true;
 }
 
 QString clsUtilities::generateUniqueId(qint32 vType)

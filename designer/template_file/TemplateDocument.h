@@ -101,6 +101,8 @@ public:
     static constexpr std::uint32_t NoAttributes = 0;
     void openElement(std::uint32_t vName, std::uint32_t vAttributes);
     void closeElement();
+    // An element without children, opened and closed in one step.
+    void addEmptyElement(std::uint32_t vName, std::uint32_t vAttributes);
     void addCharacters(pugi::xml_node_type vType, std::uint32_t vText);
     // Done filling; false while an element is open. Room not filled is left untouched.
     bool finish();
@@ -151,6 +153,12 @@ inline void TemplateDocument::addAttribute(std::uint32_t vName, std::uint32_t vV
     mAttributes.push_back(vName);
     mAttributes.push_back(vValue);
     ++mAttributes[mListStart];
+}
+
+inline void TemplateDocument::addEmptyElement(std::uint32_t vName, std::uint32_t vAttributes)
+{
+    const auto index = std::uint32_t(mNodes.size());
+    mNodes.push_back(Node{vName | (std::uint32_t(pugi::node_element) << TypeShift), index + 1, vAttributes});
 }
 
 inline const char* TemplateAttribute::name() const

@@ -411,11 +411,11 @@ bool TemplateFileScanner::takeStartTag(const char* p)
     }
     followed(known);
     const Tag& tag = mTags[std::size_t(known)];
-    mpDocument->openElement(tag.name, tag.attributes);
     mRootSeen = true;
     if (close[-1] == '/') {
-        mpDocument->closeElement();
+        mpDocument->addEmptyElement(tag.name, tag.attributes);
     } else {
+        mpDocument->openElement(tag.name, tag.attributes);
         ++mDepth;
         mOpenNames.push_back(tag.name);
     }

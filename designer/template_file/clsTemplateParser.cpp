@@ -172,14 +172,17 @@ void clsTemplateParser::forgetDocument()
     // The remembered ids and values view the document's text: gone first.
     moPropertyIds.clear();
     moPropertyIdPositions.clear();
+    maKnownPropertyIds.fill(0);
     mlLastPropertyId = -1;
     moLeafNames = RememberedTexts();
     moBindingPropertyIds = RememberedTexts();
     moKnownDataFieldIds.clear();
     // What the slots hold are copies; they only name this document's lists.
-    for (ReadProperty& read : maReadProperties) {
-        read.list = TemplateDocument::NoAttributes;
-        read.expression.reset();
+    for (ReadPropertySet& set : maReadProperties) {
+        for (ReadProperty& read : set.held) {
+            read.list = TemplateDocument::NoAttributes;
+            read.expression.reset();
+        }
     }
     msFoundExpressionId = QString();
     moFoundExpression.reset();

@@ -152,8 +152,8 @@ private:
     PropertyIdAndValue propertyIdAndValue(const char* vsId, const char* vsValue);
     PropertyTexts& propertyTexts(const char* vsId);
     // What a property element names, by its attribute list: a file's properties repeat a
-    // few lists, and the elements that share one read alike. Kept in a few slots, each
-    // for the list read last of those that fall to it.
+    // few lists, and the elements that share one read alike. Kept in a few sets of two
+    // slots, each set for the two lists read last of those that fall to it.
     struct ReadProperty {
         std::uint32_t list = TemplateDocument::NoAttributes; // none read into the slot
         QString id;
@@ -162,6 +162,10 @@ private:
         QString expressionId;
         PropertyBase::Converted converted; // the value as a control took it last
         std::shared_ptr<clsExpression> expression; // the one expressionId names, until taken
+    };
+    struct ReadPropertySet {
+        std::array<ReadProperty, 2> held;
+        std::uint8_t older = 0; // the slot replaced next
     };
     ReadProperty& readProperty(const TemplateNode& voElement);
     // The trimmed expression id of a property element into read, with the expression of that
@@ -239,7 +243,9 @@ private:
     // Reading: the property ids met so far, in the order met, with their positions by their
     // text in the file (keys that view the document), and the position of the last one read.
     std::vector<PropertyTexts> moPropertyIds;
-    QHash<QByteArray, qsizetype> moPropertyIdPositions;
+    QHash<QByteArray, qsizetype> moPropertyIdPositions; // of the ids no control knows
+    // Of the ids a control knows, by PropertyKey: the position plus 1, 0 before met.
+    std::array<qsizetype, 18> maKnownPropertyIds{};
     qsizetype mlLastPropertyId = -1;
     // Reading: the names of the leaf controls, the property ids of the expressions' bindings.
     RememberedTexts moLeafNames;
@@ -248,7 +254,7 @@ private:
     // in the document: the scanned elements that name one field share that text, so a
     // template's tens of fields are each converted and looked up once.
     QHash<const char*, QString> moKnownDataFieldIds;
-    std::array<ReadProperty, 128> maReadProperties;
+    std::array<ReadPropertySet, 32> maReadProperties;
     // Reading: the expression a property of the control being read named last, and its id
     // as read.
     QString msFoundExpressionId;

@@ -40,12 +40,11 @@ constexpr qint32 maxSectionDepth = 100;
 
 // The "controls/control" elements below a section, sorted as the reader's selections of
 // them are: plain sections (@type=0, no replaces child), replacing sections (@type=0 with
-// one), leaves (@type!=0), and all of them in document order.
+// one), leaves (@type!=0), each in document order.
 struct ChildControls {
     std::vector<TemplateNode> plain;
     std::vector<TemplateNode> replacing;
     std::vector<TemplateNode> leaves;
-    std::vector<TemplateNode> all;
     bool misplaced = false; // any of them with @type!='0' or @subType!='0'
 };
 
@@ -59,7 +58,6 @@ ChildControls childControlsOf(const TemplateNode& voElement)
         if (selectors.leaf)
             children.leaves.push_back(element);
         children.misplaced = children.misplaced || selectors.misplaced;
-        children.all.push_back(element);
         return true;
     });
     return children;
@@ -208,9 +206,10 @@ void clsTemplateParser::parseContainerChildren(const TemplateNode& voElement,
         if (!children.leaves.empty() || children.plain.empty())
             return;
 
-        // Every section of this parent exists before any of their children is read.
+        // Every section of this parent exists before any of their children is read: all the
+        // elements walked again, in document order.
         auto tree = moTemplatePage->getControls();
-        for (const TemplateNode& child : children.all) {
+        TemplateValues::forEachOnPath<"controls", "control">(voElement, [&](const TemplateNode& child) {
             const QString id = requiredAttribute(child, "id", classSource);
             // Only a section read here holds children: an element of no type could name a leaf
             // or a section elsewhere, and what was read under it would never be saved.
@@ -219,7 +218,8 @@ void clsTemplateParser::parseContainerChildren(const TemplateNode& voElement,
             if (!held || !section(held) || held->getContainerId() != key)
                 throw RaisedError(Generic, classSource);
             parseContainerChildren(child, node, viDepth + 1);
-        }
+            return true;
+        });
     } catch (...) {
         raiseAsGeneric();
     }
@@ -347,6 +347,25 @@ std::shared_ptr<IGeneralControl> clsTemplateParser::parseNonContainer(const Temp
 }
 
 namespace {
+// An ASCII text of the document as UTF-16 on the stack, to look a QString key up without
+// making one.
+struct WideCopy {
+    QVarLengthArray<char16_t, 32> units;
+    // False when the text is not ASCII: then the copy stands for nothing.
+    bool take(const char* vsText)
+    {
+        bool ascii = true;
+        for (const char* c = vsText; *c; ++c) {
+            const auto unit = static_cast<unsigned char>(*c);
+            ascii = ascii && unit < 0x80;
+            units.append(char16_t(unit));
+        }
+        return ascii;
+    }
+    // Valid while the copy is.
+    QString view() const { return QString::fromRawData(reinterpret_cast<const QChar*>(units.constData()), units.size()); }
+};
+
 // The equality of a whole attribute value that a view holds with another one.
 bool sameValue(std::string_view vsHeld, const char* vsValue)
 {
@@ -375,24 +394,37 @@ clsTemplateParser::PropertyTexts& clsTemplateParser::propertyTexts(const char* v
     }
     const std::string_view id(vsId);
     const QByteArray key = QByteArray::fromRawData(id.data(), qsizetype(id.size()));
-    auto position = moPropertyIdPositions.constFind(key);
-    if (position == moPropertyIdPositions.cend()) {
+    // An id a control knows, told on a copy on the stack, is found by its key; any other by
+    // its text.
+    std::optional<PropertyKey> property;
+    WideCopy wide;
+    if (wide.take(vsId))
+        property = ControlBase::keyOf(wide.view());
+    static_assert(std::tuple_size_v<decltype(maKnownPropertyIds)> == PropertyKeyCount);
+    qsizetype* known = property ? &maKnownPropertyIds[size_t(*property)] : nullptr;
+    qsizetype position = known ? *known - 1 : moPropertyIdPositions.value(key, -1);
+    if (position < 0) {
         // A file holds a few dozen ids.
         if (moPropertyIds.empty())
             moPropertyIds.reserve(64);
         PropertyTexts texts;
         texts.key = id;
-        texts.id = QString::fromUtf8(key);
-        texts.property = ControlBase::keyOf(texts.id);
+        texts.property = property;
+        // A known id is the program's own text.
+        texts.id = property ? ControlBase::keyName(*property) : QString::fromUtf8(key);
         moPropertyIds.push_back(std::move(texts));
-        position = moPropertyIdPositions.insert(key, qsizetype(moPropertyIds.size()) - 1);
+        position = qsizetype(moPropertyIds.size()) - 1;
+        if (known)
+            *known = position + 1;
+        else
+            moPropertyIdPositions.insert(key, position);
     }
     if (mlLastPropertyId >= 0) {
         PropertyTexts& last = moPropertyIds[size_t(mlLastPropertyId)];
         last.nextBefore = last.next;
-        last.next = *position;
+        last.next = position;
     }
-    return moPropertyIds[size_t(mlLastPropertyId = *position)];
+    return moPropertyIds[size_t(mlLastPropertyId = position)];
 }
 
 template <class T>
@@ -425,9 +457,17 @@ clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(cons
 clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateNode& voElement)
 {
     const std::uint32_t list = voElement.attributeList();
-    ReadProperty& read = maReadProperties[(list * 2654435761u) >> 25];
-    if (read.list == list && list != TemplateDocument::NoAttributes)
-        return read;
+    ReadPropertySet& set = maReadProperties[(list * 2654435761u) >> 27];
+    if (list != TemplateDocument::NoAttributes) {
+        for (std::uint8_t slot = 0; slot < 2; ++slot) {
+            if (set.held[slot].list == list) {
+                set.older = slot ^ 1;
+                return set.held[slot];
+            }
+        }
+    }
+    ReadProperty& read = set.held[set.older];
+    set.older ^= 1;
     const auto found = TemplateValues::findAttributes<"id", "value", "expressionId">(voElement);
     const auto& [idAttribute, valueAttribute, expressionAttribute] = found.attributes;
     if (!found.all)
@@ -452,15 +492,9 @@ void clsTemplateParser::readExpressionId(const char* vsText, ReadProperty& read)
     }
     // Looked up in a copy on the stack: an id of ASCII letters without outer spaces, as
     // the writer writes them, is its own trimmed text.
-    QVarLengthArray<char16_t, 32> wide;
-    bool ascii = true;
-    for (const char* c = vsText; *c; ++c) {
-        const auto unit = static_cast<unsigned char>(*c);
-        ascii = ascii && unit < 0x80;
-        wide.append(char16_t(unit));
-    }
-    if (ascii && wide.front() != u' ' && wide.back() != u' ') {
-        const QString view = QString::fromRawData(reinterpret_cast<const QChar*>(wide.constData()), wide.size());
+    WideCopy wide;
+    if (wide.take(vsText) && wide.units.front() != u' ' && wide.units.back() != u' ') {
+        const QString view = wide.view();
         read.expression = moTemplatePage->getExpressions()->item(view);
         if (read.expression) {
             QString id = read.expression->getId();

@@ -162,9 +162,9 @@ TEST_F(UtilitiesTest, ReleaseEmptiesTheUndoCollectionsStillHeld)
 
 TEST(DataFieldNameRule, ValidAndInvalidNames)
 {
-    for (const char* good : {"Total", "a.b_c1", "Cliente.Nome", "A1_", "x", "a.b.c"})
+    for (const char* good : {"Total", "a.b_c1", "Cliente.Nome", "A1_", "x", "a.b.c", "a._", "Z.9.y"})
         EXPECT_TRUE(clsUtilities::isDataFieldNameValid(QString::fromLatin1(good))) << good;
-    for (const char* bad : {"", "1abc", "_a", ".a", "a.", "a..b", "a b", " a", "a\n", "a-b"})
+    for (const char* bad : {"", "1abc", "_a", ".a", "a.", "a..b", "a b", " a", "a\n", "a-b", "a.b.", "a.-"})
         EXPECT_FALSE(clsUtilities::isDataFieldNameValid(QString::fromLatin1(bad))) << bad;
     EXPECT_FALSE(clsUtilities::isDataFieldNameValid(QStringLiteral("Preço")));
     EXPECT_FALSE(clsUtilities::isDataFieldNameValid(QStringLiteral("\u212Aelvin"))); // the Kelvin sign

@@ -37,12 +37,12 @@ qint32 leafFileType(qint32 vType)
 
 void saveDataField(XmlTextWriter& voOut, clsDataField& voField)
 {
-    voOut.startElement("dataField");
+    voOut.startEmptyElement("dataField");
     voOut.attribute("id", voField.getId());
     voOut.attribute("suppliedName", voField.getSuppliedName());
     voOut.attribute("type", voField.getType());
     voOut.attribute("size", voField.getSize());
-    voOut.endElement();
+    voOut.endEmptyElement();
 }
 
 bool isTemplateFileError(qint32 number)
@@ -195,10 +195,10 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
             voOut.endElement();
             voOut.startElement("controls");
             for (const Binding& binding : bindings) {
-                voOut.startElement("control");
+                voOut.startEmptyElement("control");
                 voOut.attribute("id", binding.controlId);
                 voOut.attribute("propertyId", binding.propertyId);
-                voOut.endElement();
+                voOut.endEmptyElement();
             }
             voOut.endElement();
             moWrittenExpressionIds.insert(expression->getId(), {expression->getUsesAggregationFunctions()});
@@ -208,9 +208,9 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
                 voOut.startElement("dataFields");
                 for (qint32 f = fields->getCount() - 1; f >= 0; --f) {
                     const QString id = fields->item(f);
-                    voOut.startElement("dataField");
+                    voOut.startEmptyElement("dataField");
                     voOut.attribute("id", id);
-                    voOut.endElement();
+                    voOut.endEmptyElement();
                     // Most expressions use the same few fields: an id added before is
                     // kept as it is, so it is not offered again.
                     if (!addedFieldIds.contains(id)) {
@@ -365,7 +365,7 @@ public:
     void property(IProperty& voProperty) override
     {
         const Variant value = voProperty.getValue();
-        m_out.startElement("property");
+        m_out.startEmptyElement("property");
         m_out.attribute("id", voProperty.getId());
         writeValue(value, voProperty.getExpressionId());
     }
@@ -375,7 +375,7 @@ public:
         const Variant* value = voProperty.value();
         if (!value)
             return property(static_cast<IProperty&>(voProperty)); // raises as getValue does
-        m_out.startElement("property");
+        m_out.startEmptyElement("property");
         // The properties of a class share their id's characters, which stay put for the save.
         m_out.sharedAttribute("id", voProperty.id());
         writeValue(*value, voProperty.expressionId());
@@ -383,11 +383,11 @@ public:
 
     void synthesized(const QString& vsId, const QString& vsValue) override
     {
-        m_out.startElement("property");
-        m_out.attribute("id", vsId);
+        m_out.startEmptyElement("property");
+        m_out.sharedAttribute("id", vsId);
         m_out.attribute("value", vsValue);
         m_out.attribute("expressionId", QString());
-        m_out.endElement();
+        m_out.endEmptyElement();
     }
 
 private:
@@ -395,14 +395,16 @@ private:
     void writeValue(const Variant& vvntValue, const QString& vsExpressionId)
     {
         char plain[TemplateValues::PlainTextSize];
-        const qsizetype length = TemplateValues::plainValueText(vvntValue, plain);
-        if (length < 0)
-            m_out.attribute("value", vvntValue.toString());
-        else
+        // A text is written as held, without the copy toString makes.
+        if (const QString* text = vvntValue.text())
+            m_out.attribute("value", *text);
+        else if (const qsizetype length = TemplateValues::plainValueText(vvntValue, plain); length >= 0)
             m_out.plainAttribute("value", QByteArrayView(plain, length));
+        else
+            m_out.attribute("value", vvntValue.toString());
         m_out.attribute("expressionId",
                         m_parser.writtenExpression(vsExpressionId) ? QStringView(vsExpressionId) : QStringView());
-        m_out.endElement();
+        m_out.endEmptyElement();
     }
 
     clsTemplateParser& m_parser;
@@ -440,9 +442,9 @@ void clsTemplateParser::saveReplaces(XmlTextWriter& voOut, const Replacement& vo
     voOut.startElement("containers");
     voOut.startElement("expression");
     voOut.attribute("id", voReplacement.expressionId);
-    voOut.startElement("container");
+    voOut.startEmptyElement("container");
     voOut.attribute("id", voReplacement.replacedId);
-    voOut.endElement();
+    voOut.endEmptyElement();
     voOut.endElement();
     voOut.endElement();
     voOut.endElement();

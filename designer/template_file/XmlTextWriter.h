@@ -80,6 +80,17 @@ public:
         out[vsAscii.size()] = '"';
         m_used += vsAscii.size() + 1;
     }
+    // As plainAttribute, for a value that vWrite formats in place: handed room for
+    // vMaxBytes, it answers how many it wrote.
+    template <qsizetype N, class Write>
+    void plainAttribute(const char (&vsName)[N], qsizetype vMaxBytes, Write&& vWrite)
+    {
+        attributeStart(vsName);
+        char* out = room(vMaxBytes + 1);
+        const qsizetype length = vWrite(out);
+        out[length] = '"';
+        m_used += length + 1;
+    }
     void text(QStringView vsValue);
     void endElement();
 

@@ -217,6 +217,7 @@ private:
     // The written expression that the id names, exactly or in other letter case; nullptr
     // when it is not in the file.
     const WrittenExpression* writtenExpression(const QString& vsExpressionId) const;
+    const WrittenExpression* lookUpWrittenExpression(const QString& vsExpressionId) const;
     // The id when that expression is in the file, else "": a property never names an
     // expression that the reader would not find.
     QString writtenExpressionId(const QString& vsExpressionId) const;
@@ -236,6 +237,10 @@ private:
     // The same ids case-folded, made at the first lookup that needs them (after the
     // expressions are written).
     mutable QHash<QString, WrittenExpression> moWrittenExpressions;
+    // The last id writtenExpression was asked for, held so that its characters stay, and the
+    // answer: a leaf's check asks again for the expression its value property just found.
+    mutable QString msLastAskedExpressionId;
+    mutable const WrittenExpression* mpLastWrittenExpression = nullptr;
     // Reading: the property ids met so far, in the order met, with their positions by their
     // text in the file (keys that view the document), and the position of the last one read.
     std::vector<PropertyTexts> moPropertyIds;

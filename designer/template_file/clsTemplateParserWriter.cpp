@@ -104,6 +104,8 @@ bool clsTemplateParser::saveTemplate(const QString& vsTemplateFilePath, const st
             parser.moTemplatePage.reset();
             parser.moWrittenExpressions.clear();
             parser.moWrittenExpressionIds.clear();
+            parser.msLastAskedExpressionId.clear();
+            parser.mpLastWrittenExpression = nullptr;
             parser.mpSink = nullptr;
         }
     } release{*this};
@@ -394,12 +396,13 @@ private:
     // The value and expression id of the property element started, and its end.
     void writeValue(const Variant& vvntValue, const QString& vsExpressionId)
     {
-        char plain[TemplateValues::PlainTextSize];
-        // A text is written as held, without the copy toString makes.
+        // A text is written as held, without the copy toString makes, a number or Boolean
+        // formatted straight into the file's text.
         if (const QString* text = vvntValue.text())
             m_out.attribute("value", *text);
-        else if (const qsizetype length = TemplateValues::plainValueText(vvntValue, plain); length >= 0)
-            m_out.plainAttribute("value", QByteArrayView(plain, length));
+        else if (TemplateValues::hasPlainText(vvntValue))
+            m_out.plainAttribute("value", TemplateValues::PlainTextSize,
+                                 [&](char* out) { return TemplateValues::plainValueText(vvntValue, out); });
         else
             m_out.attribute("value", vvntValue.toString());
         m_out.attribute("expressionId",
@@ -456,6 +459,17 @@ const clsTemplateParser::WrittenExpression* clsTemplateParser::writtenExpression
     // name a written expression exactly: no folded copy for them.
     if (vsExpressionId.isEmpty())
         return nullptr;
+    // The held text cannot change or move: the same place is the same id.
+    if (vsExpressionId.constData() == msLastAskedExpressionId.constData() &&
+        vsExpressionId.size() == msLastAskedExpressionId.size())
+        return mpLastWrittenExpression;
+    msLastAskedExpressionId = vsExpressionId;
+    mpLastWrittenExpression = lookUpWrittenExpression(vsExpressionId);
+    return mpLastWrittenExpression;
+}
+
+const clsTemplateParser::WrittenExpression* clsTemplateParser::lookUpWrittenExpression(const QString& vsExpressionId) const
+{
     if (const auto exact = moWrittenExpressionIds.constFind(vsExpressionId); exact != moWrittenExpressionIds.cend())
         return &*exact;
     if (moWrittenExpressions.isEmpty())

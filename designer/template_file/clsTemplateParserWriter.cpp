@@ -104,8 +104,7 @@ bool clsTemplateParser::saveTemplate(const QString& vsTemplateFilePath, const st
             parser.moTemplatePage.reset();
             parser.moWrittenExpressions.clear();
             parser.moWrittenExpressionIds.clear();
-            parser.msLastAskedExpressionId.clear();
-            parser.mpLastWrittenExpression = nullptr;
+            parser.moWrittenExpressionPlaces.clear();
             parser.mpSink = nullptr;
         }
     } release{*this};
@@ -227,6 +226,10 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
         }
         if (listOpen)
             voOut.endElement();
+        // Once all are in: the values no longer move.
+        moWrittenExpressionPlaces.reserve(moWrittenExpressionIds.size());
+        for (auto id = moWrittenExpressionIds.cbegin(); id != moWrittenExpressionIds.cend(); ++id)
+            moWrittenExpressionPlaces.insert({id.key().constData(), id.key().size()}, &id.value());
     } catch (...) {
         throw RaisedError(WritingFailed, saveExpressionsSource);
     }
@@ -304,8 +307,10 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
     } else {
         voOut.attribute("type", leafFileType(required(asLeaf, saveControlsSource)->getType()));
     }
+    // A leaf's value is checked against the expression it was written with.
+    const std::shared_ptr<IProperty> value = asLeaf ? asLeaf->getValue() : nullptr;
     voOut.startElement("properties");
-    saveProperties(voOut, voControl);
+    const auto valueExpression = saveProperties(voOut, voControl, value.get());
     voOut.endElement();
 
     if (isSectionControl) {
@@ -348,8 +353,7 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
     }
     voOut.endElement();
 
-    auto value = asLeaf->getValue();
-    const WrittenExpression* expression = writtenExpression(value->getExpressionId());
+    const WrittenExpression* expression = valueExpression ? *valueExpression : writtenExpression(value->getExpressionId());
     const bool aggregated = expression && expression->usesAggregation;
     if (asLeaf->getType() == INonContainer::TypeAggregationDataTextBox && !aggregated)
         throw RaisedError(AggregationRequired, name(voControl), value->getIdToDisplay());
@@ -360,7 +364,9 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
 // Writes each property a control hands over as one property element.
 class clsTemplateParser::SavedPropertyWriter final : public ISavedPropertyVisitor {
 public:
-    SavedPropertyWriter(clsTemplateParser& voParser, XmlTextWriter& voOut) : m_parser(voParser), m_out(voOut)
+    // vWatched: the property whose written expression is kept, or nullptr.
+    SavedPropertyWriter(clsTemplateParser& voParser, XmlTextWriter& voOut, const IProperty* vWatched)
+        : m_parser(voParser), m_out(voOut), m_watched(vWatched)
     {
     }
 
@@ -369,7 +375,7 @@ public:
         const Variant value = voProperty.getValue();
         m_out.startEmptyElement("property");
         m_out.attribute("id", voProperty.getId());
-        writeValue(value, voProperty.getExpressionId());
+        writeValue(value, voProperty.getExpressionId(), &voProperty);
     }
 
     void property(PropertyBase& voProperty) override
@@ -380,7 +386,7 @@ public:
         m_out.startEmptyElement("property");
         // The properties of a class share their id's characters, which stay put for the save.
         m_out.sharedAttribute("id", voProperty.id());
-        writeValue(*value, voProperty.expressionId());
+        writeValue(*value, voProperty.expressionId(), &voProperty);
     }
 
     void synthesized(const QString& vsId, const QString& vsValue) override
@@ -392,9 +398,12 @@ public:
         m_out.endEmptyElement();
     }
 
+    // The written expression of the watched property, once it is written.
+    const std::optional<const WrittenExpression*>& watchedExpression() const { return m_watchedExpression; }
+
 private:
-    // The value and expression id of the property element started, and its end.
-    void writeValue(const Variant& vvntValue, const QString& vsExpressionId)
+    // The value and expression id of voProperty's element started, and its end.
+    void writeValue(const Variant& vvntValue, const QString& vsExpressionId, const IProperty* voProperty)
     {
         // A text is written as held, without the copy toString makes, a number or Boolean
         // formatted straight into the file's text.
@@ -405,20 +414,27 @@ private:
                                  [&](char* out) { return TemplateValues::plainValueText(vvntValue, out); });
         else
             m_out.attribute("value", vvntValue.toString());
-        m_out.attribute("expressionId",
-                        m_parser.writtenExpression(vsExpressionId) ? QStringView(vsExpressionId) : QStringView());
+        const WrittenExpression* expression = m_parser.writtenExpression(vsExpressionId);
+        if (voProperty == m_watched)
+            m_watchedExpression = expression;
+        m_out.attribute("expressionId", expression ? QStringView(vsExpressionId) : QStringView());
         m_out.endEmptyElement();
     }
 
     clsTemplateParser& m_parser;
     XmlTextWriter& m_out;
+    const IProperty* m_watched;
+    std::optional<const WrittenExpression*> m_watchedExpression;
 };
 
-void clsTemplateParser::saveProperties(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl)
+std::optional<const clsTemplateParser::WrittenExpression*>
+clsTemplateParser::saveProperties(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl,
+                                  const IProperty* vWatched)
 {
     try {
-        SavedPropertyWriter writer(*this, voOut);
+        SavedPropertyWriter writer(*this, voOut, vWatched);
         voControl->visitSavedProperties(writer);
+        return writer.watchedExpression();
     } catch (...) {
         throw RaisedError(WritingFailed, savePropertiesSource);
     }
@@ -459,17 +475,9 @@ const clsTemplateParser::WrittenExpression* clsTemplateParser::writtenExpression
     // name a written expression exactly: no folded copy for them.
     if (vsExpressionId.isEmpty())
         return nullptr;
-    // The held text cannot change or move: the same place is the same id.
-    if (vsExpressionId.constData() == msLastAskedExpressionId.constData() &&
-        vsExpressionId.size() == msLastAskedExpressionId.size())
-        return mpLastWrittenExpression;
-    msLastAskedExpressionId = vsExpressionId;
-    mpLastWrittenExpression = lookUpWrittenExpression(vsExpressionId);
-    return mpLastWrittenExpression;
-}
-
-const clsTemplateParser::WrittenExpression* clsTemplateParser::lookUpWrittenExpression(const QString& vsExpressionId) const
-{
+    if (const auto placed = moWrittenExpressionPlaces.constFind({vsExpressionId.constData(), vsExpressionId.size()});
+        placed != moWrittenExpressionPlaces.cend())
+        return *placed;
     if (const auto exact = moWrittenExpressionIds.constFind(vsExpressionId); exact != moWrittenExpressionIds.cend())
         return &*exact;
     if (moWrittenExpressions.isEmpty())

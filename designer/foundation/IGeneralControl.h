@@ -18,7 +18,8 @@ public:
     virtual void property(IProperty& voProperty) = 0;
     // A property of one of the six property classes, which may be read without copies.
     virtual void property(PropertyBase& voProperty) = 0;
-    // An entry the list makes afresh (as "containerId"): a text without expression.
+    // An entry the list makes afresh (as "containerId"): a text without expression. The id
+    // is a literal's text, whose characters stay where they are.
     virtual void synthesized(const QString& vsId, const QString& vsValue) = 0;
 };
 

@@ -46,10 +46,14 @@ QString singleText(float vsngValue)
 
 qsizetype plainValueText(const Variant& vvntValue, char* vBuffer)
 {
+    double number = 0;
     switch (vvntValue.type()) {
     case VarType::Boolean: return vvntValue.toBool() ? copied("True", 4, vBuffer) : copied("False", 5, vBuffer);
     case VarType::Integer:
-    case VarType::Long: return std::to_chars(vBuffer, vBuffer + PlainTextSize, vvntValue.toLong()).ptr - vBuffer;
+    case VarType::Long:
+        // Read as held, without the conversion toLong makes: a save writes every property.
+        vvntValue.wholeOrDouble(number);
+        return std::to_chars(vBuffer, vBuffer + PlainTextSize, static_cast<qint32>(number)).ptr - vBuffer;
     case VarType::Single: return shortestFixed(vvntValue.toSingle(), vBuffer);
     case VarType::Double: return shortestFixed(vvntValue.toDouble(), vBuffer);
     default: return -1;

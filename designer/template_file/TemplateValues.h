@@ -26,6 +26,18 @@ QString valueText(const Variant& vvntValue);
 // bytes); -1 for any other kind.
 inline constexpr qsizetype PlainTextSize = 512;
 qsizetype plainValueText(const Variant& vvntValue, char* vBuffer);
+// Whether plainValueText writes the value: a Boolean or a number.
+inline bool hasPlainText(const Variant& vvntValue)
+{
+    switch (vvntValue.type()) {
+    case VarType::Boolean:
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Single:
+    case VarType::Double: return true;
+    default: return false;
+    }
+}
 
 void setAttribute(pugi::xml_node voNode, const char* vsName, const QString& vsValue);
 

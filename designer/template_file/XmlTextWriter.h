@@ -32,7 +32,19 @@ public:
         m_open.push_back(Name{vsName, N - 1});
         m_startTagOpen = true;
     }
-    // Only between startElement and the element's first child or text.
+    // An element of attributes only (a leaf of known shape, as most are): its attributes
+    // follow, then endEmptyElement. It takes no place among the open elements.
+    template <qsizetype N>
+    void startEmptyElement(const char (&vsName)[N])
+    {
+        closeStartTag();
+        char* out = room(N);
+        *out = '<';
+        std::memcpy(out + 1, vsName, N - 1);
+        m_used += N;
+    }
+    void endEmptyElement() { put("/>", 2); }
+    // Only between startElement (or startEmptyElement) and the element's first child or text.
     template <qsizetype N>
     void attribute(const char (&vsName)[N], QStringView vsValue)
     {
@@ -67,6 +79,17 @@ public:
         std::memcpy(out, vsAscii.data(), size_t(vsAscii.size()));
         out[vsAscii.size()] = '"';
         m_used += vsAscii.size() + 1;
+    }
+    // As plainAttribute, for a value that vWrite formats in place: handed room for
+    // vMaxBytes, it answers how many it wrote.
+    template <qsizetype N, class Write>
+    void plainAttribute(const char (&vsName)[N], qsizetype vMaxBytes, Write&& vWrite)
+    {
+        attributeStart(vsName);
+        char* out = room(vMaxBytes + 1);
+        const qsizetype length = vWrite(out);
+        out[length] = '"';
+        m_used += length + 1;
     }
     void text(QStringView vsValue);
     void endElement();

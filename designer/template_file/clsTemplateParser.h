@@ -202,7 +202,6 @@ private:
     void saveControl(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl,
                      const std::shared_ptr<clsTreeNode>& voNode);
     class SavedPropertyWriter;
-    void saveProperties(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl);
     // A replacing section's record: the replaced section's id and the expression, both
     // empty for a section that replaces none.
     struct Replacement {
@@ -218,6 +217,11 @@ private:
     struct WrittenExpression {
         bool usesAggregation;
     };
+    // Writes the control's properties. Of vWatched, one of them or nullptr, it answers the
+    // written expression its value was written with, as writtenExpression finds it; nothing
+    // when the control did not hand it over.
+    std::optional<const WrittenExpression*> saveProperties(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl,
+                                                           const IProperty* vWatched);
     // The written expression that the id names, exactly or in other letter case; nullptr
     // when it is not in the file.
     const WrittenExpression* writtenExpression(const QString& vsExpressionId) const;
@@ -240,6 +244,10 @@ private:
     // The same ids case-folded, made at the first lookup that needs them (after the
     // expressions are written).
     mutable QHash<QString, WrittenExpression> moWrittenExpressions;
+    // The written expressions by where the characters of their ids lie, which the keys above
+    // hold in place: a property's expression id is nearly always the expression's own text,
+    // found so without reading the text, which lies apart in memory.
+    QHash<std::pair<const QChar*, qsizetype>, const WrittenExpression*> moWrittenExpressionPlaces;
     // Reading: the property ids met so far, in the order met, with their positions by their
     // text in the file (keys that view the document), and the position of the last one read.
     std::vector<PropertyTexts> moPropertyIds;

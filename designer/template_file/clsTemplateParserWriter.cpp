@@ -37,12 +37,12 @@ qint32 leafFileType(qint32 vType)
 
 void saveDataField(XmlTextWriter& voOut, clsDataField& voField)
 {
-    voOut.startElement("dataField");
+    voOut.startEmptyElement("dataField");
     voOut.attribute("id", voField.getId());
     voOut.attribute("suppliedName", voField.getSuppliedName());
     voOut.attribute("type", voField.getType());
     voOut.attribute("size", voField.getSize());
-    voOut.endElement();
+    voOut.endEmptyElement();
 }
 
 bool isTemplateFileError(qint32 number)
@@ -104,6 +104,7 @@ bool clsTemplateParser::saveTemplate(const QString& vsTemplateFilePath, const st
             parser.moTemplatePage.reset();
             parser.moWrittenExpressions.clear();
             parser.moWrittenExpressionIds.clear();
+            parser.moWrittenExpressionPlaces.clear();
             parser.mpSink = nullptr;
         }
     } release{*this};
@@ -195,10 +196,10 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
             voOut.endElement();
             voOut.startElement("controls");
             for (const Binding& binding : bindings) {
-                voOut.startElement("control");
+                voOut.startEmptyElement("control");
                 voOut.attribute("id", binding.controlId);
                 voOut.attribute("propertyId", binding.propertyId);
-                voOut.endElement();
+                voOut.endEmptyElement();
             }
             voOut.endElement();
             moWrittenExpressionIds.insert(expression->getId(), {expression->getUsesAggregationFunctions()});
@@ -208,9 +209,9 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
                 voOut.startElement("dataFields");
                 for (qint32 f = fields->getCount() - 1; f >= 0; --f) {
                     const QString id = fields->item(f);
-                    voOut.startElement("dataField");
+                    voOut.startEmptyElement("dataField");
                     voOut.attribute("id", id);
-                    voOut.endElement();
+                    voOut.endEmptyElement();
                     // Most expressions use the same few fields: an id added before is
                     // kept as it is, so it is not offered again.
                     if (!addedFieldIds.contains(id)) {
@@ -225,6 +226,10 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
         }
         if (listOpen)
             voOut.endElement();
+        // Once all are in: the values no longer move.
+        moWrittenExpressionPlaces.reserve(moWrittenExpressionIds.size());
+        for (auto id = moWrittenExpressionIds.cbegin(); id != moWrittenExpressionIds.cend(); ++id)
+            moWrittenExpressionPlaces.insert({id.key().constData(), id.key().size()}, &id.value());
     } catch (...) {
         throw RaisedError(WritingFailed, saveExpressionsSource);
     }
@@ -302,8 +307,10 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
     } else {
         voOut.attribute("type", leafFileType(required(asLeaf, saveControlsSource)->getType()));
     }
+    // A leaf's value is checked against the expression it was written with.
+    const std::shared_ptr<IProperty> value = asLeaf ? asLeaf->getValue() : nullptr;
     voOut.startElement("properties");
-    saveProperties(voOut, voControl);
+    const auto valueExpression = saveProperties(voOut, voControl, value.get());
     voOut.endElement();
 
     if (isSectionControl) {
@@ -346,8 +353,7 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
     }
     voOut.endElement();
 
-    auto value = asLeaf->getValue();
-    const WrittenExpression* expression = writtenExpression(value->getExpressionId());
+    const WrittenExpression* expression = valueExpression ? *valueExpression : writtenExpression(value->getExpressionId());
     const bool aggregated = expression && expression->usesAggregation;
     if (asLeaf->getType() == INonContainer::TypeAggregationDataTextBox && !aggregated)
         throw RaisedError(AggregationRequired, name(voControl), value->getIdToDisplay());
@@ -358,16 +364,18 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
 // Writes each property a control hands over as one property element.
 class clsTemplateParser::SavedPropertyWriter final : public ISavedPropertyVisitor {
 public:
-    SavedPropertyWriter(clsTemplateParser& voParser, XmlTextWriter& voOut) : m_parser(voParser), m_out(voOut)
+    // vWatched: the property whose written expression is kept, or nullptr.
+    SavedPropertyWriter(clsTemplateParser& voParser, XmlTextWriter& voOut, const IProperty* vWatched)
+        : m_parser(voParser), m_out(voOut), m_watched(vWatched)
     {
     }
 
     void property(IProperty& voProperty) override
     {
         const Variant value = voProperty.getValue();
-        m_out.startElement("property");
+        m_out.startEmptyElement("property");
         m_out.attribute("id", voProperty.getId());
-        writeValue(value, voProperty.getExpressionId());
+        writeValue(value, voProperty.getExpressionId(), &voProperty);
     }
 
     void property(PropertyBase& voProperty) override
@@ -375,45 +383,58 @@ public:
         const Variant* value = voProperty.value();
         if (!value)
             return property(static_cast<IProperty&>(voProperty)); // raises as getValue does
-        m_out.startElement("property");
+        m_out.startEmptyElement("property");
         // The properties of a class share their id's characters, which stay put for the save.
         m_out.sharedAttribute("id", voProperty.id());
-        writeValue(*value, voProperty.expressionId());
+        writeValue(*value, voProperty.expressionId(), &voProperty);
     }
 
     void synthesized(const QString& vsId, const QString& vsValue) override
     {
-        m_out.startElement("property");
-        m_out.attribute("id", vsId);
+        m_out.startEmptyElement("property");
+        m_out.sharedAttribute("id", vsId);
         m_out.attribute("value", vsValue);
         m_out.attribute("expressionId", QString());
-        m_out.endElement();
+        m_out.endEmptyElement();
     }
 
+    // The written expression of the watched property, once it is written.
+    const std::optional<const WrittenExpression*>& watchedExpression() const { return m_watchedExpression; }
+
 private:
-    // The value and expression id of the property element started, and its end.
-    void writeValue(const Variant& vvntValue, const QString& vsExpressionId)
+    // The value and expression id of voProperty's element started, and its end.
+    void writeValue(const Variant& vvntValue, const QString& vsExpressionId, const IProperty* voProperty)
     {
-        char plain[TemplateValues::PlainTextSize];
-        const qsizetype length = TemplateValues::plainValueText(vvntValue, plain);
-        if (length < 0)
-            m_out.attribute("value", vvntValue.toString());
+        // A text is written as held, without the copy toString makes, a number or Boolean
+        // formatted straight into the file's text.
+        if (const QString* text = vvntValue.text())
+            m_out.attribute("value", *text);
+        else if (TemplateValues::hasPlainText(vvntValue))
+            m_out.plainAttribute("value", TemplateValues::PlainTextSize,
+                                 [&](char* out) { return TemplateValues::plainValueText(vvntValue, out); });
         else
-            m_out.plainAttribute("value", QByteArrayView(plain, length));
-        m_out.attribute("expressionId",
-                        m_parser.writtenExpression(vsExpressionId) ? QStringView(vsExpressionId) : QStringView());
-        m_out.endElement();
+            m_out.attribute("value", vvntValue.toString());
+        const WrittenExpression* expression = m_parser.writtenExpression(vsExpressionId);
+        if (voProperty == m_watched)
+            m_watchedExpression = expression;
+        m_out.attribute("expressionId", expression ? QStringView(vsExpressionId) : QStringView());
+        m_out.endEmptyElement();
     }
 
     clsTemplateParser& m_parser;
     XmlTextWriter& m_out;
+    const IProperty* m_watched;
+    std::optional<const WrittenExpression*> m_watchedExpression;
 };
 
-void clsTemplateParser::saveProperties(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl)
+std::optional<const clsTemplateParser::WrittenExpression*>
+clsTemplateParser::saveProperties(XmlTextWriter& voOut, const std::shared_ptr<IGeneralControl>& voControl,
+                                  const IProperty* vWatched)
 {
     try {
-        SavedPropertyWriter writer(*this, voOut);
+        SavedPropertyWriter writer(*this, voOut, vWatched);
         voControl->visitSavedProperties(writer);
+        return writer.watchedExpression();
     } catch (...) {
         throw RaisedError(WritingFailed, savePropertiesSource);
     }
@@ -440,9 +461,9 @@ void clsTemplateParser::saveReplaces(XmlTextWriter& voOut, const Replacement& vo
     voOut.startElement("containers");
     voOut.startElement("expression");
     voOut.attribute("id", voReplacement.expressionId);
-    voOut.startElement("container");
+    voOut.startEmptyElement("container");
     voOut.attribute("id", voReplacement.replacedId);
-    voOut.endElement();
+    voOut.endEmptyElement();
     voOut.endElement();
     voOut.endElement();
     voOut.endElement();
@@ -454,6 +475,9 @@ const clsTemplateParser::WrittenExpression* clsTemplateParser::writtenExpression
     // name a written expression exactly: no folded copy for them.
     if (vsExpressionId.isEmpty())
         return nullptr;
+    if (const auto placed = moWrittenExpressionPlaces.constFind({vsExpressionId.constData(), vsExpressionId.size()});
+        placed != moWrittenExpressionPlaces.cend())
+        return *placed;
     if (const auto exact = moWrittenExpressionIds.constFind(vsExpressionId); exact != moWrittenExpressionIds.cend())
         return &*exact;
     if (moWrittenExpressions.isEmpty())

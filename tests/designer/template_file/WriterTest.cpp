@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
 #include <sstream>
 
 using namespace ControlValues;
@@ -353,6 +354,33 @@ TEST_F(WriterTest, AnExpressionNamedInOtherLetterCaseKeepsTheNameAndTheAggregati
     ASSERT_TRUE(save());
     auto doc = saved();
     EXPECT_EQ(attr(property(select(doc.document_element(), "//control[@type='2']"), "value"), "expressionId"), otherCase);
+}
+
+TEST_F(WriterTest, APropertyFindsItsExpressionHowEverItHoldsTheId)
+{
+    // The save finds most ids by where their characters lie, shared with the expression's;
+    // an id spelled alike but held apart, or in other letter case, is found by its text.
+    const std::vector<std::pair<const char*, std::function<QString(const QString&)>>> holdings = {
+        {"the expression's own text", [](const QString& id) { return id; }},
+        {"a copy held apart", [](const QString& id) { return QString(id.constData(), id.size()); }},
+        {"other letter case", [](const QString& id) { return id.toLower(); }},
+    };
+    for (const auto& [how, held] : holdings) {
+        page = std::make_shared<clsTemplatePage>();
+        page->addListenerTemplate(&listener);
+        root();
+        auto box = leaf(1, 1, INonContainer::TypeDataTextBox);
+        auto sum = page->createExpression(box, box->getProperty("value"), QStringLiteral("Sum(1)"), 1);
+        ASSERT_TRUE(sum) << how;
+        const QString id = held(sum->getId());
+        ASSERT_TRUE(box->getProperty("value")->setExpressionId(id)) << how;
+        sum->setNumOfAggregationFunctions(1);
+        EXPECT_EQ(errorOf([&] { save(); }), interfaceError(5510)) << how;
+        sum->setNumOfAggregationFunctions(0);
+        ASSERT_TRUE(save()) << how;
+        auto doc = saved();
+        EXPECT_EQ(attr(property(select(doc.document_element(), "//control[@type='2']"), "value"), "expressionId"), id) << how;
+    }
 }
 
 TEST_F(WriterTest, ABindingWithoutPropertyIdIsWrittenWithAnEmptyOne)

@@ -82,44 +82,6 @@ int indexOf(PropertyKey key)
     return static_cast<int>(key);
 }
 
-// The room of one property in a block: made in place, as its own kind, and destroyed with
-// the block.
-class PropertyCell {
-public:
-    // Left raw: a block's cells are filled right after it is made.
-    PropertyCell() {}
-    PropertyCell(const PropertyCell&) = delete;
-    PropertyCell& operator=(const PropertyCell&) = delete;
-    ~PropertyCell()
-    {
-        if (m_made)
-            m_made->~PropertyBase();
-    }
-
-    PropertyBase* made() const { return m_made; }
-
-    template <class Property>
-    PropertyBase* make()
-    {
-        return m_made = new (m_room) Property();
-    }
-
-    // A copy of a property of the same kind, known to be of that kind.
-    template <class Property>
-    PropertyBase* copy(const PropertyBase& from)
-    {
-        return m_made = new (m_room) Property(static_cast<const Property&>(from));
-    }
-
-private:
-    static constexpr size_t Room = std::max({sizeof(clsPropertyBoolean), sizeof(clsPropertyString),
-                                             sizeof(clsPropertyLong), sizeof(clsPropertySingle),
-                                             sizeof(clsPropertyVariant)});
-    PropertyBase* m_made = nullptr;
-    alignas(clsPropertyBoolean) alignas(clsPropertyString) alignas(clsPropertyLong) alignas(clsPropertySingle)
-        alignas(clsPropertyVariant) unsigned char m_room[Room];
-};
-
 PropertyBase* makeProperty(PropertyCell& cell, ControlBase::ValueKind kind)
 {
     switch (kind) {
@@ -235,19 +197,22 @@ ControlBase::ControlBase(QString className, std::span<const PropertyRow> table, 
     // One allocation for all of them: a control holds some sixteen, and a template
     // thousands of controls.
     auto block = std::make_shared_for_overwrite<PropertyCell[]>(table.size());
-    for (size_t i = 0; i < table.size(); ++i)
-        m_properties[indexOf(table[i].key)] = copyInto(block[i], *cells[i].made(), table[i].kind);
+    m_slots.fill(NoSlot);
+    for (size_t i = 0; i < table.size(); ++i) {
+        copyInto(block[i], *cells[i].made(), table[i].kind);
+        m_slots[indexOf(table[i].key)] = quint8(i);
+    }
     m_propertyBlock = std::move(block);
     // The property objects keep no listener; registering keeps the family's contract. The
     // six classes keep the base's registration, which is called directly.
     for (PropertyKey key : {PropertyKey::posLeft, PropertyKey::posTop, PropertyKey::height, PropertyKey::width})
-        if (PropertyBase* p = m_properties[indexOf(key)])
+        if (PropertyBase* p = heldProperty(key))
             p->PropertyBase::addListenerProperty(this);
 }
 
 std::shared_ptr<IProperty> ControlBase::property(PropertyKey key) const
 {
-    PropertyBase* p = m_properties[indexOf(key)];
+    PropertyBase* p = heldProperty(key);
     return p ? std::shared_ptr<IProperty>(m_propertyBlock, p) : nullptr;
 }
 
@@ -270,7 +235,8 @@ std::shared_ptr<IProperty> ControlBase::getProperty(const QString& vsPropertyNam
 
 void ControlBase::setPropertiesLocks(bool vbEdit, bool vbExpression)
 {
-    for (PropertyBase* p : m_properties) {
+    for (size_t key = 0; key < PropertyKeyCount; ++key) {
+        PropertyBase* p = heldProperty(PropertyKey(key));
         if (!p)
             continue;
         p->setIsLockedEdit(vbEdit);
@@ -308,7 +274,7 @@ void ControlBase::editExpressionValue(const std::shared_ptr<clsEventProperty>&) 
 
 void ControlBase::addTo(clsObjectList& list, PropertyKey key) const
 {
-    PropertyBase* p = m_properties[indexOf(key)];
+    PropertyBase* p = heldProperty(key);
     list.add(p ? std::shared_ptr<IObject>(m_propertyBlock, p) : nullptr);
 }
 
@@ -322,7 +288,7 @@ void ControlBase::addSteps(clsObjectList& list, std::span<const ListStep> steps)
 void ControlBase::applyStepLocks(std::span<const ListStep> steps) const
 {
     for (const ListStep& step : steps) {
-        PropertyBase* p = m_properties[indexOf(step.key)];
+        PropertyBase* p = heldProperty(step.key);
         if (step.edit)
             p->setIsLockedEdit(*step.edit);
         if (step.expression)
@@ -333,7 +299,7 @@ void ControlBase::applyStepLocks(std::span<const ListStep> steps) const
 void ControlBase::visitStepsBackwards(ISavedPropertyVisitor& voVisitor, std::span<const ListStep> steps) const
 {
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-        PropertyBase* p = m_properties[indexOf(step->key)];
+        PropertyBase* p = heldProperty(step->key);
         if (!p)
             throw RaisedError::vb(VbError::ObjectVariableNotSet, errorSource("visitSavedProperties"));
         voVisitor.property(*p);
@@ -356,7 +322,8 @@ void ControlBase::visitSavedProperties(ISavedPropertyVisitor& voVisitor)
 void ControlBase::prefetchSaved() const
 {
     // A property takes up to two lines of the block; the ids' texts live apart.
-    for (const PropertyBase* p : m_properties) {
+    for (size_t key = 0; key < PropertyKeyCount; ++key) {
+        const PropertyBase* p = heldProperty(PropertyKey(key));
         if (!p)
             continue;
         __builtin_prefetch(p);
@@ -379,7 +346,7 @@ void ControlBase::addSynthesized(clsObjectList& list, const QString& id, qint16 
 bool ControlBase::loadProperty(PropertyKey key, const QString& name, const QString& propertyId, const Variant& value,
                                const QString& expressionId, PropertyBase::Converted* converted)
 {
-    PropertyBase* p = m_properties[indexOf(key)];
+    PropertyBase* p = heldProperty(key);
     if (!p)
         return false;
     if (key == PropertyKey::fontSize)
@@ -421,7 +388,7 @@ bool ControlBase::copyProperty(IProperty& target, IProperty& source)
 void ControlBase::copyPropertiesTo(ControlBase& copy, std::span<const PropertyKey> order) const
 {
     for (PropertyKey key : order)
-        copyProperty(*copy.m_properties[indexOf(key)], *m_properties[indexOf(key)]);
+        copyProperty(*copy.heldProperty(key), *heldProperty(key));
 }
 
 std::shared_ptr<IObject> ControlBase::selfAsObject()

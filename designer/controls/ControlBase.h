@@ -5,6 +5,7 @@
 #include "IProperty.h"
 #include "NoBehaviourObject.h"
 #include "PropertyBase.h"
+#include "PropertyCell.h"
 #include "RaisedError.h"
 #include "Variant.h"
 
@@ -109,7 +110,11 @@ public:
     static std::optional<PropertyKey> keyOf(const QString& name);
     // The held property of that id, for a reader that fills many controls; nullptr when the
     // class holds none.
-    PropertyBase* heldProperty(PropertyKey key) const { return m_properties[size_t(key)]; }
+    PropertyBase* heldProperty(PropertyKey key) const
+    {
+        const quint8 slot = m_slots[size_t(key)];
+        return slot == NoSlot ? nullptr : static_cast<const PropertyCell*>(m_propertyBlock.get())[slot].made();
+    }
     // setProperty(name, name, value, expressionId, vbIsRoot), given keyOf(name) and the value
     // as a load converted it last (see PropertyBase::load): a reader's properties repeat a
     // few names and values.
@@ -159,12 +164,16 @@ private:
     static bool loadFontSize(PropertyBase& fontSize, const QString& propertyId, const Variant& value,
                              const QString& expressionId);
 
+    static constexpr quint8 NoSlot = 0xff;
+
     QString m_className;
-    // The table's properties live side by side in one block; each is handed out as a
-    // reference into it, so a property a caller keeps keeps the block alive.
+    // The table's properties live side by side in one block, in the table's order; each is
+    // handed out as a reference into it, so a property a caller keeps keeps the block alive.
     std::shared_ptr<void> m_propertyBlock;
-    std::array<PropertyBase*, PropertyKeyCount> m_properties{};
     IListenerControlPositioning* m_positioningListener = nullptr;
+    // The cell of each key's property in the block, NoSlot where the class holds none: a
+    // byte rather than a pointer, as a template holds thousands of controls.
+    std::array<quint8, PropertyKeyCount> m_slots;
 };
 
 // Single division under the platform rules: x / 0 raises division by zero, 0 / 0 and a

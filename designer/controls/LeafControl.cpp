@@ -166,14 +166,14 @@ std::shared_ptr<INonContainer> LeafControl::selfAsNonContainer()
 
 QString LeafControl::valueText()
 {
-    return getValue()->getValue().toString();
+    return heldValue(PropertyKey::value).toString();
 }
 
 float LeafControl::getValueTextWidth()
 {
     auto event = std::make_shared<clsEventNonContainer>();
     event->init(clsEventNonContainer::TextDimensions, selfAsNonContainer());
-    event->setFontSize(getFontSize()->getValue().toLong());
+    event->setFontSize(heldValue(PropertyKey::fontSize).toLong());
     const QString text = valueText();
     event->setText(text);
     event->setX(static_cast<float>(text.size()));
@@ -187,12 +187,12 @@ float LeafControl::characterWidth()
     // it went. The font size is still read, as the request reads it: a size that is no
     // number fails the same way.
     if (!hasListenerNonContainer()) {
-        static_cast<void>(getFontSize()->getValue().toLong());
+        static_cast<void>(heldValue(PropertyKey::fontSize).toLong());
         return 1.0f;
     }
     auto event = std::make_shared<clsEventNonContainer>();
     event->init(clsEventNonContainer::TextDimensions, selfAsNonContainer());
-    event->setFontSize(getFontSize()->getValue().toLong());
+    event->setFontSize(heldValue(PropertyKey::fontSize).toLong());
     event->setText(QStringLiteral("X"));
     event->setX(1.0f);
     dispatchEventNonContainer(event);
@@ -213,7 +213,7 @@ QString LeafControl::valueCutToWidth(double offset)
 {
     return ErrorHandling::orNeutral(QString(), [&] {
         const float perCharacter = characterWidth();
-        const float fitting = divideSingle(getWidth()->getValue().toSingle(), perCharacter);
+        const float fitting = divideSingle(heldValue(PropertyKey::width).toSingle(), perCharacter);
         const qint16 characters = Variant(static_cast<double>(fitting) - offset).toInteger();
         if (characters < 0)
             throw RaisedError::vb(VbError::InvalidProcedureCall);
@@ -224,16 +224,16 @@ QString LeafControl::valueCutToWidth(double offset)
 bool LeafControl::valueFitsHeight(qint16& viNumberOfLinesRequired, bool needsLineBreak)
 {
     return ErrorHandling::orNeutral(false, [&] {
-        float lines = divideSingle(getValueTextWidth(), getWidth()->getValue().toSingle());
+        float lines = divideSingle(getValueTextWidth(), heldValue(PropertyKey::width).toSingle());
         const float whole = std::floor(lines);
         if (lines > whole)
             lines = whole + 1.0f;
         viNumberOfLinesRequired = Variant(lines).toInteger();
         if (lines <= 1.0f)
             return true;
-        const bool heightHolds = getHeight()->getValue().toSingle() >= lines;
+        const bool heightHolds = heldValue(PropertyKey::height).toSingle() >= lines;
         if (!needsLineBreak)
             return heightHolds;
-        return heightHolds && getLineBreak()->getValue().toBool();
+        return heightHolds && heldValue(PropertyKey::lineBreak).toBool();
     });
 }

@@ -69,6 +69,9 @@ protected:
 
 private:
     std::shared_ptr<INonContainer> selfAsNonContainer();
+    // The value of one of the table's properties, read in place without a handle to it:
+    // laying out a read template asks each control for a few.
+    Variant heldValue(PropertyKey key) const { return heldProperty(key)->getValue(); }
 
     bool m_keepsLoadedBlanks;
     IListenerNonContainer* m_textListener = nullptr;

@@ -24,25 +24,22 @@ quint64 PropertyBase::watchedSets()
 // The three steps of a load are inline here: a template loads thousands of properties.
 inline void PropertyBase::countSet() const
 {
-    if (m_watched)
+    if (m_flags.watched)
         watchedSetCount.fetch_add(1, std::memory_order_relaxed);
 }
 
-PropertyBase::PropertyBase(VarType valueType, qint32 editorType, Variant zero)
-    : m_valueType(valueType), m_editorType(editorType), m_value(std::move(zero))
-{
-}
+PropertyBase::PropertyBase(VarType valueType, Variant zero) : m_valueType(valueType), m_value(std::move(zero)) {}
 
 void PropertyBase::lendNames()
 {
-    if (!m_names || m_namesLent)
+    if (!m_names || m_flags.namesLent)
         return;
     // Kept where the leak checker sees them: no property frees lent names.
     static std::mutex guard;
     static auto* lent = new std::vector<const Names*>;
     const std::lock_guard lock(guard);
     lent->push_back(m_names);
-    m_namesLent = true;
+    m_flags.namesLent = true;
 }
 
 bool PropertyBase::setExpressionId(const QString& vsValue)
@@ -81,14 +78,16 @@ inline void PropertyBase::takeExpressionId(const QString& vsValue)
 
 PropertyBase::Names& PropertyBase::writableNames()
 {
-    if (m_names && !m_namesLent && m_names->ref.loadRelaxed() == 1)
+    if (m_names && !m_flags.namesLent && m_names->ref.loadRelaxed() == 1)
         return *m_names;
     Names* own = m_names ? new Names(*m_names) : new Names;
+    if (!m_names)
+        own->editorType = classEditorType();
     own->ref.storeRelaxed(1);
-    if (m_names && !m_namesLent && !m_names->ref.deref())
+    if (m_names && !m_flags.namesLent && !m_names->ref.deref())
         delete m_names;
     m_names = own;
-    m_namesLent = false;
+    m_flags.namesLent = false;
     return *m_names;
 }
 
@@ -114,10 +113,16 @@ bool PropertyBase::setIdToDisplay(const QString& vsValue)
     return true;
 }
 
+void PropertyBase::setPropertyEditorType(qint32 vValue)
+{
+    if (getPropertyEditorType() != vValue)
+        writableNames().editorType = vValue;
+}
+
 void PropertyBase::setIsLocked(bool vbValue)
 {
-    m_lockedEdit = vbValue;
-    m_lockedExpression = vbValue;
+    m_flags.lockedEdit = vbValue;
+    m_flags.lockedExpression = vbValue;
 }
 
 const QString PropertyBase::noText;

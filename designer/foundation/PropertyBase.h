@@ -33,7 +33,7 @@ public:
 
     ~PropertyBase() override
     {
-        if (m_names && !m_namesLent && !m_names->ref.deref())
+        if (m_names && !m_flags.namesLent && !m_names->ref.deref())
             delete m_names;
     }
 
@@ -45,14 +45,14 @@ public:
     bool setId(const QString& vsValue) override;
     QString getIdToDisplay() override { return m_names ? m_names->idToDisplay : QString(); }
     bool setIdToDisplay(const QString& vsValue) override;
-    bool getIsLocked() override { return m_lockedEdit && m_lockedExpression; }
+    bool getIsLocked() override { return m_flags.lockedEdit && m_flags.lockedExpression; }
     void setIsLocked(bool vbValue) override;
-    bool getIsLockedEdit() override { return m_lockedEdit; }
-    void setIsLockedEdit(bool vbValue) override { m_lockedEdit = vbValue; }
-    bool getIsLockedExpression() override { return m_lockedExpression; }
-    void setIsLockedExpression(bool vbValue) override { m_lockedExpression = vbValue; }
-    qint32 getPropertyEditorType() override { return m_editorType; }
-    void setPropertyEditorType(qint32 vValue) override { m_editorType = vValue; }
+    bool getIsLockedEdit() override { return m_flags.lockedEdit; }
+    void setIsLockedEdit(bool vbValue) override { m_flags.lockedEdit = vbValue; }
+    bool getIsLockedExpression() override { return m_flags.lockedExpression; }
+    void setIsLockedExpression(bool vbValue) override { m_flags.lockedExpression = vbValue; }
+    qint32 getPropertyEditorType() override { return m_names ? m_names->editorType : classEditorType(); }
+    void setPropertyEditorType(qint32 vValue) override;
     qint32 getPropertyValueType() override { return static_cast<qint32>(m_valueType); }
     Variant getValue() final;
     bool setValue(const Variant& vvntValue, bool vbMayChangeValueState) override;
@@ -76,11 +76,11 @@ public:
     // A watched property counts every set of its value or value state, refused or not, in
     // one counter of the process: what was read of watched properties holds while
     // watchedSets() stands. A property stays watched.
-    void watch() { m_watched = true; }
+    void watch() { m_flags.watched = true; }
     // For a property a class makes once as the model of its controls' properties: its id,
-    // caption and expression id become the program's, never freed, and every copy made of
-    // it shares them uncounted (a control holds some sixteen properties, a template
-    // thousands of controls). A copy that sets one of the three takes its own.
+    // caption, expression id and editor kind become the program's, never freed, and every
+    // copy made of it shares them uncounted (a control holds some sixteen properties, a
+    // template thousands of controls). A copy that sets one of the four takes its own.
     void lendNames();
     static quint64 watchedSets();
     // getId, getExpressionId and getValue without copies, for a reader of every property of
@@ -98,24 +98,20 @@ public:
     void dispatchEvent(const std::shared_ptr<IEvent>&) override {}
 
 protected:
-    PropertyBase(VarType valueType, qint32 editorType, Variant zero);
+    PropertyBase(VarType valueType, Variant zero);
     // Inline: every new control copies its class's model of each property.
     PropertyBase(const PropertyBase& other)
         : IProperty(other),
           NoBehaviourObject(other),
           std::enable_shared_from_this<PropertyBase>(other),
           m_names(other.m_names),
-          m_namesLent(other.m_namesLent),
-          m_lockedEdit(other.m_lockedEdit),
-          m_lockedExpression(other.m_lockedExpression),
-          m_watched(other.m_watched),
+          m_flags(other.m_flags),
           m_emptyExpressionId(other.m_emptyExpressionId),
           m_valueType(other.m_valueType),
           m_valueState(other.m_valueState),
-          m_editorType(other.m_editorType),
           m_value(other.m_value)
     {
-        if (m_names && !m_namesLent)
+        if (m_names && !m_flags.namesLent)
             m_names->ref.ref();
     }
     PropertyBase& operator=(const PropertyBase&) = delete;
@@ -138,15 +134,19 @@ private:
     bool takeWholeNumber(const Variant& vvntValue);
     void countSet() const;
 
-    // The id, caption and expression id, which nearly every property keeps as its class made
-    // them: copies share them until one of the three is set to another text. None is three
-    // null texts. A control holds many properties, few of them driven by an expression: an
-    // empty expression id is not kept here but told by m_emptyExpressionId.
+    // The id, caption, expression id and editor kind, which nearly every property keeps as
+    // its class made them: copies share them until one of the four is set to another. None is
+    // three null texts and the class's editor kind. A control holds many properties, few of
+    // them driven by an expression: an empty expression id is not kept here but told by
+    // m_emptyExpressionId.
     struct Names : QSharedData {
+        qint32 editorType = 0; // beside the count, in the room the texts' alignment leaves
         QString id;
         QString idToDisplay;
         QString expressionId; // never empty and not null
     };
+    // A check box for a Boolean property, a text entry for the others.
+    qint32 classEditorType() const { return m_valueType == VarType::Boolean ? 5 : 1; }
     Names& writableNames();
     // The expression id trimmed, kept shared when it is the held text.
     void takeExpressionId(const QString& vsValue);
@@ -155,15 +155,19 @@ private:
 
     // Counted by every property that holds it, unless lent (lendNames): then counted by none.
     Names* m_names = nullptr;
-    // The small members together: a control holds many properties.
-    bool m_namesLent = false;
-    bool m_lockedEdit = false;
-    bool m_lockedExpression = false;
-    bool m_watched = false;
-    // An empty expression id is an empty text rather than a null one, as a load gives it.
+    // The small members together, in the eight bytes before the value: a control holds many
+    // properties. The flags are one byte, copied whole.
+    struct Flags {
+        bool namesLent : 1 = false;
+        bool lockedEdit : 1 = false;
+        bool lockedExpression : 1 = false;
+        bool watched : 1 = false;
+    };
+    Flags m_flags;
+    // An empty expression id is an empty text rather than a null one, as a load gives it. A
+    // byte of its own: every load sets it.
     bool m_emptyExpressionId = false;
     VarType m_valueType;
     qint32 m_valueState = StateNoValue;
-    qint32 m_editorType;
     Variant m_value;
 };

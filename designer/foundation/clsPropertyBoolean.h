@@ -5,7 +5,7 @@
 // A boolean property; its value reads false, never an error, while it has none.
 class clsPropertyBoolean : public PropertyBase {
 public:
-    clsPropertyBoolean() : PropertyBase(VarType::Boolean, 5, Variant(false)) {}
+    clsPropertyBoolean() : PropertyBase(VarType::Boolean, Variant(false)) {}
     QString getClassIdAsString() override { return QStringLiteral("11"); }
 
 protected:

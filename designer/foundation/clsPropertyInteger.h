@@ -5,7 +5,7 @@
 // A 16-bit integer property: fractions round half to even, out of range is refused.
 class clsPropertyInteger : public PropertyBase {
 public:
-    clsPropertyInteger() : PropertyBase(VarType::Integer, 1, Variant(qint16(0))) {}
+    clsPropertyInteger() : PropertyBase(VarType::Integer, Variant(qint16(0))) {}
 
 protected:
     Variant convert(const Variant& value) const override;

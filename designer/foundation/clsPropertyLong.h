@@ -5,7 +5,7 @@
 // A 32-bit integer property: fractions round half to even, out of range is refused.
 class clsPropertyLong : public PropertyBase {
 public:
-    clsPropertyLong() : PropertyBase(VarType::Long, 1, Variant(qint32(0))) {}
+    clsPropertyLong() : PropertyBase(VarType::Long, Variant(qint32(0))) {}
 
 protected:
     Variant convert(const Variant& value) const override;

@@ -7,7 +7,7 @@
 // regional decimal comma can cut off their fraction.
 class clsPropertySingle : public PropertyBase {
 public:
-    clsPropertySingle() : PropertyBase(VarType::Single, 1, Variant(0.0f)) {}
+    clsPropertySingle() : PropertyBase(VarType::Single, Variant(0.0f)) {}
 
 protected:
     Variant convert(const Variant& value) const override;

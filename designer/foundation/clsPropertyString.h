@@ -5,7 +5,7 @@
 // A text property; its value reads "", never an error, while it has none.
 class clsPropertyString : public PropertyBase {
 public:
-    clsPropertyString() : PropertyBase(VarType::String, 1, Variant(QString())) {}
+    clsPropertyString() : PropertyBase(VarType::String, Variant(QString())) {}
 
 protected:
     Variant convert(const Variant& value) const override;

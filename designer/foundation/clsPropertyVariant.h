@@ -5,7 +5,7 @@
 // A property that holds any value as it is given.
 class clsPropertyVariant : public PropertyBase {
 public:
-    clsPropertyVariant() : PropertyBase(VarType::Variant, 1, Variant()) {}
+    clsPropertyVariant() : PropertyBase(VarType::Variant, Variant()) {}
 
 protected:
     Variant convert(const Variant& value) const override;

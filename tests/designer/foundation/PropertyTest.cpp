@@ -240,6 +240,35 @@ TEST(Property, CopiesKeepTheirOwnIdAndCaption)
     EXPECT_EQ(copy.getId(), QStringLiteral("other"));
 }
 
+// The editor kind is the class's until set, and a copy that sets its own, also from names
+// a class lent to all its controls, leaves the others' as they were.
+TEST(Property, CopiesKeepTheirOwnEditorKind)
+{
+    EXPECT_EQ(clsPropertyBoolean().getPropertyEditorType(), 5);
+    EXPECT_EQ(clsPropertyVariant().getPropertyEditorType(), 1);
+    clsPropertyString fresh;
+    fresh.setPropertyEditorType(3);
+    EXPECT_EQ(fresh.getPropertyEditorType(), 3);
+    EXPECT_TRUE(fresh.getId().isNull());
+    EXPECT_TRUE(fresh.getExpressionId().isNull());
+
+    for (const bool lent : {false, true}) {
+        clsPropertyLong original;
+        original.setId(QStringLiteral("fontColor"));
+        original.setPropertyEditorType(2);
+        if (lent)
+            original.lendNames();
+        clsPropertyLong copy = original;
+        clsPropertyLong other = original;
+        EXPECT_EQ(copy.getPropertyEditorType(), 2);
+        copy.setPropertyEditorType(7);
+        EXPECT_EQ(copy.getPropertyEditorType(), 7);
+        EXPECT_EQ(copy.getId(), QStringLiteral("fontColor"));
+        EXPECT_EQ(other.getPropertyEditorType(), 2);
+        EXPECT_EQ(original.getPropertyEditorType(), 2);
+    }
+}
+
 // The expression id is shared by copies as the id is, and keeps a null text apart from an
 // empty one through every change.
 TEST(Property, CopiesKeepTheirOwnExpressionIdNullOrEmpty)

@@ -7,14 +7,15 @@ bool clsCollectionObjects::add(const std::shared_ptr<IObject>& vvntItem, const Q
                                bool vbIgnoreErrorIfAlreadyExists)
 {
     try {
-        if (m_items.contains(vsKey)) {
-            if (vbIgnoreErrorIfAlreadyExists)
-                return true;
-            if (!vbOverride)
-                return false;
-            return setNewValueForItem(vsKey, vvntItem);
-        }
-        return m_items.add(vsKey, vvntItem);
+        // One look-up for the test and the insert: a new key, as every row made while a
+        // template is read, is stored at once.
+        if (m_items.add(vsKey, vvntItem))
+            return true;
+        if (vbIgnoreErrorIfAlreadyExists)
+            return true;
+        if (!vbOverride)
+            return false;
+        return setNewValueForItem(vsKey, vvntItem);
     } catch (...) {
         ErrorHandling::cleared(lcDesigner(), "clsCollectionObjects.add");
         return false;

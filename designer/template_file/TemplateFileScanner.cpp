@@ -363,11 +363,14 @@ std::int32_t TemplateFileScanner::guessedTag(std::int32_t vGuess, const char* vs
     if (vGuess < 0)
         return -1;
     const Tag& tag = mTags[std::size_t(vGuess)];
-    // The text, then the end: no more and no less than the tag's text.
-    if (std::size_t(mEnd - vsText) < tag.length + 2 || std::memcmp(vsText, mTagTexts.keyAt(tag.key), tag.length) != 0)
+    // The end, then the text: no more and no less than the tag's text. Another tag mostly
+    // has another length, so its end is not where this one's is, and its text is not read.
+    if (std::size_t(mEnd - vsText) < tag.length + 2)
         return -1;
     const char* after = vsText + tag.length;
-    return *after == '>' || (after[0] == '/' && after[1] == '>') ? vGuess : -1;
+    if (*after != '>' && (after[0] != '/' || after[1] != '>'))
+        return -1;
+    return std::memcmp(vsText, mTagTexts.keyAt(tag.key), tag.length) == 0 ? vGuess : -1;
 }
 
 bool TemplateFileScanner::takeStartTag(const char* p)

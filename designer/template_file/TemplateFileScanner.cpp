@@ -221,7 +221,8 @@ void TemplateFileScanner::Interned::clear()
     if (mEntries.size() > KeptEntries) {
         mEntries = std::vector<Entry>(InitialEntries);
         std::string().swap(mKeys);
-    } else {
+    } else if (mUsed != 0) {
+        // A table emptied at the end of a read is not emptied again at the start of the next.
         std::fill(mEntries.begin(), mEntries.end(), Entry{});
         mKeys.clear();
     }

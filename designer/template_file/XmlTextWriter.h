@@ -24,11 +24,7 @@ public:
     template <qsizetype N>
     void startElement(const char (&vsName)[N])
     {
-        closeStartTag();
-        char* out = room(N);
-        *out = '<';
-        std::memcpy(out + 1, vsName, N - 1);
-        m_used += N;
+        startEmptyElement(vsName);
         m_open.push_back(Name{vsName, N - 1});
         m_startTagOpen = true;
     }

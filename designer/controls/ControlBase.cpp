@@ -355,10 +355,11 @@ bool ControlBase::loadProperty(PropertyKey key, const QString& name, const QStri
     // nearly always holds already, in the storage every property of the key shares.
     const std::u16string_view text = keyTexts[size_t(indexOf(key))];
     const QString& held = p->id();
-    if (propertyId.constData() == name.constData() && propertyId.size() == name.size() &&
-        held.constData() == reinterpret_cast<const QChar*>(text.data()) && held.size() == qsizetype(text.size()))
-        return converted ? p->load(expressionId, nullptr, value, *converted) : p->load(expressionId, nullptr, value);
-    return converted ? p->load(expressionId, &propertyId, value, *converted) : p->load(expressionId, &propertyId, value);
+    const bool idHeld = propertyId.constData() == name.constData() && propertyId.size() == name.size() &&
+                        held.constData() == reinterpret_cast<const QChar*>(text.data()) &&
+                        held.size() == qsizetype(text.size());
+    const QString* id = idHeld ? nullptr : &propertyId;
+    return converted ? p->load(expressionId, id, value, *converted) : p->load(expressionId, id, value);
 }
 
 bool ControlBase::loadFontSize(PropertyBase& fontSize, const QString& propertyId, const Variant& value,

@@ -186,8 +186,8 @@ bool PropertyBase::load(const QString& vsExpressionId, const QString* vsId, cons
     return idTaken && valueTaken;
 }
 
-bool PropertyBase::load(const QString& vsExpressionId, const QString* vsId, const Variant& vvntValue,
-                        Converted& converted)
+bool PropertyBase::loadConverting(const QString& vsExpressionId, const QString* vsId, const Variant& vvntValue,
+                                  Converted& converted)
 {
     // The conversion depends on the value and the type alone.
     if (converted.type != m_valueType || converted.type == VarType::Empty) {

@@ -160,6 +160,7 @@ private:
         std::optional<PropertyKey> property; // ControlBase::keyOf(id)
         Variant value;
         QString expressionId;
+        bool direct = false; // ControlBase::loadsDirectly
         PropertyBase::Converted converted; // the value as a control took it last
         std::shared_ptr<clsExpression> expression; // the one expressionId names, until taken
     };

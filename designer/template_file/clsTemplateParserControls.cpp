@@ -479,6 +479,7 @@ clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateN
     read.value = value;
     read.converted = {};
     readExpressionId(expressionAttribute.value(), read);
+    read.direct = property && ControlBase::loadsDirectly(*property, read.expressionId);
     read.list = list;
     return read;
 }
@@ -528,7 +529,11 @@ void clsTemplateParser::parseProperties(const TemplateNode& voElement, ControlBa
                 if (!moFoundExpression)
                     throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_expressionIdUnknown"));
             }
-            if (!voControl.loadSaved(read.property, read.id, read.value, expressionId, vbIsRoot, read.converted))
+            const bool loaded =
+                read.direct ? voControl.loadDirectly(*read.property, read.id, read.value, expressionId, read.converted)
+                            : voControl.loadSaved(read.property, read.id, read.value, expressionId, vbIsRoot,
+                                                  read.converted);
+            if (!loaded)
                 throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_settingProperties"));
             return true;
         });

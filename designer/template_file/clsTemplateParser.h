@@ -169,6 +169,9 @@ private:
         std::uint8_t older = 0; // the slot replaced next
     };
     ReadProperty& readProperty(const TemplateNode& voElement);
+    // readProperty of an element whose attribute list the set does not hold: read into its
+    // older slot. Apart, so the lookup stays small enough to be inline.
+    ReadProperty& readNewProperty(const TemplateNode& voElement, ReadPropertySet& set);
     // The trimmed expression id of a property element into read, with the expression of that
     // id: the expression's own text when spelled alike, as a data box's value names an
     // expression of its own and a template holds thousands.

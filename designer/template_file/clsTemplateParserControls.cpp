@@ -454,7 +454,8 @@ clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(cons
     return {texts.id, texts.values.textOf(vsValue), texts.property};
 }
 
-clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateNode& voElement)
+// Inline in parseProperties, its one caller: nearly every element is found here.
+inline clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateNode& voElement)
 {
     const std::uint32_t list = voElement.attributeList();
     ReadPropertySet& set = maReadProperties[(list * 2654435761u) >> 27];
@@ -466,6 +467,13 @@ clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateN
             }
         }
     }
+    return readNewProperty(voElement, set);
+}
+
+clsTemplateParser::ReadProperty& clsTemplateParser::readNewProperty(const TemplateNode& voElement,
+                                                                    ReadPropertySet& set)
+{
+    const std::uint32_t list = voElement.attributeList();
     ReadProperty& read = set.held[set.older];
     set.older ^= 1;
     const auto found = TemplateValues::findAttributes<"id", "value", "expressionId">(voElement);

@@ -182,9 +182,10 @@ protected:
     QString m_id;
 
 private:
-    // loadProperty of a fontSize: the point sizes of the older format become their codes.
-    static bool loadFontSize(PropertyBase& fontSize, const QString& propertyId, const Variant& value,
-                             const QString& expressionId);
+    // loadProperty of a fontSize: the point sizes of the older format become their codes. A
+    // null propertyId is the id the property holds.
+    static bool loadFontSize(PropertyBase& fontSize, const QString* propertyId, const Variant& value,
+                             const QString& expressionId, PropertyBase::Converted* converted);
 
     static constexpr quint8 NoSlot = 0xff;
 

@@ -130,9 +130,12 @@ const QString PropertyBase::emptyText = QStringLiteral("");
 
 Variant PropertyBase::getValue()
 {
-    if (m_valueState == StateNoValue && raisesWithoutValue())
-        throw RaisedError(NoValueError, QStringLiteral("Designer.") + className() + QStringLiteral(".getValue()"));
-    return m_value;
+    return heldValue();
+}
+
+void PropertyBase::raiseNoValue() const
+{
+    throw RaisedError(NoValueError, QStringLiteral("Designer.") + className() + QStringLiteral(".getValue()"));
 }
 
 bool PropertyBase::setValue(const Variant& vvntValue, bool vbMayChangeValueState)

@@ -103,6 +103,14 @@ public:
         return m_emptyExpressionId ? emptyText : noText;
     }
     const Variant* value() const { return m_valueState == StateNoValue && raisesWithoutValue() ? nullptr : &m_value; }
+    // getValue without a copy, raising as it does: laying out a read template asks each
+    // control for a few values.
+    const Variant& heldValue() const
+    {
+        if (m_valueState == StateNoValue && raisesWithoutValue())
+            raiseNoValue();
+        return m_value;
+    }
     // Listeners are accepted and not kept: no property notifies one.
     void addListenerProperty(IListenerProperty*) override {}
     void dispatchEvent(const std::shared_ptr<IEvent>&) override {}
@@ -146,6 +154,7 @@ private:
     // it; false, with nothing changed, for any other value or class.
     bool takeWholeNumber(const Variant& vvntValue);
     void countSet() const;
+    [[noreturn]] void raiseNoValue() const;
 
     // The id, caption, expression id and editor kind, which nearly every property keeps as
     // its class made them: copies share them until one of the four is set to another. None is

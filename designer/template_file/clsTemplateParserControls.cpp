@@ -284,7 +284,7 @@ void clsTemplateParser::parseNonContainers(const std::vector<TemplateNode>& voEl
         addToTree(*tree, created, vsParentId, 4);
         // The reader made it: read in place, without a handle to each property.
         const auto& made = static_cast<const ControlBase&>(*created);
-        const auto single = [&made](PropertyKey key) { return made.heldProperty(key)->getValue().toSingle(); };
+        const auto single = [&made](PropertyKey key) { return made.heldProperty(key)->heldValue().toSingle(); };
         float left = single(PropertyKey::posLeft);
         float top = single(PropertyKey::posTop);
         float controlWidth = single(PropertyKey::width);

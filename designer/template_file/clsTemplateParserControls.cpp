@@ -458,7 +458,7 @@ clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(cons
 inline clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateNode& voElement)
 {
     const std::uint32_t list = voElement.attributeList();
-    ReadPropertySet& set = maReadProperties[(list * 2654435761u) >> 27];
+    ReadPropertySet& set = maReadProperties[(list * 2654435761u) >> 26];
     if (list != TemplateDocument::NoAttributes) {
         for (std::uint8_t slot = 0; slot < 2; ++slot) {
             if (set.held[slot].list == list) {

@@ -349,8 +349,6 @@ bool ControlBase::loadProperty(PropertyKey key, const QString& name, const QStri
     PropertyBase* p = heldProperty(key);
     if (!p)
         return false;
-    if (key == PropertyKey::fontSize)
-        return loadFontSize(*p, propertyId, value, expressionId);
     // The reader hands the name as the id: the key's own text then, which the property
     // nearly always holds already, in the storage every property of the key shares.
     const std::u16string_view text = keyTexts[size_t(indexOf(key))];
@@ -359,22 +357,26 @@ bool ControlBase::loadProperty(PropertyKey key, const QString& name, const QStri
                         held.constData() == reinterpret_cast<const QChar*>(text.data()) &&
                         held.size() == qsizetype(text.size());
     const QString* id = idHeld ? nullptr : &propertyId;
+    if (key == PropertyKey::fontSize)
+        return loadFontSize(*p, id, value, expressionId, converted);
     return converted ? p->load(expressionId, id, value, *converted) : p->load(expressionId, id, value);
 }
 
-bool ControlBase::loadFontSize(PropertyBase& fontSize, const QString& propertyId, const Variant& value,
-                               const QString& expressionId)
+bool ControlBase::loadFontSize(PropertyBase& fontSize, const QString* propertyId, const Variant& value,
+                               const QString& expressionId, PropertyBase::Converted* converted)
 {
     if (!value.isEmpty() && !value.isNull()) {
         const double points = value.toDouble();
         if (points == 10.0)
-            return fontSize.load(expressionId, &propertyId, Variant(qint16(0)));
+            return fontSize.load(expressionId, propertyId, Variant(qint16(0)));
         if (points == 12.0)
-            return fontSize.load(expressionId, &propertyId, Variant(qint16(1)));
+            return fontSize.load(expressionId, propertyId, Variant(qint16(1)));
         if (points == 20.0)
-            return fontSize.load(expressionId, &propertyId, Variant(qint16(2)));
+            return fontSize.load(expressionId, propertyId, Variant(qint16(2)));
     }
-    return fontSize.load(expressionId, &propertyId, value);
+    // Any other value is loaded as it stands, as a code: converted stands for it.
+    return converted ? fontSize.load(expressionId, propertyId, value, *converted)
+                     : fontSize.load(expressionId, propertyId, value);
 }
 
 bool ControlBase::copyProperty(IProperty& target, IProperty& source)

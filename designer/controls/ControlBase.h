@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ErrorHandling.h"
 #include "IGeneralControl.h"
 #include "IListenerProperty.h"
 #include "IProperty.h"
@@ -7,6 +8,7 @@
 #include "PropertyBase.h"
 #include "PropertyCell.h"
 #include "RaisedError.h"
+#include "TrimSpaces.h"
 #include "Variant.h"
 
 #include <QString>
@@ -120,6 +122,26 @@ public:
     // few names and values.
     virtual bool loadSaved(std::optional<PropertyKey> key, const QString& name, const Variant& value,
                            const QString& expressionId, bool vbIsRoot, PropertyBase::Converted& converted) = 0;
+    // Whether every class's loadSaved loads a property of the key, named by the key's own
+    // text, as loadProperty does: all keys but fontSize, whose older point sizes become codes,
+    // and runtimeLock, which a section refuses; an expression id with outer space is trimmed
+    // first by some classes.
+    static bool loadsDirectly(PropertyKey key, const QString& expressionId)
+    {
+        return key != PropertyKey::fontSize && key != PropertyKey::runtimeLock && !hasOuterSpace(expressionId);
+    }
+    // loadSaved of such a property without asking the class: a reader loads thousands.
+    bool loadDirectly(PropertyKey key, const QString& name, const Variant& value, const QString& expressionId,
+                      PropertyBase::Converted& converted) const
+    {
+        PropertyBase* p = heldProperty(key);
+        if (!p)
+            return false;
+        // Nearly always the name's own storage, as the class made the property.
+        const QString& held = p->id();
+        const QString* id = held.constData() == name.constData() && held.size() == name.size() ? nullptr : &name;
+        return ErrorHandling::orNeutral(false, [&] { return p->load(expressionId, id, value, converted); });
+    }
 
 protected:
     // Builds the table in its order, then sets the locks on every property and listens to
@@ -160,9 +182,10 @@ protected:
     QString m_id;
 
 private:
-    // loadProperty of a fontSize: the point sizes of the older format become their codes.
-    static bool loadFontSize(PropertyBase& fontSize, const QString& propertyId, const Variant& value,
-                             const QString& expressionId);
+    // loadProperty of a fontSize: the point sizes of the older format become their codes. A
+    // null propertyId is the id the property holds.
+    static bool loadFontSize(PropertyBase& fontSize, const QString* propertyId, const Variant& value,
+                             const QString& expressionId, PropertyBase::Converted* converted);
 
     static constexpr quint8 NoSlot = 0xff;
 

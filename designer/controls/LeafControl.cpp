@@ -94,18 +94,25 @@ bool LeafControl::setProperty(const QString& vsPropertyName, const QString& vsPr
         // Nearly every saved property is one of the table's.
         if (const auto key = keyOf(vsPropertyName))
             return loadProperty(*key, vsPropertyName, vsPropertyId, vvntValue, vsExpressionId);
-        return vsPropertyName == QLatin1String("containerId") && setContainerId(vvntValue.toString(), false);
+        return loadOther(vsPropertyName, vvntValue);
     });
+}
+
+bool LeafControl::loadOther(const QString& vsPropertyName, const Variant& vvntValue)
+{
+    return vsPropertyName == QLatin1String("containerId") && setContainerId(vvntValue.toString(), false);
 }
 
 bool LeafControl::loadSaved(std::optional<PropertyKey> key, const QString& name, const Variant& value,
                             const QString& expressionId, bool vbIsRoot, PropertyBase::Converted& converted)
 {
-    // A name with outer space is no key's: setProperty trims it, and an expression id too.
-    if (!key || (!m_keepsLoadedBlanks && hasOuterSpace(expressionId)))
+    // setProperty trims a name and an expression id with outer space. Any other name that is
+    // no key's, as every leaf's containerId, is not looked up as a key again.
+    if (!m_keepsLoadedBlanks && (hasOuterSpace(name) || hasOuterSpace(expressionId)))
         return setProperty(name, name, value, expressionId, vbIsRoot);
-    return ErrorHandling::orNeutral(
-        false, [&] { return loadProperty(*key, name, name, value, expressionId, &converted); });
+    return ErrorHandling::orNeutral(false, [&] {
+        return key ? loadProperty(*key, name, name, value, expressionId, &converted) : loadOther(name, value);
+    });
 }
 
 std::shared_ptr<clsObjectList> LeafControl::getProperties(qint32 vListType)

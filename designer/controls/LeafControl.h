@@ -68,10 +68,12 @@ protected:
     QString valueText();
 
 private:
+    // setProperty of a name that is no key's: only containerId loads.
+    bool loadOther(const QString& vsPropertyName, const Variant& vvntValue);
     std::shared_ptr<INonContainer> selfAsNonContainer();
     // The value of one of the table's properties, read in place without a handle to it:
     // laying out a read template asks each control for a few.
-    Variant heldValue(PropertyKey key) const { return heldProperty(key)->getValue(); }
+    const Variant& heldValue(PropertyKey key) const { return heldProperty(key)->heldValue(); }
 
     bool m_keepsLoadedBlanks;
     IListenerNonContainer* m_textListener = nullptr;

@@ -130,9 +130,12 @@ const QString PropertyBase::emptyText = QStringLiteral("");
 
 Variant PropertyBase::getValue()
 {
-    if (m_valueState == StateNoValue && raisesWithoutValue())
-        throw RaisedError(NoValueError, QStringLiteral("Designer.") + className() + QStringLiteral(".getValue()"));
-    return m_value;
+    return heldValue();
+}
+
+void PropertyBase::raiseNoValue() const
+{
+    throw RaisedError(NoValueError, QStringLiteral("Designer.") + className() + QStringLiteral(".getValue()"));
 }
 
 bool PropertyBase::setValue(const Variant& vvntValue, bool vbMayChangeValueState)
@@ -186,8 +189,8 @@ bool PropertyBase::load(const QString& vsExpressionId, const QString* vsId, cons
     return idTaken && valueTaken;
 }
 
-bool PropertyBase::load(const QString& vsExpressionId, const QString* vsId, const Variant& vvntValue,
-                        Converted& converted)
+bool PropertyBase::loadConverting(const QString& vsExpressionId, const QString* vsId, const Variant& vvntValue,
+                                  Converted& converted)
 {
     // The conversion depends on the value and the type alone.
     if (converted.type != m_valueType || converted.type == VarType::Empty) {

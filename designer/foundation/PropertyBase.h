@@ -71,8 +71,18 @@ public:
         VarType type = VarType::Empty;
         Variant value;
     };
-    // load of a value that converted stands for.
-    bool load(const QString& vsExpressionId, const QString* vsId, const Variant& vvntValue, Converted& converted);
+    // load of a value that converted stands for. Inline for a reader's nearly every load:
+    // no expression, the id held, the value converted alike before.
+    bool load(const QString& vsExpressionId, const QString* vsId, const Variant& vvntValue, Converted& converted)
+    {
+        if (vsId || !vsExpressionId.isEmpty() || converted.type != m_valueType || converted.type == VarType::Empty ||
+            m_flags.watched || (m_names && !m_names->expressionId.isNull()))
+            return loadConverting(vsExpressionId, vsId, vvntValue, converted);
+        m_emptyExpressionId = !vsExpressionId.isNull();
+        m_value = converted.value;
+        m_valueState = StateHasValue;
+        return true;
+    }
     // A watched property counts every set of its value or value state, refused or not, in
     // one counter of the process: what was read of watched properties holds while
     // watchedSets() stands. A property stays watched.
@@ -93,6 +103,14 @@ public:
         return m_emptyExpressionId ? emptyText : noText;
     }
     const Variant* value() const { return m_valueState == StateNoValue && raisesWithoutValue() ? nullptr : &m_value; }
+    // getValue without a copy, raising as it does: laying out a read template asks each
+    // control for a few values.
+    const Variant& heldValue() const
+    {
+        if (m_valueState == StateNoValue && raisesWithoutValue())
+            raiseNoValue();
+        return m_value;
+    }
     // Listeners are accepted and not kept: no property notifies one.
     void addListenerProperty(IListenerProperty*) override {}
     void dispatchEvent(const std::shared_ptr<IEvent>&) override {}
@@ -125,6 +143,9 @@ protected:
     virtual bool mayDispatch() const = 0;
 
 private:
+    // load of a value that converted stands for, in every case.
+    bool loadConverting(const QString& vsExpressionId, const QString* vsId, const Variant& vvntValue,
+                        Converted& converted);
     // offers: whether the converted value goes through dispatchEvent first.
     bool assign(const Variant& vvntValue, bool vbMayChangeValueState, bool offers);
     // Offers the converted value to dispatchEvent; true unless the event comes back refused.
@@ -133,6 +154,7 @@ private:
     // it; false, with nothing changed, for any other value or class.
     bool takeWholeNumber(const Variant& vvntValue);
     void countSet() const;
+    [[noreturn]] void raiseNoValue() const;
 
     // The id, caption, expression id and editor kind, which nearly every property keeps as
     // its class made them: copies share them until one of the four is set to another. None is

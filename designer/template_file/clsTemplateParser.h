@@ -160,6 +160,7 @@ private:
         std::optional<PropertyKey> property; // ControlBase::keyOf(id)
         Variant value;
         QString expressionId;
+        bool direct = false; // ControlBase::loadsDirectly
         PropertyBase::Converted converted; // the value as a control took it last
         std::shared_ptr<clsExpression> expression; // the one expressionId names, until taken
     };
@@ -168,6 +169,9 @@ private:
         std::uint8_t older = 0; // the slot replaced next
     };
     ReadProperty& readProperty(const TemplateNode& voElement);
+    // readProperty of an element whose attribute list the set does not hold: read into its
+    // older slot. Apart, so the lookup stays small enough to be inline.
+    ReadProperty& readNewProperty(const TemplateNode& voElement, ReadPropertySet& set);
     // The trimmed expression id of a property element into read, with the expression of that
     // id: the expression's own text when spelled alike, as a data box's value names an
     // expression of its own and a template holds thousands.
@@ -262,7 +266,7 @@ private:
     // in the document: the scanned elements that name one field share that text, so a
     // template's tens of fields are each converted and looked up once.
     QHash<const char*, QString> moKnownDataFieldIds;
-    std::array<ReadPropertySet, 32> maReadProperties;
+    std::array<ReadPropertySet, 64> maReadProperties;
     // Reading: the expression a property of the control being read named last, and its id
     // as read.
     QString msFoundExpressionId;

@@ -284,7 +284,7 @@ void clsTemplateParser::parseNonContainers(const std::vector<TemplateNode>& voEl
         addToTree(*tree, created, vsParentId, 4);
         // The reader made it: read in place, without a handle to each property.
         const auto& made = static_cast<const ControlBase&>(*created);
-        const auto single = [&made](PropertyKey key) { return made.heldProperty(key)->getValue().toSingle(); };
+        const auto single = [&made](PropertyKey key) { return made.heldProperty(key)->heldValue().toSingle(); };
         float left = single(PropertyKey::posLeft);
         float top = single(PropertyKey::posTop);
         float controlWidth = single(PropertyKey::width);
@@ -454,10 +454,11 @@ clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(cons
     return {texts.id, texts.values.textOf(vsValue), texts.property};
 }
 
-clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateNode& voElement)
+// Inline in parseProperties, its one caller: nearly every element is found here.
+inline clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateNode& voElement)
 {
     const std::uint32_t list = voElement.attributeList();
-    ReadPropertySet& set = maReadProperties[(list * 2654435761u) >> 27];
+    ReadPropertySet& set = maReadProperties[(list * 2654435761u) >> 26];
     if (list != TemplateDocument::NoAttributes) {
         for (std::uint8_t slot = 0; slot < 2; ++slot) {
             if (set.held[slot].list == list) {
@@ -466,6 +467,13 @@ clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateN
             }
         }
     }
+    return readNewProperty(voElement, set);
+}
+
+clsTemplateParser::ReadProperty& clsTemplateParser::readNewProperty(const TemplateNode& voElement,
+                                                                    ReadPropertySet& set)
+{
+    const std::uint32_t list = voElement.attributeList();
     ReadProperty& read = set.held[set.older];
     set.older ^= 1;
     const auto found = TemplateValues::findAttributes<"id", "value", "expressionId">(voElement);
@@ -479,6 +487,7 @@ clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateN
     read.value = value;
     read.converted = {};
     readExpressionId(expressionAttribute.value(), read);
+    read.direct = property && ControlBase::loadsDirectly(*property, read.expressionId);
     read.list = list;
     return read;
 }
@@ -528,7 +537,11 @@ void clsTemplateParser::parseProperties(const TemplateNode& voElement, ControlBa
                 if (!moFoundExpression)
                     throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_expressionIdUnknown"));
             }
-            if (!voControl.loadSaved(read.property, read.id, read.value, expressionId, vbIsRoot, read.converted))
+            const bool loaded =
+                read.direct ? voControl.loadDirectly(*read.property, read.id, read.value, expressionId, read.converted)
+                            : voControl.loadSaved(read.property, read.id, read.value, expressionId, vbIsRoot,
+                                                  read.converted);
+            if (!loaded)
                 throw RaisedError(Generic, classSource, QStringLiteral("parseProperties_settingProperties"));
             return true;
         });

@@ -59,9 +59,10 @@ decltype(auto) withOwnError(qint32 number, const QString& source, Body&& body, c
     }
 }
 
-// Runs body; any error is cleared and the neutral value answered.
-template <class T, class Body>
-T orNeutral(T neutral, Body&& body, const Sink& sink = {})
+// Runs body; any error is cleared and the neutral value answered. Without a sink none is
+// made: a reader clears this way on each of thousands of loads.
+template <class T, class Body, class OnError = std::nullptr_t>
+T orNeutral(T neutral, Body&& body, const OnError& sink = nullptr)
 {
     try {
         if constexpr (std::is_void_v<decltype(body())>) {
@@ -71,9 +72,11 @@ T orNeutral(T neutral, Body&& body, const Sink& sink = {})
             return body();
         }
     } catch (...) {
-        RaisedError caught = RaisedError::current();
-        if (sink)
-            sink(caught);
+        if constexpr (!std::is_null_pointer_v<OnError>) {
+            RaisedError caught = RaisedError::current();
+            if (sink)
+                sink(caught);
+        }
         return neutral;
     }
 }

@@ -372,6 +372,53 @@ TEST(Property, LoadsOfOneValueShareItsConversion)
     }
 }
 
+// A shared conversion taken without an expression ends as a load of its own too, whatever
+// the property held before: an expression id, its own id, a watch that counts the set.
+TEST(Property, ALoadOfAConvertedValueWithoutExpressionEndsAsALoadOfItsOwn)
+{
+    struct Before {
+        const char* name;
+        std::function<void(PropertyBase&)> apply;
+    };
+    const Before befores[] = {
+        {"new", [](PropertyBase&) {}},
+        {"driven", [](PropertyBase& p) { p.setExpressionId(QStringLiteral("D4")); }},
+        {"named", [](PropertyBase& p) { p.setId(QStringLiteral("posLeft")); }},
+        {"watched", [](PropertyBase& p) { p.watch(); }},
+    };
+    const Maker makers[] = {maker<clsPropertySingle>(), maker<clsPropertyLong>(), maker<clsPropertyString>(),
+                            maker<clsPropertyBoolean>(), maker<clsPropertyVariant>()};
+    ScopedRegionalSettings english(RegionalSettings::english());
+    for (const Variant& value : {Variant("12"), Variant("True"), Variant("x")}) {
+        for (const Maker& make : makers) {
+            PropertyBase::Converted converted;
+            make()->load(QStringLiteral(""), nullptr, value, converted);
+            for (const Before& before : befores) {
+                SCOPED_TRACE(value.debugText().toStdString() + " " + before.name);
+                const auto shared = make();
+                const auto alone = make();
+                before.apply(*shared);
+                before.apply(*alone);
+                for (const QString& expressionId : {QStringLiteral(""), QString()}) {
+                    const quint64 start = PropertyBase::watchedSets();
+                    const bool sharedAnswer = shared->load(expressionId, nullptr, value, converted);
+                    const quint64 sharedSets = PropertyBase::watchedSets() - start;
+                    EXPECT_EQ(sharedAnswer, alone->load(expressionId, nullptr, value));
+                    EXPECT_EQ(sharedSets, PropertyBase::watchedSets() - start - sharedSets);
+                    EXPECT_EQ(shared->getExpressionId(), alone->getExpressionId());
+                    EXPECT_EQ(shared->getExpressionId().isNull(), alone->getExpressionId().isNull());
+                    EXPECT_EQ(shared->getId(), alone->getId());
+                    EXPECT_EQ(shared->getValueState(), alone->getValueState());
+                    if (alone->getValueState() == PropertyBase::StateHasValue) {
+                        EXPECT_TRUE(shared->getValue().identical(alone->getValue()))
+                            << shared->getValue().debugText().toStdString();
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A cache of watched values is told of every set, a refused one too; unwatched sets pass
 // unseen.
 TEST(PropertyWatch, EverySetOfAWatchedPropertyIsCounted)

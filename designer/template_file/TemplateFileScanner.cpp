@@ -371,7 +371,8 @@ const char* TemplateFileScanner::scanAttributes(const char* p)
     }
 }
 
-std::int32_t TemplateFileScanner::guessedTag(std::int32_t vGuess, const char* vsText) const
+// In line in takeStartTag, as followed is: both run for nearly every start tag of a file.
+inline std::int32_t TemplateFileScanner::guessedTag(std::int32_t vGuess, const char* vsText) const
 {
     if (vGuess < 0)
         return -1;
@@ -435,7 +436,7 @@ bool TemplateFileScanner::takeStartTag(const char* p)
     return true;
 }
 
-void TemplateFileScanner::followed(std::int32_t vTag)
+inline void TemplateFileScanner::followed(std::int32_t vTag)
 {
     if (mLastTag >= 0) {
         Tag& last = mTags[std::size_t(mLastTag)];

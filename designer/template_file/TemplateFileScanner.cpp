@@ -654,7 +654,8 @@ bool TemplateFileScanner::decode(const char* p, const char* vsEnd, bool vbAttrib
     return true;
 }
 
-std::uint32_t TemplateFileScanner::nameText(const char* vsBegin, const char* vsEnd)
+// In line in the decoding of attributes: most names are the ones met last.
+inline std::uint32_t TemplateFileScanner::nameText(const char* vsBegin, const char* vsEnd)
 {
     const std::size_t length = std::size_t(vsEnd - vsBegin);
     std::uint32_t& recent = maRecentNames[(length * 7 + std::size_t(vsBegin[0]) + std::size_t(vsEnd[-1]) * 3) & 63];
@@ -663,13 +664,18 @@ std::uint32_t TemplateFileScanner::nameText(const char* vsBegin, const char* vsE
         if (std::strncmp(held, vsBegin, length) == 0 && held[length] == '\0')
             return recent;
     }
+    recent = internedName(vsBegin, length);
+    return recent;
+}
+
+std::uint32_t TemplateFileScanner::internedName(const char* vsText, std::size_t vLength)
+{
     Interned::Place slot{};
-    std::uint32_t position = mNames.find(vsBegin, length, slot);
+    std::uint32_t position = mNames.find(vsText, vLength, slot);
     if (position == 0) {
-        position = mpDocument->addText(vsBegin, length);
+        position = mpDocument->addText(vsText, vLength);
         if (position != 0)
-            mNames.insert(slot, vsBegin, length, position);
+            mNames.insert(slot, vsText, vLength, position);
     }
-    recent = position;
     return position;
 }

@@ -74,6 +74,8 @@ private:
     // Appends the rest from p on, resolved, to mDecoded; false for what is not taken.
     bool decode(const char* p, const char* vsEnd, bool vbAttribute);
     std::uint32_t nameText(const char* vsBegin, const char* vsEnd);
+    // A name not met last: from the table of names, added to the document when new.
+    std::uint32_t internedName(const char* vsText, std::size_t vLength);
     // More of the device into the window, keeping it from vsKeep on; false at the end.
     bool refill(const char* vsKeep);
     // Drops the room a large file took, and what the tables hold.

@@ -27,6 +27,12 @@ void TemplateDocument::reserveFor(std::size_t vFileBytes)
     mTexts.reserve(vFileBytes / 6 + 64);
 }
 
+std::size_t TemplateDocument::room() const
+{
+    return mNodes.capacity() * sizeof(Node) + (mAttributes.capacity() + mOpen.capacity()) * sizeof(std::uint32_t) +
+           mTexts.capacity();
+}
+
 bool TemplateDocument::holdsUtf8() const
 {
     return QByteArrayView(mTexts.data(), qsizetype(mTexts.size())).isValidUtf8();

@@ -89,6 +89,8 @@ public:
     // Room for what a file of the size mostly holds, taken at once: grown step by step, the
     // parts would touch about twice the memory they end up in.
     void reserveFor(std::size_t vFileBytes);
+    // The bytes its parts take, filled or not.
+    std::size_t room() const;
 
     // Filling, in document order. Texts are kept as given, with a terminator; a text's
     // position answers for it from then on.

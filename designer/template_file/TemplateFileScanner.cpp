@@ -14,13 +14,12 @@ enum CharClass : std::uint8_t {
     StartsName = 1, // in ASCII only: a name beyond it is declined
     ContinuesName = 2,
     Blank = 4,
-    EndsTagRun = 8, // a quote, ">" or NUL: what a start tag's scan stops at
-    EndsAttributeRun = 16, // what an attribute value reads otherwise, or may not hold
-    EndsTextRun = 32, // the same in a text
+    EndsAttributeRun = 8, // what an attribute value reads otherwise, or may not hold
+    EndsTextRun = 16, // the same in a text
     // What ends the plain run of a value in double or single quotes: its quote, or what
     // an attribute value reads otherwise.
-    EndsDoubleQuotedRun = 64,
-    EndsSingleQuotedRun = 128
+    EndsDoubleQuotedRun = 32,
+    EndsSingleQuotedRun = 64
 };
 
 constexpr std::array<std::uint8_t, 256> charClasses = [] {
@@ -37,8 +36,6 @@ constexpr std::array<std::uint8_t, 256> charClasses = [] {
         classes[std::size_t(c)] = ContinuesName;
     for (const char c : {' ', '\t', '\r', '\n'})
         classes[std::size_t(c)] = Blank;
-    for (const char c : {'"', '\'', '>', '\0'})
-        classes[std::size_t(std::uint8_t(c))] |= EndsTagRun;
     for (const char c : {'&', '\r', '\n', '\t', '<', '\0'})
         classes[std::size_t(std::uint8_t(c))] |= EndsAttributeRun;
     for (const char c : {'&', '\r', '\0'})
@@ -337,29 +334,45 @@ bool TemplateFileScanner::takeUnit()
     return false;
 }
 
-const char* TemplateFileScanner::startTagEnd(const char* p) const
+const char* TemplateFileScanner::scanAttributes(const char* p)
 {
-    // Quoted values may hold ">" and "/".
+    mAttributeSpans.clear();
     for (;;) {
-        while (!is(*p, EndsTagRun))
-            ++p;
-        const char c = *p;
-        if (c == '>')
-            return p;
-        if (c == '"' || c == '\'') {
-            const void* close = std::memchr(p + 1, c, std::size_t(mEnd - p - 1));
-            if (!close)
-                return nullptr;
-            p = static_cast<const char*>(close) + 1;
-            continue;
+        const char* q = p;
+        while (isBlank(*q))
+            ++q;
+        if (*q == '>')
+            return q;
+        if (*q == '/' && q[1] == '>')
+            return q + 1;
+        // An attribute, after a blank: a name, "=" and a quoted value.
+        const char* nameStop = nameEnd(q);
+        if (q == p || nameStop == q || *nameStop != '=' || (nameStop[1] != '"' && nameStop[1] != '\'')) {
+            // Where the window ends, the rest may still make a tag: read again with more.
+            mDeclined = nameStop + 1 < mEnd;
+            return nullptr;
         }
-        if (c == '\0')
-            return p == mEnd ? nullptr : p;
-        ++p;
+        const char quote = nameStop[1];
+        const char* value = nameStop + 2;
+        // The value's plain run, in one scan up to its quote; a value that reads otherwise
+        // ends at the next such quote, which may lie beyond the window.
+        const CharClass runEnds = quote == '"' ? EndsDoubleQuotedRun : EndsSingleQuotedRun;
+        const char* valueEnd = value;
+        while (!is(*valueEnd, runEnds))
+            ++valueEnd;
+        const bool plain = *valueEnd == quote;
+        if (!plain) {
+            valueEnd = static_cast<const char*>(std::memchr(valueEnd, quote, std::size_t(mEnd - valueEnd)));
+            if (!valueEnd)
+                return nullptr;
+        }
+        mAttributeSpans.push_back(AttributeSpan{q, nameStop, value, valueEnd, plain});
+        p = valueEnd + 1;
     }
 }
 
-std::int32_t TemplateFileScanner::guessedTag(std::int32_t vGuess, const char* vsText) const
+// In line in takeStartTag, as followed is: both run for nearly every start tag of a file.
+inline std::int32_t TemplateFileScanner::guessedTag(std::int32_t vGuess, const char* vsText) const
 {
     if (vGuess < 0)
         return -1;
@@ -402,13 +415,9 @@ bool TemplateFileScanner::takeStartTag(const char* p)
             mDeclined = true;
             return false;
         }
-        close = startTagEnd(nameStop);
+        close = scanAttributes(nameStop);
         if (!close)
             return false;
-        if (*close != '>') {
-            mDeclined = true;
-            return false;
-        }
         known = tagOf(text, nameStop, close > nameStop && close[-1] == '/' ? close - 1 : close, expected);
         if (mDeclined)
             return false;
@@ -427,7 +436,7 @@ bool TemplateFileScanner::takeStartTag(const char* p)
     return true;
 }
 
-void TemplateFileScanner::followed(std::int32_t vTag)
+inline void TemplateFileScanner::followed(std::int32_t vTag)
 {
     if (mLastTag >= 0) {
         Tag& last = mTags[std::size_t(mLastTag)];
@@ -447,7 +456,7 @@ std::int32_t TemplateFileScanner::tagOf(const char* vsName, const char* vsNameEn
     if (const std::uint32_t found = mTagTexts.find(vsName, length, slot))
         return std::int32_t(found - 1);
     Tag tag{};
-    tag.attributes = vsNameEnd == vsEnd ? TemplateDocument::NoAttributes : decodeAttributes(vsNameEnd, vsEnd);
+    tag.attributes = mAttributeSpans.empty() ? TemplateDocument::NoAttributes : decodeAttributes();
     if (mDeclined)
         return -1;
     tag.name = nameText(vsName, vsNameEnd);
@@ -576,48 +585,16 @@ bool TemplateFileScanner::takeCdata(const char* p)
     return true;
 }
 
-std::uint32_t TemplateFileScanner::decodeAttributes(const char* vsBegin, const char* vsEnd)
+std::uint32_t TemplateFileScanner::decodeAttributes()
 {
     mpDocument->beginAttributes();
-    const char* p = vsBegin;
-    while (p < vsEnd) {
-        // A blank before each attribute.
-        if (!isBlank(*p)) {
-            mDeclined = true;
+    for (const AttributeSpan& attribute : mAttributeSpans) {
+        const std::uint32_t value =
+            attribute.plain ? mpDocument->addText(attribute.value, std::size_t(attribute.valueEnd - attribute.value))
+                            : decodedText(attribute.value, attribute.valueEnd, true);
+        if (mDeclined)
             return 0;
-        }
-        while (p < vsEnd && isBlank(*p))
-            ++p;
-        if (p == vsEnd)
-            break;
-        const char* nameStop = nameEnd(p);
-        const char* quote = nameStop + 1;
-        if (nameStop == p || nameStop + 1 >= vsEnd || *nameStop != '=' || (*quote != '"' && *quote != '\'')) {
-            mDeclined = true;
-            return 0;
-        }
-        // The value's plain run, in one scan up to its quote: the quotes of the tag pair up
-        // before its end, so the scan stops within it.
-        const char* run = quote + 1;
-        const CharClass runEnds = *quote == '"' ? EndsDoubleQuotedRun : EndsSingleQuotedRun;
-        while (!is(*run, runEnds))
-            ++run;
-        const char* valueEnd = run;
-        std::uint32_t value = 0;
-        if (*run == *quote) {
-            value = mpDocument->addText(quote + 1, std::size_t(run - quote - 1));
-        } else {
-            valueEnd = static_cast<const char*>(std::memchr(run, *quote, std::size_t(vsEnd - run)));
-            if (!valueEnd) {
-                mDeclined = true;
-                return 0;
-            }
-            value = decodedText(quote + 1, valueEnd, true);
-            if (mDeclined)
-                return 0;
-        }
-        mpDocument->addAttribute(nameText(p, nameStop), value);
-        p = valueEnd + 1;
+        mpDocument->addAttribute(nameText(attribute.name, attribute.nameEnd), value);
     }
     return mpDocument->endAttributes();
 }
@@ -677,7 +654,8 @@ bool TemplateFileScanner::decode(const char* p, const char* vsEnd, bool vbAttrib
     return true;
 }
 
-std::uint32_t TemplateFileScanner::nameText(const char* vsBegin, const char* vsEnd)
+// In line in the decoding of attributes: most names are the ones met last.
+inline std::uint32_t TemplateFileScanner::nameText(const char* vsBegin, const char* vsEnd)
 {
     const std::size_t length = std::size_t(vsEnd - vsBegin);
     std::uint32_t& recent = maRecentNames[(length * 7 + std::size_t(vsBegin[0]) + std::size_t(vsEnd[-1]) * 3) & 63];
@@ -686,13 +664,18 @@ std::uint32_t TemplateFileScanner::nameText(const char* vsBegin, const char* vsE
         if (std::strncmp(held, vsBegin, length) == 0 && held[length] == '\0')
             return recent;
     }
+    recent = internedName(vsBegin, length);
+    return recent;
+}
+
+std::uint32_t TemplateFileScanner::internedName(const char* vsText, std::size_t vLength)
+{
     Interned::Place slot{};
-    std::uint32_t position = mNames.find(vsBegin, length, slot);
+    std::uint32_t position = mNames.find(vsText, vLength, slot);
     if (position == 0) {
-        position = mpDocument->addText(vsBegin, length);
+        position = mpDocument->addText(vsText, vLength);
         if (position != 0)
-            mNames.insert(slot, vsBegin, length, position);
+            mNames.insert(slot, vsText, vLength, position);
     }
-    recent = position;
     return position;
 }

@@ -27,9 +27,18 @@ public:
     bool read(QIODevice& voDevice, TemplateDocument& voDocument, std::size_t vWindow);
 
 private:
-    // Where the start tag from p on ends (its ">", or a NUL within it); nullptr when the
-    // window ends first.
-    const char* startTagEnd(const char* p) const;
+    // An attribute of the start tag being read, where the window holds it.
+    struct AttributeSpan {
+        const char* name;
+        const char* nameEnd;
+        const char* value; // past its opening quote
+        const char* valueEnd; // at its closing quote
+        bool plain; // nothing in it to resolve
+    };
+    // The attributes of the start tag from p (past its name) on into mAttributeSpans, in one
+    // scan that finds where the tag ends: its ">"; nullptr when the window ends first, or
+    // with mDeclined for a tag of another form.
+    const char* scanAttributes(const char* p);
     // The next unit from mPosition on, taken whole or not at all: false when the window
     // ends within it, and mDeclined when it is not taken.
     bool takeUnit();
@@ -56,7 +65,8 @@ private:
     // vStandsFor: the tag expected where this one stands, or -1.
     std::int32_t tagOf(const char* vsName, const char* vsNameEnd, const char* vsEnd, std::int32_t vStandsFor);
     void followed(std::int32_t vTag);
-    std::uint32_t decodeAttributes(const char* vsBegin, const char* vsEnd);
+    // The attributes scanned last, into the document.
+    std::uint32_t decodeAttributes();
     // Decoded characters: entities and character references resolved, line ends as XML
     // reads them (in an attribute value every blank becomes a space), as a text of the
     // document; 0 for a text the scanner does not take, with mDeclined.
@@ -64,6 +74,8 @@ private:
     // Appends the rest from p on, resolved, to mDecoded; false for what is not taken.
     bool decode(const char* p, const char* vsEnd, bool vbAttribute);
     std::uint32_t nameText(const char* vsBegin, const char* vsEnd);
+    // A name not met last: from the table of names, added to the document when new.
+    std::uint32_t internedName(const char* vsText, std::size_t vLength);
     // More of the device into the window, keeping it from vsKeep on; false at the end.
     bool refill(const char* vsKeep);
     // Drops the room a large file took, and what the tables hold.
@@ -115,6 +127,7 @@ private:
     int mDepth = 0;
     bool mRootSeen = false;
     std::string mDecoded;
+    std::vector<AttributeSpan> mAttributeSpans;
     std::vector<std::uint32_t> mOpenNames; // positions of the open elements' names
     Interned mNames;
     // The names met last, by their length and first and last letters: a file holds a few.

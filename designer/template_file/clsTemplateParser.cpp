@@ -62,6 +62,11 @@ bool parseFile(pugi::xml_document& document, QFile& file)
                                 pugi::encoding_auto);
 }
 
+// The document of the thread's last open, with its room, while that is small: a print job
+// opens its ticket again and again, and the next open fills the same room.
+thread_local std::unique_ptr<TemplateDocument> keptDocument;
+constexpr std::size_t KeptDocumentRoom = std::size_t(1) << 16;
+
 bool loadDocument(TemplateDocument& document, const QString& path, qint64 window)
 {
     // A template is a file: a pipe would block the read, a device such as /dev/zero never end it.
@@ -187,6 +192,8 @@ void clsTemplateParser::forgetDocument()
     msFoundExpressionId = QString();
     moFoundExpression.reset();
     moRootElement = TemplateNode();
+    if (moDocument && moDocument->room() <= KeptDocumentRoom)
+        keptDocument = std::move(moDocument);
     moDocument.reset();
     moTemplateElements.clear();
 }
@@ -194,7 +201,7 @@ void clsTemplateParser::forgetDocument()
 void clsTemplateParser::parseRoot(const QString& vsTemplateFilePath, IListenerTemplatePage* voTemporaryListener,
                                   qint32 vlOptions)
 {
-    moDocument = std::make_unique<TemplateDocument>();
+    moDocument = keptDocument ? std::move(keptDocument) : std::make_unique<TemplateDocument>();
     if (!loadDocument(*moDocument, vsTemplateFilePath, FreedAsReadFrom)) {
         moDocument.reset();
         throw RaisedError(NotLoadable, parseSource);

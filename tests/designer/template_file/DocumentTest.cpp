@@ -62,6 +62,7 @@ TEST(DocumentTest, TheScannerTakesOnlyWhatPugixmlReadsAndBuildsItsTree)
         {"<r><p id=\"1\" v=\"a\"/><p id=\"1\" v=\"a\"/><p  id=\"1\" v=\"a\" /><p id=\"2\" v=\"a\"/><p/></r>", true},
         {"<r a=\"1\" a=\"2\"><x:y z.w-v_1=\"\"/></r>", true},
         {"<r>&#x10FFFF; &#xd7ff; &#xE000;</r>", true},
+        {"<r a=\"x>y/z\" b='/>'><p q=\"&amp;>\" r='\"'/><p q=\"a/\" /></r>", true},
         // Read by pugixml, declined by the scanner.
         {"<!DOCTYPE r><r/>", false},
         {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xe9\"/>", false},
@@ -93,6 +94,10 @@ TEST(DocumentTest, TheScannerTakesOnlyWhatPugixmlReadsAndBuildsItsTree)
         {"<r a=\"1></r>", false},
         {"<r a=1/>", false},
         {"<r a=\"1\"b=\"2\"/>", false},
+        {"<r a=\"1\"/x>", false},
+        {"<r a=\"1\" b>", false},
+        {"<r a=\"1\"=\"2\"/>", false},
+        {std::string("<r a=\"1\" \0/>", 12), false},
         {"<r/><s/>", false},
         {"<r><![CDATA[x</r>", false},
         {"<r><!-- x</r>", false},

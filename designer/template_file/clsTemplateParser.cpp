@@ -254,13 +254,14 @@ void clsTemplateParser::parseDataFields()
 void clsTemplateParser::parseExpressions()
 {
     try {
-        // Counted first: a file holds one for nearly every data box.
+        // Counted first: a file holds one for nearly every data box, each bound to a property.
         qint32 count = 0;
         forEachBelow<"expressions", "expression">(moTemplateElements, [&](const TemplateNode&) {
             ++count;
             return true;
         });
         moTemplatePage->getExpressions()->reserveMore(count);
+        moTemplatePage->getControlsPropertiesExpressions()->reserveMore(count);
         forEachBelow<"expressions", "expression">(moTemplateElements, [&](const TemplateNode& element) {
             parseExpression(element);
             return true;

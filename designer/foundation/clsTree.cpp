@@ -25,6 +25,17 @@ bool sameText(const QString& a, const QString& b)
 {
     return a.size() == b.size() && (a.constData() == b.constData() || std::equal(a.cbegin(), a.cend(), b.cbegin()));
 }
+
+// What trimBlanks would tell, without a copy of the text: keys are mostly trimmed already.
+bool endsInBlank(const QString& vsValue)
+{
+    return !vsValue.isEmpty() && (vsValue.front() == u' ' || vsValue.back() == u' ');
+}
+
+bool onlyBlanks(const QString& vsValue)
+{
+    return std::all_of(vsValue.cbegin(), vsValue.cend(), [](QChar c) { return c == u' '; });
+}
 }
 
 clsTree::~clsTree()
@@ -75,7 +86,7 @@ bool clsTree::linkNewNode(const std::shared_ptr<clsTreeNode>& voNode, const QStr
         const std::shared_ptr<clsTreeNode> root = follow(msRootNodeKey, moRelativeHint, false);
         return root && root != voNode && root->addChild(voNode, *this);
     }
-    if (trimBlanks(vsRelative).isEmpty())
+    if (onlyBlanks(vsRelative))
         return false;
     const std::shared_ptr<clsTreeNode> relative = follow(vsRelative, moRelativeHint, false);
     if (!relative || relative == voNode)
@@ -206,7 +217,7 @@ void clsTree::addCopyOf(const clsTreeNode& voOld, const std::shared_ptr<IObject>
 
 std::shared_ptr<clsTreeNode> clsTree::item(const QString& vsKey) const
 {
-    return nodeAt(trimBlanks(vsKey));
+    return endsInBlank(vsKey) ? nodeAt(trimBlanks(vsKey)) : nodeAt(vsKey);
 }
 
 std::shared_ptr<clsTreeNode> clsTree::item(qint32 vlPosition) const
@@ -240,7 +251,7 @@ bool clsTree::addToStore(const QString& vsKey, const std::shared_ptr<clsTreeNode
 {
     if (!m_store.add(vsKey, voNode))
         return false;
-    voNode->mpStore = trimBlanks(vsKey).size() == vsKey.size() ? this : nullptr;
+    voNode->mpStore = endsInBlank(vsKey) ? nullptr : this;
     voNode->msStoreKey = vsKey;
     return true;
 }

@@ -293,6 +293,16 @@ qint16 clsExpressionsEvaluator::parseAggregationFunctions(const QString& vsExpre
 std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFieldsFromExpressionValue(const QString& vsExpression,
                                                                                              QString& vsReady)
 {
+    return extractDataFields(vsExpression, &vsReady);
+}
+
+std::shared_ptr<clsStringList> clsExpressionsEvaluator::dataFieldsOfExpressionValue(const QString& vsExpression)
+{
+    return extractDataFields(vsExpression, nullptr);
+}
+
+std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFields(const QString& vsExpression, QString* vsReady)
+{
     auto used = std::make_shared<clsStringList>();
     if (!moTemplatePage)
         throw notSet("extractDataFieldsFromExpressionValue");
@@ -300,16 +310,16 @@ std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFieldsFromExp
     if (!fields)
         throw notSet("extractDataFieldsFromExpressionValue");
     moFieldNames.follow(fields);
-    QString ready;
-    if (!moFieldNames.namesAreWords() || !rewriteWords(vsExpression, ready, *used)) {
-        ready = vsExpression;
+    if (!moFieldNames.namesAreWords() || !rewriteWords(vsExpression, vsReady, *used)) {
+        QString ready = vsExpression;
         rewriteNameByName(*fields, ready, *used);
+        if (vsReady)
+            *vsReady = ready;
     }
-    vsReady = ready;
     return used;
 }
 
-bool clsExpressionsEvaluator::rewriteWords(const QString& vsText, QString& vsReady, clsStringList& voUsed) const
+bool clsExpressionsEvaluator::rewriteWords(const QString& vsText, QString* vsReady, clsStringList& voUsed) const
 {
     // Every name is a word of name characters, so a name stands whole exactly where a word
     // of the text (a longest run of name characters) is that name: one pass over the words
@@ -348,20 +358,20 @@ bool clsExpressionsEvaluator::rewriteWords(const QString& vsText, QString& vsRea
             readySize += field->lookup.size() - (i - start);
         }
     }
-    if (found.isEmpty()) {
-        vsReady = vsText;
-        return true;
+    if (vsReady && found.isEmpty())
+        *vsReady = vsText;
+    if (vsReady && !found.isEmpty()) {
+        QString ready(readySize, Qt::Uninitialized);
+        QChar* out = ready.data();
+        qsizetype copied = 0;
+        for (const Found& f : found) {
+            out = std::copy(text + copied, text + f.start, out);
+            out = std::copy(f.field->lookup.cbegin(), f.field->lookup.cend(), out);
+            copied = f.end;
+        }
+        std::copy(text + copied, text + size, out);
+        *vsReady = ready;
     }
-    QString ready(readySize, Qt::Uninitialized);
-    QChar* out = ready.data();
-    qsizetype copied = 0;
-    for (const Found& f : found) {
-        out = std::copy(text + copied, text + f.start, out);
-        out = std::copy(f.field->lookup.cbegin(), f.field->lookup.cend(), out);
-        copied = f.end;
-    }
-    std::copy(text + copied, text + size, out);
-    vsReady = ready;
     // Field by field in the page's order, each field's occurrences in the text's order.
     const auto byPosition = [](const Found& a, const Found& b) { return a.field->position < b.field->position; };
     if (!std::is_sorted(found.begin(), found.end(), byPosition))

@@ -293,10 +293,14 @@ void clsTemplateParser::parseExpression(const TemplateNode& voElement)
     auto evaluator = getExpressionsEvaluator();
     if (!evaluator->parse(text))
         throw RaisedError(Generic, classSource);
+    // Only a print job evaluates the texts as read: the designer keeps them as written.
     QString ready;
-    expression->updateDataFieldsUsed(evaluator->extractDataFieldsFromExpressionValue(expression->getValue(), ready));
-    if (mbLoadingTemplateForPrintJob)
+    if (mbLoadingTemplateForPrintJob) {
+        expression->updateDataFieldsUsed(evaluator->extractDataFieldsFromExpressionValue(expression->getValue(), ready));
         expression->setValue(ready);
+    } else {
+        expression->updateDataFieldsUsed(evaluator->dataFieldsOfExpressionValue(expression->getValue()));
+    }
     std::shared_ptr<clsArrayDouble> results;
     std::shared_ptr<clsArrayInteger> counts;
     expression->setNumOfAggregationFunctions(

@@ -85,8 +85,10 @@ bool mayCallAggregation(QStringView piece)
     if (!isAscii(piece))
         return true;
     for (qsizetype i = 0; i + 3 <= piece.size(); ++i) {
-        const char16_t a = asciiLower(piece[i].unicode()), b = asciiLower(piece[i + 1].unicode()),
-                       c = asciiLower(piece[i + 2].unicode());
+        const char16_t a = asciiLower(piece[i].unicode());
+        if (a != u's' && a != u'a' && a != u'm')
+            continue; // most letters start none of the names: the two after them go unread
+        const char16_t b = asciiLower(piece[i + 1].unicode()), c = asciiLower(piece[i + 2].unicode());
         if ((a == u's' && b == u'u' && c == u'm') || (a == u'a' && b == u'v' && c == u'g') ||
             (a == u'm' && ((b == u'a' && c == u'x') || (b == u'i' && c == u'n'))))
             return true;

@@ -254,10 +254,15 @@ qint16 clsExpressionsEvaluator::parseAggregationFunctions(const QString& vsExpre
                                                           std::shared_ptr<clsArrayDouble>& voResults,
                                                           std::shared_ptr<clsArrayInteger>& voCounts)
 {
+    // No piece can call one where the whole text names none: the pieces would join again
+    // into the text itself. Masking the literals names none anew, so the text as written
+    // tells most texts apart before a masked copy is made.
+    if (!mayCallAggregation(vsExpression)) {
+        vsReady = vsExpression;
+        return 0;
+    }
     // Split at every "(" outside the literals; a piece is matched without its literals.
     const QString masked = maskStringLiterals(vsExpression);
-    // No piece can call one where the whole text names none: the pieces would join again
-    // into the text itself.
     if (!mayCallAggregation(masked)) {
         vsReady = vsExpression;
         return 0;

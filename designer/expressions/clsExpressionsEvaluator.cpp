@@ -365,9 +365,9 @@ bool clsExpressionsEvaluator::rewriteWords(const QString& vsText, QString* vsRea
             readySize += field->lookup.size() - (i - start);
         }
     }
-    if (vsReady && found.isEmpty())
+    if (vsReady && found.isEmpty()) {
         *vsReady = vsText;
-    if (vsReady && !found.isEmpty()) {
+    } else if (vsReady) {
         QString ready(readySize, Qt::Uninitialized);
         QChar* out = ready.data();
         qsizetype copied = 0;

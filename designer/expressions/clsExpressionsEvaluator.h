@@ -95,11 +95,12 @@ private:
     // dataFieldLookup of the name, kept for the last name asked: the expressions of a
     // template mostly read the same few fields.
     const QString& lookupOf(const QString& vsSuppliedName);
+    // The ids of the names the text reads; the rewritten text too where vsReady is given.
+    std::shared_ptr<clsStringList> extractDataFields(const QString& vsExpression, QString* vsReady);
     // The two ways of extractDataFieldsFromExpressionValue's rewrite, which answer alike: one
     // pass over the text's words, for the names of words that moFieldNames holds (false for a
     // text it cannot take, nothing written), and a search of the text for each name in turn.
-    // Without vsReady only the ids are taken.
-    std::shared_ptr<clsStringList> extractDataFields(const QString& vsExpression, QString* vsReady);
+    // Without vsReady the one pass takes the ids alone.
     bool rewriteWords(const QString& vsText, QString* vsReady, clsStringList& voUsed) const;
     void rewriteNameByName(const clsDataFields& voFields, QString& vsText, clsStringList& voUsed);
     void bindAggregationArrays(const std::shared_ptr<IGeneralControl>& voControl);

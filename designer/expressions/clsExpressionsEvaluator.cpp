@@ -85,8 +85,10 @@ bool mayCallAggregation(QStringView piece)
     if (!isAscii(piece))
         return true;
     for (qsizetype i = 0; i + 3 <= piece.size(); ++i) {
-        const char16_t a = asciiLower(piece[i].unicode()), b = asciiLower(piece[i + 1].unicode()),
-                       c = asciiLower(piece[i + 2].unicode());
+        const char16_t a = asciiLower(piece[i].unicode());
+        if (a != u's' && a != u'a' && a != u'm')
+            continue; // most letters start none of the names: the two after them go unread
+        const char16_t b = asciiLower(piece[i + 1].unicode()), c = asciiLower(piece[i + 2].unicode());
         if ((a == u's' && b == u'u' && c == u'm') || (a == u'a' && b == u'v' && c == u'g') ||
             (a == u'm' && ((b == u'a' && c == u'x') || (b == u'i' && c == u'n'))))
             return true;
@@ -252,10 +254,15 @@ qint16 clsExpressionsEvaluator::parseAggregationFunctions(const QString& vsExpre
                                                           std::shared_ptr<clsArrayDouble>& voResults,
                                                           std::shared_ptr<clsArrayInteger>& voCounts)
 {
+    // No piece can call one where the whole text names none: the pieces would join again
+    // into the text itself. Masking the literals names none anew, so the text as written
+    // tells most texts apart before a masked copy is made.
+    if (!mayCallAggregation(vsExpression)) {
+        vsReady = vsExpression;
+        return 0;
+    }
     // Split at every "(" outside the literals; a piece is matched without its literals.
     const QString masked = maskStringLiterals(vsExpression);
-    // No piece can call one where the whole text names none: the pieces would join again
-    // into the text itself.
     if (!mayCallAggregation(masked)) {
         vsReady = vsExpression;
         return 0;
@@ -293,6 +300,16 @@ qint16 clsExpressionsEvaluator::parseAggregationFunctions(const QString& vsExpre
 std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFieldsFromExpressionValue(const QString& vsExpression,
                                                                                              QString& vsReady)
 {
+    return extractDataFields(vsExpression, &vsReady);
+}
+
+std::shared_ptr<clsStringList> clsExpressionsEvaluator::dataFieldsOfExpressionValue(const QString& vsExpression)
+{
+    return extractDataFields(vsExpression, nullptr);
+}
+
+std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFields(const QString& vsExpression, QString* vsReady)
+{
     auto used = std::make_shared<clsStringList>();
     if (!moTemplatePage)
         throw notSet("extractDataFieldsFromExpressionValue");
@@ -300,16 +317,16 @@ std::shared_ptr<clsStringList> clsExpressionsEvaluator::extractDataFieldsFromExp
     if (!fields)
         throw notSet("extractDataFieldsFromExpressionValue");
     moFieldNames.follow(fields);
-    QString ready;
-    if (!moFieldNames.namesAreWords() || !rewriteWords(vsExpression, ready, *used)) {
-        ready = vsExpression;
+    if (!moFieldNames.namesAreWords() || !rewriteWords(vsExpression, vsReady, *used)) {
+        QString ready = vsExpression;
         rewriteNameByName(*fields, ready, *used);
+        if (vsReady)
+            *vsReady = ready;
     }
-    vsReady = ready;
     return used;
 }
 
-bool clsExpressionsEvaluator::rewriteWords(const QString& vsText, QString& vsReady, clsStringList& voUsed) const
+bool clsExpressionsEvaluator::rewriteWords(const QString& vsText, QString* vsReady, clsStringList& voUsed) const
 {
     // Every name is a word of name characters, so a name stands whole exactly where a word
     // of the text (a longest run of name characters) is that name: one pass over the words
@@ -348,20 +365,20 @@ bool clsExpressionsEvaluator::rewriteWords(const QString& vsText, QString& vsRea
             readySize += field->lookup.size() - (i - start);
         }
     }
-    if (found.isEmpty()) {
-        vsReady = vsText;
-        return true;
+    if (vsReady && found.isEmpty()) {
+        *vsReady = vsText;
+    } else if (vsReady) {
+        QString ready(readySize, Qt::Uninitialized);
+        QChar* out = ready.data();
+        qsizetype copied = 0;
+        for (const Found& f : found) {
+            out = std::copy(text + copied, text + f.start, out);
+            out = std::copy(f.field->lookup.cbegin(), f.field->lookup.cend(), out);
+            copied = f.end;
+        }
+        std::copy(text + copied, text + size, out);
+        *vsReady = ready;
     }
-    QString ready(readySize, Qt::Uninitialized);
-    QChar* out = ready.data();
-    qsizetype copied = 0;
-    for (const Found& f : found) {
-        out = std::copy(text + copied, text + f.start, out);
-        out = std::copy(f.field->lookup.cbegin(), f.field->lookup.cend(), out);
-        copied = f.end;
-    }
-    std::copy(text + copied, text + size, out);
-    vsReady = ready;
     // Field by field in the page's order, each field's occurrences in the text's order.
     const auto byPosition = [](const Found& a, const Found& b) { return a.field->position < b.field->position; };
     if (!std::is_sorted(found.begin(), found.end(), byPosition))

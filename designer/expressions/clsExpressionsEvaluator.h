@@ -72,6 +72,8 @@ public:
     // Rewrites every whole-word data-field name of the page outside the literals into a look-up;
     // the ids of the rewritten names, one per occurrence.
     std::shared_ptr<clsStringList> extractDataFieldsFromExpressionValue(const QString& vsExpression, QString& vsReady);
+    // The same ids, for a caller that keeps the text as written: no rewritten text is made.
+    std::shared_ptr<clsStringList> dataFieldsOfExpressionValue(const QString& vsExpression);
     // 5300 for an unknown expression; a used field missing from voDataFields raises 91.
     bool isExpressionReadyToBeEvaluated(const QString& vsExpressionId, const std::shared_ptr<clsExpressions>& voExpressions,
                                         const std::shared_ptr<clsDataFields>& voDataFields);
@@ -93,10 +95,13 @@ private:
     // dataFieldLookup of the name, kept for the last name asked: the expressions of a
     // template mostly read the same few fields.
     const QString& lookupOf(const QString& vsSuppliedName);
+    // The ids of the names the text reads; the rewritten text too where vsReady is given.
+    std::shared_ptr<clsStringList> extractDataFields(const QString& vsExpression, QString* vsReady);
     // The two ways of extractDataFieldsFromExpressionValue's rewrite, which answer alike: one
     // pass over the text's words, for the names of words that moFieldNames holds (false for a
     // text it cannot take, nothing written), and a search of the text for each name in turn.
-    bool rewriteWords(const QString& vsText, QString& vsReady, clsStringList& voUsed) const;
+    // Without vsReady the one pass takes the ids alone.
+    bool rewriteWords(const QString& vsText, QString* vsReady, clsStringList& voUsed) const;
     void rewriteNameByName(const clsDataFields& voFields, QString& vsText, clsStringList& voUsed);
     void bindAggregationArrays(const std::shared_ptr<IGeneralControl>& voControl);
     void addScriptObjects(const std::shared_ptr<IExpressionPage>& voPage, const std::shared_ptr<IGeneralControl>& voControl);

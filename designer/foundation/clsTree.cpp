@@ -5,6 +5,7 @@
 #include "IListenerTree.h"
 #include "LogCategories.h"
 #include "RaisedError.h"
+#include "TrimSpaces.h"
 #include "clsEventTree.h"
 #include "clsTreeForwardIterator.h"
 #include "clsTreeNode.h"
@@ -25,6 +26,12 @@ bool sameText(const QString& a, const QString& b)
 {
     return a.size() == b.size() && (a.constData() == b.constData() || std::equal(a.cbegin(), a.cend(), b.cbegin()));
 }
+
+// Whether trimBlanks would leave nothing, told without a copy of the text.
+bool onlyBlanks(const QString& vsValue)
+{
+    return std::all_of(vsValue.cbegin(), vsValue.cend(), [](QChar c) { return c == u' '; });
+}
 }
 
 clsTree::~clsTree()
@@ -36,13 +43,7 @@ clsTree::~clsTree()
 
 QString clsTree::trimBlanks(const QString& vsValue)
 {
-    qsizetype begin = 0;
-    qsizetype end = vsValue.size();
-    while (begin < end && vsValue.at(begin) == u' ')
-        ++begin;
-    while (end > begin && vsValue.at(end - 1) == u' ')
-        --end;
-    return begin == 0 && end == vsValue.size() ? vsValue : vsValue.mid(begin, end - begin);
+    return trimSpaces(vsValue);
 }
 
 bool clsTree::addNode(const std::shared_ptr<IObject>& vvntData, const QString& vsKey, const QString& vsRelative,
@@ -75,7 +76,7 @@ bool clsTree::linkNewNode(const std::shared_ptr<clsTreeNode>& voNode, const QStr
         const std::shared_ptr<clsTreeNode> root = follow(msRootNodeKey, moRelativeHint, false);
         return root && root != voNode && root->addChild(voNode, *this);
     }
-    if (trimBlanks(vsRelative).isEmpty())
+    if (onlyBlanks(vsRelative))
         return false;
     const std::shared_ptr<clsTreeNode> relative = follow(vsRelative, moRelativeHint, false);
     if (!relative || relative == voNode)
@@ -206,7 +207,7 @@ void clsTree::addCopyOf(const clsTreeNode& voOld, const std::shared_ptr<IObject>
 
 std::shared_ptr<clsTreeNode> clsTree::item(const QString& vsKey) const
 {
-    return nodeAt(trimBlanks(vsKey));
+    return hasOuterSpace(vsKey) ? nodeAt(trimBlanks(vsKey)) : nodeAt(vsKey);
 }
 
 std::shared_ptr<clsTreeNode> clsTree::item(qint32 vlPosition) const
@@ -240,7 +241,7 @@ bool clsTree::addToStore(const QString& vsKey, const std::shared_ptr<clsTreeNode
 {
     if (!m_store.add(vsKey, voNode))
         return false;
-    voNode->mpStore = trimBlanks(vsKey).size() == vsKey.size() ? this : nullptr;
+    voNode->mpStore = hasOuterSpace(vsKey) ? nullptr : this;
     voNode->msStoreKey = vsKey;
     return true;
 }

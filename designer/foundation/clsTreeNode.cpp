@@ -46,7 +46,7 @@ bool clsTreeNode::sameKey(const QString& a, const QString& b)
     return (a.constData() == b.constData() && a.size() == b.size()) || a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-const QString& clsTreeNode::linkKey(Link vLink) const
+inline const QString& clsTreeNode::linkKey(Link vLink) const
 {
     switch (vLink) {
     case Link::Parent: return msParentKey;
@@ -66,7 +66,7 @@ void clsTreeNode::pointAt(Link vLink, clsTreeNode& voNode)
         childrenChanged();
 }
 
-void clsTreeNode::remember(Link vLink, clsTreeNode& voNode) const
+inline void clsTreeNode::remember(Link vLink, clsTreeNode& voNode) const
 {
     moHints[static_cast<int>(vLink)] = voNode.weak_from_this();
 }

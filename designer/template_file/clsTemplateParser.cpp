@@ -261,13 +261,14 @@ void clsTemplateParser::parseDataFields()
 void clsTemplateParser::parseExpressions()
 {
     try {
-        // Counted first: a file holds one for nearly every data box.
+        // Counted first: a file holds one for nearly every data box, each bound to a property.
         qint32 count = 0;
         forEachBelow<"expressions", "expression">(moTemplateElements, [&](const TemplateNode&) {
             ++count;
             return true;
         });
         moTemplatePage->getExpressions()->reserveMore(count);
+        moTemplatePage->getControlsPropertiesExpressions()->reserveMore(count);
         forEachBelow<"expressions", "expression">(moTemplateElements, [&](const TemplateNode& element) {
             parseExpression(element);
             return true;
@@ -299,10 +300,14 @@ void clsTemplateParser::parseExpression(const TemplateNode& voElement)
     auto evaluator = getExpressionsEvaluator();
     if (!evaluator->parse(text))
         throw RaisedError(Generic, classSource);
+    // Only a print job evaluates the texts as read: the designer keeps them as written.
     QString ready;
-    expression->updateDataFieldsUsed(evaluator->extractDataFieldsFromExpressionValue(expression->getValue(), ready));
-    if (mbLoadingTemplateForPrintJob)
+    if (mbLoadingTemplateForPrintJob) {
+        expression->updateDataFieldsUsed(evaluator->extractDataFieldsFromExpressionValue(expression->getValue(), ready));
         expression->setValue(ready);
+    } else {
+        expression->updateDataFieldsUsed(evaluator->dataFieldsOfExpressionValue(expression->getValue()));
+    }
     std::shared_ptr<clsArrayDouble> results;
     std::shared_ptr<clsArrayInteger> counts;
     expression->setNumOfAggregationFunctions(

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "CaseBlindKey.h"
 #include "RaisedError.h"
 #include "Variant.h"
 
 #include <QHash>
 #include <QString>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -22,17 +24,16 @@ public:
     bool add(const T& vvntItem, const QString& vsKey, bool vbOverride = false,
              bool vbIgnoreErrorIfAlreadyExists = false)
     {
-        // Folded once, for the look-up and the insert.
-        QString folded = fold(vsKey);
-        const auto found = m_index.constFind(folded);
-        if (found != m_index.cend()) {
+        const qsizetype before = m_index.size();
+        qint32& slot = m_index[CaseBlindKey{vsKey}]; // one look-up for the test and the insert
+        if (m_index.size() == before) {
             if (vbOverride) {
-                m_entries[static_cast<size_t>(*found)].item = vvntItem;
+                m_entries[static_cast<size_t>(slot)].item = vvntItem;
                 return true;
             }
             return vbIgnoreErrorIfAlreadyExists;
         }
-        m_index.insert(std::move(folded), static_cast<qint32>(m_entries.size()));
+        slot = static_cast<qint32>(m_entries.size());
         m_entries.push_back(Entry{vsKey, vvntItem});
         return true;
     }
@@ -66,6 +67,17 @@ public:
         return true;
     }
 
+    // Room for vlCount items more, for a caller about to add that many.
+    void reserveMore(qint32 vlCount)
+    {
+        const size_t needed = m_entries.size() + static_cast<size_t>(std::max(vlCount, 0));
+        if (needed <= m_entries.capacity())
+            return;
+        const size_t room = std::max(needed, 2 * m_entries.capacity());
+        m_entries.reserve(room);
+        m_index.reserve(static_cast<qsizetype>(room));
+    }
+
     void removeAll()
     {
         m_entries.clear();
@@ -78,39 +90,9 @@ private:
         T item;
     };
 
-    static QString fold(const QString& key)
+    typename QHash<CaseBlindKey, qint32>::const_iterator find(const QString& key) const
     {
-        // An ASCII key, the usual kind, folds by its capitals alone.
-        bool capitals = false;
-        for (const QChar c : key) {
-            if (c.unicode() >= 0x80)
-                return key.toCaseFolded();
-            capitals = capitals || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-        }
-        if (!capitals)
-            return key;
-        QString folded = key;
-        for (QChar& c : folded)
-            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                c = QChar(c.unicode() + ('a' - 'A'));
-        return folded;
-    }
-
-    // A short ASCII key, the usual kind, is folded on the stack: a look-up allocates nothing.
-    typename QHash<QString, qint32>::const_iterator find(const QString& key) const
-    {
-        constexpr qsizetype room = 64;
-        const qsizetype length = key.size();
-        if (length <= room) {
-            char16_t folded[room];
-            const auto* text = reinterpret_cast<const char16_t*>(key.constData());
-            qsizetype i = 0;
-            for (; i < length && text[i] < 0x80; ++i)
-                folded[i] = text[i] >= u'A' && text[i] <= u'Z' ? char16_t(text[i] + (u'a' - u'A')) : text[i];
-            if (i == length)
-                return m_index.constFind(QString::fromRawData(reinterpret_cast<const QChar*>(folded), length));
-        }
-        return m_index.constFind(fold(key));
+        return m_index.constFind(CaseBlindKey{key});
     }
 
     qint32 positionIndex(qint32 position) const
@@ -130,5 +112,5 @@ private:
     }
 
     std::vector<Entry> m_entries;
-    QHash<QString, qint32> m_index; // folded key -> index into m_entries
+    QHash<CaseBlindKey, qint32> m_index; // key -> index into m_entries
 };

@@ -52,6 +52,8 @@ protected:
             const auto used = evaluator.extractDataFieldsFromExpressionValue(QString::fromUtf8(c.text), ready);
             EXPECT_EQ(ready, expected) << c.text;
             EXPECT_EQ(listOf(used), c.used) << c.text;
+            EXPECT_EQ(listOf(evaluator.dataFieldsOfExpressionValue(QString::fromUtf8(c.text))), c.used)
+                << c.text << ": the ids alone";
         }
     }
 

@@ -84,8 +84,10 @@ TEST(XmlTextWriter, EscapesACharacterAtAnyPlaceOfALongValue)
 TEST(XmlTextWriter, ASharedTextIsWrittenAsAnyOther)
 {
     // More texts than the writer keeps, each written again after the others, some escaped,
-    // and texts of the same characters in other places: every one as attribute writes it.
-    QStringList texts = {QString(), QStringLiteral(""), QStringLiteral("a&b"), QStringLiteral("Preço <x>")};
+    // some longer than the writer keeps escaped (as text, or only once escaped), and texts
+    // of the same characters in other places: every one as attribute writes it.
+    QStringList texts = {QString(), QStringLiteral(""), QStringLiteral("a&b"), QStringLiteral("Preço <x>"),
+                         QString(40, QLatin1Char('L')), QString(8, QLatin1Char('&')), QString(32, QLatin1Char('x'))};
     for (int i = 0; i < 200; ++i)
         texts << QStringLiteral("id%1").arg(i % 150);
     XmlTextWriter shared;

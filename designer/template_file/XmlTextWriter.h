@@ -97,6 +97,30 @@ public:
         *out = '"';
         m_at = out + 1;
     }
+    // What decides every byte of a repeated element, made by the caller.
+    struct ElementKey {
+        quint64 words[3];
+        bool operator==(const ElementKey&) const = default;
+    };
+    // An element of attributes only that many elements repeat byte for byte, known by vKey:
+    // vWrite writes it, from startEmptyElement to endEmptyElement, when the writer does not
+    // hold its bytes from an element of the same key written before, else they are copied.
+    template <class Write>
+    void repeatedElement(const ElementKey& vKey, Write&& vWrite)
+    {
+        RepeatedElement& slot = m_repeated[repeatedSlot(vKey)];
+        if (slot.length && slot.key == vKey) {
+            // The whole slot is copied, a move of fixed size; only its element counts.
+            char* out = closedStartTag(room(1 + RepeatedElement::capacity));
+            std::memcpy(out, slot.bytes, RepeatedElement::capacity);
+            m_at = out + slot.length;
+            return;
+        }
+        m_at = closedStartTag(room(1));
+        const qsizetype from = position();
+        vWrite();
+        slot.keep(vKey, m_data + from, position() - from);
+    }
     void text(QStringView vsValue);
     void endElement();
 
@@ -186,6 +210,29 @@ private:
     // The slot that holds the text's place, else a free one near it, else nullptr.
     SharedText* sharedSlot(const QString& vsValue);
     std::array<SharedText, 64> m_shared;
+    // The bytes of repeated elements, one slot for each hash of the key: a key that finds
+    // its slot taken takes it over.
+    struct RepeatedElement {
+        // Room for an element of a property with a short id and value.
+        static constexpr qsizetype capacity = 80;
+        ElementKey key{};
+        qsizetype length = 0; // 0: none kept
+        char bytes[capacity] = {};
+        void keep(const ElementKey& vKey, const char* vsBytes, qsizetype vLength)
+        {
+            if (vLength > capacity)
+                return;
+            key = vKey;
+            length = vLength;
+            std::memcpy(bytes, vsBytes, size_t(vLength));
+        }
+    };
+    static size_t repeatedSlot(const ElementKey& vKey)
+    {
+        const quint64 mixed = (vKey.words[0] ^ (vKey.words[1] * 0x9E3779B97F4A7C15ull) ^ vKey.words[2]) * 0xBF58476D1CE4E5B9ull;
+        return size_t(mixed >> 57);
+    }
+    std::array<RepeatedElement, 128> m_repeated;
     // The innermost element has neither children nor text yet: its start tag is not closed.
     bool m_startTagOpen = false;
 };

@@ -383,10 +383,24 @@ public:
         const Variant* value = voProperty.value();
         if (!value)
             return property(static_cast<IProperty&>(voProperty)); // raises as getValue does
-        m_out.startEmptyElement("property");
-        // The properties of a class share their id's characters, which stay put for the save.
-        m_out.sharedAttribute("id", voProperty.id());
-        writeValue(*value, voProperty.expressionId(), &voProperty);
+        const QString& id = voProperty.id();
+        const QString& expressionId = voProperty.expressionId();
+        const auto write = [&] {
+            m_out.startEmptyElement("property");
+            // The properties of a class share their id's characters, which stay put for the save.
+            m_out.sharedAttribute("id", id);
+            writeValue(*value, expressionId, &voProperty);
+        };
+        // Most properties hold a Boolean or a number without an expression, most of them the
+        // same in every control of their class: the element is known by the place of the
+        // id's characters and the value, and written once.
+        if (!expressionId.isEmpty() || !TemplateValues::hasPlainText(*value))
+            return write();
+        if (&voProperty == m_watched)
+            m_watchedExpression = nullptr;
+        const XmlTextWriter::ElementKey key{{quintptr(id.constData()), TemplateValues::plainValueBits(*value),
+                                             quint64(id.size()) << 16 | quint64(value->type())}};
+        m_out.repeatedElement(key, write);
     }
 
     void synthesized(const QString& vsId, const QString& vsValue) override

@@ -104,6 +104,39 @@ TEST(XmlTextWriter, ASharedTextIsWrittenAsAnyOther)
     EXPECT_EQ(shared.bytes().toByteArray().toStdString(), plain.bytes().toByteArray().toStdString());
 }
 
+TEST(XmlTextWriter, ARepeatedElementIsWrittenAsAnyOther)
+{
+    // More keys than the writer keeps, in turns, so that keys take each other's slots;
+    // elements longer than a slot holds; the first of a parent closing its start tag, one
+    // after text: every element as writing it in full gives.
+    XmlTextWriter repeated;
+    XmlTextWriter plain;
+    const auto element = [](XmlTextWriter& out, int kind, int value) {
+        out.startEmptyElement("property");
+        out.attribute("id", QStringLiteral("p%1").arg(kind));
+        out.attribute("value", kind % 50 == 7 ? QString(100, QLatin1Char('v')) : QString::number(value));
+        out.endEmptyElement();
+    };
+    for (XmlTextWriter* out : {&repeated, &plain})
+        out->startElement("properties");
+    for (int i = 0; i < 2000; ++i) {
+        const int kind = i % 300;
+        const int value = i % 7 % 3;
+        if (i % 500 == 499)
+            for (XmlTextWriter* out : {&repeated, &plain}) {
+                out->endElement();
+                out->startElement("properties");
+                if (i % 1000 == 999)
+                    out->text(QStringLiteral("between"));
+            }
+        repeated.repeatedElement({{quint64(kind), quint64(value), 0}}, [&] { element(repeated, kind, value); });
+        element(plain, kind, value);
+    }
+    for (XmlTextWriter* out : {&repeated, &plain})
+        out->endElement();
+    EXPECT_EQ(repeated.bytes().toByteArray().toStdString(), plain.bytes().toByteArray().toStdString());
+}
+
 TEST(XmlTextWriter, APatchMovesWhatFollows)
 {
     // The integrity value is patched in after the whole text is written; the buffer grows

@@ -142,9 +142,29 @@ char* XmlTextWriter::escaped(char* vOut, QStringView vsValue, Context vContext)
     const char16_t* units = vsValue.utf16();
     const qsizetype n = vsValue.size();
     char* out = vOut;
+    qsizetype i = 0;
+    // Most values are shorter than a block: their units go into one, NUL after them, which
+    // stops it where the value ends. (One unit alone takes the way of the rest: the room
+    // of two units and more holds the block's eight bytes.)
+    if (n >= 2 && n < 8) {
+        char16_t block[8] = {};
+        // Two copies of fixed size that overlap, both within the value.
+        if (n >= 4) {
+            std::memcpy(block, units, 8);
+            std::memcpy(block + n - 4, units + n - 4, 8);
+        } else {
+            std::memcpy(block, units, 4);
+            std::memcpy(block + n - 2, units + n - 2, 4);
+        }
+        const int plain = plainBlock(block, out, vContext == AttributeValue);
+        if (plain == n)
+            return out + n;
+        i = plain;
+        out += plain;
+    }
     // Eight units at a time while they are plain, then one at a time up to the next unit
     // that is escaped or left out.
-    for (qsizetype i = 0; i < n; ++i) {
+    for (; i < n; ++i) {
         while (n - i >= 8) {
             const int plain = plainBlock(units + i, out, vContext == AttributeValue);
             i += plain;

@@ -67,18 +67,37 @@ TEST(XmlTextWriter, WritesWhatPugixmlWritesForEveryCharacterXmlHolds)
         expectAsPugixml(value);
 }
 
+namespace {
+// Each character that stops a run of plain units.
+const QList<QChar> stops = {QLatin1Char('&'), QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('"'), QChar(0), QChar(9),
+                            QChar(1), QChar(0x7F), QChar(0xE9), QChar(0x20AC), QChar(char16_t(0xD800)), QChar(0xFFFE)};
+}
+
 TEST(XmlTextWriter, EscapesACharacterAtAnyPlaceOfALongValue)
 {
     // Plain units go eight at a time: each character that stops them, at each place of
     // the first two blocks and the short end, in a value of 19 units.
-    const QList<QChar> stops = {QLatin1Char('&'), QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('"'), QChar(0), QChar(9),
-                                QChar(1), QChar(0x7F), QChar(0xE9), QChar(0x20AC), QChar(char16_t(0xD800)), QChar(0xFFFE)};
     for (const QChar stop : stops)
         for (int at = 0; at < 19; ++at) {
             QString value(19, QLatin1Char('x'));
             value[at] = stop;
             expectAsPugixml(value);
         }
+}
+
+TEST(XmlTextWriter, EscapesACharacterAtAnyPlaceOfAShortValue)
+{
+    // A value shorter than a block goes as one: every length up to a block's, plain and
+    // with each character that stops the units at each place.
+    for (int length = 1; length <= 8; ++length) {
+        expectAsPugixml(QString(length, QLatin1Char('y')));
+        for (const QChar stop : stops)
+            for (int at = 0; at < length; ++at) {
+                QString value(length, QLatin1Char('y'));
+                value[at] = stop;
+                expectAsPugixml(value);
+            }
+    }
 }
 
 TEST(XmlTextWriter, ASharedTextIsWrittenAsAnyOther)

@@ -405,11 +405,18 @@ public:
 
     void synthesized(const QString& vsId, const QString& vsValue) override
     {
-        m_out.startEmptyElement("property");
-        m_out.sharedAttribute("id", vsId);
-        m_out.attribute("value", vsValue);
-        m_out.attribute("expressionId", QString());
-        m_out.endEmptyElement();
+        // The children of a section share its id's characters as their container's: the
+        // element is known by the places of both texts. No kind of held value is 0xFFFF,
+        // which keeps these keys apart from theirs.
+        const XmlTextWriter::ElementKey key{{quintptr(vsId.constData()), quintptr(vsValue.constData()),
+                                             quint64(vsValue.size()) << 32 | quint64(vsId.size()) << 16 | 0xFFFF}};
+        m_out.repeatedElement(key, [&] {
+            m_out.startEmptyElement("property");
+            m_out.sharedAttribute("id", vsId);
+            m_out.attribute("value", vsValue);
+            m_out.attribute("expressionId", QString());
+            m_out.endEmptyElement();
+        });
     }
 
     // The written expression of the watched property, once it is written.

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -108,18 +109,23 @@ public:
     template <class Write>
     void repeatedElement(const ElementKey& vKey, Write&& vWrite)
     {
-        RepeatedElement& slot = m_repeated[repeatedSlot(vKey)];
-        if (slot.length && slot.key == vKey) {
-            // The whole slot is copied, a move of fixed size; only its element counts.
-            char* out = closedStartTag(room(1 + RepeatedElement::capacity));
-            std::memcpy(out, slot.bytes, RepeatedElement::capacity);
-            m_at = out + slot.length;
-            return;
+        RepeatedSet& set = m_repeated[repeatedSet(vKey)];
+        for (int way = 0; way < 2; ++way) {
+            const RepeatedElement& slot = set.ways[way];
+            if (slot.length && slot.key == vKey) {
+                set.older = 1 - way;
+                // The whole slot is copied, a move of fixed size; only its element counts.
+                char* out = closedStartTag(room(1 + RepeatedElement::capacity));
+                std::memcpy(out, slot.bytes, RepeatedElement::capacity);
+                m_at = out + slot.length;
+                return;
+            }
         }
         m_at = closedStartTag(room(1));
         const qsizetype from = position();
         vWrite();
-        slot.keep(vKey, m_data + from, position() - from);
+        if (set.ways[set.older].keep(vKey, m_data + from, position() - from))
+            set.older = 1 - set.older;
     }
     void text(QStringView vsValue);
     void endElement();
@@ -210,29 +216,34 @@ private:
     // The slot that holds the text's place, else a free one near it, else nullptr.
     SharedText* sharedSlot(const QString& vsValue);
     std::array<SharedText, 64> m_shared;
-    // The bytes of repeated elements, one slot for each hash of the key: a key that finds
-    // its slot taken takes it over.
+    // The bytes of repeated elements in sets of two, one set for each hash of the key: a
+    // key that finds neither takes the place of the one used longer ago.
     struct RepeatedElement {
         // Room for an element of a property with a short id and value.
         static constexpr qsizetype capacity = 80;
         ElementKey key{};
         qsizetype length = 0; // 0: none kept
         char bytes[capacity] = {};
-        void keep(const ElementKey& vKey, const char* vsBytes, qsizetype vLength)
+        bool keep(const ElementKey& vKey, const char* vsBytes, qsizetype vLength)
         {
             if (vLength > capacity)
-                return;
+                return false;
             key = vKey;
             length = vLength;
             std::memcpy(bytes, vsBytes, size_t(vLength));
+            return true;
         }
     };
-    static size_t repeatedSlot(const ElementKey& vKey)
+    struct RepeatedSet {
+        RepeatedElement ways[2];
+        int older = 0;
+    };
+    static size_t repeatedSet(const ElementKey& vKey)
     {
         const quint64 mixed = (vKey.words[0] ^ (vKey.words[1] * 0x9E3779B97F4A7C15ull) ^ vKey.words[2]) * 0xBF58476D1CE4E5B9ull;
-        return size_t(mixed >> 57);
+        return size_t(mixed >> 58);
     }
-    std::array<RepeatedElement, 128> m_repeated;
+    std::array<RepeatedSet, 64> m_repeated;
     // The innermost element has neither children nor text yet: its start tag is not closed.
     bool m_startTagOpen = false;
 };

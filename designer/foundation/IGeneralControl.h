@@ -19,7 +19,8 @@ public:
     // A property of one of the six property classes, which may be read without copies.
     virtual void property(PropertyBase& voProperty) = 0;
     // An entry the list makes afresh (as "containerId"): a text without expression. The id
-    // is a literal's text, whose characters stay where they are.
+    // is a literal's text, whose characters stay where they are; so do the value's, the
+    // control's own, while the visit goes on.
     virtual void synthesized(const QString& vsId, const QString& vsValue) = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -36,6 +37,17 @@ inline bool hasPlainText(const Variant& vvntValue)
     case VarType::Single:
     case VarType::Double: return true;
     default: return false;
+    }
+}
+
+// With the kind, what decides the text plainValueText writes of a Boolean or a number.
+inline quint64 plainValueBits(const Variant& vvntValue)
+{
+    double number = 0;
+    switch (vvntValue.type()) {
+    case VarType::Boolean: return vvntValue.toBool();
+    case VarType::Single: return std::bit_cast<quint32>(vvntValue.toSingle());
+    default: return vvntValue.wholeOrDouble(number) ? std::bit_cast<quint64>(number) : 0;
     }
 }
 

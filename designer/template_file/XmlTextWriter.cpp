@@ -10,9 +10,6 @@
 #endif
 
 namespace {
-// The longest form of one UTF-16 unit: "&quot;"; a unit of UTF-8 takes at most 3 bytes.
-constexpr qsizetype widestUnit = 6;
-
 // The ASCII characters that putAscii changes, and NUL, by context.
 struct SpecialCharacters {
     bool table[2][128] = {};
@@ -97,13 +94,17 @@ int plainBlock(const char16_t* vUnits, char* vOut, bool vInAttribute)
 XmlTextWriter::XmlTextWriter(qsizetype vReserve)
 {
     m_buffer.resize(std::max<qsizetype>(vReserve, 4096));
-    m_data = m_buffer.data();
+    m_data = m_at = m_buffer.data();
+    m_limit = m_data + m_buffer.size();
 }
 
 void XmlTextWriter::grow(qsizetype vBytes)
 {
-    m_buffer.resize(std::max(m_buffer.size() * 2, m_used + vBytes));
+    const qsizetype used = m_at - m_data;
+    m_buffer.resize(std::max(m_buffer.size() * 2, used + vBytes));
     m_data = m_buffer.data();
+    m_at = m_data + used;
+    m_limit = m_data + m_buffer.size();
 }
 
 void XmlTextWriter::declaration()
@@ -113,8 +114,7 @@ void XmlTextWriter::declaration()
 
 void XmlTextWriter::text(QStringView vsValue)
 {
-    closeStartTag();
-    escaped(vsValue, ElementText);
+    m_at = escaped(closedStartTag(room(1 + vsValue.size() * widestUnit)), vsValue, ElementText);
 }
 
 void XmlTextWriter::endElement()
@@ -131,21 +131,40 @@ void XmlTextWriter::endElement()
     *out++ = '/';
     std::memcpy(out, name.text, size_t(name.length));
     out[name.length] = '>';
-    m_used += name.length + 3;
+    m_at = out + name.length + 1;
 }
 
-void XmlTextWriter::escaped(QStringView vsValue, Context vContext)
+char* XmlTextWriter::escaped(char* vOut, QStringView vsValue, Context vContext)
 {
     // Nearly every value is short ASCII (numbers, ids, True and False): written straight
     // from the UTF-16 units; the rest of a value from its first other unit on goes through
     // Qt's UTF-8 conversion, as it did before.
     const char16_t* units = vsValue.utf16();
     const qsizetype n = vsValue.size();
-    char* const start = room(n * widestUnit);
-    char* out = start;
+    char* out = vOut;
+    qsizetype i = 0;
+    // Most values are shorter than a block: their units go into one, NUL after them, which
+    // stops it where the value ends. (One unit alone takes the way of the rest: the room
+    // of two units and more holds the block's eight bytes.)
+    if (n >= 2 && n < 8) {
+        char16_t block[8] = {};
+        // Two copies of fixed size that overlap, both within the value.
+        if (n >= 4) {
+            std::memcpy(block, units, 8);
+            std::memcpy(block + n - 4, units + n - 4, 8);
+        } else {
+            std::memcpy(block, units, 4);
+            std::memcpy(block + n - 2, units + n - 2, 4);
+        }
+        const int plain = plainBlock(block, out, vContext == AttributeValue);
+        if (plain == n)
+            return out + n;
+        i = plain;
+        out += plain;
+    }
     // Eight units at a time while they are plain, then one at a time up to the next unit
     // that is escaped or left out.
-    for (qsizetype i = 0; i < n; ++i) {
+    for (; i < n; ++i) {
         while (n - i >= 8) {
             const int plain = plainBlock(units + i, out, vContext == AttributeValue);
             i += plain;
@@ -159,55 +178,41 @@ void XmlTextWriter::escaped(QStringView vsValue, Context vContext)
             break;
         const char16_t c = units[i];
         if (c >= 0x80) {
-            m_used += out - start;
             QStringView tail(units + i, n - i);
             if (const qsizetype nul = tail.indexOf(QChar(0)); nul >= 0)
                 tail.truncate(nul);
             // Unpaired surrogates, U+FFFE and U+FFFF are left out as the control characters are.
+            // Fits the room of the units: a unit of the rest takes at most three bytes of
+            // UTF-8, written as they are, or one of ASCII, escaped to at most widestUnit.
             const QByteArray rest = XmlText::holdsAll(tail) ? tail.toUtf8() : XmlText::withoutUnheld(tail).toUtf8();
-            escapedUtf8(rest.constData(), rest.constData() + rest.size(), vContext);
-            return;
+            for (const char* p = rest.constData(); *p; ++p) {
+                const auto b = uchar(*p);
+                if (b >= 0x80)
+                    *out++ = char(b);
+                else
+                    out = vContext == AttributeValue ? putAscii<true>(out, b) : putAscii<false>(out, b);
+            }
+            return out;
         }
         if (c == 0)
             break;
         out = vContext == AttributeValue ? putAscii<true>(out, uchar(c)) : putAscii<false>(out, uchar(c));
     }
-    m_used += out - start;
+    return out;
 }
 
-void XmlTextWriter::sharedValue(const QString& vsValue)
+XmlTextWriter::SharedText* XmlTextWriter::sharedSlot(const QString& vsValue)
 {
-    const QChar* units = vsValue.constData();
     // The top bits of a multiplicative hash of the place: neighbouring places spread.
-    const size_t first = size_t((reinterpret_cast<quintptr>(units) * 0x9E3779B97F4A7C15ull) >> 58);
-    SharedText* free = nullptr;
-    for (size_t probe = 0; probe < 4 && !free; ++probe) {
+    const size_t first = size_t((reinterpret_cast<quintptr>(vsValue.constData()) * 0x9E3779B97F4A7C15ull) >> 58);
+    for (size_t probe = 0; probe < 4; ++probe) {
         SharedText& slot = m_shared[(first + probe) % m_shared.size()];
-        if (slot.units == units && slot.size == vsValue.size()) {
-            put(slot.escaped.constData(), slot.escaped.size());
-            return;
-        }
-        if (!slot.units)
-            free = &slot;
+        // Texts are kept in the first free slot of their probes and never leave: none lies
+        // past a free one.
+        if (slot.holds(vsValue) || !slot.units)
+            return &slot;
     }
-    const qsizetype from = m_used;
-    escaped(vsValue, AttributeValue);
-    if (free)
-        *free = {units, vsValue.size(), QByteArray(m_data + from, m_used - from)};
-}
-
-void XmlTextWriter::escapedUtf8(const char* vsBegin, const char* vsEnd, Context vContext)
-{
-    char* const start = room((vsEnd - vsBegin) * widestUnit);
-    char* out = start;
-    for (const char* p = vsBegin; p != vsEnd && *p; ++p) {
-        const auto c = uchar(*p);
-        if (c >= 0x80)
-            *out++ = char(c);
-        else
-            out = vContext == AttributeValue ? putAscii<true>(out, c) : putAscii<false>(out, c);
-    }
-    m_used += out - start;
+    return nullptr;
 }
 
 void XmlTextWriter::replace(qsizetype vPosition, qsizetype vLength, const QByteArray& vsBytes)
@@ -215,7 +220,7 @@ void XmlTextWriter::replace(qsizetype vPosition, qsizetype vLength, const QByteA
     const qsizetype grow = vsBytes.size() - vLength;
     room(std::max<qsizetype>(grow, 0));
     char* at = m_data + vPosition;
-    std::memmove(at + vsBytes.size(), at + vLength, size_t(m_used - vPosition - vLength));
+    std::memmove(at + vsBytes.size(), at + vLength, size_t(m_at - at - vLength));
     std::memcpy(at, vsBytes.constData(), size_t(vsBytes.size()));
-    m_used += grow;
+    m_at += grow;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <vector>
@@ -33,30 +34,42 @@ public:
     template <qsizetype N>
     void startEmptyElement(const char (&vsName)[N])
     {
-        closeStartTag();
-        char* out = room(N);
+        char* out = closedStartTag(room(N + 1));
         *out = '<';
         std::memcpy(out + 1, vsName, N - 1);
-        m_used += N;
+        m_at = out + N;
     }
     void endEmptyElement() { put("/>", 2); }
     // Only between startElement (or startEmptyElement) and the element's first child or text.
     template <qsizetype N>
     void attribute(const char (&vsName)[N], QStringView vsValue)
     {
-        attributeStart(vsName);
+        char* out = attributeStart(room(N + 3 + vsValue.size() * widestUnit), vsName);
         if (!vsValue.isEmpty())
-            escaped(vsValue, AttributeValue);
-        put("\"", 1);
+            out = escaped(out, vsValue, AttributeValue);
+        *out = '"';
+        m_at = out + 1;
     }
     // As attribute, for a text that many elements share, whose characters stay where they
     // are and unchanged while the writer lives: escaped once and found again by its place.
     template <qsizetype N>
     void sharedAttribute(const char (&vsName)[N], const QString& vsValue)
     {
-        attributeStart(vsName);
-        sharedValue(vsValue);
-        put("\"", 1);
+        SharedText* slot = sharedSlot(vsValue);
+        if (slot && slot->holds(vsValue)) {
+            // The whole slot is copied, a move of fixed size; only its text counts.
+            char* out = attributeStart(room(N + 3 + SharedText::capacity), vsName);
+            std::memcpy(out, slot->escaped, SharedText::capacity);
+            out[slot->escapedSize] = '"';
+            m_at = out + slot->escapedSize + 1;
+            return;
+        }
+        char* const value = attributeStart(room(N + 3 + vsValue.size() * widestUnit), vsName);
+        char* const end = vsValue.isEmpty() ? value : escaped(value, vsValue, AttributeValue);
+        if (slot)
+            slot->keep(vsValue, value, end - value);
+        *end = '"';
+        m_at = end + 1;
     }
     template <qsizetype N>
     void attribute(const char (&vsName)[N], qint64 vlValue)
@@ -70,35 +83,62 @@ public:
     template <qsizetype N>
     void plainAttribute(const char (&vsName)[N], QByteArrayView vsAscii)
     {
-        attributeStart(vsName);
-        char* out = room(vsAscii.size() + 1);
+        char* out = attributeStart(room(N + 3 + vsAscii.size()), vsName);
         std::memcpy(out, vsAscii.data(), size_t(vsAscii.size()));
         out[vsAscii.size()] = '"';
-        m_used += vsAscii.size() + 1;
+        m_at = out + vsAscii.size() + 1;
     }
     // As plainAttribute, for a value that vWrite formats in place: handed room for
     // vMaxBytes, it answers how many it wrote.
     template <qsizetype N, class Write>
     void plainAttribute(const char (&vsName)[N], qsizetype vMaxBytes, Write&& vWrite)
     {
-        attributeStart(vsName);
-        char* out = room(vMaxBytes + 1);
-        const qsizetype length = vWrite(out);
-        out[length] = '"';
-        m_used += length + 1;
+        char* out = attributeStart(room(N + 3 + vMaxBytes), vsName);
+        out += vWrite(out);
+        *out = '"';
+        m_at = out + 1;
+    }
+    // What decides every byte of a repeated element, made by the caller.
+    struct ElementKey {
+        quint64 words[3];
+        bool operator==(const ElementKey&) const = default;
+    };
+    // An element of attributes only that many elements repeat byte for byte, known by vKey:
+    // vWrite writes it, from startEmptyElement to endEmptyElement, when the writer does not
+    // hold its bytes from an element of the same key written before, else they are copied.
+    template <class Write>
+    void repeatedElement(const ElementKey& vKey, Write&& vWrite)
+    {
+        RepeatedSet& set = m_repeated[repeatedSet(vKey)];
+        for (int way = 0; way < 2; ++way) {
+            const RepeatedElement& slot = set.ways[way];
+            if (slot.length && slot.key == vKey) {
+                set.older = 1 - way;
+                // The whole slot is copied, a move of fixed size; only its element counts.
+                char* out = closedStartTag(room(1 + RepeatedElement::capacity));
+                std::memcpy(out, slot.bytes, RepeatedElement::capacity);
+                m_at = out + slot.length;
+                return;
+            }
+        }
+        m_at = closedStartTag(room(1));
+        const qsizetype from = position();
+        vWrite();
+        if (set.ways[set.older].keep(vKey, m_data + from, position() - from))
+            set.older = 1 - set.older;
     }
     void text(QStringView vsValue);
     void endElement();
 
     // Where the next byte goes: a position to patch later with replace.
-    qsizetype position() const { return m_used; }
+    qsizetype position() const { return m_at - m_data; }
     // Replaces vLength bytes at vPosition with vsBytes.
     void replace(qsizetype vPosition, qsizetype vLength, const QByteArray& vsBytes);
     // The text written so far.
-    QByteArrayView bytes() const { return QByteArrayView(m_buffer.constData(), m_used); }
+    QByteArrayView bytes() const { return QByteArrayView(m_data, m_at - m_data); }
     // Drops the text written so far, which the caller has taken: the document goes on where
     // it stood, and positions taken before no longer hold.
-    void forget() { m_used = 0; }
+    void forget() { m_at = m_data; }
 
 private:
     struct Name {
@@ -106,54 +146,104 @@ private:
         qsizetype length;
     };
     enum Context { AttributeValue, ElementText };
-    // ' name="': the value follows.
+    // The longest form of one UTF-16 unit: "&quot;"; a unit of UTF-8 takes at most 3 bytes.
+    static constexpr qsizetype widestUnit = 6;
+    // Each public call takes room once for all it may write, then writes at its own cursor,
+    // which stays out of memory until the call ends: these helpers take and answer it.
+    // ' name="' at vOut: the value follows.
     template <qsizetype N>
-    void attributeStart(const char (&vsName)[N])
+    static char* attributeStart(char* vOut, const char (&vsName)[N])
     {
-        char* out = room(N + 2);
-        *out = ' ';
-        std::memcpy(out + 1, vsName, N - 1);
-        out[N] = '=';
-        out[N + 1] = '"';
-        m_used += N + 2;
+        *vOut = ' ';
+        std::memcpy(vOut + 1, vsName, N - 1);
+        vOut[N] = '=';
+        vOut[N + 1] = '"';
+        return vOut + N + 2;
     }
+    // The '>' of a start tag left open, where one is: one byte of room.
+    char* closedStartTag(char* vOut)
+    {
+        if (!m_startTagOpen)
+            return vOut;
+        m_startTagOpen = false;
+        *vOut = '>';
+        return vOut + 1;
+    }
+    // The value escaped for the context at vOut, which has room for widestUnit bytes a unit.
+    static char* escaped(char* vOut, QStringView vsValue, Context vContext);
     // Where the next vBytes go, growing the buffer when they do not fit.
     char* room(qsizetype vBytes)
     {
-        if (m_used + vBytes > m_buffer.size())
+        if (m_limit - m_at < vBytes)
             grow(vBytes);
-        return m_data + m_used;
+        return m_at;
     }
     void grow(qsizetype vBytes);
     void put(const char* vsText, qsizetype vLength)
     {
-        std::memcpy(room(vLength), vsText, size_t(vLength));
-        m_used += vLength;
+        char* out = room(vLength);
+        std::memcpy(out, vsText, size_t(vLength));
+        m_at = out + vLength;
     }
-    void closeStartTag()
-    {
-        if (!m_startTagOpen)
-            return;
-        put(">", 1);
-        m_startTagOpen = false;
-    }
-    void escaped(QStringView vsValue, Context vContext);
-    void sharedValue(const QString& vsValue);
-    void escapedUtf8(const char* vsBegin, const char* vsEnd, Context vContext);
 
-    // Its size is the capacity; m_used bytes of it are written.
+    // Its size is the capacity; the bytes up to m_at are written.
     QByteArray m_buffer;
     char* m_data = nullptr;
-    qsizetype m_used = 0;
+    char* m_at = nullptr;
+    char* m_limit = nullptr;
     std::vector<Name> m_open;
     // The escaped shared texts by the place of their characters, in slots probed from a
-    // hash of the place; a text that finds no free slot near it is escaped each time.
+    // hash of the place; a text that finds no free slot near it, or whose escaped form is
+    // longer than a slot holds, is escaped each time.
     struct SharedText {
+        // Property ids, the shared texts, are short.
+        static constexpr qsizetype capacity = 32;
         const QChar* units = nullptr;
         qsizetype size = 0;
-        QByteArray escaped;
+        qsizetype escapedSize = 0;
+        char escaped[capacity] = {};
+        bool holds(const QString& vsText) const { return units == vsText.constData() && size == vsText.size(); }
+        void keep(const QString& vsText, const char* vsEscaped, qsizetype vLength)
+        {
+            if (vLength > capacity)
+                return;
+            units = vsText.constData();
+            size = vsText.size();
+            escapedSize = vLength;
+            std::memcpy(escaped, vsEscaped, size_t(vLength));
+        }
     };
+    // The slot that holds the text's place, else a free one near it, else nullptr.
+    SharedText* sharedSlot(const QString& vsValue);
     std::array<SharedText, 64> m_shared;
+    // The bytes of repeated elements in sets of two, one set for each hash of the key: a
+    // key that finds neither takes the place of the one used longer ago.
+    struct RepeatedElement {
+        // Room for an element of a property with a short id and value.
+        static constexpr qsizetype capacity = 80;
+        ElementKey key{};
+        qsizetype length = 0; // 0: none kept
+        char bytes[capacity] = {};
+        bool keep(const ElementKey& vKey, const char* vsBytes, qsizetype vLength)
+        {
+            if (vLength > capacity)
+                return false;
+            key = vKey;
+            length = vLength;
+            std::memcpy(bytes, vsBytes, size_t(vLength));
+            return true;
+        }
+    };
+    struct RepeatedSet {
+        RepeatedElement ways[2];
+        int older = 0;
+    };
+    static size_t repeatedSet(const ElementKey& vKey)
+    {
+        const quint64 mixed = (vKey.words[0] ^ (vKey.words[1] * 0x9E3779B97F4A7C15ull) ^ vKey.words[2]) * 0xBF58476D1CE4E5B9ull;
+        return size_t(mixed >> 58);
+    }
+    std::array<RepeatedSet, 64> m_repeated;
     // The innermost element has neither children nor text yet: its start tag is not closed.
     bool m_startTagOpen = false;
 };

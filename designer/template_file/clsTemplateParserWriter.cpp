@@ -383,25 +383,58 @@ public:
         const Variant* value = voProperty.value();
         if (!value)
             return property(static_cast<IProperty&>(voProperty)); // raises as getValue does
-        m_out.startEmptyElement("property");
-        // The properties of a class share their id's characters, which stay put for the save.
-        m_out.sharedAttribute("id", voProperty.id());
-        writeValue(*value, voProperty.expressionId(), &voProperty);
+        const QString& id = voProperty.id();
+        const QString& expressionId = voProperty.expressionId();
+        const auto write = [&] {
+            m_out.startEmptyElement("property");
+            // The properties of a class share their id's characters, which stay put for the save.
+            m_out.sharedAttribute("id", id);
+            writeValue(*value, expressionId, &voProperty);
+        };
+        // Most properties hold no expression, and most of those the same value in every
+        // control of their class: a Boolean or number, or a text shared with the class's
+        // model. The element is known by its id and value, and written once.
+        if (!expressionId.isEmpty())
+            return write();
+        const QString* text = value->text();
+        if (!text && !TemplateValues::hasPlainText(*value))
+            return write();
+        if (&voProperty == m_watched)
+            m_watchedExpression = nullptr;
+        m_out.repeatedElement(text ? textKey(id, *text) : plainKey(id, *value), write);
     }
 
     void synthesized(const QString& vsId, const QString& vsValue) override
     {
-        m_out.startEmptyElement("property");
-        m_out.sharedAttribute("id", vsId);
-        m_out.attribute("value", vsValue);
-        m_out.attribute("expressionId", QString());
-        m_out.endEmptyElement();
+        // The children of a section share its id's characters as their container's.
+        m_out.repeatedElement(textKey(vsId, vsValue), [&] {
+            m_out.startEmptyElement("property");
+            m_out.sharedAttribute("id", vsId);
+            m_out.attribute("value", vsValue);
+            m_out.attribute("expressionId", QString());
+            m_out.endEmptyElement();
+        });
     }
 
     // The written expression of the watched property, once it is written.
     const std::optional<const WrittenExpression*>& watchedExpression() const { return m_watchedExpression; }
 
 private:
+    // The keys of the elements of properties without expression. An id, and a held text,
+    // are known by the place of their characters, which stay put for the save (ids are
+    // shared by the properties of a class); a Boolean or number by its bits. The kind
+    // tells the two apart.
+    static XmlTextWriter::ElementKey textKey(const QString& vsId, const QString& vsText)
+    {
+        return {{quintptr(vsId.constData()), quintptr(vsText.constData()),
+                 quint64(vsText.size()) << 32 | quint64(vsId.size()) << 16 | quint64(VarType::String)}};
+    }
+    static XmlTextWriter::ElementKey plainKey(const QString& vsId, const Variant& vvntValue)
+    {
+        return {{quintptr(vsId.constData()), TemplateValues::plainValueBits(vvntValue),
+                 quint64(vsId.size()) << 16 | quint64(vvntValue.type())}};
+    }
+
     // The value and expression id of voProperty's element started, and its end.
     void writeValue(const Variant& vvntValue, const QString& vsExpressionId, const IProperty* voProperty)
     {

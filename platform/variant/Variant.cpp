@@ -237,7 +237,7 @@ double Variant::numericValue() const
     }
 }
 
-bool Variant::toBool() const
+bool Variant::convertedBool() const
 {
     switch (m_type) {
     case VarType::Empty: return false;
@@ -273,7 +273,7 @@ qint32 Variant::toLong() const
     return roundedTo<qint32>(toDouble());
 }
 
-float Variant::toSingle() const
+float Variant::convertedSingle() const
 {
     const double d = toDouble();
     if (std::isfinite(d) && std::fabs(d) > FLT_MAX)
@@ -281,7 +281,7 @@ float Variant::toSingle() const
     return static_cast<float>(d);
 }
 
-double Variant::toDouble() const
+double Variant::convertedDouble() const
 {
     switch (m_type) {
     case VarType::Empty: return 0.0;

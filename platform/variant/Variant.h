@@ -109,12 +109,13 @@ public:
     // Integer, Long, Single, Double, Date or Boolean: kinds that convert to numbers directly.
     bool isNumeric() const;
 
-    // Conversions by the variant rules (VariantChangeType).
-    bool toBool() const;
+    // Conversions by the variant rules (VariantChangeType). A value of the kind asked is
+    // answered inline: a save reads every property's value, mostly Booleans and numbers.
+    bool toBool() const { return m_type == VarType::Boolean ? m_bool : convertedBool(); }
     qint16 toInteger() const;
     qint32 toLong() const;
-    float toSingle() const;
-    double toDouble() const;
+    float toSingle() const { return m_type == VarType::Single ? m_single : convertedSingle(); }
+    double toDouble() const { return m_type == VarType::Double ? m_double : convertedDouble(); }
     double toDate() const; // OLE date
     QDateTime toDateTime() const;
     QString toString() const;
@@ -173,6 +174,9 @@ private:
     };
 
     double numericValue() const; // for the numeric kinds only
+    bool convertedBool() const;
+    float convertedSingle() const;
+    double convertedDouble() const;
 };
 
 // The kind is already the other's; the payload is raw room. Inline: every copy and move of

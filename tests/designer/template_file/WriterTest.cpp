@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -97,6 +98,42 @@ TEST_F(WriterTest, TheMinimalFileHasEveryElementInItsPlace)
     EXPECT_EQ(attr(property(boxElement, "value"), "expressionId"), expressionId);
     EXPECT_EQ(attr(property(boxElement, "containerId"), "value"), attr(rootElement, "id"));
     EXPECT_EQ(attr(property(boxElement, "visible"), "value"), "True");
+}
+
+TEST_F(WriterTest, EachControlIsWrittenWithItsOwnValues)
+{
+    // Controls of a class hold mostly the same values and some their own, in several
+    // sections: each element is its own control's, whatever the ones before it held.
+    root();
+    for (const float top : {2.0f, 12.0f}) {
+        auto band = section(top);
+        ASSERT_TRUE(band);
+        put(band->getHeight(), 8.0f);
+    }
+    std::vector<std::shared_ptr<IGeneralControl>> leaves;
+    for (int i = 0; i < 12; ++i) {
+        auto control = leaf(1.0f + 1.5f * float(i % 6), (i < 6 ? 3.0f : 14.0f) + 0.5f * float(i % 2));
+        ASSERT_TRUE(control) << i;
+        if (i % 4 == 1)
+            control->getProperty(QStringLiteral("visible"))->setValue(Variant(false), true);
+        leaves.push_back(control);
+    }
+    ASSERT_TRUE(save());
+    auto doc = saved();
+    size_t written = 0;
+    for (const auto& found : doc.select_nodes("//control[@type!='0']")) {
+        const pugi::xml_node element = found.node();
+        const auto control = std::find_if(leaves.begin(), leaves.end(),
+                                          [&](const auto& c) { return c->getId() == attr(element, "id"); });
+        ASSERT_NE(control, leaves.end());
+        for (const char* id : {"posLeft", "posTop", "visible", "width", "fontSize"})
+            EXPECT_EQ(attr(property(element, id), "value"),
+                      TemplateValues::valueText((*control)->getProperty(QString::fromLatin1(id))->getValue()))
+                << id;
+        EXPECT_EQ(attr(property(element, "containerId"), "value"), (*control)->getContainerId());
+        ++written;
+    }
+    EXPECT_EQ(written, leaves.size());
 }
 
 TEST_F(WriterTest, ABlankPathOrNoPageWritesNothing)

@@ -67,12 +67,16 @@ TEST(XmlTextWriter, WritesWhatPugixmlWritesForEveryCharacterXmlHolds)
         expectAsPugixml(value);
 }
 
+namespace {
+// Each character that stops a run of plain units.
+const QList<QChar> stops = {QLatin1Char('&'), QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('"'), QChar(0), QChar(9),
+                            QChar(1), QChar(0x7F), QChar(0xE9), QChar(0x20AC), QChar(char16_t(0xD800)), QChar(0xFFFE)};
+}
+
 TEST(XmlTextWriter, EscapesACharacterAtAnyPlaceOfALongValue)
 {
     // Plain units go eight at a time: each character that stops them, at each place of
     // the first two blocks and the short end, in a value of 19 units.
-    const QList<QChar> stops = {QLatin1Char('&'), QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('"'), QChar(0), QChar(9),
-                                QChar(1), QChar(0x7F), QChar(0xE9), QChar(0x20AC), QChar(char16_t(0xD800)), QChar(0xFFFE)};
     for (const QChar stop : stops)
         for (int at = 0; at < 19; ++at) {
             QString value(19, QLatin1Char('x'));
@@ -81,11 +85,28 @@ TEST(XmlTextWriter, EscapesACharacterAtAnyPlaceOfALongValue)
         }
 }
 
+TEST(XmlTextWriter, EscapesACharacterAtAnyPlaceOfAShortValue)
+{
+    // A value shorter than a block goes as one: every length up to a block's, plain and
+    // with each character that stops the units at each place.
+    for (int length = 1; length <= 8; ++length) {
+        expectAsPugixml(QString(length, QLatin1Char('y')));
+        for (const QChar stop : stops)
+            for (int at = 0; at < length; ++at) {
+                QString value(length, QLatin1Char('y'));
+                value[at] = stop;
+                expectAsPugixml(value);
+            }
+    }
+}
+
 TEST(XmlTextWriter, ASharedTextIsWrittenAsAnyOther)
 {
     // More texts than the writer keeps, each written again after the others, some escaped,
-    // and texts of the same characters in other places: every one as attribute writes it.
-    QStringList texts = {QString(), QStringLiteral(""), QStringLiteral("a&b"), QStringLiteral("Preço <x>")};
+    // some longer than the writer keeps escaped (as text, or only once escaped), and texts
+    // of the same characters in other places: every one as attribute writes it.
+    QStringList texts = {QString(), QStringLiteral(""), QStringLiteral("a&b"), QStringLiteral("Preço <x>"),
+                         QString(40, QLatin1Char('L')), QString(8, QLatin1Char('&')), QString(32, QLatin1Char('x'))};
     for (int i = 0; i < 200; ++i)
         texts << QStringLiteral("id%1").arg(i % 150);
     XmlTextWriter shared;
@@ -100,6 +121,39 @@ TEST(XmlTextWriter, ASharedTextIsWrittenAsAnyOther)
             plain.endElement();
         }
     EXPECT_EQ(shared.bytes().toByteArray().toStdString(), plain.bytes().toByteArray().toStdString());
+}
+
+TEST(XmlTextWriter, ARepeatedElementIsWrittenAsAnyOther)
+{
+    // More keys than the writer keeps, in turns, so that keys take each other's slots;
+    // elements longer than a slot holds; the first of a parent closing its start tag, one
+    // after text: every element as writing it in full gives.
+    XmlTextWriter repeated;
+    XmlTextWriter plain;
+    const auto element = [](XmlTextWriter& out, int kind, int value) {
+        out.startEmptyElement("property");
+        out.attribute("id", QStringLiteral("p%1").arg(kind));
+        out.attribute("value", kind % 50 == 7 ? QString(100, QLatin1Char('v')) : QString::number(value));
+        out.endEmptyElement();
+    };
+    for (XmlTextWriter* out : {&repeated, &plain})
+        out->startElement("properties");
+    for (int i = 0; i < 2000; ++i) {
+        const int kind = i % 300;
+        const int value = i % 7 % 3;
+        if (i % 500 == 499)
+            for (XmlTextWriter* out : {&repeated, &plain}) {
+                out->endElement();
+                out->startElement("properties");
+                if (i % 1000 == 999)
+                    out->text(QStringLiteral("between"));
+            }
+        repeated.repeatedElement({{quint64(kind), quint64(value), 0}}, [&] { element(repeated, kind, value); });
+        element(plain, kind, value);
+    }
+    for (XmlTextWriter* out : {&repeated, &plain})
+        out->endElement();
+    EXPECT_EQ(repeated.bytes().toByteArray().toStdString(), plain.bytes().toByteArray().toStdString());
 }
 
 TEST(XmlTextWriter, APatchMovesWhatFollows)

@@ -181,6 +181,22 @@ bool PageRowLayout::mayThisNonContainerBePlacedAt(float& vsngLeft, float& vsngTo
     }
 }
 
+template <class Add>
+bool PageRowLayout::addAncestorPlaces(QString vsParentId, Add&& vAdd)
+{
+    qint32 steps = 0;
+    for (; !vsParentId.isEmpty() && steps < moControls->getCount(); ++steps) {
+        float parentLeft = 0.0f;
+        float parentTop = 0.0f;
+        auto parent = ancestorAt(vsParentId, size_t(steps), parentLeft, parentTop);
+        if (!parent)
+            return true;
+        vAdd(parentLeft, parentTop);
+        vsParentId = parent->getContainerId();
+    }
+    return vsParentId.isEmpty();
+}
+
 void PageRowLayout::calculateAbsolutePosition(const std::shared_ptr<IGeneralControl>& voControl, float& vsngLeft,
                                               float& vsngTop)
 {
@@ -189,17 +205,10 @@ void PageRowLayout::calculateAbsolutePosition(const std::shared_ptr<IGeneralCont
     try {
         float x = vsngLeft;
         float y = vsngTop;
-        QString parentId = required(voControl, source)->getContainerId();
-        for (qint32 steps = 0; !parentId.isEmpty() && steps < moControls->getCount(); ++steps) {
-            float parentLeft = 0.0f;
-            float parentTop = 0.0f;
-            auto parent = ancestorAt(parentId, size_t(steps), parentLeft, parentTop);
-            if (!parent)
-                break;
-            x += parentLeft;
-            y += parentTop;
-            parentId = parent->getContainerId();
-        }
+        addAncestorPlaces(required(voControl, source)->getContainerId(), [&](float vsngParentLeft, float vsngParentTop) {
+            x += vsngParentLeft;
+            y += vsngParentTop;
+        });
         vsngLeft = x;
         vsngTop = y;
     } catch (...) {
@@ -653,6 +662,41 @@ void PageRowLayout::getAbsolutePositionOfControl(const std::shared_ptr<IGeneralC
     giveBack(std::move(request));
 }
 
+void PageRowLayout::getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
+                                                 float& vsngY, ReadSection& voSection)
+{
+    if (!voControl || moControls->getCount() == 0 ||
+        moHost.isRequestHandled(clsEventTemplate::MakeValueRelativeToPage)) {
+        getAbsolutePositionOfControl(voControl, vsngX, vsngY);
+        return;
+    }
+    const QString parentId = voControl->getContainerId();
+    if (voSection.msId.isEmpty() || voSection.msId != parentId) {
+        voSection.msId.clear();
+        voSection.maPlaces.clear();
+        bool whole = false;
+        try {
+            whole = addAncestorPlaces(parentId, [&](float vsngParentLeft, float vsngParentTop) {
+                voSection.maPlaces.emplace_back(vsngParentLeft, vsngParentTop);
+            });
+        } catch (...) {
+            // Left to the walk of each leaf, which clears the error itself.
+        }
+        // A leaf on no section adds nothing; a walk that failed or ran into the tree's count
+        // is taken again for each leaf.
+        if (!whole || parentId.isEmpty()) {
+            calculateAbsolutePosition(voControl, vsngX, vsngY);
+            return;
+        }
+        voSection.msId = parentId;
+    }
+    // One after another, as calculateAbsolutePosition adds them.
+    for (const auto& [parentLeft, parentTop] : voSection.maPlaces) {
+        vsngX += parentLeft;
+        vsngY += parentTop;
+    }
+}
+
 PageRowLayout::TextDimensions
 PageRowLayout::requestTextDimensions(const std::shared_ptr<IGeneralControl>& voControl, qint32 vlFontSize,
                                      const QString& vsText, float vsngX, float vsngY, bool vbRoundValuesForCharacter)
@@ -712,11 +756,14 @@ std::shared_ptr<clsLine> PageRowLayout::updateLinesInformation2(const std::share
 
 std::shared_ptr<clsLine> PageRowLayout::updateLinesInformation(const std::shared_ptr<IGeneralControl>& voControl,
                                                                float& vsngX, float& vsngY, float& vsngWidth,
-                                                               float& vsngHeight)
+                                                               float& vsngHeight, ReadSection* voSection)
 {
     float pageX = vsngX;
     float absoluteTop = vsngY;
-    getAbsolutePositionOfControl(voControl, pageX, absoluteTop);
+    if (voSection)
+        getAbsolutePositionOfControl(voControl, pageX, absoluteTop, *voSection);
+    else
+        getAbsolutePositionOfControl(voControl, pageX, absoluteTop);
     bool newRow = false;
     auto row = required(moLines->lineForReadControl(absoluteTop, newRow), source);
     row->addControl(voControl);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class IContainer;
@@ -67,10 +68,21 @@ public:
     // Attaches the control to the row at its absolute top while designing.
     std::shared_ptr<clsLine> updateLinesInformation2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
                                                      float& vsngY, float& vsngReturnAbsoluteParentTop);
+    // What the leaves read into one section share, taken with the first of them: the places
+    // of the section and of its ancestors, nearest first, which a leaf's page position adds
+    // to its own one after another. Nothing moves a section while its leaves are read.
+    class ReadSection {
+    private:
+        friend class PageRowLayout;
+        QString msId;
+        std::vector<std::pair<float, float>> maPlaces;
+    };
     // Attaches a control just read, on no row yet, to its row while a template is read: no
-    // snapshots, no snapping, nothing journalled (a read is no edit to take back).
+    // snapshots, no snapping, nothing journalled (a read is no edit to take back). The
+    // leaves of one section, read one after another, share one ReadSection.
     std::shared_ptr<clsLine> updateLinesInformation(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
-                                                    float& vsngY, float& vsngWidth, float& vsngHeight);
+                                                    float& vsngY, float& vsngWidth, float& vsngHeight,
+                                                    ReadSection* voSection = nullptr);
     // Pushes the rows below a grown row down inside its section; false when there is no room.
     bool updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop);
     // Fits a leaf control to its row: its height to the row's cell, its left and width to the
@@ -99,6 +111,13 @@ private:
     bool moveOtherControlsOfLine(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop,
                                  const QString& vsSkipId, float vsngExtra, bool& vbRaiseEvent);
     void getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY);
+    // The same for a leaf of the section read, through the section's places.
+    void getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,
+                                      ReadSection& voSection);
+    // Calls vAdd(left, top) with the place of each ancestor of a control in the section
+    // vsParentId, nearest first; false when the walk was cut short by the tree's count.
+    template <class Add>
+    bool addAncestorPlaces(QString vsParentId, Add&& vAdd);
     // What a text-dimensions request came back with.
     struct TextDimensions {
         float x;

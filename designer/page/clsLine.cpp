@@ -34,9 +34,6 @@ bool clsLine::addControl(const std::shared_ptr<IGeneralControl>& voControl)
         const CaseBlindKey key(voControl->getId());
         if (find(key) != moControls.cend())
             return false;
-        // Rows mostly hold one or two controls.
-        if (moControls.empty())
-            moControls.reserve(2);
         moControls.push_back(RowControl{key, voControl});
         if (moIndex)
             moIndex->controlJoined(*this, key);
@@ -52,7 +49,7 @@ bool clsLine::addControl(const std::shared_ptr<IGeneralControl>& voControl)
     }
 }
 
-std::vector<clsLine::RowControl>::const_iterator clsLine::find(const CaseBlindKey& voKey) const
+clsLine::RowControls::const_iterator clsLine::find(const CaseBlindKey& voKey) const
 {
     return std::find_if(moControls.cbegin(), moControls.cend(), [&](const RowControl& c) { return c.key == voKey; });
 }
@@ -61,7 +58,7 @@ std::shared_ptr<IGeneralControl> clsLine::item(qint32 vlPosition) const
 {
     if (vlPosition < 1 || vlPosition > getCount())
         return nullptr;
-    return moControls[static_cast<size_t>(vlPosition - 1)].control;
+    return moControls[vlPosition - 1].control;
 }
 
 std::shared_ptr<IGeneralControl> clsLine::item(const QString& vsKey) const

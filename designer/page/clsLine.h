@@ -4,9 +4,9 @@
 #include "NoBehaviourObject.h"
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <memory>
-#include <vector>
 
 class IGeneralControl;
 class IListenerLine;
@@ -56,19 +56,22 @@ private:
     void dispatchEvent(qint32 vlEventType);
 
     // A row holds a few controls: a list searched by key (letter case ignored) costs far
-    // less than a hashed collection for each of the thousands of rows of a template.
+    // less than a hashed collection for each of the thousands of rows of a template. Rows
+    // mostly hold one or two, kept in the row without an allocation of their own.
     struct RowControl {
-        CaseBlindKey key;
+        // The list's type asks for a default, which a row never makes.
+        CaseBlindKey key{QString()};
         std::shared_ptr<IGeneralControl> control;
     };
-    std::vector<RowControl>::const_iterator find(const CaseBlindKey& voKey) const;
+    using RowControls = QVarLengthArray<RowControl, 2>;
+    RowControls::const_iterator find(const CaseBlindKey& voKey) const;
 
     QString msId;
     float msngLinePosTop = 0.0f;
     float msngLineHeight = 0.0f;
     qint32 mlFontSize = 0;
     qint32 mlFontColor = 0;
-    std::vector<RowControl> moControls;
+    RowControls moControls;
     std::shared_ptr<IGeneralControl> moFirstControl;
     std::weak_ptr<IListenerLine> moListener;
     // The row list that holds the row and indexes it (not owned): told of every control

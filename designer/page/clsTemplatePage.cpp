@@ -240,9 +240,9 @@ std::shared_ptr<clsLine> clsTemplatePage::updateLinesInformation2(const std::sha
 
 std::shared_ptr<clsLine> clsTemplatePage::updateLinesInformation(const std::shared_ptr<IGeneralControl>& voControl,
                                                                  float& vsngX, float& vsngY, float& vsngWidth,
-                                                                 float& vsngHeight)
+                                                                 float& vsngHeight, PageRowLayout::ReadSection* voSection)
 {
-    return moLayout->updateLinesInformation(voControl, vsngX, vsngY, vsngWidth, vsngHeight);
+    return moLayout->updateLinesInformation(voControl, vsngX, vsngY, vsngWidth, vsngHeight, voSection);
 }
 
 bool clsTemplatePage::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop)

@@ -119,9 +119,11 @@ public:
                            bool vbUpdateLineInformation, bool& vbRaiseEvent);
     std::shared_ptr<clsLine> updateLinesInformation2(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
                                                      float& vsngY, float& vsngReturnAbsoluteParentTop);
-    // For the reader: a control read onto its row, with nothing journalled.
+    // For the reader: a control read onto its row, with nothing journalled; the leaves of one
+    // section, read one after another, share one ReadSection.
     std::shared_ptr<clsLine> updateLinesInformation(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,
-                                                    float& vsngY, float& vsngWidth, float& vsngHeight);
+                                                    float& vsngY, float& vsngWidth, float& vsngHeight,
+                                                    PageRowLayout::ReadSection* voSection = nullptr);
     bool updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop);
     void orderControls();
     void orderChildrenWithInfractor(const std::shared_ptr<IGeneralControl>& voControlInfractor);

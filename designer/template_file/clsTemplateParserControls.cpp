@@ -276,6 +276,7 @@ void clsTemplateParser::parseNonContainers(const std::vector<TemplateNode>& voEl
     auto tree = moTemplatePage->getControls();
     tree->reserveMore(qint32(voElements.size()));
     moTemplatePage->getLines()->reserveMore(qint32(voElements.size()));
+    PageRowLayout::ReadSection section;
     for (const TemplateNode& element : voElements) {
         auto created = parseNonContainer(element);
         // A leaf outside the section that holds it would be laid out against the wrong parent.
@@ -289,7 +290,7 @@ void clsTemplateParser::parseNonContainers(const std::vector<TemplateNode>& voEl
         float top = single(PropertyKey::posTop);
         float controlWidth = single(PropertyKey::width);
         float controlHeight = single(PropertyKey::height);
-        moTemplatePage->updateLinesInformation(created, left, top, controlWidth, controlHeight);
+        moTemplatePage->updateLinesInformation(created, left, top, controlWidth, controlHeight, &section);
     }
 }
 

@@ -188,6 +188,49 @@ TEST_F(PageScenarioTest, ReadingPathMeasuresAnEmptyTextAsSum)
     EXPECT_FLOAT_EQ(row->getLineHeight(), 1);
 }
 
+// Leaves read into sections one after another take the rows at their page tops: the places
+// of a section taken with its first leaf serve its next one, not a leaf of another section
+// read in between, nested or not; a listener that makes values relative to the page itself
+// is still asked for each leaf.
+TEST_F(PageScenarioTest, LeavesReadIntoSectionsInTurnTakeTheRowsAtTheirPageTops)
+{
+    for (const qint32 mask : {2, 15}) {
+        SCOPED_TRACE(mask);
+        listener.mask = mask;
+        page = std::make_shared<clsTemplatePage>();
+        page->addListenerTemplate(&listener);
+        root();
+        // A section reaches down to the next one: the lower made first.
+        auto other = section(20);
+        ASSERT_TRUE(other && section(2));
+        auto inner = page->CreateContainer(0, 4, 0, QString());
+        ASSERT_TRUE(inner);
+        auto a = leaf(1, 5);
+        auto b = leaf(1, 21);
+        auto c = leaf(5, 7);
+        ASSERT_TRUE(a && b && c);
+        ASSERT_EQ(a->getContainerId(), inner->getId());
+        ASSERT_EQ(b->getContainerId(), other->getId());
+        ASSERT_EQ(c->getContainerId(), inner->getId());
+
+        PageRowLayout::ReadSection read;
+        const int requestsBefore = listener.positionRequests;
+        for (const auto& l : {a, b, c, a}) {
+            page->getLines()->removeControlFromLine(l);
+            float pageX = leftOf(l);
+            float pageY = topOf(l);
+            page->calculateAbsolutePosition(l, pageX, pageY);
+            float x = leftOf(l), y = topOf(l), w = widthOf(l), h = heightOf(l);
+            auto row = page->updateLinesInformation(l, x, y, w, h, &read);
+            ASSERT_TRUE(row);
+            EXPECT_EQ(row->getLinePosTop(), pageY) << l->getId().toStdString();
+            EXPECT_EQ(rowOf(l), row) << l->getId().toStdString();
+        }
+        EXPECT_EQ(topOf(a) + 4, rowOf(a)->getLinePosTop()) << "the sections' tops added, nested";
+        EXPECT_EQ(listener.positionRequests - requestsBefore, mask & 1 ? 4 : 0);
+    }
+}
+
 TEST_F(PageScenarioTest, UndoOfARemovedRowPutsItBackBeforeItsValues)
 {
     root();

@@ -9,6 +9,7 @@
 #include "clsArrayDouble.h"
 #include "clsArrayInteger.h"
 #include "clsExpressionsEvaluator.h"
+#include "clsLine.h"
 #include "clsLines.h"
 #include "clsTreeNode.h"
 #include "frmLog.h"
@@ -745,6 +746,40 @@ TEST_F(ReaderTest, SectionsSpanTheirParentAndStartAtItsLeft)
     auto loadedFirst = control(loaded->getControls()->item(first->getId())->getData());
     EXPECT_EQ(width(loadedFirst), loaded->getWidth());
     EXPECT_EQ(ControlValues::left(loadedFirst), 0.0f);
+}
+
+// Each leaf read stands in the row at its page top, its sections' tops added, for leaves of
+// nested sections and of sections side by side, whether the listener makes values relative
+// to the page or leaves that to the page.
+TEST_F(ReaderTest, EveryLeafReadStandsInTheRowAtItsPageTop)
+{
+    root();
+    // A section reaches down to the next one: the lower made first.
+    ASSERT_TRUE(section(20) && section(2));
+    ASSERT_TRUE(page->CreateContainer(0, 4, 0, QString()));
+    const std::shared_ptr<IGeneralControl> leaves[] = {leaf(1, 5), leaf(6, 5), leaf(1, 7), leaf(1, 21), leaf(2, 23)};
+    for (const auto& l : leaves)
+        ASSERT_TRUE(l);
+    ASSERT_TRUE(save());
+    for (const qint32 mask : {2, 15}) {
+        SCOPED_TRACE(mask);
+        FixedCellMeasurer measurer(mask);
+        auto loaded = load(0, false, &measurer);
+        ASSERT_TRUE(loaded);
+        std::vector<float> tops;
+        for (const auto& l : leaves) {
+            auto read = control(loaded->getControls()->item(l->getId())->getData());
+            float x = left(read);
+            float y = top(read);
+            loaded->calculateAbsolutePosition(read, x, y);
+            auto row = loaded->getLines()->findLineWhichOwnsControl(read);
+            ASSERT_TRUE(row) << l->getId().toStdString();
+            EXPECT_EQ(row->getLinePosTop(), y) << l->getId().toStdString();
+            tops.push_back(row->getLinePosTop());
+        }
+        EXPECT_EQ(tops, (std::vector<float>{5, 5, 7, 21, 23}));
+        EXPECT_EQ(loaded->getLines()->getCount(), 4) << "the first two leaves share their row";
+    }
 }
 
 TEST_F(ReaderTest, ALoopSectionAndALoopRowKeepTheirTypes)

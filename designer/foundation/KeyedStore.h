@@ -31,7 +31,13 @@ public:
         if (m_index.size() == before)
             return false;
         slot = static_cast<qsizetype>(m_entries.size());
-        m_entries.push_back(Entry{key, std::move(value), true});
+        try {
+            m_entries.push_back(Entry{key, std::move(value), true});
+        } catch (...) {
+            // A key whose entry could not be stored would name a slot past the end.
+            m_index.remove(CaseBlindKey{key});
+            throw;
+        }
         ++m_live;
         return true;
     }

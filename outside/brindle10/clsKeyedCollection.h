@@ -34,7 +34,13 @@ public:
             return vbIgnoreErrorIfAlreadyExists;
         }
         slot = static_cast<qint32>(m_entries.size());
-        m_entries.push_back(Entry{vsKey, vvntItem});
+        try {
+            m_entries.push_back(Entry{vsKey, vvntItem});
+        } catch (...) {
+            // A key whose entry could not be stored would name a slot past the end.
+            m_index.remove(CaseBlindKey{vsKey});
+            throw;
+        }
         return true;
     }
 

@@ -1,3 +1,4 @@
+#include "FailingCopy.h"
 #include "KeyedStore.h"
 
 #include <gtest/gtest.h>
@@ -44,4 +45,19 @@ TEST(KeyedStore, LettersOutsideAsciiFindTheirOtherCase)
     EXPECT_EQ(s.value(QString::fromUtf8("\U00010428X")), 3);
     EXPECT_FALSE(s.add(QString::fromUtf8("ärger"), 4));
     EXPECT_EQ(s.value(QString::fromUtf8("Arger")), 0);
+}
+
+TEST(KeyedStore, AnAddThatFailsLeavesNoKeyBehind)
+{
+    KeyedStore<FailingCopy> s;
+    EXPECT_TRUE(s.add(QStringLiteral("a"), FailingCopy(1)));
+    FailingCopy::failNext = true;
+    EXPECT_THROW(s.add(QStringLiteral("b"), FailingCopy(2)), std::bad_alloc);
+    EXPECT_FALSE(s.contains(QStringLiteral("b")));
+    EXPECT_EQ(s.find(QStringLiteral("b")), nullptr);
+    EXPECT_EQ(s.count(), 1);
+    EXPECT_TRUE(s.add(QStringLiteral("B"), FailingCopy(3)));
+    ASSERT_NE(s.find(QStringLiteral("b")), nullptr);
+    EXPECT_EQ(s.find(QStringLiteral("b"))->n, 3);
+    EXPECT_EQ(s.at(2)->n, 3);
 }

@@ -1,4 +1,5 @@
 #include "ErrorOf.h"
+#include "FailingCopy.h"
 #include "NoBehaviourObject.h"
 #include "clsArrayBoolean.h"
 #include "clsArrayDouble.h"
@@ -194,4 +195,17 @@ TEST(Constants, MembersAndList)
     ASSERT_EQ(list->getCount(), 6);
     EXPECT_EQ(list->keyAt(0), QStringLiteral("FONT_COURIER_NEW"));
     EXPECT_EQ(list->valueAt(0), QStringLiteral("Long"));
+}
+
+TEST(KeyedCollection, AnAddThatFailsLeavesNoKeyBehind)
+{
+    clsKeyedCollection<FailingCopy> c;
+    EXPECT_TRUE(c.add(FailingCopy(1), QStringLiteral("a")));
+    FailingCopy::failNext = true;
+    EXPECT_THROW(c.add(FailingCopy(2), QStringLiteral("b")), std::bad_alloc);
+    EXPECT_FALSE(c.exists(QStringLiteral("b")));
+    EXPECT_EQ(c.getCount(), 1);
+    EXPECT_TRUE(c.add(FailingCopy(3), QStringLiteral("B")));
+    EXPECT_EQ(c.item(QStringLiteral("b")).n, 3);
+    EXPECT_EQ(c.item(2).n, 3);
 }

@@ -5,6 +5,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -226,6 +227,14 @@ void TemplateFileScanner::Interned::clear()
     mUsed = 0;
 }
 
+void TemplateFileScanner::Interned::reserve(std::size_t vEntries, std::size_t vKeyBytes)
+{
+    // At most half full, as insert keeps it.
+    if (vEntries * 2 > mEntries.size())
+        mEntries = std::vector<Entry>(std::bit_ceil(vEntries * 2));
+    mKeys.reserve(vKeyBytes);
+}
+
 void TemplateFileScanner::Interned::grow()
 {
     std::vector<Entry> old(mEntries.size() * 2);
@@ -253,12 +262,17 @@ bool TemplateFileScanner::read(QIODevice& voDevice, TemplateDocument& voDocument
     // What the tables hold are positions in this document.
     mNames.clear();
     mTagTexts.clear();
-    // The distinct tags' texts, in the room a file of the size mostly needs for them (as
-    // much as its document's texts), taken at once: grown step by step, a large file's
-    // would be copied and touched about twice over.
-    if (!voDevice.isSequential())
-        mTagTexts.reserveKeys(std::size_t(std::max<qint64>(voDevice.size(), 0)) / 6);
     mTags.clear();
+    // The distinct tags and their texts, in the room a file of the size mostly needs for
+    // them, taken at once: grown step by step, a large file's would be copied and touched
+    // about twice over. Its texts take as much as its document's; a large template holds a
+    // distinct tag in some 300 bytes (each control's own id, and the values its row differs
+    // in), a small one in fewer, whose table is kept from the last read.
+    if (!voDevice.isSequential()) {
+        const std::size_t bytes = std::size_t(std::max<qint64>(voDevice.size(), 0));
+        mTagTexts.reserve(bytes / 320, bytes / 6);
+        mTags.reserve(bytes / 320);
+    }
     mLastTag = -1;
     maRecentNames.fill(0);
     while (!mDeclined) {

@@ -97,8 +97,8 @@ private:
         const char* keyAt(std::uint32_t vKey) const { return mKeys.data() + vKey; }
         // Empty again; the room of a small table is kept.
         void clear();
-        // Room for keys of this many bytes in all.
-        void reserveKeys(std::size_t vBytes) { mKeys.reserve(vBytes); }
+        // Room for this many entries, with keys of this many bytes in all; of an empty table.
+        void reserve(std::size_t vEntries, std::size_t vKeyBytes);
         static constexpr std::size_t InitialEntries = 64;
         static constexpr std::size_t KeptEntries = 1024;
 

@@ -151,7 +151,7 @@ bool declaresOtherEncoding(const char* p, const char* pEnd)
 }
 }
 
-std::uint64_t TemplateFileScanner::Interned::hashOf(const char* vsText, std::size_t vLength)
+std::uint32_t TemplateFileScanner::Interned::hashOf(const char* vsText, std::size_t vLength)
 {
     std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ vLength;
     std::size_t i = 0;
@@ -169,10 +169,11 @@ std::uint64_t TemplateFileScanner::Interned::hashOf(const char* vsText, std::siz
         for (; i < vLength; ++i)
             tail = (tail << 8) | std::uint8_t(vsText[i]);
     hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
-    return hash ^ (hash >> 29);
+    hash ^= hash >> 29;
+    return std::uint32_t(hash ^ (hash >> 32));
 }
 
-std::size_t TemplateFileScanner::Interned::slotOf(std::uint64_t vHash) const
+std::size_t TemplateFileScanner::Interned::slotOf(std::uint32_t vHash) const
 {
     const std::size_t mask = mEntries.size() - 1;
     std::size_t i = std::size_t(vHash) & mask;

@@ -87,7 +87,7 @@ private:
     public:
         // Where a text goes in the table, found and not.
         struct Place {
-            std::uint64_t hash;
+            std::uint32_t hash;
             std::size_t slot;
         };
         // The position held for the text, or 0 with vPlace where it goes.
@@ -103,14 +103,16 @@ private:
         static constexpr std::size_t KeptEntries = 1024;
 
     private:
+        // 16 bytes: a large template's table outgrows the caches, and each look-up of a new
+        // tag misses in it.
         struct Entry {
-            std::uint64_t hash = 0;
+            std::uint32_t hash = 0;
             std::uint32_t key = 0; // in mKeys
             std::uint32_t length = 0;
             std::uint32_t position = 0; // 0: free
         };
-        static std::uint64_t hashOf(const char* vsText, std::size_t vLength);
-        std::size_t slotOf(std::uint64_t vHash) const;
+        static std::uint32_t hashOf(const char* vsText, std::size_t vLength);
+        std::size_t slotOf(std::uint32_t vHash) const;
         void grow();
         std::vector<Entry> mEntries = std::vector<Entry>(InitialEntries);
         std::size_t mUsed = 0;

@@ -275,7 +275,7 @@ bool TemplateFileScanner::read(QIODevice& voDevice, TemplateDocument& voDocument
         mTags.reserve(bytes / 320);
     }
     mLastTag = -1;
-    maRecentNames.fill(0);
+    maRecentNames.fill(RecentName{});
     while (!mDeclined) {
         if (mPosition == mEnd) {
             if (mAtEnd)
@@ -673,14 +673,14 @@ bool TemplateFileScanner::decode(const char* p, const char* vsEnd, bool vbAttrib
 inline std::uint32_t TemplateFileScanner::nameText(const char* vsBegin, const char* vsEnd)
 {
     const std::size_t length = std::size_t(vsEnd - vsBegin);
-    std::uint32_t& recent = maRecentNames[(length * 7 + std::size_t(vsBegin[0]) + std::size_t(vsEnd[-1]) * 3) & 63];
-    if (recent != 0) {
-        const char* held = mpDocument->textAt(recent);
-        if (std::strncmp(held, vsBegin, length) == 0 && held[length] == '\0')
-            return recent;
-    }
-    recent = internedName(vsBegin, length);
-    return recent;
+    RecentName& recent = maRecentNames[(length * 7 + std::size_t(vsBegin[0]) + std::size_t(vsEnd[-1]) * 3) & 63];
+    // Known by its length first, then compared as a block: a free place has length 0,
+    // which no name has.
+    if (recent.length == length && std::memcmp(mpDocument->textAt(recent.position), vsBegin, length) == 0)
+        return recent.position;
+    recent.position = internedName(vsBegin, length);
+    recent.length = recent.position != 0 ? std::uint32_t(length) : 0;
+    return recent.position;
 }
 
 std::uint32_t TemplateFileScanner::internedName(const char* vsText, std::size_t vLength)

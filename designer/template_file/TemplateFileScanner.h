@@ -133,7 +133,11 @@ private:
     std::vector<std::uint32_t> mOpenNames; // positions of the open elements' names
     Interned mNames;
     // The names met last, by their length and first and last letters: a file holds a few.
-    std::array<std::uint32_t, 64> maRecentNames{};
+    struct RecentName {
+        std::uint32_t position = 0; // 0: none
+        std::uint32_t length = 0;
+    };
+    std::array<RecentName, 64> maRecentNames{};
     Interned mTagTexts; // to the position of the tag in mTags, plus 1
     std::vector<Tag> mTags;
     std::int32_t mLastTag = -1;

@@ -268,11 +268,13 @@ bool TemplateFileScanner::read(QIODevice& voDevice, TemplateDocument& voDocument
     // them, taken at once: grown step by step, a large file's would be copied and touched
     // about twice over. Its texts take as much as its document's; a large template holds a
     // distinct tag in some 300 bytes (each control's own id, and the values its row differs
-    // in), a small one in fewer, whose table is kept from the last read.
+    // in), a small one in fewer, whose table is kept from the last read. The table is
+    // filled as it is made, so a huge file of other content does not make one beyond 16 MB.
     if (!voDevice.isSequential()) {
         const std::size_t bytes = std::size_t(std::max<qint64>(voDevice.size(), 0));
-        mTagTexts.reserve(bytes / 320, bytes / 6);
-        mTags.reserve(bytes / 320);
+        const std::size_t tags = std::min<std::size_t>(bytes / 320, std::size_t(1) << 19);
+        mTagTexts.reserve(tags, bytes / 6);
+        mTags.reserve(tags);
     }
     mLastTag = -1;
     maRecentNames.fill(RecentName{});

@@ -5,6 +5,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -150,7 +151,7 @@ bool declaresOtherEncoding(const char* p, const char* pEnd)
 }
 }
 
-std::uint64_t TemplateFileScanner::Interned::hashOf(const char* vsText, std::size_t vLength)
+std::uint32_t TemplateFileScanner::Interned::hashOf(const char* vsText, std::size_t vLength)
 {
     std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ vLength;
     std::size_t i = 0;
@@ -168,10 +169,11 @@ std::uint64_t TemplateFileScanner::Interned::hashOf(const char* vsText, std::siz
         for (; i < vLength; ++i)
             tail = (tail << 8) | std::uint8_t(vsText[i]);
     hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
-    return hash ^ (hash >> 29);
+    hash ^= hash >> 29;
+    return std::uint32_t(hash ^ (hash >> 32));
 }
 
-std::size_t TemplateFileScanner::Interned::slotOf(std::uint64_t vHash) const
+std::size_t TemplateFileScanner::Interned::slotOf(std::uint32_t vHash) const
 {
     const std::size_t mask = mEntries.size() - 1;
     std::size_t i = std::size_t(vHash) & mask;
@@ -226,6 +228,14 @@ void TemplateFileScanner::Interned::clear()
     mUsed = 0;
 }
 
+void TemplateFileScanner::Interned::reserve(std::size_t vEntries, std::size_t vKeyBytes)
+{
+    // At most half full, as insert keeps it.
+    if (vEntries * 2 > mEntries.size())
+        mEntries = std::vector<Entry>(std::bit_ceil(vEntries * 2));
+    mKeys.reserve(vKeyBytes);
+}
+
 void TemplateFileScanner::Interned::grow()
 {
     std::vector<Entry> old(mEntries.size() * 2);
@@ -253,14 +263,21 @@ bool TemplateFileScanner::read(QIODevice& voDevice, TemplateDocument& voDocument
     // What the tables hold are positions in this document.
     mNames.clear();
     mTagTexts.clear();
-    // The distinct tags' texts, in the room a file of the size mostly needs for them (as
-    // much as its document's texts), taken at once: grown step by step, a large file's
-    // would be copied and touched about twice over.
-    if (!voDevice.isSequential())
-        mTagTexts.reserveKeys(std::size_t(std::max<qint64>(voDevice.size(), 0)) / 6);
     mTags.clear();
+    // The distinct tags and their texts, in the room a file of the size mostly needs for
+    // them, taken at once: grown step by step, a large file's would be copied and touched
+    // about twice over. Its texts take as much as its document's; a large template holds a
+    // distinct tag in some 300 bytes (each control's own id, and the values its row differs
+    // in), a small one in fewer, whose table is kept from the last read. The table is
+    // filled as it is made, so a huge file of other content does not make one beyond 16 MB.
+    if (!voDevice.isSequential()) {
+        const std::size_t bytes = std::size_t(std::max<qint64>(voDevice.size(), 0));
+        const std::size_t tags = std::min<std::size_t>(bytes / 320, std::size_t(1) << 19);
+        mTagTexts.reserve(tags, bytes / 6);
+        mTags.reserve(tags);
+    }
     mLastTag = -1;
-    maRecentNames.fill(0);
+    maRecentNames.fill(RecentName{});
     while (!mDeclined) {
         if (mPosition == mEnd) {
             if (mAtEnd)
@@ -658,14 +675,14 @@ bool TemplateFileScanner::decode(const char* p, const char* vsEnd, bool vbAttrib
 inline std::uint32_t TemplateFileScanner::nameText(const char* vsBegin, const char* vsEnd)
 {
     const std::size_t length = std::size_t(vsEnd - vsBegin);
-    std::uint32_t& recent = maRecentNames[(length * 7 + std::size_t(vsBegin[0]) + std::size_t(vsEnd[-1]) * 3) & 63];
-    if (recent != 0) {
-        const char* held = mpDocument->textAt(recent);
-        if (std::strncmp(held, vsBegin, length) == 0 && held[length] == '\0')
-            return recent;
-    }
-    recent = internedName(vsBegin, length);
-    return recent;
+    RecentName& recent = maRecentNames[(length * 7 + std::size_t(vsBegin[0]) + std::size_t(vsEnd[-1]) * 3) & 63];
+    // Known by its length first, then compared as a block: a free place has length 0,
+    // which no name has.
+    if (recent.length == length && std::memcmp(mpDocument->textAt(recent.position), vsBegin, length) == 0)
+        return recent.position;
+    recent.position = internedName(vsBegin, length);
+    recent.length = recent.position != 0 ? std::uint32_t(length) : 0;
+    return recent.position;
 }
 
 std::uint32_t TemplateFileScanner::internedName(const char* vsText, std::size_t vLength)

@@ -87,7 +87,7 @@ private:
     public:
         // Where a text goes in the table, found and not.
         struct Place {
-            std::uint64_t hash;
+            std::uint32_t hash;
             std::size_t slot;
         };
         // The position held for the text, or 0 with vPlace where it goes.
@@ -97,20 +97,22 @@ private:
         const char* keyAt(std::uint32_t vKey) const { return mKeys.data() + vKey; }
         // Empty again; the room of a small table is kept.
         void clear();
-        // Room for keys of this many bytes in all.
-        void reserveKeys(std::size_t vBytes) { mKeys.reserve(vBytes); }
+        // Room for this many entries, with keys of this many bytes in all; of an empty table.
+        void reserve(std::size_t vEntries, std::size_t vKeyBytes);
         static constexpr std::size_t InitialEntries = 64;
         static constexpr std::size_t KeptEntries = 1024;
 
     private:
+        // 16 bytes: a large template's table outgrows the caches, and each look-up of a new
+        // tag misses in it.
         struct Entry {
-            std::uint64_t hash = 0;
+            std::uint32_t hash = 0;
             std::uint32_t key = 0; // in mKeys
             std::uint32_t length = 0;
             std::uint32_t position = 0; // 0: free
         };
-        static std::uint64_t hashOf(const char* vsText, std::size_t vLength);
-        std::size_t slotOf(std::uint64_t vHash) const;
+        static std::uint32_t hashOf(const char* vsText, std::size_t vLength);
+        std::size_t slotOf(std::uint32_t vHash) const;
         void grow();
         std::vector<Entry> mEntries = std::vector<Entry>(InitialEntries);
         std::size_t mUsed = 0;
@@ -131,7 +133,11 @@ private:
     std::vector<std::uint32_t> mOpenNames; // positions of the open elements' names
     Interned mNames;
     // The names met last, by their length and first and last letters: a file holds a few.
-    std::array<std::uint32_t, 64> maRecentNames{};
+    struct RecentName {
+        std::uint32_t position = 0; // 0: none
+        std::uint32_t length = 0;
+    };
+    std::array<RecentName, 64> maRecentNames{};
     Interned mTagTexts; // to the position of the tag in mTags, plus 1
     std::vector<Tag> mTags;
     std::int32_t mLastTag = -1;

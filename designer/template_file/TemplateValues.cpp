@@ -145,10 +145,10 @@ bool numberIsZero(const char* vsText)
 template <class Node>
 ControlSelectors selectorsOf(const Node& voControl)
 {
-    // An XPath attribute step takes the first attribute of the name, as attribute() does.
+    // An XPath attribute step takes the first attribute of the name, as attributesNamed
+    // does, in one walk: the reader asks this of every control.
     ControlSelectors selectors;
-    const auto type = voControl.attribute("type");
-    const auto subType = voControl.attribute("subType");
+    const auto [type, subType] = attributesNamed<"type", "subType">(voControl);
     if (type) {
         selectors.section = numberIsZero(type.value());
         selectors.leaf = !selectors.section;

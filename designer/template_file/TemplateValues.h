@@ -210,8 +210,17 @@ Node elementFrom(Node voNode)
 template <Name First, Name... Rest, class Node, class Visit>
 bool forEachOnPath(const Node& voParent, Visit&& visit)
 {
-    for (Node element = voParent.first_child(); seekElement<First>(element);
-         element = element.next_sibling()) {
+    // A document the scanner read holds each name once: siblings of the name met last
+    // share its text, and are known without comparing it. (Only an element has a name's
+    // text; the others answer "", which no name asked is.)
+    const char* named = nullptr;
+    for (Node element = voParent.first_child(); element; element = element.next_sibling()) {
+        const char* name = element.name();
+        if (name != named) {
+            if (!isNamed<First>(name) || element.type() != pugi::node_element)
+                continue;
+            named = name;
+        }
         if constexpr (sizeof...(Rest) == 0) {
             if (!visit(element))
                 return false;

@@ -2,8 +2,10 @@
 // nodes, in the very order, that the XPath queries it replaced select, on any document.
 #include "DocumentTree.h"
 #include "TemplateDocument.h"
+#include "TemplateFileScanner.h"
 #include "TemplateValues.h"
 
+#include <QBuffer>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -180,6 +182,37 @@ TEST(SelectionTest, TheCompactDocumentsTemplatesAreThoseOfPugixmlsWithTheirSibli
     const auto expected = described(TemplateValues::templateElements(doc));
     ASSERT_EQ(expected.size(), 4u);
     EXPECT_EQ(described(TemplateValues::templateElements(compact)), expected);
+}
+
+TEST(SelectionTest, AScannedDocumentsPathWalkSelectsWhatPugixmlsSelects)
+{
+    // The step's name among siblings of other names (one it begins, one that begins it),
+    // texts, CDATA and comments holding it, and nested in an element of its own name.
+    const std::string text = "<t><p><property id='1'/>property<![CDATA[property]]><propertyX id='x'/>"
+                             "<propertyX id='w'/><propert id='y'/><property id='2'><property id='inner'/>"
+                             "</property><!--property--><other/><property id='3'/></p><p/>"
+                             "<q><property id='q'/></q><p><propertyX id='z'/><property id='4'/></p></t>";
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(text.c_str()));
+    QByteArray bytes = QByteArray::fromStdString(text);
+    QBuffer device(&bytes);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    TemplateDocument scanned;
+    ASSERT_TRUE(TemplateFileScanner().read(device, scanned, 1 << 16));
+    auto ids = [](const auto& voTop) {
+        std::string found;
+        TemplateValues::forEachOnPath<"p", "property">(voTop, [&](const auto& element) {
+            found += std::string(element.attribute("id").value()) + " ";
+            return true;
+        });
+        return found;
+    };
+    std::string expected;
+    for (const pugi::xml_node& n : selected(doc.document_element(), "p/property"))
+        expected += std::string(n.attribute("id").value()) + " ";
+    EXPECT_EQ(expected, "1 2 3 4 ");
+    EXPECT_EQ(ids(doc.document_element()), expected);
+    EXPECT_EQ(ids(scanned.documentElement()), expected);
 }
 
 TEST(SelectionTest, TheAttributesNamedAreTheFirstOfEachNameInAnyOrder)

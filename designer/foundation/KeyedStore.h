@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CaseBlindKey.h"
+#include "CaseBlindIndex.h"
 
 #include <QString>
 
@@ -14,29 +14,25 @@
 // slots are compacted lazily: by the next positional access, or by an add once they
 // outnumber the live ones. A removal never compacts, so emptying a store one key at a time
 // costs no reindexing of the keys still to go.
-// The index is open addressing over a flat table of (hash, entry) pairs: a store of the
-// tree's size is filled by the thousand while a template is read, and a table of nodes
-// made one by one, each holding a copy of its key, cost an allocation, a reference count
-// and a cache miss per add.
 template <class T>
 class KeyedStore {
 public:
     qsizetype count() const { return m_live; }
-    bool contains(const QString& key) const { return slotOf(key, CaseBlindKey::foldedHash(key)) >= 0; }
+    bool contains(const QString& key) const { return entryOf(key, CaseBlindIndex::hashOf(key)) != CaseBlindIndex::None; }
 
     // False (and nothing stored) when the key is present.
     bool add(const QString& key, T value)
     {
         if (static_cast<qsizetype>(m_entries.size()) > 32 && static_cast<qsizetype>(m_entries.size()) > 2 * m_live)
             compact();
-        const size_t hash = CaseBlindKey::foldedHash(key);
-        if (slotOf(key, hash) >= 0)
+        const quint32 hash = CaseBlindIndex::hashOf(key);
+        if (entryOf(key, hash) != CaseBlindIndex::None)
             return false;
-        if (2 * (m_live + 1) > static_cast<qsizetype>(m_slots.size()))
-            rebuild(std::max<qsizetype>(m_live + 1, 2 * m_live));
+        if (!m_index.hasRoomFor(m_live + 1))
+            reindex(std::max<qsizetype>(m_live + 1, 2 * m_live));
         // Stored before it is indexed: an entry that cannot be stored leaves no key behind.
-        m_entries.push_back(Entry{key, std::move(value), quint32(hash), true});
-        place(Slot{quint32(hash), qint32(m_entries.size() - 1)});
+        m_entries.push_back(Entry{key, std::move(value), hash, true});
+        m_index.insert(hash, qint32(m_entries.size() - 1));
         ++m_live;
         return true;
     }
@@ -53,8 +49,8 @@ public:
 
     T* find(const QString& key)
     {
-        const qsizetype slot = slotOf(key, CaseBlindKey::foldedHash(key));
-        return slot < 0 ? nullptr : &m_entries[m_slots[slot].entry].value;
+        const qint32 entry = entryOf(key, CaseBlindIndex::hashOf(key));
+        return entry == CaseBlindIndex::None ? nullptr : &m_entries[size_t(entry)].value;
     }
     const T* find(const QString& key) const { return const_cast<KeyedStore*>(this)->find(key); }
 
@@ -87,23 +83,21 @@ public:
     // 1-based position of a key, 0 when absent.
     qsizetype positionOf(const QString& key) const
     {
-        const size_t hash = CaseBlindKey::foldedHash(key);
-        if (slotOf(key, hash) < 0)
+        if (!contains(key))
             return 0;
         compact();
-        return m_slots[slotOf(key, hash)].entry + 1;
+        return entryOf(key, CaseBlindIndex::hashOf(key)) + 1;
     }
 
     bool remove(const QString& key)
     {
-        const qsizetype slot = slotOf(key, CaseBlindKey::foldedHash(key));
-        if (slot < 0)
+        const qint32 entry = m_index.erase(key, CaseBlindIndex::hashOf(key), keyOfEntry());
+        if (entry == CaseBlindIndex::None)
             return false;
-        Entry& e = m_entries[m_slots[slot].entry];
+        Entry& e = m_entries[size_t(entry)];
         e.live = false;
         e.key = QString();
         e.value = T{};
-        vacate(slot);
         if (--m_live == 0)
             m_entries.clear();
         return true;
@@ -113,8 +107,8 @@ public:
     void reserve(qsizetype n)
     {
         m_entries.reserve(static_cast<size_t>(n));
-        if (2 * n > static_cast<qsizetype>(m_slots.size()))
-            rebuild(n);
+        if (!m_index.hasRoomFor(n))
+            reindex(n);
     }
     // Room for n more entries; the room grows at least twofold, so stores filled by many
     // runs of adds, each announced, still grow only a few times.
@@ -129,7 +123,7 @@ public:
     void clear()
     {
         m_entries.clear();
-        m_slots.clear();
+        m_index.clear();
         m_live = 0;
     }
 
@@ -149,63 +143,20 @@ private:
         quint32 hash;
         bool live;
     };
-    // An empty slot names no entry. The hash's low bits tell a probe most other keys apart
-    // without reading their entries.
-    struct Slot {
-        quint32 hash = 0;
-        qint32 entry = -1;
-    };
 
-    size_t mask() const { return m_slots.size() - 1; }
-
-    // The slot holding the key, or -1.
-    qsizetype slotOf(const QString& key, size_t hash) const
+    auto keyOfEntry() const
     {
-        if (m_slots.empty())
-            return -1;
-        const quint32 h = quint32(hash);
-        for (size_t i = h & mask();; i = (i + 1) & mask()) {
-            const Slot& s = m_slots[i];
-            if (s.entry < 0)
-                return -1;
-            if (s.hash == h && CaseBlindKey::same(m_entries[s.entry].key, key))
-                return static_cast<qsizetype>(i);
-        }
+        return [this](qint32 entry) -> const QString& { return m_entries[size_t(entry)].key; };
     }
+    qint32 entryOf(const QString& key, quint32 hash) const { return m_index.find(key, hash, keyOfEntry()); }
 
-    void place(Slot slot) const
+    // A table with room for n keys at least, indexing the live entries anew.
+    void reindex(qsizetype n) const
     {
-        size_t i = slot.hash & mask();
-        while (m_slots[i].entry >= 0)
-            i = (i + 1) & mask();
-        m_slots[i] = slot;
-    }
-
-    // Empties a slot, moving back the slots after it that their probe would no longer reach.
-    void vacate(qsizetype slot)
-    {
-        size_t hole = size_t(slot);
-        for (size_t i = (hole + 1) & mask(); m_slots[i].entry >= 0; i = (i + 1) & mask()) {
-            const size_t home = m_slots[i].hash & mask();
-            // Whether home lies cyclically in (hole, i]: then the slot stays where it is.
-            if (((i - home) & mask()) < ((i - hole) & mask()))
-                continue;
-            m_slots[hole] = m_slots[i];
-            hole = i;
-        }
-        m_slots[hole] = Slot{};
-    }
-
-    // A table of at least twice n slots (a power of two), indexing the live entries anew.
-    void rebuild(qsizetype n) const
-    {
-        size_t size = 16;
-        while (size < 2 * size_t(std::max<qsizetype>(n, m_live)))
-            size *= 2;
-        m_slots.assign(size, Slot{});
+        m_index.resetFor(std::max(n, m_live));
         for (size_t e = 0; e < m_entries.size(); ++e)
             if (m_entries[e].live)
-                place(Slot{m_entries[e].hash, qint32(e)});
+                m_index.insert(m_entries[e].hash, qint32(e));
     }
 
     void compact() const
@@ -218,10 +169,10 @@ private:
             if (e.live)
                 kept.push_back(std::move(e));
         m_entries.swap(kept);
-        rebuild(m_live);
+        reindex(m_live);
     }
 
     mutable std::vector<Entry> m_entries;
-    mutable std::vector<Slot> m_slots; // a power of two in size, at most half full
+    mutable CaseBlindIndex m_index;
     qsizetype m_live = 0;
 };

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "CaseBlindKey.h"
+#include "CaseBlindIndex.h"
 
-#include <QHash>
 #include <QString>
 
 #include <algorithm>
@@ -19,25 +18,21 @@ template <class T>
 class KeyedStore {
 public:
     qsizetype count() const { return m_live; }
-    bool contains(const QString& key) const { return m_index.contains(CaseBlindKey{key}); }
+    bool contains(const QString& key) const { return entryOf(key, CaseBlindIndex::hashOf(key)) != CaseBlindIndex::None; }
 
     // False (and nothing stored) when the key is present.
     bool add(const QString& key, T value)
     {
         if (static_cast<qsizetype>(m_entries.size()) > 32 && static_cast<qsizetype>(m_entries.size()) > 2 * m_live)
             compact();
-        const qsizetype before = m_index.size();
-        qsizetype& slot = m_index[CaseBlindKey{key}]; // one lookup for the test and the insert
-        if (m_index.size() == before)
+        const quint32 hash = CaseBlindIndex::hashOf(key);
+        if (entryOf(key, hash) != CaseBlindIndex::None)
             return false;
-        slot = static_cast<qsizetype>(m_entries.size());
-        try {
-            m_entries.push_back(Entry{key, std::move(value), true});
-        } catch (...) {
-            // A key whose entry could not be stored would name a slot past the end.
-            m_index.remove(CaseBlindKey{key});
-            throw;
-        }
+        if (!m_index.hasRoomFor(m_live + 1))
+            reindex(std::max<qsizetype>(m_live + 1, 2 * m_live));
+        // Stored before it is indexed: an entry that cannot be stored leaves no key behind.
+        m_entries.push_back(Entry{key, std::move(value), hash, true});
+        m_index.insert(hash, qint32(m_entries.size() - 1));
         ++m_live;
         return true;
     }
@@ -54,8 +49,8 @@ public:
 
     T* find(const QString& key)
     {
-        const auto it = m_index.constFind(CaseBlindKey{key});
-        return it == m_index.cend() ? nullptr : &m_entries[*it].value;
+        const qint32 entry = entryOf(key, CaseBlindIndex::hashOf(key));
+        return entry == CaseBlindIndex::None ? nullptr : &m_entries[size_t(entry)].value;
     }
     const T* find(const QString& key) const { return const_cast<KeyedStore*>(this)->find(key); }
 
@@ -91,19 +86,18 @@ public:
         if (!contains(key))
             return 0;
         compact();
-        return m_index.value(CaseBlindKey{key}) + 1;
+        return entryOf(key, CaseBlindIndex::hashOf(key)) + 1;
     }
 
     bool remove(const QString& key)
     {
-        const auto it = m_index.constFind(CaseBlindKey{key});
-        if (it == m_index.cend())
+        const qint32 entry = m_index.erase(key, CaseBlindIndex::hashOf(key), keyOfEntry());
+        if (entry == CaseBlindIndex::None)
             return false;
-        Entry& e = m_entries[*it];
+        Entry& e = m_entries[size_t(entry)];
         e.live = false;
         e.key = QString();
         e.value = T{};
-        m_index.erase(it);
         if (--m_live == 0)
             m_entries.clear();
         return true;
@@ -113,7 +107,8 @@ public:
     void reserve(qsizetype n)
     {
         m_entries.reserve(static_cast<size_t>(n));
-        m_index.reserve(n);
+        if (!m_index.hasRoomFor(n))
+            reindex(n);
     }
     // Room for n more entries; the room grows at least twofold, so stores filled by many
     // runs of adds, each announced, still grow only a few times.
@@ -145,8 +140,24 @@ private:
     struct Entry {
         QString key;
         T value;
+        quint32 hash;
         bool live;
     };
+
+    auto keyOfEntry() const
+    {
+        return [this](qint32 entry) -> const QString& { return m_entries[size_t(entry)].key; };
+    }
+    qint32 entryOf(const QString& key, quint32 hash) const { return m_index.find(key, hash, keyOfEntry()); }
+
+    // A table with room for n keys at least, indexing the live entries anew.
+    void reindex(qsizetype n) const
+    {
+        m_index.resetFor(std::max(n, m_live));
+        for (size_t e = 0; e < m_entries.size(); ++e)
+            if (m_entries[e].live)
+                m_index.insert(m_entries[e].hash, qint32(e));
+    }
 
     void compact() const
     {
@@ -158,11 +169,10 @@ private:
             if (e.live)
                 kept.push_back(std::move(e));
         m_entries.swap(kept);
-        for (qsizetype i = 0; i < static_cast<qsizetype>(m_entries.size()); ++i)
-            m_index[CaseBlindKey{m_entries[i].key}] = i;
+        reindex(m_live);
     }
 
     mutable std::vector<Entry> m_entries;
-    mutable QHash<CaseBlindKey, qsizetype> m_index;
+    mutable CaseBlindIndex m_index;
     qsizetype m_live = 0;
 };

@@ -12,16 +12,20 @@ public:
 
     friend bool operator==(const CaseBlindKey& a, const CaseBlindKey& b)
     {
-        // Keys copied from one another share their text, which spares reading it; a key read
-        // anew is mostly written as it was stored, which a plain comparison tells far sooner
-        // than one that folds letter case.
-        return a.m_hash == b.m_hash
-            && ((a.m_text.constData() == b.m_text.constData() && a.m_text.size() == b.m_text.size())
-                || a.m_text == b.m_text || a.m_text.compare(b.m_text, Qt::CaseInsensitive) == 0);
+        return a.m_hash == b.m_hash && same(a.m_text, b.m_text);
     }
     friend size_t qHash(const CaseBlindKey& key, size_t seed = 0) noexcept { return key.m_hash ^ seed; }
 
-private:
+    // Two texts of one folded hash: whether they are the same key.
+    static bool same(QStringView a, QStringView b) noexcept
+    {
+        // Keys copied from one another share their text, which spares reading it; a key read
+        // anew is mostly written as it was stored, which a plain comparison tells far sooner
+        // than one that folds letter case.
+        return (a.data() == b.data() && a.size() == b.size()) || a == b
+            || a.compare(b, Qt::CaseInsensitive) == 0;
+    }
+
     // Over the case-folded code points, as the comparison folds them.
     static size_t foldedHash(QStringView text) noexcept
     {
@@ -41,6 +45,7 @@ private:
         return hash ^ (hash >> 29);
     }
 
+private:
     QString m_text;
     size_t m_hash;
 };

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "CaseBlindKey.h"
+#include "CaseBlindIndex.h"
 #include "RaisedError.h"
 #include "Variant.h"
 
-#include <QHash>
 #include <QString>
 
 #include <algorithm>
@@ -24,28 +23,25 @@ public:
     bool add(const T& vvntItem, const QString& vsKey, bool vbOverride = false,
              bool vbIgnoreErrorIfAlreadyExists = false)
     {
-        const qsizetype before = m_index.size();
-        qint32& slot = m_index[CaseBlindKey{vsKey}]; // one look-up for the test and the insert
-        if (m_index.size() == before) {
+        const quint32 hash = CaseBlindIndex::hashOf(vsKey);
+        const qint32 present = m_index.find(vsKey, hash, keyOfEntry());
+        if (present != CaseBlindIndex::None) {
             if (vbOverride) {
-                m_entries[static_cast<size_t>(slot)].item = vvntItem;
+                m_entries[static_cast<size_t>(present)].item = vvntItem;
                 return true;
             }
             return vbIgnoreErrorIfAlreadyExists;
         }
-        slot = static_cast<qint32>(m_entries.size());
-        try {
-            m_entries.push_back(Entry{vsKey, vvntItem});
-        } catch (...) {
-            // A key whose entry could not be stored would name a slot past the end.
-            m_index.remove(CaseBlindKey{vsKey});
-            throw;
-        }
+        if (!m_index.hasRoomFor(getCount() + 1))
+            reindex(std::max<size_t>(m_entries.size() + 1, 2 * m_entries.size()));
+        // Stored before it is indexed: an entry that cannot be stored leaves no key behind.
+        m_entries.push_back(Entry{vsKey, vvntItem, hash});
+        m_index.insert(hash, getCount() - 1);
         return true;
     }
 
     qint32 getCount() const { return static_cast<qint32>(m_entries.size()); }
-    bool exists(const QString& vsKey) const { return find(vsKey) != m_index.cend(); }
+    bool exists(const QString& vsKey) const { return find(vsKey) != CaseBlindIndex::None; }
 
     T item(qint32 vlPosition) const { return m_entries[static_cast<size_t>(positionIndex(vlPosition))].item; }
     T item(const QString& vsKey) const { return m_entries[static_cast<size_t>(keyIndex(vsKey, "item"))].item; }
@@ -61,15 +57,11 @@ public:
     // False when the key is absent.
     bool remove(const QString& vsKey)
     {
-        const auto found = find(vsKey);
-        if (found == m_index.cend())
+        const qint32 at = m_index.erase(vsKey, CaseBlindIndex::hashOf(vsKey), keyOfEntry());
+        if (at == CaseBlindIndex::None)
             return false;
-        const qint32 at = *found;
         m_entries.erase(m_entries.begin() + at);
-        m_index.erase(found);
-        for (auto it = m_index.begin(); it != m_index.end(); ++it)
-            if (*it > at)
-                --*it;
+        m_index.closeGapAt(at);
         return true;
     }
 
@@ -81,7 +73,8 @@ public:
             return;
         const size_t room = std::max(needed, 2 * m_entries.capacity());
         m_entries.reserve(room);
-        m_index.reserve(static_cast<qsizetype>(room));
+        if (!m_index.hasRoomFor(static_cast<qsizetype>(room)))
+            reindex(room);
     }
 
     void removeAll()
@@ -94,11 +87,21 @@ private:
     struct Entry {
         QString key;
         T item;
+        quint32 hash;
     };
 
-    typename QHash<CaseBlindKey, qint32>::const_iterator find(const QString& key) const
+    auto keyOfEntry() const
     {
-        return m_index.constFind(CaseBlindKey{key});
+        return [this](qint32 entry) -> const QString& { return m_entries[static_cast<size_t>(entry)].key; };
+    }
+    qint32 find(const QString& key) const { return m_index.find(key, CaseBlindIndex::hashOf(key), keyOfEntry()); }
+
+    // A table with room for n keys at least, indexing every entry anew.
+    void reindex(size_t n)
+    {
+        m_index.resetFor(static_cast<qsizetype>(std::max(n, m_entries.size())));
+        for (size_t e = 0; e < m_entries.size(); ++e)
+            m_index.insert(m_entries[e].hash, static_cast<qint32>(e));
     }
 
     qint32 positionIndex(qint32 position) const
@@ -110,13 +113,13 @@ private:
 
     qint32 keyIndex(const QString& key, const char* member) const
     {
-        const auto found = find(key);
-        if (found == m_index.cend())
+        const qint32 found = find(key);
+        if (found == CaseBlindIndex::None)
             throw RaisedError::vb(VbError::InvalidProcedureCall,
                                   QStringLiteral("Brindle10.clsKeyedCollection.") + QLatin1String(member));
-        return *found;
+        return found;
     }
 
     std::vector<Entry> m_entries;
-    QHash<CaseBlindKey, qint32> m_index; // key -> index into m_entries
+    CaseBlindIndex m_index; // key -> index into m_entries
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 TEST(KeyedStore, KeysIgnoreCaseAndPositionsFollowInsertion)
 {
     KeyedStore<int> s;
@@ -60,4 +62,46 @@ TEST(KeyedStore, AnAddThatFailsLeavesNoKeyBehind)
     ASSERT_NE(s.find(QStringLiteral("b")), nullptr);
     EXPECT_EQ(s.find(QStringLiteral("b"))->n, 3);
     EXPECT_EQ(s.at(2)->n, 3);
+}
+
+TEST(KeyedStore, KeysStayFoundThroughAddsAndRemovalsInAnyOrder)
+{
+    // Against a plain map, through growth, removals in scattered order, re-adds and the
+    // compaction that positional access makes.
+    KeyedStore<int> s;
+    std::map<QString, int> expected;
+    quint32 random = 12345;
+    const auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 8; };
+    for (int round = 0; round < 4000; ++round) {
+        const QString key = QStringLiteral("Key%1").arg(next() % 700);
+        const QString lower = key.toLower();
+        const bool present = expected.count(lower) > 0;
+        if (next() % 5 < 3) {
+            EXPECT_EQ(s.add(key, round), !present) << key.toStdString();
+            if (!present)
+                expected[lower] = round;
+        } else {
+            EXPECT_EQ(s.remove(key.toUpper()), present) << key.toStdString();
+            expected.erase(lower);
+        }
+        ASSERT_EQ(s.count(), qsizetype(expected.size()));
+        // Seldom, so that removals pile up between compactions.
+        if (round % 512 == 511 && s.count() > 0)
+            ASSERT_NE(s.at(s.count()), nullptr);
+    }
+    for (int k = 0; k < 700; ++k) {
+        const QString key = QStringLiteral("key%1").arg(k);
+        const auto found = expected.find(key);
+        if (found == expected.end()) {
+            EXPECT_EQ(s.find(key), nullptr) << k;
+            EXPECT_EQ(s.positionOf(key), 0) << k;
+        } else {
+            ASSERT_NE(s.find(key), nullptr) << k;
+            EXPECT_EQ(*s.find(key), found->second) << k;
+            EXPECT_EQ(*s.at(s.positionOf(key)), found->second) << k;
+        }
+    }
+    // Positions follow insertion: the values were the rounds of their adds.
+    for (qsizetype p = 2; p <= s.count(); ++p)
+        EXPECT_LT(*s.at(p - 1), *s.at(p));
 }

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 class Thing : public NoBehaviourObject {
 public:
@@ -147,6 +150,43 @@ TEST(KeyedCollection, PositionsKeysAndTheDuplicateFlags)
     EXPECT_EQ(c.item(QStringLiteral("k2")), QStringLiteral("dos"));
     c.removeAll();
     EXPECT_EQ(c.getCount(), 0);
+}
+
+TEST(KeyedCollection, KeysAndPositionsHoldThroughAddsAndRemovalsInAnyOrder)
+{
+    // Against a plain list of the keys in insertion order, through growth and removals
+    // in scattered order, each of which moves the positions after it.
+    clsKeyedCollection<int> c;
+    std::vector<QString> expected;
+    quint32 random = 4321;
+    const auto next = [&random] { return (random = random * 1103515245u + 12345u) >> 8; };
+    const auto at = [&expected](const QString& key) {
+        return std::find_if(expected.begin(), expected.end(),
+                            [&](const QString& k) { return k.compare(key, Qt::CaseInsensitive) == 0; });
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const QString key = QStringLiteral("Key%1").arg(next() % 500);
+        const auto found = at(key);
+        if (next() % 5 < 3) {
+            EXPECT_EQ(c.add(int(round), key.toUpper()), found == expected.end()) << key.toStdString();
+            if (found == expected.end())
+                expected.push_back(key.toUpper());
+        } else {
+            EXPECT_EQ(c.remove(key.toLower()), found != expected.end()) << key.toStdString();
+            if (found != expected.end())
+                expected.erase(found);
+        }
+        ASSERT_EQ(c.getCount(), qint32(expected.size()));
+    }
+    for (qint32 p = 1; p <= c.getCount(); ++p) {
+        const QString& key = expected[size_t(p - 1)];
+        EXPECT_EQ(c.keyAt(p), key);
+        EXPECT_EQ(c.item(key), c.item(p)) << key.toStdString();
+        if (p > 1)
+            EXPECT_LT(c.item(p - 1), c.item(p));
+    }
+    for (int k = 0; k < 500; ++k)
+        EXPECT_EQ(c.exists(QStringLiteral("key%1").arg(k)), at(QStringLiteral("key%1").arg(k)) != expected.end()) << k;
 }
 
 TEST(Arrays, RedimSizesZeroesAndBounds)

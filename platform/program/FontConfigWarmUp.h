@@ -21,8 +21,8 @@ public:
     void wait();
     // Once the application object is made: waits as wait() does, then looks these families up
     // on the thread while the program goes on. Qt's font list and each family's fallback fonts
-    // serve every thread, so the window's first texts find them made (each thread still loads
-    // its own fonts).
+    // for Latin text serve every thread, so the window's first texts find them made (each
+    // thread still loads its own fonts, and a text of another script finds its fallbacks then).
     void lookUp(QStringList families);
 
     FontConfigWarmUp(const FontConfigWarmUp&) = delete;

@@ -83,10 +83,10 @@ public:
     // 1-based position of a key, 0 when absent.
     qsizetype positionOf(const QString& key) const
     {
-        if (!contains(key))
-            return 0;
+        // Positions are entry numbers once the removed entries are compacted away.
         compact();
-        return entryOf(key, CaseBlindIndex::hashOf(key)) + 1;
+        const qint32 entry = entryOf(key, CaseBlindIndex::hashOf(key));
+        return entry == CaseBlindIndex::None ? 0 : entry + 1;
     }
 
     bool remove(const QString& key)

@@ -44,11 +44,7 @@ public:
     template <qsizetype N>
     void attribute(const char (&vsName)[N], QStringView vsValue)
     {
-        char* out = attributeStart(room(N + 3 + vsValue.size() * widestUnit), vsName);
-        if (!vsValue.isEmpty())
-            out = escaped(out, vsValue, AttributeValue);
-        *out = '"';
-        m_at = out + 1;
+        plainAttribute(vsName, vsValue.size() * widestUnit, [&](char* out) { return escapedValue(out, vsValue); });
     }
     // As attribute, for a text that many elements share, whose characters stay where they
     // are and unchanged while the writer lives: escaped once and found again by its place.
@@ -64,12 +60,12 @@ public:
             m_at = out + slot->escapedSize + 1;
             return;
         }
-        char* const value = attributeStart(room(N + 3 + vsValue.size() * widestUnit), vsName);
-        char* const end = vsValue.isEmpty() ? value : escaped(value, vsValue, AttributeValue);
-        if (slot)
-            slot->keep(vsValue, value, end - value);
-        *end = '"';
-        m_at = end + 1;
+        plainAttribute(vsName, vsValue.size() * widestUnit, [&](char* out) {
+            const qsizetype written = escapedValue(out, vsValue);
+            if (slot)
+                slot->keep(vsValue, out, written);
+            return written;
+        });
     }
     template <qsizetype N>
     void attribute(const char (&vsName)[N], qint64 vlValue)
@@ -83,10 +79,10 @@ public:
     template <qsizetype N>
     void plainAttribute(const char (&vsName)[N], QByteArrayView vsAscii)
     {
-        char* out = attributeStart(room(N + 3 + vsAscii.size()), vsName);
-        std::memcpy(out, vsAscii.data(), size_t(vsAscii.size()));
-        out[vsAscii.size()] = '"';
-        m_at = out + vsAscii.size() + 1;
+        plainAttribute(vsName, vsAscii.size(), [&](char* out) {
+            std::memcpy(out, vsAscii.data(), size_t(vsAscii.size()));
+            return vsAscii.size();
+        });
     }
     // As plainAttribute, for a value that vWrite formats in place: handed room for
     // vMaxBytes, it answers how many it wrote.
@@ -171,6 +167,11 @@ private:
     }
     // The value escaped for the context at vOut, which has room for widestUnit bytes a unit.
     static char* escaped(char* vOut, QStringView vsValue, Context vContext);
+    // An attribute's value escaped at vOut; the bytes written.
+    static qsizetype escapedValue(char* vOut, QStringView vsValue)
+    {
+        return vsValue.isEmpty() ? 0 : escaped(vOut, vsValue, AttributeValue) - vOut;
+    }
     // Where the next vBytes go, growing the buffer when they do not fit.
     char* room(qsizetype vBytes)
     {

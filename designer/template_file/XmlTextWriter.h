@@ -242,9 +242,10 @@ private:
     static size_t repeatedSet(const ElementKey& vKey)
     {
         const quint64 mixed = (vKey.words[0] ^ (vKey.words[1] * 0x9E3779B97F4A7C15ull) ^ vKey.words[2]) * 0xBF58476D1CE4E5B9ull;
-        return size_t(mixed >> 58);
+        return size_t(mixed >> (64 - std::countr_zero(RepeatedSets)));
     }
-    std::array<RepeatedSet, 64> m_repeated;
+    static constexpr size_t RepeatedSets = 64; // a power of two
+    std::array<RepeatedSet, RepeatedSets> m_repeated;
     // The innermost element has neither children nor text yet: its start tag is not closed.
     bool m_startTagOpen = false;
 };

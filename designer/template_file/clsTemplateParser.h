@@ -266,7 +266,8 @@ private:
     // in the document: the scanned elements that name one field share that text, so a
     // template's tens of fields are each converted and looked up once.
     QHash<const char*, QString> moKnownDataFieldIds;
-    std::array<ReadPropertySet, 64> maReadProperties;
+    static constexpr std::size_t ReadPropertySets = 64; // a power of two
+    std::array<ReadPropertySet, ReadPropertySets> maReadProperties;
     // Reading: the expression a property of the control being read named last, and its id
     // as read.
     QString msFoundExpressionId;

@@ -23,6 +23,7 @@
 
 #include <QVarLengthArray>
 
+#include <bit>
 #include <cstring>
 
 using namespace ControlValues;
@@ -459,7 +460,7 @@ clsTemplateParser::PropertyIdAndValue clsTemplateParser::propertyIdAndValue(cons
 inline clsTemplateParser::ReadProperty& clsTemplateParser::readProperty(const TemplateNode& voElement)
 {
     const std::uint32_t list = voElement.attributeList();
-    ReadPropertySet& set = maReadProperties[(list * 2654435761u) >> 26];
+    ReadPropertySet& set = maReadProperties[(list * 2654435761u) >> (32 - std::countr_zero(ReadPropertySets))];
     if (list != TemplateDocument::NoAttributes) {
         for (std::uint8_t slot = 0; slot < 2; ++slot) {
             if (set.held[slot].list == list) {

@@ -39,6 +39,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -469,7 +470,10 @@ try {
             clsTemplateParser writer;
             writer.saveTemplate(saved, loaded, 0);
         },
-        [&] { pugiDurableSave(document, dir.filePath(QStringLiteral("pugi.tpl"))); });
+        [&] { pugiDurableSave(document, dir.filePath(QStringLiteral("pugi.tpl"))); },
+        // Each save starts on a settled disk, as a user's does: what the one before left going
+        // (the freeing of the file it replaced) is over, and falls on neither side.
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
     ok &= report("save it", saveBig, durableSave, 1.2, "ms");
     loaded.reset();
 

@@ -1,9 +1,11 @@
 #include "CheckedSaveFile.h"
 #include "SmallFileSystem.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,11 @@ bool saveAs(const QString& path, const QByteArray& text, int pieces)
     return file.commit();
 }
 
+qsizetype openHandles()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+}
+
 TEST(CheckedSaveFileTest, ReplacesTheFileWithEverythingWritten)
 {
     QTemporaryDir dir;
@@ -36,6 +43,21 @@ TEST(CheckedSaveFileTest, ReplacesTheFileWithEverythingWritten)
     ASSERT_TRUE(saveAs(path, "old", 1));
     ASSERT_TRUE(saveAs(path, QByteArray(70000, 'n'), 3));
     EXPECT_EQ(contentOf(path), QByteArray(210000, 'n'));
+}
+
+// The old file of a big save is let go on a thread: the new text is in its place when the
+// commit returns, and the handle that held the old one is closed soon after.
+TEST(CheckedSaveFileTest, LetsGoOfABigReplacedFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved"));
+    ASSERT_TRUE(saveAs(path, QByteArray(CheckedSaveFile::releasedAsideFrom, 'o'), 1));
+    const qsizetype handlesBefore = openHandles();
+    ASSERT_TRUE(saveAs(path, "new", 1));
+    EXPECT_EQ(contentOf(path), "new");
+    for (QDeadlineTimer deadline(10000); openHandles() > handlesBefore && !deadline.hasExpired();)
+        QThread::msleep(5);
+    EXPECT_EQ(openHandles(), handlesBefore);
 }
 
 // A disk that fills before or during the save: the old file stays as it was and no

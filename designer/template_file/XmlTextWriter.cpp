@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -105,6 +106,19 @@ void XmlTextWriter::grow(qsizetype vBytes)
     m_data = m_buffer.data();
     m_at = m_data + used;
     m_limit = m_data + m_buffer.size();
+}
+
+QByteArray XmlTextWriter::takeText(QByteArray voNext)
+{
+    const qsizetype used = m_at - m_data;
+    const qsizetype capacity = m_buffer.size();
+    QByteArray text = std::exchange(m_buffer, std::move(voNext));
+    // Within its room: a buffer that comes back is used again without a new allocation.
+    text.truncate(used);
+    m_buffer.resize(capacity);
+    m_data = m_at = m_buffer.data();
+    m_limit = m_data + m_buffer.size();
+    return text;
 }
 
 void XmlTextWriter::declaration()

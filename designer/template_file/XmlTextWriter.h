@@ -135,6 +135,9 @@ public:
     // Drops the text written so far, which the caller has taken: the document goes on where
     // it stood, and positions taken before no longer hold.
     void forget() { m_at = m_data; }
+    // As forget, for a caller that keeps the text: it is handed over in its own buffer, and
+    // the writer goes on in voNext (a buffer handed over before, or an empty one).
+    QByteArray takeText(QByteArray voNext);
 
 private:
     struct Name {

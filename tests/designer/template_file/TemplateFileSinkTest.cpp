@@ -1,7 +1,9 @@
 #include "TemplateFileSink.h"
 
+#include "SmallFileSystem.h"
 #include "XmlTextWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -34,15 +36,19 @@ QByteArray writeParts(XmlTextWriter& out, TemplateFileSink& sink)
     out.endElement();
     return written + out.bytes().toByteArray();
 }
+
+void writeOld(const QString& path)
+{
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+}
 } // namespace
 
 TEST(TemplateFileSink, TheFileHoldsEveryPartInOrderOnlyOnceCommitted)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("big.tpl"));
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
-    old.close();
+    writeOld(path);
     XmlTextWriter out;
     TemplateFileSink sink(path);
     const QByteArray expected = writeParts(out, sink);
@@ -64,4 +70,39 @@ TEST(TemplateFileSink, AFileThatCannotBeWrittenFailsAtCommitAndNamesWhy)
     EXPECT_FALSE(sink.commit(out));
     EXPECT_FALSE(sink.errorString().isEmpty());
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// The making of the text stops with parts on their way: the old file stands, and nothing of
+// the new one is left beside it.
+TEST(TemplateFileSink, ASaveStoppedBeforeCommitLeavesOnlyTheOldFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("big.tpl"));
+    writeOld(path);
+    {
+        XmlTextWriter out;
+        TemplateFileSink sink(path);
+        writeParts(out, sink);
+    }
+    EXPECT_EQ(contentOf(path), QByteArray("old"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({QStringLiteral("big.tpl")}));
+}
+
+// The disk fills while the parts are written: the commit fails with the reason, and the old
+// file stands alone.
+TEST(TemplateFileSink, ADiskThatFillsWhileThePartsAreWrittenFailsTheCommit)
+{
+    QTemporaryDir folder;
+    const SmallFileSystem small(folder.filePath(QStringLiteral("small")), 2048);
+    if (!small.mounted())
+        GTEST_SKIP() << "no file system can be mounted here: " << small.error().toStdString();
+    const QString path = small.filePath(QStringLiteral("big.tpl"));
+    writeOld(path);
+    XmlTextWriter out;
+    TemplateFileSink sink(path);
+    writeParts(out, sink);
+    EXPECT_FALSE(sink.commit(out));
+    EXPECT_EQ(sink.errorString(), SmallFileSystem::fullReason());
+    EXPECT_EQ(contentOf(path), QByteArray("old"));
+    EXPECT_EQ(small.files(), QStringList({QStringLiteral("big.tpl")}));
 }

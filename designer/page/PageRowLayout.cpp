@@ -274,9 +274,12 @@ void PageRowLayout::orderControls()
     const QString noChildren = QStringLiteral(" NumberOfChildren=0");
     try {
         // Each control by its id, as the tree finds it, with the node it was last found at.
+        // One found without children as it was walked holds none when its turn comes: a
+        // node's children change only as that node is ordered. Only its entry is left.
         struct Pending {
             QString id;
             std::weak_ptr<clsTreeNode> hint;
+            bool childless = false;
         };
         std::vector<Pending> pending;
         if (moControls->getCount() > 0)
@@ -284,6 +287,10 @@ void PageRowLayout::orderControls()
         while (!pending.empty()) {
             Pending current = std::move(pending.back());
             pending.pop_back();
+            if (current.childless) {
+                log.addEntry(noChildren);
+                continue;
+            }
             const auto node = moControls->follow(current.id, current.hint, true);
             auto children = node ? childNodesOf(*moControls, *node) : std::vector<TreeChild>();
             const qsizetype n = static_cast<qsizetype>(children.size());
@@ -303,7 +310,12 @@ void PageRowLayout::orderControls()
             }
             for (qsizetype i = n - 1; i >= 0; --i) {
                 const TreeChild& child = children[static_cast<size_t>(i)];
-                pending.push_back({child.control->getId(), child.node});
+                Pending next{child.control->getId(), child.node};
+                // Found while the walk has it at hand.
+                const auto found = moControls->follow(next.id, next.hint, true);
+                if (!found || found->getFirstChildKey().isEmpty())
+                    next = {{}, {}, true};
+                pending.push_back(std::move(next));
             }
         }
     } catch (...) {

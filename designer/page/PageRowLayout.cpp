@@ -48,14 +48,10 @@ bool sortInReadingOrder(std::vector<TreeChild>& children)
     const size_t n = children.size();
     if (n < 2)
         return false;
-    struct Place {
-        float top;
-        float left;
-    };
-    std::vector<Place> places;
+    std::vector<IGeneralControl::Place> places;
     places.reserve(n);
     for (const auto& child : children)
-        places.push_back({top(child.control), left(child.control)});
+        places.push_back(child.control->place());
     auto after = [&](size_t i, size_t j) {
         return places[i].top > places[j].top || (places[i].top == places[j].top && places[i].left > places[j].left);
     };

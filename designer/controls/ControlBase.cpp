@@ -216,6 +216,15 @@ std::shared_ptr<IProperty> ControlBase::property(PropertyKey key) const
     return p ? std::shared_ptr<IProperty>(m_propertyBlock, p) : nullptr;
 }
 
+IGeneralControl::Place ControlBase::place()
+{
+    const PropertyBase* top = heldProperty(PropertyKey::posTop);
+    const PropertyBase* left = heldProperty(PropertyKey::posLeft);
+    if (!top || !left)
+        return IGeneralControl::place();
+    return {top->heldValue().toSingle(), left->heldValue().toSingle()};
+}
+
 bool ControlBase::setId(const QString& vsValue)
 {
     const QString trimmed = trimSpaces(vsValue);

@@ -87,6 +87,8 @@ public:
     std::shared_ptr<IProperty> getName() override { return property(PropertyKey::name); }
     std::shared_ptr<IProperty> getPosLeft() override { return property(PropertyKey::posLeft); }
     std::shared_ptr<IProperty> getPosTop() override { return property(PropertyKey::posTop); }
+    // Read in place, without a handle to either property.
+    Place place() override;
     std::shared_ptr<IProperty> getRuntimeLock() override { return property(PropertyKey::runtimeLock); }
     std::shared_ptr<IProperty> getRuntimeUse() override { return property(PropertyKey::runtimeUse); }
     std::shared_ptr<IProperty> getVisible() override { return property(PropertyKey::visible); }

@@ -56,6 +56,13 @@ public:
     virtual std::shared_ptr<IProperty> getName() = 0;
     virtual std::shared_ptr<IProperty> getPosLeft() = 0;
     virtual std::shared_ptr<IProperty> getPosTop() = 0;
+    // The values of posTop and posLeft as singles, read and raising in that order as their
+    // getValue does: ordering a section's children reads them of every child.
+    struct Place {
+        float top;
+        float left;
+    };
+    virtual Place place() { return {getPosTop()->getValue().toSingle(), getPosLeft()->getValue().toSingle()}; }
     // The property whose id equals the name exactly; nullptr for any other name. Never raises.
     virtual std::shared_ptr<IProperty> getProperty(const QString& vsPropertyName) = 0;
     // Loads one saved property; false for an unknown name, a refused part or any error.

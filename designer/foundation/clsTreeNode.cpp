@@ -13,11 +13,19 @@ const QString kSource = QStringLiteral("Designer.clsTreeNode");
 const QString kSetChildrenCountSource = QStringLiteral("Designer.clsTreeNode.setChildrenCount()");
 
 // One sequence for every node, so a node made where another was freed never answers its
-// revision.
+// revision. A thread takes its numbers from the shared count in runs: a template that is
+// read draws two or three for each control.
 quint64 nextRevision()
 {
-    static std::atomic<quint64> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    constexpr quint64 run = 1024;
+    static std::atomic<quint64> taken{0};
+    thread_local quint64 next = 0;
+    thread_local quint64 end = 0;
+    if (next == end) {
+        next = taken.fetch_add(run, std::memory_order_relaxed) + 1;
+        end = next + run;
+    }
+    return next++;
 }
 }
 

@@ -48,14 +48,10 @@ bool sortInReadingOrder(std::vector<TreeChild>& children)
     const size_t n = children.size();
     if (n < 2)
         return false;
-    struct Place {
-        float top;
-        float left;
-    };
-    std::vector<Place> places;
+    std::vector<IGeneralControl::Place> places;
     places.reserve(n);
     for (const auto& child : children)
-        places.push_back({top(child.control), left(child.control)});
+        places.push_back(child.control->place());
     auto after = [&](size_t i, size_t j) {
         return places[i].top > places[j].top || (places[i].top == places[j].top && places[i].left > places[j].left);
     };
@@ -274,9 +270,12 @@ void PageRowLayout::orderControls()
     const QString noChildren = QStringLiteral(" NumberOfChildren=0");
     try {
         // Each control by its id, as the tree finds it, with the node it was last found at.
+        // One found without children as it was walked holds none when its turn comes: a
+        // node's children change only as that node is ordered. Only its entry is left.
         struct Pending {
             QString id;
             std::weak_ptr<clsTreeNode> hint;
+            bool childless = false;
         };
         std::vector<Pending> pending;
         if (moControls->getCount() > 0)
@@ -284,6 +283,10 @@ void PageRowLayout::orderControls()
         while (!pending.empty()) {
             Pending current = std::move(pending.back());
             pending.pop_back();
+            if (current.childless) {
+                log.addEntry(noChildren);
+                continue;
+            }
             const auto node = moControls->follow(current.id, current.hint, true);
             auto children = node ? childNodesOf(*moControls, *node) : std::vector<TreeChild>();
             const qsizetype n = static_cast<qsizetype>(children.size());
@@ -303,7 +306,12 @@ void PageRowLayout::orderControls()
             }
             for (qsizetype i = n - 1; i >= 0; --i) {
                 const TreeChild& child = children[static_cast<size_t>(i)];
-                pending.push_back({child.control->getId(), child.node});
+                Pending next{child.control->getId(), child.node};
+                // Found while the walk has it at hand.
+                const auto found = moControls->follow(next.id, next.hint, true);
+                if (!found || found->getFirstChildKey().isEmpty())
+                    next = {{}, {}, true};
+                pending.push_back(std::move(next));
             }
         }
     } catch (...) {

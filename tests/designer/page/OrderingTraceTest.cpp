@@ -111,6 +111,32 @@ TEST_F(OrderingTraceTest, ExchangedChildrenAreRelinkedAndTraced)
     EXPECT_TRUE(log.contains(QStringLiteral("Child=") + b->getId()));
 }
 
+TEST_F(OrderingTraceTest, EveryControlIsCountedInTreeOrder)
+{
+    auto r = root();
+    auto upper = section(2);
+    ControlValues::put(upper->getHeight(), 6.0f);
+    auto middle = section(10);
+    ControlValues::put(middle->getHeight(), 6.0f);
+    ASSERT_TRUE(leaf(7, 11) && leaf(0, 11));
+    ASSERT_TRUE(section(20));
+    frmLog::instance().clearLog();
+    page->orderControls();
+    QStringList counts;
+    for (const QString& text : traced())
+        if (text.startsWith(QStringLiteral(" NumberOfChildren=")) || text.startsWith(QStringLiteral(" CurrentControlBy")))
+            counts << text;
+    const auto parentOf = [](const std::shared_ptr<IGeneralControl>& c) {
+        return QStringLiteral(" CurrentControlByChild=") + c->getId() + QStringLiteral(" CurrentControlByControlParent=") +
+               c->getId();
+    };
+    // Each section's children right after it, a control without children counted with none
+    // in its place among its siblings.
+    const QString none = QStringLiteral(" NumberOfChildren=0");
+    EXPECT_EQ(counts, (QStringList{QStringLiteral(" NumberOfChildren=3"), parentOf(r), none,
+                                   QStringLiteral(" NumberOfChildren=2"), parentOf(middle), none, none, none}));
+}
+
 TEST_F(OrderingTraceTest, AControlAtASiblingsPlaceGoesInFrontAndOneBelowAllGoesLast)
 {
     root();

@@ -376,6 +376,9 @@ try {
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
         ProgramHeap::keepFreedMemory();
         fontConfig.emplace();
+    } else if (argc >= 4 && std::strcmp(argv[1], "--repeat") == 0) {
+        // Profiled with the designer's heap: its opens after the first find their memory kept.
+        ProgramHeap::keepFreedMemory();
     }
     QGuiApplication app(argc, argv);
     installNumberedLanguage();

@@ -210,6 +210,12 @@ std::shared_ptr<clsTreeNode> clsTree::item(const QString& vsKey) const
     return hasOuterSpace(vsKey) ? nodeAt(trimBlanks(vsKey)) : nodeAt(vsKey);
 }
 
+bool clsTree::contains(const QString& vsKey) const
+{
+    const auto held = [this](const QString& key) { return !key.isEmpty() && m_store.contains(key); };
+    return hasOuterSpace(vsKey) ? held(trimBlanks(vsKey)) : held(vsKey);
+}
+
 std::shared_ptr<clsTreeNode> clsTree::item(qint32 vlPosition) const
 {
     const std::shared_ptr<clsTreeNode>* node = m_store.at(vlPosition);

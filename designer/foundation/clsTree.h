@@ -53,6 +53,8 @@ public:
     // Trimmed key in any letter case, or 1-based store position; nullptr when absent.
     std::shared_ptr<clsTreeNode> item(const QString& vsKey) const;
     std::shared_ptr<clsTreeNode> item(qint32 vlPosition) const;
+    // Whether item(vsKey) finds a node: no reference to it is taken, so its memory is not read.
+    bool contains(const QString& vsKey) const;
     // The node under vsKey, trying the hint first and refreshing it after a lookup. A hint is
     // taken only for a node held under exactly that key, so the answer is always the lookup's:
     // trimmed as item() trims, or the key as given (an empty key finds nothing).

@@ -71,7 +71,7 @@ void liveBindings(const clsExpression& voExpression, const clsTree& voTree, std:
         if (dot >= 0)
             binding.propertyId = QStringView(binding.text).mid(dot + 1);
         // Over the binding's own text: the lookup keeps no copy.
-        if (voTree.item(QString::fromRawData(binding.controlId.data(), binding.controlId.size())))
+        if (voTree.contains(QString::fromRawData(binding.controlId.data(), binding.controlId.size())))
             voLive.push_back(std::move(binding));
     }
 }

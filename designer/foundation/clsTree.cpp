@@ -210,6 +210,17 @@ std::shared_ptr<clsTreeNode> clsTree::item(const QString& vsKey) const
     return hasOuterSpace(vsKey) ? nodeAt(trimBlanks(vsKey)) : nodeAt(vsKey);
 }
 
+void clsTree::prefetchNodes() const
+{
+    for (qint32 position = 1; position <= getCount(); ++position) {
+        const clsTreeNode& node = **m_store.at(position);
+        __builtin_prefetch(&node.mpStore);
+        __builtin_prefetch(&node.moData);
+        __builtin_prefetch(&node.msNextSiblingKey);
+        __builtin_prefetch(&node.moHints[static_cast<int>(clsTreeNode::Link::NextSibling)]);
+    }
+}
+
 bool clsTree::contains(const QString& vsKey) const
 {
     const auto held = [this](const QString& key) { return !key.isEmpty() && m_store.contains(key); };

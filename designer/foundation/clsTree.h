@@ -75,6 +75,10 @@ public:
     void removeAllNodes();
 
     qint32 getCount() const { return static_cast<qint32>(m_store.count()); }
+    // Starts fetching from memory what a step along a node's sibling link reads of it, and its
+    // data link, for every node: a walk over most of them waits for each node it steps to,
+    // and the nodes lie all over the heap.
+    void prefetchNodes() const;
     // Room for vlCount nodes more, for a caller about to add that many.
     void reserveMore(qint32 vlCount) { m_store.reserveMore(vlCount); }
     std::shared_ptr<clsTreeNode> getRootNode() const { return item(msRootNodeKey); }

@@ -280,6 +280,8 @@ void clsTemplateParser::saveControls(XmlTextWriter& voOut)
     if (!rootNode)
         throw RaisedError(InvalidStructure, saveControlsSource);
     try {
+        // The walks along the sibling links wait for every node in turn.
+        tree->prefetchNodes();
         voOut.startElement("controls");
         saveControl(voOut, required(control(rootNode->getData()), saveControlsSource), rootNode);
         voOut.endElement();
@@ -331,12 +333,13 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
             node = std::move(next);
         }
         // Each child is written while the next ones come from memory, as they lie all over
-        // the heap: the node four ahead, the control two ahead, the next one's properties.
+        // the heap: the node's link to its control four ahead, the control two ahead, the next
+        // one's properties.
         std::shared_ptr<IGeneralControl> nextChild = children.empty() ? nullptr : control(children.front()->data());
         for (size_t i = 0; i < children.size(); ++i) {
             const std::shared_ptr<IGeneralControl> child = std::move(nextChild);
             if (i + 4 < children.size())
-                __builtin_prefetch(children[i + 4].get());
+                __builtin_prefetch(&children[i + 4]->data());
             if (i + 2 < children.size())
                 __builtin_prefetch(children[i + 2]->data().get());
             if (i + 1 < children.size() && (nextChild = control(children[i + 1]->data())))

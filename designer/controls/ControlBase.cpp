@@ -287,12 +287,14 @@ void ControlBase::addSteps(clsObjectList& list, std::span<const ListStep> steps)
 
 void ControlBase::applyStepLocks(std::span<const ListStep> steps) const
 {
+    // The six classes keep the base's locks, which are set directly: every save sets them
+    // on every control.
     for (const ListStep& step : steps) {
         PropertyBase* p = heldProperty(step.key);
         if (step.edit)
-            p->setIsLockedEdit(*step.edit);
+            p->PropertyBase::setIsLockedEdit(*step.edit);
         if (step.expression)
-            p->setIsLockedExpression(*step.expression);
+            p->PropertyBase::setIsLockedExpression(*step.expression);
     }
 }
 

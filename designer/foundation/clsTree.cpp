@@ -221,6 +221,11 @@ void clsTree::prefetchNodes() const
     }
 }
 
+bool clsTree::holdsUnder(const clsTreeNode& voNode, const QString& vsKey) const
+{
+    return !vsKey.isEmpty() && voNode.mpStore == this && sameText(voNode.msStoreKey, vsKey);
+}
+
 bool clsTree::contains(const QString& vsKey) const
 {
     const auto held = [this](const QString& key) { return !key.isEmpty() && m_store.contains(key); };
@@ -246,8 +251,7 @@ std::shared_ptr<clsTreeNode> clsTree::follow(const QString& vsKey, std::weak_ptr
     if (vsKey.isEmpty())
         return nullptr;
     // Held under exactly this key, the hinted node is the one the lookup would find.
-    if (std::shared_ptr<clsTreeNode> hinted = voHint.lock();
-        hinted && hinted->mpStore == this && sameText(hinted->msStoreKey, vsKey))
+    if (std::shared_ptr<clsTreeNode> hinted = voHint.lock(); hinted && holdsUnder(*hinted, vsKey))
         return hinted;
     std::shared_ptr<clsTreeNode> found = vbTrim ? item(vsKey) : nodeAt(vsKey);
     voHint = found;

@@ -59,6 +59,9 @@ public:
     // taken only for a node held under exactly that key, so the answer is always the lookup's:
     // trimmed as item() trims, or the key as given (an empty key finds nothing).
     std::shared_ptr<clsTreeNode> follow(const QString& vsKey, std::weak_ptr<clsTreeNode>& voHint, bool vbTrim) const;
+    // Whether the node is held under exactly vsKey, so that follow hinted with it answers it:
+    // told without a reference to it.
+    bool holdsUnder(const clsTreeNode& voNode, const QString& vsKey) const;
 
     // 0 forward, 1 random, 2 stuck; nullptr for another type or a tree without nodes.
     std::shared_ptr<IObject> newTreeIterator(qint32 vType);

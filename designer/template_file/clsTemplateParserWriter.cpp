@@ -345,8 +345,12 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
             if (i + 1 < children.size() && (nextChild = control(children[i + 1]->data())))
                 nextChild->prefetchSaved();
             if (child) {
-                hint = children[i];
-                saveControl(voOut, child, required(tree->follow(child->getId(), hint, true), saveControlsSource));
+                // The node is nearly always the one the tree holds under the child's id.
+                const QString id = child->getId();
+                if (tree->holdsUnder(*children[i], id))
+                    saveControl(voOut, child, children[i]);
+                else
+                    saveControl(voOut, child, required(tree->item(id), saveControlsSource));
             }
         }
         voOut.endElement();

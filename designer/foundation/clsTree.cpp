@@ -226,6 +226,14 @@ bool clsTree::holdsUnder(const clsTreeNode& voNode, const QString& vsKey) const
     return !vsKey.isEmpty() && voNode.mpStore == this && sameText(voNode.msStoreKey, vsKey);
 }
 
+// Out of line, the prefetch in its own body: a compiler that takes a prefetch for no effect
+// drops a call it sees does nothing else.
+void clsTree::prefetchKey(quint32 vKeyHash, FetchStep vStep) const
+{
+    if (const void* place = m_store.placeOf(vKeyHash, vStep))
+        __builtin_prefetch(place);
+}
+
 bool clsTree::contains(const QString& vsKey) const
 {
     const auto held = [this](const QString& key) { return !key.isEmpty() && m_store.contains(key); };

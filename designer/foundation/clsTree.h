@@ -55,6 +55,10 @@ public:
     std::shared_ptr<clsTreeNode> item(qint32 vlPosition) const;
     // Whether item(vsKey) finds a node: no reference to it is taken, so its memory is not read.
     bool contains(const QString& vsKey) const;
+    // Starts fetching what a step of the lookup of a key without outer space reads, given
+    // the key's hash (see KeyedStore::placeOf), for a caller about to look up many keys.
+    using FetchStep = KeyedStore<std::shared_ptr<clsTreeNode>>::FetchStep;
+    void prefetchKey(quint32 vKeyHash, FetchStep vStep) const;
     // The node under vsKey, trying the hint first and refreshing it after a lookup. A hint is
     // taken only for a node held under exactly that key, so the answer is always the lookup's:
     // trimmed as item() trims, or the key as given (an empty key finds nothing).

@@ -296,12 +296,14 @@ void ControlBase::addSteps(clsObjectList& list, std::span<const ListStep> steps)
 
 void ControlBase::applyStepLocks(std::span<const ListStep> steps) const
 {
+    // The six classes keep the base's locks, which are set directly: every save sets them
+    // on every control.
     for (const ListStep& step : steps) {
         PropertyBase* p = heldProperty(step.key);
         if (step.edit)
-            p->setIsLockedEdit(*step.edit);
+            p->PropertyBase::setIsLockedEdit(*step.edit);
         if (step.expression)
-            p->setIsLockedExpression(*step.expression);
+            p->PropertyBase::setIsLockedExpression(*step.expression);
     }
 }
 
@@ -330,14 +332,16 @@ void ControlBase::visitSavedProperties(ISavedPropertyVisitor& voVisitor)
 
 void ControlBase::prefetchSaved() const
 {
-    // A property takes up to two lines of the block; the ids' texts live apart.
-    for (size_t key = 0; key < PropertyKeyCount; ++key) {
-        const PropertyBase* p = heldProperty(PropertyKey(key));
-        if (!p)
-            continue;
-        __builtin_prefetch(p);
-        __builtin_prefetch(reinterpret_cast<const char*>(p) + sizeof(PropertyCell) - 1);
-    }
+    // The cells lie side by side, one for each held key: the block's lines are asked for by
+    // their place alone, as reading a cell would wait for it. The ids' texts live apart.
+    constexpr qsizetype line = 64;
+    const qsizetype bytes =
+        qsizetype(sizeof(PropertyCell)) * std::ranges::count_if(m_slots, [](quint8 slot) { return slot != NoSlot; });
+    const char* block = static_cast<const char*>(m_propertyBlock.get());
+    for (qsizetype at = 0; at < bytes; at += line)
+        __builtin_prefetch(block + at);
+    if (bytes > 0)
+        __builtin_prefetch(block + bytes - 1);
     __builtin_prefetch(m_id.constData());
     __builtin_prefetch(m_containerId.constData());
 }

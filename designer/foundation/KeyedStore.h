@@ -54,6 +54,23 @@ public:
     }
     const T* find(const QString& key) const { return const_cast<KeyedStore*>(this)->find(key); }
 
+    // The steps of find(key) that wait for memory, in the order it takes them: the index's
+    // slot, the entry the slot names, the entry's key. Each reads what the one before fetched.
+    enum class FetchStep { Slot, Entry, Key };
+    // Where a step of find(key) reads, given the key's hash (CaseBlindIndex::hashOf), for a
+    // caller about to look up many keys that asks for the steps of each from memory a few
+    // keys ahead; nullptr where the step would read nothing.
+    const void* placeOf(quint32 hash, FetchStep step) const
+    {
+        if (step == FetchStep::Slot)
+            return m_index.homeSlot(hash);
+        const qint32 entry = m_index.homeEntry(hash);
+        if (entry == CaseBlindIndex::None)
+            return nullptr;
+        const Entry& e = m_entries[size_t(entry)];
+        return step == FetchStep::Entry ? static_cast<const void*>(&e) : e.key.constData();
+    }
+
     // The value, or a default-constructed one (nothing) when absent.
     T value(const QString& key) const
     {

@@ -210,6 +210,36 @@ std::shared_ptr<clsTreeNode> clsTree::item(const QString& vsKey) const
     return hasOuterSpace(vsKey) ? nodeAt(trimBlanks(vsKey)) : nodeAt(vsKey);
 }
 
+void clsTree::prefetchNodes() const
+{
+    for (qint32 position = 1; position <= getCount(); ++position) {
+        const clsTreeNode& node = **m_store.at(position);
+        __builtin_prefetch(&node.mpStore);
+        __builtin_prefetch(&node.moData);
+        __builtin_prefetch(&node.msNextSiblingKey);
+        __builtin_prefetch(&node.moHints[static_cast<int>(clsTreeNode::Link::NextSibling)]);
+    }
+}
+
+bool clsTree::holdsUnder(const clsTreeNode& voNode, const QString& vsKey) const
+{
+    return !vsKey.isEmpty() && voNode.mpStore == this && sameText(voNode.msStoreKey, vsKey);
+}
+
+// Out of line, the prefetch in its own body: a compiler that takes a prefetch for no effect
+// drops a call it sees does nothing else.
+void clsTree::prefetchKey(quint32 vKeyHash, FetchStep vStep) const
+{
+    if (const void* place = m_store.placeOf(vKeyHash, vStep))
+        __builtin_prefetch(place);
+}
+
+bool clsTree::contains(const QString& vsKey) const
+{
+    const auto held = [this](const QString& key) { return !key.isEmpty() && m_store.contains(key); };
+    return hasOuterSpace(vsKey) ? held(trimBlanks(vsKey)) : held(vsKey);
+}
+
 std::shared_ptr<clsTreeNode> clsTree::item(qint32 vlPosition) const
 {
     const std::shared_ptr<clsTreeNode>* node = m_store.at(vlPosition);
@@ -229,8 +259,7 @@ std::shared_ptr<clsTreeNode> clsTree::follow(const QString& vsKey, std::weak_ptr
     if (vsKey.isEmpty())
         return nullptr;
     // Held under exactly this key, the hinted node is the one the lookup would find.
-    if (std::shared_ptr<clsTreeNode> hinted = voHint.lock();
-        hinted && hinted->mpStore == this && sameText(hinted->msStoreKey, vsKey))
+    if (std::shared_ptr<clsTreeNode> hinted = voHint.lock(); hinted && holdsUnder(*hinted, vsKey))
         return hinted;
     std::shared_ptr<clsTreeNode> found = vbTrim ? item(vsKey) : nodeAt(vsKey);
     voHint = found;

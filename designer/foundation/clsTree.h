@@ -53,10 +53,19 @@ public:
     // Trimmed key in any letter case, or 1-based store position; nullptr when absent.
     std::shared_ptr<clsTreeNode> item(const QString& vsKey) const;
     std::shared_ptr<clsTreeNode> item(qint32 vlPosition) const;
+    // Whether item(vsKey) finds a node: no reference to it is taken, so its memory is not read.
+    bool contains(const QString& vsKey) const;
+    // Starts fetching what a step of the lookup of a key without outer space reads, given
+    // the key's hash (see KeyedStore::placeOf), for a caller about to look up many keys.
+    using FetchStep = KeyedStore<std::shared_ptr<clsTreeNode>>::FetchStep;
+    void prefetchKey(quint32 vKeyHash, FetchStep vStep) const;
     // The node under vsKey, trying the hint first and refreshing it after a lookup. A hint is
     // taken only for a node held under exactly that key, so the answer is always the lookup's:
     // trimmed as item() trims, or the key as given (an empty key finds nothing).
     std::shared_ptr<clsTreeNode> follow(const QString& vsKey, std::weak_ptr<clsTreeNode>& voHint, bool vbTrim) const;
+    // Whether the node is held under exactly vsKey, so that follow hinted with it answers it:
+    // told without a reference to it.
+    bool holdsUnder(const clsTreeNode& voNode, const QString& vsKey) const;
 
     // 0 forward, 1 random, 2 stuck; nullptr for another type or a tree without nodes.
     std::shared_ptr<IObject> newTreeIterator(qint32 vType);
@@ -73,6 +82,10 @@ public:
     void removeAllNodes();
 
     qint32 getCount() const { return static_cast<qint32>(m_store.count()); }
+    // Starts fetching from memory what a step along a node's sibling link reads of it, and its
+    // data link, for every node: a walk over most of them waits for each node it steps to,
+    // and the nodes lie all over the heap.
+    void prefetchNodes() const;
     // Room for vlCount nodes more, for a caller about to add that many.
     void reserveMore(qint32 vlCount) { m_store.reserveMore(vlCount); }
     std::shared_ptr<clsTreeNode> getRootNode() const { return item(msRootNodeKey); }

@@ -51,28 +51,48 @@ bool isTemplateFileError(qint32 number)
 }
 
 // One binding of an expression, "controlId.propertyId" or a bare control id, with views of
-// its two parts: no copies of them are made.
+// its two parts (no copies of them are made; they stay with the text's characters when the
+// binding moves), and whether its control is still on the page.
 struct Binding {
     QString text;
     QStringView controlId;
     QStringView propertyId;
+    bool live = false;
 };
 
-// The bindings of the expression to controls that are still on the page, last first, in
-// voLive (emptied first: one vector serves every expression).
-void liveBindings(const clsExpression& voExpression, const clsTree& voTree, std::vector<Binding>& voLive)
+// The bindings of the expression, last first, added to voBindings.
+void addBindings(const clsExpression& voExpression, std::vector<Binding>& voBindings)
 {
-    voLive.clear();
     const auto bindings = voExpression.getControlsProperties();
     for (qint32 b = bindings ? bindings->getCount() - 1 : -1; b >= 0; --b) {
-        Binding binding{bindings->item(b), {}, {}};
+        Binding& binding = voBindings.emplace_back(Binding{bindings->item(b), {}, {}});
         const qsizetype dot = binding.text.indexOf(QLatin1Char('.'));
         binding.controlId = QStringView(binding.text).left(dot < 0 ? binding.text.size() : dot);
         if (dot >= 0)
             binding.propertyId = QStringView(binding.text).mid(dot + 1);
+    }
+}
+
+// Marks the bindings whose control is still on the page. Each lookup waits for memory three
+// times over, for a slot, an entry and a key: the steps of the lookups to come are asked for
+// ahead from the hashes of their keys, far enough apart for each to arrive before the next.
+void markLive(std::vector<Binding>& voBindings, const clsTree& voTree)
+{
+    std::vector<quint32> hashes(voBindings.size());
+    for (size_t b = 0; b < voBindings.size(); ++b)
+        hashes[b] = CaseBlindIndex::hashOf(voBindings[b].controlId);
+    constexpr size_t stepsApart = 24;
+    const auto prefetch = [&](size_t ahead, clsTree::FetchStep step) {
+        if (ahead < hashes.size())
+            voTree.prefetchKey(hashes[ahead], step);
+    };
+    for (size_t b = 0; b < voBindings.size(); ++b) {
+        prefetch(b + 3 * stepsApart, clsTree::FetchStep::Slot);
+        prefetch(b + 2 * stepsApart, clsTree::FetchStep::Entry);
+        prefetch(b + stepsApart, clsTree::FetchStep::Key);
+        const QStringView id = voBindings[b].controlId;
         // Over the binding's own text: the lookup keeps no copy.
-        if (voTree.item(QString::fromRawData(binding.controlId.data(), binding.controlId.size())))
-            voLive.push_back(std::move(binding));
+        voBindings[b].live = voTree.contains(QString::fromRawData(id.data(), id.size()));
     }
 }
 
@@ -168,22 +188,30 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
         auto tree = moTemplatePage->getControls();
         moWrittenExpressionIds.reserve(expressions->getCount());
         QSet<QString> addedFieldIds;
-        std::vector<Binding> bindings;
-        bool listOpen = false;
         const qint32 count = expressions->getCount();
+        // A binding to a control that is gone is left out; the reader needs at least one
+        // binding, so an expression without a live one is left out whole. The bindings of all
+        // are looked up before any is written, one after another.
+        std::vector<Binding> bindings;
+        std::vector<size_t> bindingsEnd(size_t(count) + 1, 0);
         for (qint32 i = 1; i <= count; ++i) {
             // The records lie all over the heap: the one after the next is asked for, and the
-            // next one's texts and lists, while this one is written.
+            // next one's texts and lists, while this one is read.
             if (i + 2 <= count)
                 __builtin_prefetch(expressions->at(i + 2));
             if (const clsExpression* next = i + 1 <= count ? expressions->at(i + 1) : nullptr)
                 next->prefetch();
-            auto expression = required(expressions->item(i), saveExpressionsSource);
-            // A binding to a control that is gone is left out; the reader needs at least one
-            // binding, so an expression without a live one is left out whole.
-            liveBindings(*expression, *tree, bindings);
-            if (bindings.empty())
+            addBindings(*required(expressions->item(i), saveExpressionsSource), bindings);
+            bindingsEnd[size_t(i)] = bindings.size();
+        }
+        markLive(bindings, *tree);
+        bool listOpen = false;
+        for (qint32 i = 1; i <= count; ++i) {
+            const std::span<const Binding> own(bindings.data() + bindingsEnd[size_t(i) - 1],
+                                               bindings.data() + bindingsEnd[size_t(i)]);
+            if (std::none_of(own.begin(), own.end(), [](const Binding& binding) { return binding.live; }))
                 continue;
+            const clsExpression* expression = expressions->at(i);
             if (!listOpen) {
                 voOut.startElement("expressions");
                 listOpen = true;
@@ -195,7 +223,9 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
             voOut.text(expression->getValue());
             voOut.endElement();
             voOut.startElement("controls");
-            for (const Binding& binding : bindings) {
+            for (const Binding& binding : own) {
+                if (!binding.live)
+                    continue;
                 voOut.startEmptyElement("control");
                 voOut.attribute("id", binding.controlId);
                 voOut.attribute("propertyId", binding.propertyId);
@@ -280,6 +310,8 @@ void clsTemplateParser::saveControls(XmlTextWriter& voOut)
     if (!rootNode)
         throw RaisedError(InvalidStructure, saveControlsSource);
     try {
+        // The walks along the sibling links wait for every node in turn.
+        tree->prefetchNodes();
         voOut.startElement("controls");
         saveControl(voOut, required(control(rootNode->getData()), saveControlsSource), rootNode);
         voOut.endElement();
@@ -331,19 +363,24 @@ void clsTemplateParser::saveControl(XmlTextWriter& voOut, const std::shared_ptr<
             node = std::move(next);
         }
         // Each child is written while the next ones come from memory, as they lie all over
-        // the heap: the node four ahead, the control two ahead, the next one's properties.
+        // the heap: the node's link to its control four ahead, the control two ahead, the next
+        // one's properties.
         std::shared_ptr<IGeneralControl> nextChild = children.empty() ? nullptr : control(children.front()->data());
         for (size_t i = 0; i < children.size(); ++i) {
             const std::shared_ptr<IGeneralControl> child = std::move(nextChild);
             if (i + 4 < children.size())
-                __builtin_prefetch(children[i + 4].get());
+                __builtin_prefetch(&children[i + 4]->data());
             if (i + 2 < children.size())
                 __builtin_prefetch(children[i + 2]->data().get());
             if (i + 1 < children.size() && (nextChild = control(children[i + 1]->data())))
                 nextChild->prefetchSaved();
             if (child) {
-                hint = children[i];
-                saveControl(voOut, child, required(tree->follow(child->getId(), hint, true), saveControlsSource));
+                // The node is nearly always the one the tree holds under the child's id.
+                const QString id = child->getId();
+                if (tree->holdsUnder(*children[i], id))
+                    saveControl(voOut, child, children[i]);
+                else
+                    saveControl(voOut, child, required(tree->item(id), saveControlsSource));
             }
         }
         voOut.endElement();

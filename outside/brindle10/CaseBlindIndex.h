@@ -28,6 +28,18 @@ public:
         return slot < 0 ? None : m_slots[size_t(slot)].entry;
     }
 
+    // Where a probe for the hash reads first; nullptr for an empty table.
+    const void* homeSlot(quint32 hash) const { return m_slots.empty() ? nullptr : &m_slots[hash & mask()]; }
+    // The entry of the hash's own slot when the slot holds that hash, else None: where a
+    // probe for the hash most often ends, found without comparing a key.
+    qint32 homeEntry(quint32 hash) const
+    {
+        if (m_slots.empty())
+            return None;
+        const Slot& s = m_slots[hash & mask()];
+        return s.hash == hash ? s.entry : None;
+    }
+
     // Takes the key out; its entry number, or None when absent.
     template <class KeyOf>
     qint32 erase(QStringView key, quint32 hash, KeyOf&& keyOf)

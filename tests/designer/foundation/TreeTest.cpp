@@ -65,6 +65,35 @@ struct FailedAdd {
     qint32 relationship;
 };
 
+struct LookupCase {
+    const char* key;
+    bool contained;
+    bool heldExactly;
+};
+
+TEST(TreeLookup, ContainsAnswersAsItemAndANodeIsHeldOnlyUnderItsExactKey)
+{
+    auto tree = makeTree({"R", "D5:R"});
+    const auto d5 = tree->item("D5");
+    ASSERT_TRUE(d5);
+    const LookupCase cases[] = {
+        {"D5", true, true},
+        {"d5", true, false},    // found in any letter case, held under one
+        {" D5  ", true, false}, // trimmed by the lookup
+        {"D6", false, false},
+        {"", false, false},
+        {"   ", false, false},
+    };
+    for (const LookupCase& c : cases) {
+        EXPECT_EQ(tree->contains(c.key), tree->item(c.key) != nullptr) << c.key;
+        EXPECT_EQ(tree->contains(c.key), c.contained) << c.key;
+        EXPECT_EQ(tree->holdsUnder(*d5, c.key), c.heldExactly) << c.key;
+    }
+    ASSERT_TRUE(tree->removeNode("D5"));
+    EXPECT_FALSE(tree->contains("D5"));
+    EXPECT_FALSE(tree->holdsUnder(*d5, "D5"));
+}
+
 TEST(TreeAdd, AFailedAddLeavesTheTreeAsItWas)
 {
     const FailedAdd cases[] = {

@@ -296,14 +296,14 @@ void ControlBase::addSteps(clsObjectList& list, std::span<const ListStep> steps)
 
 void ControlBase::applyStepLocks(std::span<const ListStep> steps) const
 {
-    // The six classes keep the base's locks, which are set directly: every save sets them
-    // on every control.
+    // The locks' setters are final in PropertyBase: every save sets them on every control,
+    // without a call through the table.
     for (const ListStep& step : steps) {
         PropertyBase* p = heldProperty(step.key);
         if (step.edit)
-            p->PropertyBase::setIsLockedEdit(*step.edit);
+            p->setIsLockedEdit(*step.edit);
         if (step.expression)
-            p->PropertyBase::setIsLockedExpression(*step.expression);
+            p->setIsLockedExpression(*step.expression);
     }
 }
 

@@ -48,9 +48,9 @@ public:
     bool getIsLocked() override { return m_flags.lockedEdit && m_flags.lockedExpression; }
     void setIsLocked(bool vbValue) override;
     bool getIsLockedEdit() override { return m_flags.lockedEdit; }
-    void setIsLockedEdit(bool vbValue) override { m_flags.lockedEdit = vbValue; }
+    void setIsLockedEdit(bool vbValue) final { m_flags.lockedEdit = vbValue; }
     bool getIsLockedExpression() override { return m_flags.lockedExpression; }
-    void setIsLockedExpression(bool vbValue) override { m_flags.lockedExpression = vbValue; }
+    void setIsLockedExpression(bool vbValue) final { m_flags.lockedExpression = vbValue; }
     qint32 getPropertyEditorType() override { return m_names ? m_names->editorType : classEditorType(); }
     void setPropertyEditorType(qint32 vValue) override;
     qint32 getPropertyValueType() override { return static_cast<qint32>(m_valueType); }

@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <pugixml.hpp>
@@ -369,21 +370,20 @@ bool report(const char* what, double ours, double theirs, double bound, const ch
 
 int main(int argc, char** argv)
 try {
-    // A fresh process starts as the designer's main does: the heap's thresholds fixed, the
-    // font configuration read on a thread while the application object is made, then the
-    // families the designer's windows use looked up there while it goes on.
-    std::optional<FontConfigWarmUp> fontConfig;
-    if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
+    // Every process starts as the designer's main does: the font configuration read on a
+    // thread while the application object is made, then the families the designer's windows
+    // use looked up there while it goes on. So none is a single thread, as the designer never
+    // is: reference counts and the heap take the locked paths they take in a user's designer.
+    // A fresh process, and one that repeats a side to profile it, fixes the heap's
+    // thresholds as the designer does.
+    if (argc >= 4 && (std::strcmp(argv[1], "--child") == 0 || std::strcmp(argv[1], "--repeat") == 0))
         ProgramHeap::keepFreedMemory();
-        fontConfig.emplace();
-    } else if (argc >= 4 && std::strcmp(argv[1], "--repeat") == 0) {
-        // Profiled with the designer's heap: its opens after the first find their memory kept.
-        ProgramHeap::keepFreedMemory();
-    }
+    std::optional<FontConfigWarmUp> fontConfig(std::in_place);
     QGuiApplication app(argc, argv);
+    // The font thread ends before the application object goes, on every way out.
+    const auto endFontThread = qScopeGuard([&] { fontConfig.reset(); });
     installNumberedLanguage();
-    if (fontConfig)
-        fontConfig->lookUp({QStringLiteral("Courier New"), QStringLiteral("MS Sans Serif"), QGuiApplication::font().family()});
+    fontConfig->lookUp({QStringLiteral("Courier New"), QStringLiteral("MS Sans Serif"), QGuiApplication::font().family()});
     const QStringList args = app.arguments();
     // One side again and again, to profile it: --repeat open|save <file> [times].
     if (args.size() >= 4 && args[1] == QStringLiteral("--repeat")) {
@@ -410,7 +410,6 @@ try {
             std::printf("%.3f\n", milliseconds);
         else
             std::printf("%ld\n", peakKilobytes());
-        fontConfig.reset();
         return 0;
     }
 

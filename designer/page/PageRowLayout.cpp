@@ -39,6 +39,13 @@ std::shared_ptr<clsLine> lineAt(const clsObjectList& list, qint32 index)
     throw RaisedError(interfaceError(5002), source + QLatin1String(member));
 }
 
+// Whether a control at vA comes after one at vB in reading order: lower, or as high and
+// further right.
+bool readsAfter(const IGeneralControl::Place& vA, const IGeneralControl::Place& vB)
+{
+    return vA.top > vB.top || (vA.top == vB.top && vA.left > vB.left);
+}
+
 // Siblings by top, then left, through the exchange sort the page has always used (its order
 // of equal places is kept), on places read once. A list already in order, as every file
 // the designer wrote holds, is only checked: the sort would exchange nothing. True when
@@ -52,9 +59,7 @@ bool sortInReadingOrder(std::vector<TreeChild>& children)
     places.reserve(n);
     for (const auto& child : children)
         places.push_back(child.control->place());
-    auto after = [&](size_t i, size_t j) {
-        return places[i].top > places[j].top || (places[i].top == places[j].top && places[i].left > places[j].left);
-    };
+    auto after = [&](size_t i, size_t j) { return readsAfter(places[i], places[j]); };
     // The check holds only where the places order wholly: without a NaN.
     bool ordered = true;
     for (size_t i = 0; i < n && ordered; ++i)
@@ -349,24 +354,21 @@ void PageRowLayout::orderChildrenWithInfractor(const std::shared_ptr<IGeneralCon
         // every sibling is compared with the infractor once, where the walk reaches it.
         struct Entry {
             TreeChild child;
-            float top;
-            float left;
+            IGeneralControl::Place place;
         };
         std::vector<Entry> order;
         order.reserve(children.size());
-        order.push_back({{voControlInfractor, self}, top(voControlInfractor), left(voControlInfractor)});
+        order.push_back({{voControlInfractor, self}, voControlInfractor->place()});
         for (auto& child : children)
             if (child.node != self) {
-                const float childTop = top(child.control);
-                const float childLeft = left(child.control);
-                order.push_back({std::move(child), childTop, childLeft});
+                const IGeneralControl::Place place = child.control->place();
+                order.push_back({std::move(child), place});
             }
-        const float infractorTop = order.front().top;
-        const float infractorLeft = order.front().left;
+        const IGeneralControl::Place infractor = order.front().place;
         bool exchanged = false;
         size_t p = 0;
         for (size_t j = 1; j < order.size(); ++j) {
-            if (infractorTop > order[j].top || (infractorTop == order[j].top && infractorLeft > order[j].left)) {
+            if (readsAfter(infractor, order[j].place)) {
                 std::swap(order[p], order[j]);
                 p = j;
                 exchanged = true;

@@ -2,6 +2,7 @@
 #include "DesignerForms.h"
 #include "FirstWindowStamp.h"
 #include "FontConfigWarmUp.h"
+#include "HeapPrefault.h"
 #include "Notifier.h"
 #include "ProgramCommandLine.h"
 #include "ProgramHeap.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImageReader>
+#include <QThreadPool>
 
 #include <memory>
 #include <optional>
@@ -28,6 +30,7 @@
 int main(int argc, char** argv)
 {
     ProgramHeap::keepFreedMemory();
+    HeapPrefault heapPrefault(8 << 20);
     const ProgramIdentity identity{QStringLiteral("Lumbard10"), QStringLiteral("example.verno.Lumbard10")};
     identity.apply();
     ProgramCommandLine commandLine(QStringLiteral("Ticket designer: the automation server a point-of-sale host drives "
@@ -43,7 +46,7 @@ int main(int argc, char** argv)
 
     const bool registering = commandLine.parser().isSet(QStringLiteral("register"));
     // The window's first text waits for the font configuration: it is read while the
-    // application object is made.
+    // application object is made, and the heap's pages its window takes are faulted in.
     std::optional<FontConfigWarmUp> fontConfig;
     if (!registering)
         fontConfig.emplace();
@@ -60,12 +63,16 @@ int main(int argc, char** argv)
         // The trace log is saved there; a save into a missing folder fails.
         bool made = false;
         UtilityGlobal::instance().ensureFolder(UtilityGlobal::instance().getLogFolder(), made);
-        // The window's standard icons are PNG files, whose first read makes Qt load every image
-        // format plugin: done here, while the font configuration is still being read.
-        QImageReader(QStringLiteral(":/about_stub/resources/Verno16.png")).canRead();
+        // Qt's raster engine splits every fill taller than about a hundred lines over the global
+        // thread pool, which starts a thread per core for the first window's first paint: those
+        // starts cost that paint more than splitting the fills of a designer's window gains.
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
         // The host's calls measure text: they are answered once the configuration is read, while
-        // its thread goes on with the template's, the panes' and the window's families.
-        fontConfig->lookUp({QStringLiteral("Courier New"), QStringLiteral("MS Sans Serif"), QApplication::font().family()});
+        // its thread goes on with the template's, the panes' and the window's families. It first
+        // reads a PNG file, whose first read makes Qt load every image format plugin, so the
+        // window's standard icons find them loaded.
+        fontConfig->lookUp({QStringLiteral("Courier New"), QStringLiteral("MS Sans Serif"), QApplication::font().family()},
+                           [] { QImageReader(QStringLiteral(":/about_stub/resources/Verno16.png")).canRead(); });
     }
 
     ClassRegistry registry;

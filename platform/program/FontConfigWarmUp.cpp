@@ -48,10 +48,12 @@ void FontConfigWarmUp::wait()
         m_thread.join();
 }
 
-void FontConfigWarmUp::lookUp(QStringList families)
+void FontConfigWarmUp::lookUp(QStringList families, std::function<void()> first)
 {
     wait();
-    m_thread = std::thread([families = std::move(families)] {
+    m_thread = std::thread([families = std::move(families), first = std::move(first)] {
+        if (first)
+            first();
         QFontDatabase::families();
         // A memory surface: the thread touches no screen.
         const QImage surface(1, 1, QImage::Format_RGB32);

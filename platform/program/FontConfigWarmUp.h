@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <thread>
 
 // Reads the font configuration on a thread of its own while the program sets up. The first
@@ -19,11 +20,12 @@ public:
     // first text is measured: fontconfig would read it a second time for a thread that asks
     // while it is being read.
     void wait();
-    // Once the application object is made: waits as wait() does, then looks these families up
-    // on the thread while the program goes on. Qt's font list and each family's fallback fonts
-    // for Latin text serve every thread, so the window's first texts find them made (each
-    // thread still loads its own fonts, and a text of another script finds its fallbacks then).
-    void lookUp(QStringList families);
+    // Once the application object is made: waits as wait() does, then, on the thread while the
+    // program goes on, runs first (when given) and looks these families up. Qt's font list and
+    // each family's fallback fonts for Latin text serve every thread, so the window's first
+    // texts find them made (each thread still loads its own fonts, and a text of another
+    // script finds its fallbacks then).
+    void lookUp(QStringList families, std::function<void()> first = {});
 
     FontConfigWarmUp(const FontConfigWarmUp&) = delete;
     FontConfigWarmUp& operator=(const FontConfigWarmUp&) = delete;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <thread>
+
+// Faults in, on a thread of its own, the pages the heap's next allocations will take, while
+// the program goes on setting up. A page's first touch costs a fault of its own, and a
+// window's start touches megabytes of new heap (its widgets, the fonts' caches, the
+// backing store of a maximized window): the faults are taken in one call on the thread
+// instead, and the program's first allocations find their pages there. Made after
+// ProgramHeap::keepFreedMemory(), whose thresholds keep a block below the mapping
+// threshold in the heap and leave its top in place; ended before the program ends.
+class HeapPrefault {
+public:
+    // bytes: at most what the program soon allocates, and below the mapping threshold.
+    explicit HeapPrefault(std::size_t bytes);
+    ~HeapPrefault();
+
+    HeapPrefault(const HeapPrefault&) = delete;
+    HeapPrefault& operator=(const HeapPrefault&) = delete;
+
+private:
+    std::thread m_thread;
+};

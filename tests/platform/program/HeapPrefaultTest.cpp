@@ -1,0 +1,54 @@
+#include "HeapPrefault.h"
+#include "ProgramHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/resource.h>
+
+namespace {
+
+long minorFaults()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The faults taken while a new block of the heap is written through.
+long faultsWriting(char*& block, std::size_t bytes)
+{
+    const long before = minorFaults();
+    block = static_cast<char*>(std::malloc(bytes));
+    std::memset(block, 1, bytes);
+    return minorFaults() - before;
+}
+
+} // namespace
+
+// The block after a prefault is written without faulting its pages in one by one, as the
+// block before it, on the heap's untouched top, was.
+TEST(HeapPrefaultTest, TheHeapsNextBlockFindsItsPagesPresent)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside instead of giving them back to the heap";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside instead of giving them back to the heap";
+#endif
+#endif
+    ProgramHeap::keepFreedMemory();
+    constexpr std::size_t bytes = 4 << 20;
+    char* untouched = nullptr;
+    const long without = faultsWriting(untouched, bytes);
+    if (without < 256)
+        GTEST_SKIP() << "the heap's top was touched before";
+    { HeapPrefault prefault(bytes + (256 << 10)); }
+    char* prefaulted = nullptr;
+    const long with = faultsWriting(prefaulted, bytes);
+    std::free(prefaulted);
+    std::free(untouched);
+    EXPECT_LT(with, without / 8) << "faults without a prefault: " << without;
+}

@@ -30,6 +30,8 @@
 int main(int argc, char** argv)
 {
     ProgramHeap::keepFreedMemory();
+    // What the application object, the first window and its paint take of the heap comes to
+    // some 6 MiB: faulted in from the start, while the libraries' own start goes on.
     HeapPrefault heapPrefault(8 << 20);
     const ProgramIdentity identity{QStringLiteral("Lumbard10"), QStringLiteral("example.verno.Lumbard10")};
     identity.apply();
@@ -46,7 +48,7 @@ int main(int argc, char** argv)
 
     const bool registering = commandLine.parser().isSet(QStringLiteral("register"));
     // The window's first text waits for the font configuration: it is read while the
-    // application object is made, and the heap's pages its window takes are faulted in.
+    // application object is made.
     std::optional<FontConfigWarmUp> fontConfig;
     if (!registering)
         fontConfig.emplace();

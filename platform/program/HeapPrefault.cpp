@@ -1,5 +1,6 @@
 #include "HeapPrefault.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -20,8 +21,15 @@ HeapPrefault::HeapPrefault(std::size_t bytes)
     std::free(block);
     if (end <= start)
         return;
-    // A kernel without the advice (before 5.14) refuses it: the pages then fault as they come.
-    m_thread = std::thread([start, end] { ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); });
+    // In steps, each holding the address space's lock a short while: the program maps
+    // libraries and grows its heap meanwhile. A kernel without the advice (before 5.14)
+    // refuses it, and the pages then fault as they come.
+    m_thread = std::thread([start, end] {
+        constexpr std::uintptr_t step = 256 << 10;
+        for (std::uintptr_t at = start; at < end; at += step)
+            if (::madvise(reinterpret_cast<void*>(at), std::min(step, end - at), MADV_POPULATE_WRITE) != 0)
+                return;
+    });
 }
 
 HeapPrefault::~HeapPrefault()

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
 {
     ProgramHeap::keepFreedMemory();
     // What the application object, the first window and its paint take of the heap comes to
-    // some 6 MiB: faulted in from the start, while the libraries' own start goes on.
+    // some 7 MiB: faulted in from the start, while the libraries' own start goes on.
     HeapPrefault heapPrefault(8 << 20);
     const ProgramIdentity identity{QStringLiteral("Lumbard10"), QStringLiteral("example.verno.Lumbard10")};
     identity.apply();

@@ -22,6 +22,7 @@
 #include "frmPageViewerPreview.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -161,6 +162,8 @@ BENCHMARK(preview)->Arg(half)->Arg(full)->Unit(benchmark::kMillisecond)->UseManu
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // As in the designer: the raster engine's large fills go to one thread of the pool.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QTemporaryDir folder;
     ticketFile() = writeTicket(folder);
     // The window measures characters in the designer's cells, as the page viewer sets them.

@@ -30,9 +30,8 @@
 int main(int argc, char** argv)
 {
     ProgramHeap::keepFreedMemory();
-    // What the application object, the first window and its paint take of the heap comes to
-    // some 7 MiB: faulted in from the start, while the libraries' own start goes on.
-    HeapPrefault heapPrefault(8 << 20);
+    // Faulted in from the start, while the libraries' own start goes on.
+    HeapPrefault heapPrefault(HeapPrefault::windowStart);
     const ProgramIdentity identity{QStringLiteral("Lumbard10"), QStringLiteral("example.verno.Lumbard10")};
     identity.apply();
     ProgramCommandLine commandLine(QStringLiteral("Ticket designer: the automation server a point-of-sale host drives "

@@ -12,6 +12,10 @@
 // threshold in the heap and leave its top in place; ended before the program ends.
 class HeapPrefault {
 public:
+    // What a window program's start takes of the heap (its application object, the first
+    // window and its paint): some 7 MiB in the designer.
+    static constexpr std::size_t windowStart = 8 << 20;
+
     // bytes: at most what the program soon allocates, and below the mapping threshold.
     explicit HeapPrefault(std::size_t bytes);
     ~HeapPrefault();

@@ -6,7 +6,9 @@
 #include <new>
 
 namespace {
-constexpr std::size_t SlabSize = std::size_t(64) << 10;
+// Below the 64 KiB at which a freed chunk makes the heap consolidate all its small free
+// chunks: a small template's read gives back a slab or two every time it is dropped.
+constexpr std::size_t SlabSize = std::size_t(32) << 10;
 // An object above this has a slab of its own rather than leave much of one unused.
 constexpr std::size_t LargestCarved = SlabSize / 8;
 // The arena's hold on the slab it carves: more than it could ever carve, so no object

@@ -6,8 +6,8 @@
 #include <utility>
 
 // Room for the many objects a thread makes one after another while an arena stands on it
-// (a template's read: its controls, their property blocks and its tree's nodes), carved in
-// turn from slabs of 64 KiB. In a process of more than one thread each malloc takes the
+// (a template's read: its controls and their property blocks, its tree's nodes, its rows
+// and its expressions), carved in turn from slabs of 32 KiB. In a process of more than one thread each malloc takes the
 // heap's lock, and a control's property block is large enough for the heap's slow path;
 // carving is a pointer bump, and the room carved next is asked for from memory ahead.
 //

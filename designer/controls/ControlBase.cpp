@@ -1,6 +1,7 @@
 #include "ControlBase.h"
 
 #include "IListenerControlPositioning.h"
+#include "SlabArena.h"
 #include "TrimSpaces.h"
 #include "clsEventControlPositioning.h"
 #include "clsEventProperty.h"
@@ -195,8 +196,8 @@ ControlBase::ControlBase(QString className, std::span<const PropertyRow> table, 
 {
     const PropertyCell* cells = madeFor(table, editLock, expressionLock);
     // One allocation for all of them: a control holds some sixteen, and a template
-    // thousands of controls.
-    auto block = std::make_shared_for_overwrite<PropertyCell[]>(table.size());
+    // thousands of controls. A read carves them from its arena.
+    auto block = makeSharedForOverwriteInArena<PropertyCell[]>(table.size());
     m_slots.fill(NoSlot);
     for (size_t i = 0; i < table.size(); ++i) {
         copyInto(block[i], *cells[i].made(), table[i].kind);

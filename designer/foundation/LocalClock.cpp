@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <time.h>
+
 namespace {
 constexpr qint64 quarterHour = 15 * 60 * 1000;
 constexpr qint64 day = 24 * 60 * 60 * 1000;
@@ -26,4 +28,17 @@ QTime LocalClock::timeOfDay()
         sinceMidnight = now + offsetMs - midnight;
     }
     return QTime::fromMSecsSinceStartOfDay(static_cast<int>(sinceMidnight));
+}
+
+QTime LocalClock::recentTimeOfDay()
+{
+    thread_local timespec tick{-1, 0};
+    thread_local QTime read;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    if (now.tv_sec != tick.tv_sec || now.tv_nsec != tick.tv_nsec) {
+        tick = now;
+        read = timeOfDay();
+    }
+    return read;
 }

@@ -8,4 +8,8 @@
 class LocalClock {
 public:
     static QTime timeOfDay();
+    // timeOfDay as read on this thread within the system clock's present tick (a few
+    // milliseconds): a trace writes entries by the thousand a millisecond, and a read of the
+    // tick costs a fraction of a read of the clock.
+    static QTime recentTimeOfDay();
 };

@@ -2,11 +2,13 @@
 
 #include "ErrorHandling.h"
 #include "LogCategories.h"
+#include "SlabArena.h"
 #include "TrimSpaces.h"
 
 std::shared_ptr<clsExpression> clsExpressions::add(const QString& vsId, const QString& vsValue)
 {
-    auto expression = std::make_shared<clsExpression>();
+    // A read's expressions are carved from its arena.
+    auto expression = makeSharedInArena<clsExpression>();
     if (!expression->init(vsId, vsValue))
         return nullptr;
     // Keyed under the record's own id, so a lookup by that id finds it.

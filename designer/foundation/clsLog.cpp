@@ -25,7 +25,7 @@ void clsLog::setLog(LogStore* store)
 
 QTime clsLog::now() const
 {
-    return m_clock ? m_clock() : LocalClock::timeOfDay();
+    return m_clock ? m_clock() : LocalClock::recentTimeOfDay();
 }
 
 bool clsLog::addEntry(const QString& text)

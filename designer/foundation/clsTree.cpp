@@ -5,6 +5,7 @@
 #include "IListenerTree.h"
 #include "LogCategories.h"
 #include "RaisedError.h"
+#include "SlabArena.h"
 #include "TrimSpaces.h"
 #include "clsEventTree.h"
 #include "clsTreeForwardIterator.h"
@@ -53,7 +54,8 @@ bool clsTree::addNode(const std::shared_ptr<IObject>& vvntData, const QString& v
     if (!vvntData)
         return false;
     const QString key = trimBlanks(vsKey);
-    auto node = std::make_shared<clsTreeNode>();
+    // A read's nodes are carved from its arena, beside its controls.
+    auto node = makeSharedInArena<clsTreeNode>();
     node->init(key);
     node->addListenerTreeNode(this);
     if (!addToStore(key, node))

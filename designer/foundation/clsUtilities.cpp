@@ -41,7 +41,7 @@ clsUtilities::~clsUtilities()
     m_oldValuesLines->removeAll();
 }
 
-std::shared_ptr<clsUtilities> clsUtilities::instance()
+const std::shared_ptr<clsUtilities>& clsUtilities::instance()
 {
     if (!slot())
         slot() = std::make_shared<clsUtilities>();

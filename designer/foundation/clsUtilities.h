@@ -28,7 +28,9 @@ public:
     clsUtilities& operator=(const clsUtilities&) = delete;
 
     // The process-wide object, made on first use and again on the first use after release().
-    static std::shared_ptr<clsUtilities> instance();
+    // Handed out without a reference of its own (a reader asks for it for every control):
+    // a caller that keeps it across a release() copies it.
+    static const std::shared_ptr<clsUtilities>& instance();
     static void release();
 
     float getCharacterHeight() const { return m_characterHeight; }

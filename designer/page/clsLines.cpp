@@ -2,6 +2,7 @@
 
 #include "IGeneralControl.h"
 #include "InterfaceCast.h"
+#include "SlabArena.h"
 #include "TraceText.h"
 #include "UndoJournal.h"
 #include "clsLine.h"
@@ -266,7 +267,8 @@ std::shared_ptr<clsLine> clsLines::foundOrNewLine(float vsngPosTop, const std::s
         return voFound;
     }
     vbReturnNewLine = true;
-    auto line = std::make_shared<clsLine>();
+    // A read's rows are carved from its arena, beside their controls.
+    auto line = makeSharedInArena<clsLine>();
     line->init(vsngPosTop, clsUtilities::instance()->generateUniqueId(0));
     line->setFontColor(0);
     line->setFontSize(0);

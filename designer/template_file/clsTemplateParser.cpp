@@ -6,6 +6,7 @@
 #include "ExpressionPageView.h"
 #include "ExpressionServices.h"
 #include "IListenerTemplatePage.h"
+#include "SlabArena.h"
 #include "TemplateFileScanner.h"
 #include "TemplateValues.h"
 #include "UndoJournal.h"
@@ -151,6 +152,8 @@ std::shared_ptr<clsTemplatePage> clsTemplateParser::parse(const QString& vsTempl
     struct EmptyUndoStores {
         ~EmptyUndoStores() { UndoJournal::emptyStores(); }
     } emptied;
+    // What a read makes, it makes one after another and the page lets go of together.
+    SlabArena arena;
     try {
         parseRoot(vsTemplateFilePath, voTemporaryListener, vlOptions);
         moTemplatePage->addListenerTemplate(nullptr);

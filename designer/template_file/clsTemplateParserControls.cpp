@@ -3,6 +3,7 @@
 
 #include "AggregationDataTextBox.h"
 #include "ControlValues.h"
+#include "SlabArena.h"
 #include "TemplateValues.h"
 #include "TrimSpaces.h"
 #include "clsArrayDouble.h"
@@ -113,7 +114,7 @@ std::pair<Node, Node> replacementRecord(const Node& voElement)
 template <class Control>
 std::shared_ptr<IGeneralControl> makeControl(ControlBase*& vpMade)
 {
-    auto control = std::make_shared<Control>();
+    auto control = makeSharedInArena<Control>();
     vpMade = control.get();
     return control;
 }

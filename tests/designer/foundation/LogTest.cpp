@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <time.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,5 +255,23 @@ TEST(LocalClock, ReadsTheLocalTimeOfDay)
     if (before <= after) {
         EXPECT_GE(read.msecsSinceStartOfDay(), before.msecsSinceStartOfDay());
         EXPECT_LE(read.msecsSinceStartOfDay(), after.msecsSinceStartOfDay());
+    }
+}
+
+TEST(LocalClock, RecentReadsLagTheClockByATickAtMost)
+{
+    timespec resolution;
+    clock_getres(CLOCK_REALTIME_COARSE, &resolution);
+    // A tick, and one more for a tick the clock took late.
+    const int tickMs = 2 * int(resolution.tv_sec * 1000 + resolution.tv_nsec / 1000000 + 1);
+    // Many reads, so that some fall in the tick of an earlier one and answer its reading.
+    for (int i = 0; i < 2000; ++i) {
+        const QTime before = LocalClock::timeOfDay();
+        const QTime read = LocalClock::recentTimeOfDay();
+        const QTime after = LocalClock::timeOfDay();
+        if (before > after)
+            continue; // across midnight
+        ASSERT_LE(read.msecsSinceStartOfDay(), after.msecsSinceStartOfDay());
+        ASSERT_GE(read.msecsSinceStartOfDay(), before.msecsSinceStartOfDay() - tickMs);
     }
 }

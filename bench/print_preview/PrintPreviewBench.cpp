@@ -22,9 +22,9 @@
 #include "frmPageViewerPreview.h"
 
 #include <QApplication>
-#include <QThreadPool>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>

@@ -7,9 +7,10 @@
 
 // Room for the many objects a thread makes one after another while an arena stands on it
 // (a template's read: its controls and their property blocks, its tree's nodes, its rows
-// and its expressions), carved in turn from slabs of 32 KiB. In a process of more than one thread each malloc takes the
-// heap's lock, and a control's property block is large enough for the heap's slow path;
-// carving is a pointer bump, and the room carved next is asked for from memory ahead.
+// and its expressions), carved in turn from slabs of 32 KiB. In a process of more than one
+// thread each malloc takes the heap's lock, and a control's property block is large enough
+// for the heap's slow path; carving is a pointer bump, and the room carved next is asked for
+// from memory ahead.
 //
 // An object carved from a slab is freed alone, on any thread, but its room is not used
 // again: the slab goes back to the heap when the last object carved from it goes and the

@@ -10,6 +10,15 @@
 
 namespace {
 
+constexpr bool sanitizedHeap =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+    __has_feature(address_sanitizer);
+#else
+    false;
+#endif
+
 long minorFaults()
 {
     rusage usage{};
@@ -32,13 +41,8 @@ long faultsWriting(char*& block, std::size_t bytes)
 // block before it, on the heap's untouched top, was.
 TEST(HeapPrefaultTest, TheHeapsNextBlockFindsItsPagesPresent)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside instead of giving them back to the heap";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside instead of giving them back to the heap";
-#endif
-#endif
+    if (sanitizedHeap)
+        GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside instead of giving them back to the heap";
     ProgramHeap::keepFreedMemory();
     constexpr std::size_t bytes = 4 << 20;
     char* untouched = nullptr;

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QProcess>
 
+#include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +24,8 @@ bool startPiped(const QString& executable, const QStringList& arguments, int& re
         ::close(toServer[1]);
         return false;
     }
-    // Everything the child needs is prepared before the fork: after it, only calls that
-    // are safe in a forked copy of a threaded process.
+    // Everything the child needs is prepared before it starts: it shares this process's
+    // memory until it ends, so it allocates nothing and only makes system calls.
     std::vector<QByteArray> strings{QFile::encodeName(executable)};
     for (const QString& a : arguments)
         strings.push_back(a.toLocal8Bit());
@@ -36,15 +38,28 @@ bool startPiped(const QString& executable, const QStringList& arguments, int& re
     ::posix_spawn_file_actions_adddup2(&onPipes, toServer[0], STDIN_FILENO);
     ::posix_spawn_file_actions_adddup2(&onPipes, fromServer[1], STDOUT_FILENO);
 
-    const pid_t child = ::fork();
+    // The intermediate child ends at once, so the server is nobody's child to reap. It is
+    // vforked and spawns: a copy of the host's page tables costs more than the server's
+    // whole exec, and each page the host writes afterwards would fault to copy itself.
+    // This thread waits until the intermediate has ended; the spawn only maps a stack of
+    // its own and makes system calls on the state set up above. No signal reaches the
+    // intermediate, whose handlers would run on this process's memory; the server starts
+    // with this thread's mask.
+    sigset_t all, previous;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    posix_spawnattr_t withMask;
+    ::posix_spawnattr_init(&withMask);
+    ::posix_spawnattr_setsigmask(&withMask, &previous);
+    ::posix_spawnattr_setflags(&withMask, POSIX_SPAWN_SETSIGMASK);
+    const pid_t child = ::vfork();
     if (child == 0) {
-        // The intermediate child ends at once, so the server is nobody's child to reap. It
-        // spawns rather than forks: a second copy of the host's memory would only be dropped
-        // again by the server's exec.
         ::setsid();
         pid_t server = 0;
-        ::_exit(::posix_spawn(&server, argv[0], &onPipes, nullptr, argv.data(), environ) == 0 ? 0 : 127);
+        ::_exit(::posix_spawn(&server, argv[0], &onPipes, &withMask, argv.data(), environ) == 0 ? 0 : 127);
     }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ::posix_spawnattr_destroy(&withMask);
     ::posix_spawn_file_actions_destroy(&onPipes);
     ::close(toServer[0]);
     ::close(fromServer[1]);

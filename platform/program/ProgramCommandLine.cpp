@@ -52,11 +52,19 @@ QStringList ProgramCommandLine::takeHandedOn(const QStringList& arguments)
 
 std::optional<int> ProgramCommandLine::parse(int argc, char** argv)
 {
-    // A plain core application for the parse only: it names the program in the usage and
-    // needs no display; the program makes its own application object afterwards.
-    int probeArgc = argc;
-    const QCoreApplication probe(probeArgc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
+    // The arguments as the application object gives them; a start that goes on makes no
+    // application object here, as its own comes next.
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // A plain core application for the help only: it names the program in the usage and
+    // needs no display.
+    const auto helpText = [&] {
+        int probeArgc = argc;
+        const QCoreApplication probe(probeArgc, argv);
+        return m_parser.helpText();
+    };
     bool ok = m_parser.parse(m_handOn ? takeHandedOn(arguments) : arguments);
     QString error = m_parser.errorText();
     if (ok && !m_positional && !m_parser.positionalArguments().isEmpty()) {
@@ -64,11 +72,11 @@ std::optional<int> ProgramCommandLine::parse(int argc, char** argv)
         error = QStringLiteral("Unexpected argument '%1'.").arg(m_parser.positionalArguments().constFirst());
     }
     if (!ok) {
-        print(stderr, error + QLatin1Char('\n') + m_parser.helpText());
+        print(stderr, error + QLatin1Char('\n') + helpText());
         return usageError;
     }
     if (m_parser.isSet(QStringLiteral("help")) || m_parser.isSet(QStringLiteral("help-all"))) {
-        print(stdout, m_parser.helpText());
+        print(stdout, helpText());
         return 0;
     }
     if (m_parser.isSet(QStringLiteral("version"))) {

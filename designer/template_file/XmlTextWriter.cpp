@@ -150,6 +150,27 @@ void XmlTextWriter::endElement()
 
 char* XmlTextWriter::escaped(char* vOut, QStringView vsValue, Context vContext)
 {
+    char* out = escapedUnits(vOut, vsValue, vContext);
+    // A space is written only for a space, and no escape begins or ends with one: where the
+    // text written begins or ends with a space the value does not, the units beyond it were
+    // left out (or cut at a NUL). Those spaces go too, as a reader that trims would drop
+    // them, so that the value reads back the same each time it is saved.
+    if (out > vOut && out[-1] == ' ' && vsValue.back() != u' ') {
+        while (out > vOut && out[-1] == ' ')
+            --out;
+    }
+    if (out > vOut && *vOut == ' ' && vsValue.front() != u' ') {
+        const char* from = vOut;
+        while (from < out && *from == ' ')
+            ++from;
+        std::memmove(vOut, from, size_t(out - from));
+        out -= from - vOut;
+    }
+    return out;
+}
+
+char* XmlTextWriter::escapedUnits(char* vOut, QStringView vsValue, Context vContext)
+{
     // Nearly every value is short ASCII (numbers, ids, True and False): written straight
     // from the UTF-16 units; the rest of a value from its first other unit on goes through
     // Qt's UTF-8 conversion, as it did before.

@@ -12,7 +12,8 @@
 // Writes XML text in one pass into one buffer, byte for byte as pugixml saves a document in
 // raw form and UTF-8: the same escapes, an element without content closed as "<name/>", and
 // a value ending at its first NUL, as pugixml stores it. Unlike pugixml it leaves out the
-// characters XML 1.0 does not hold (XmlText), so that every file reads in a strict reader.
+// characters XML 1.0 does not hold (XmlText), so that every file reads in a strict reader,
+// with the spaces that leaving them out would put at an end of the value.
 // Element and attribute names are literals, written as given.
 class XmlTextWriter {
 public:
@@ -168,8 +169,11 @@ private:
         *vOut = '>';
         return vOut + 1;
     }
-    // The value escaped for the context at vOut, which has room for widestUnit bytes a unit.
+    // The value escaped for the context at vOut, which has room for widestUnit bytes a unit;
+    // without the spaces that characters left out leave at an end. The end of what was written.
     static char* escaped(char* vOut, QStringView vsValue, Context vContext);
+    // The value's units escaped or left out, each for itself.
+    static char* escapedUnits(char* vOut, QStringView vsValue, Context vContext);
     // An attribute's value escaped at vOut; the bytes written.
     static qsizetype escapedValue(char* vOut, QStringView vsValue)
     {

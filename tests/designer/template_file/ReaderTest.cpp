@@ -256,6 +256,29 @@ TEST_F(ReaderTest, AFileHoldingAControlCharacterOpensAndIsSavedWithout)
     EXPECT_TRUE(bytes().contains("value=\"ab\""));
 }
 
+// A control character at an end of a text the reader trims (a name, an expression) is saved
+// without the spaces beside it, so that the file the designer reads back saves the same.
+TEST_F(ReaderTest, ATextEndingInAControlCharacterSavesTheSameOnceReadBack)
+{
+    auto r = root();
+    auto label = leaf(2, 3);
+    ASSERT_TRUE(r && label);
+    put(r->getName(), QStringLiteral("Top \x02"));
+    put(label->getProperty("value"), QStringLiteral("\x01 Line"));
+    ASSERT_TRUE(page->createExpression(label, label->getVisible(), QStringLiteral("1 > 0 \x11"), 1));
+    ASSERT_TRUE(save());
+    const QByteArray first = bytes();
+    EXPECT_TRUE(first.contains("<value>1 &gt; 0</value>")) << first.toStdString();
+
+    page = load();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(control(page->getControls()->item(r->getId())->getData())->getName()->getValue().toString(), QStringLiteral("Top"));
+    EXPECT_EQ(control(page->getControls()->item(label->getId())->getData())->getProperty("value")->getValue().toString(),
+              QStringLiteral("Line"));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(bytes(), first);
+}
+
 // The reader shares the text of a value that repeats among siblings: values that come and go
 // in any order, more of them than it keeps at once, each read back as its own.
 TEST_F(ReaderTest, ManyValuesOfOnePropertyAmongSiblingsReadBackEachAsWritten)

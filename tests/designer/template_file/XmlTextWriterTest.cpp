@@ -100,6 +100,39 @@ TEST(XmlTextWriter, EscapesACharacterAtAnyPlaceOfAShortValue)
     }
 }
 
+// A reader that trims a value would drop the spaces a left-out character leaves at an end,
+// and the value would read back other than it was written: they are left out with it. The
+// spaces of the value's own ends stay.
+TEST(XmlTextWriter, ALeftOutCharacterTakesTheSpacesItLeavesAtAnEndWithIt)
+{
+    const struct {
+        QString value;
+        QByteArray written;
+    } cases[] = {
+        {QStringLiteral("Total = \x11"), "Total ="},
+        {QStringLiteral("\x02  a"), "a"},
+        {QStringLiteral("\x01 a \x02 \x03"), "a"},
+        {QStringLiteral("a ") + QChar(char16_t(0xD800)), "a"},
+        {QStringLiteral("a ") + QChar(0) + QStringLiteral("b"), "a"},
+        {QStringLiteral(" a\x01"), " a"},
+        {QStringLiteral("\x01" "a "), "a "},
+        {QStringLiteral("a \x01" "b"), "a b"},
+        {QStringLiteral(" \x01 "), "  "},
+        {QStringLiteral("\x01 \x02"), ""},
+    };
+    for (const auto& c : cases) {
+        XmlTextWriter writer;
+        writer.startElement("v");
+        writer.text(c.value);
+        writer.endElement();
+        writer.startEmptyElement("a");
+        writer.attribute("v", c.value);
+        writer.endEmptyElement();
+        const QByteArray expected = "<v>" + c.written + "</v><a v=\"" + c.written + "\"/>";
+        EXPECT_EQ(writer.bytes().toByteArray(), expected) << c.value.toStdString();
+    }
+}
+
 TEST(XmlTextWriter, ASharedTextIsWrittenAsAnyOther)
 {
     // More texts than the writer keeps, each written again after the others, some escaped,

@@ -1,5 +1,6 @@
 #include "clsTreeNode.h"
 
+#include "CaseBlindIndex.h"
 #include "IListenerTreeNode.h"
 #include "RaisedError.h"
 #include "clsEventTree.h"
@@ -202,6 +203,10 @@ void clsTreeNode::removeChildrenAndMySelf(clsTree& voTree)
             parents.push_back(std::move(node));
             node = std::move(child);
         }
+        // Most nodes leave before their next sibling: its place in the store is fetched
+        // while this one's removal and events go on, as the store's places lie apart.
+        if (!node->msNextSiblingKey.isEmpty())
+            voTree.prefetchKey(CaseBlindIndex::hashOf(node->msNextSiblingKey), clsTree::FetchStep::Slot);
         node->leaveTree(voTree);
         std::shared_ptr<clsTreeNode> next = node->linked(Link::NextSibling, voTree);
         while (!next && !parents.empty()) {

@@ -1,5 +1,6 @@
 #include "clsTree.h"
 
+#include "CaseBlindIndex.h"
 #include "ErrorHandling.h"
 #include "IGeneralControl.h"
 #include "IListenerTree.h"
@@ -187,6 +188,11 @@ void clsTree::copySubtree(clsTree& voOriginal, const QString& vsTopId, bool vbCo
         if (!data || !old)
             throw RaisedError::vb(VbError::ObjectVariableNotSet);
         addCopyOf(*old, vbCopyData ? data->generateCopy(-1) : data, vbNewUseNode.value_or(old->getUseNode()));
+        // The walk goes down to a first child, else on to the next sibling: that key's place
+        // in this store is fetched while the walk and the copy of its data go on.
+        const QString& following = old->getFirstChildKey().isEmpty() ? old->getNextSiblingKey() : old->getFirstChildKey();
+        if (!following.isEmpty())
+            prefetchKey(CaseBlindIndex::hashOf(following), FetchStep::Slot);
     }
 }
 

@@ -190,9 +190,7 @@ void clsTree::copySubtree(clsTree& voOriginal, const QString& vsTopId, bool vbCo
         addCopyOf(*old, vbCopyData ? data->generateCopy(-1) : data, vbNewUseNode.value_or(old->getUseNode()));
         // The walk goes down to a first child, else on to the next sibling: that key's place
         // in this store is fetched while the walk and the copy of its data go on.
-        const QString& following = old->getFirstChildKey().isEmpty() ? old->getNextSiblingKey() : old->getFirstChildKey();
-        if (!following.isEmpty())
-            prefetchKey(CaseBlindIndex::hashOf(following), FetchStep::Slot);
+        prefetchKey(old->getFirstChildKey().isEmpty() ? old->getNextSiblingKey() : old->getFirstChildKey());
     }
 }
 
@@ -240,6 +238,12 @@ void clsTree::prefetchKey(quint32 vKeyHash, FetchStep vStep) const
 {
     if (const void* place = m_store.placeOf(vKeyHash, vStep))
         __builtin_prefetch(place);
+}
+
+void clsTree::prefetchKey(const QString& vsKey) const
+{
+    if (!vsKey.isEmpty())
+        prefetchKey(CaseBlindIndex::hashOf(vsKey), FetchStep::Slot);
 }
 
 bool clsTree::contains(const QString& vsKey) const

@@ -59,6 +59,9 @@ public:
     // the key's hash (see KeyedStore::placeOf), for a caller about to look up many keys.
     using FetchStep = KeyedStore<std::shared_ptr<clsTreeNode>>::FetchStep;
     void prefetchKey(quint32 vKeyHash, FetchStep vStep) const;
+    // The first of those steps for a key about to be looked up, added or removed; nothing for
+    // an empty key.
+    void prefetchKey(const QString& vsKey) const;
     // The node under vsKey, trying the hint first and refreshing it after a lookup. A hint is
     // taken only for a node held under exactly that key, so the answer is always the lookup's:
     // trimmed as item() trims, or the key as given (an empty key finds nothing).

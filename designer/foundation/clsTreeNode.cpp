@@ -1,6 +1,5 @@
 #include "clsTreeNode.h"
 
-#include "CaseBlindIndex.h"
 #include "IListenerTreeNode.h"
 #include "RaisedError.h"
 #include "clsEventTree.h"
@@ -205,8 +204,7 @@ void clsTreeNode::removeChildrenAndMySelf(clsTree& voTree)
         }
         // Most nodes leave before their next sibling: its place in the store is fetched
         // while this one's removal and events go on, as the store's places lie apart.
-        if (!node->msNextSiblingKey.isEmpty())
-            voTree.prefetchKey(CaseBlindIndex::hashOf(node->msNextSiblingKey), clsTree::FetchStep::Slot);
+        voTree.prefetchKey(node->msNextSiblingKey);
         node->leaveTree(voTree);
         std::shared_ptr<clsTreeNode> next = node->linked(Link::NextSibling, voTree);
         while (!next && !parents.empty()) {

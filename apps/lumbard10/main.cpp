@@ -3,6 +3,7 @@
 #include "FirstWindowStamp.h"
 #include "FontConfigWarmUp.h"
 #include "HeapPrefault.h"
+#include "LibraryPrefault.h"
 #include "Notifier.h"
 #include "ProgramCommandLine.h"
 #include "ProgramHeap.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     ProgramHeap::keepFreedMemory();
     // Faulted in from the start, while the libraries' own start goes on.
     HeapPrefault heapPrefault(HeapPrefault::windowStart);
+    // The toolkit's code the first window runs, mapped in on a thread of its own likewise.
+    LibraryPrefault libraryPrefault({"libQt6Widgets.so", "libQt6Gui.so"});
     const ProgramIdentity identity{QStringLiteral("Lumbard10"), QStringLiteral("example.verno.Lumbard10")};
     identity.apply();
     ProgramCommandLine commandLine(QStringLiteral("Ticket designer: the automation server a point-of-sale host drives "
@@ -69,9 +72,9 @@ int main(int argc, char** argv)
         // starts cost that paint more than splitting the fills of a designer's window gains.
         QThreadPool::globalInstance()->setMaxThreadCount(1);
         // The host's calls measure text: they are answered once the configuration is read, while
-        // its thread goes on with the template's, the panes' and the window's families. It first
-        // reads a PNG file, whose first read makes Qt load every image format plugin, so the
-        // window's standard icons find them loaded.
+        // its thread goes on with the template's, the panes' and the window's families. Beside
+        // it a PNG file is read, whose first read makes Qt load every image format plugin, so
+        // the window's standard icons find them loaded.
         fontConfig->lookUp({QStringLiteral("Courier New"), QStringLiteral("MS Sans Serif"), QApplication::font().family()},
                            [] { QImageReader(QStringLiteral(":/about_stub/resources/Verno16.png")).canRead(); });
     }

@@ -46,14 +46,16 @@ void FontConfigWarmUp::wait()
 {
     if (m_thread.joinable())
         m_thread.join();
+    if (m_alongside.joinable())
+        m_alongside.join();
 }
 
-void FontConfigWarmUp::lookUp(QStringList families, std::function<void()> first)
+void FontConfigWarmUp::lookUp(QStringList families, std::function<void()> alongside)
 {
     wait();
-    m_thread = std::thread([families = std::move(families), first = std::move(first)] {
-        if (first)
-            first();
+    if (alongside)
+        m_alongside = std::thread(std::move(alongside));
+    m_thread = std::thread([families = std::move(families)] {
         QFontDatabase::families();
         // A memory surface: the thread touches no screen.
         const QImage surface(1, 1, QImage::Format_RGB32);

@@ -21,15 +21,17 @@ public:
     // while it is being read.
     void wait();
     // Once the application object is made: waits as wait() does, then, on the thread while the
-    // program goes on, runs first (when given) and looks these families up. Qt's font list and
+    // program goes on, looks these families up, and runs alongside (when given) on a second
+    // thread meanwhile, which wait() ends as well. Qt's font list and
     // each family's fallback fonts for Latin text serve every thread, so the window's first
     // texts find them made (each thread still loads its own fonts, and a text of another
     // script finds its fallbacks then).
-    void lookUp(QStringList families, std::function<void()> first = {});
+    void lookUp(QStringList families, std::function<void()> alongside = {});
 
     FontConfigWarmUp(const FontConfigWarmUp&) = delete;
     FontConfigWarmUp& operator=(const FontConfigWarmUp&) = delete;
 
 private:
     std::thread m_thread;
+    std::thread m_alongside;
 };

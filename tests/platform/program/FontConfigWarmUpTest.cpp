@@ -7,6 +7,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 QList<int> heights(const QStringList& families)
@@ -35,6 +39,20 @@ TEST(FontConfigWarmUpTest, TextsMeasuredWhileTheFamiliesAreLookedUpMeasureTheSam
     EXPECT_EQ(during, heights(families));
     for (int height : during)
         EXPECT_GT(height, 0);
+}
+
+// What runs alongside the look-up has ended once the warm-up has.
+TEST(FontConfigWarmUpTest, WhatRunsAlongsideHasEndedWithIt)
+{
+    std::atomic<bool> ran = false;
+    {
+        FontConfigWarmUp warmUp;
+        warmUp.lookUp({QStringLiteral("Sans Serif")}, [&ran] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ran = true;
+        });
+    }
+    EXPECT_TRUE(ran);
 }
 
 namespace {

@@ -5,19 +5,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <sys/resource.h>
 
 namespace {
-
-constexpr bool sanitizedHeap =
-#if defined(__SANITIZE_ADDRESS__)
-    true;
-#elif defined(__has_feature)
-    __has_feature(address_sanitizer);
-#else
-    false;
-#endif
 
 long minorFaults()
 {
@@ -41,7 +33,7 @@ long faultsWriting(char*& block, std::size_t bytes)
 // block before it, on the heap's untouched top, was.
 TEST(HeapPrefaultTest, TheHeapsNextBlockFindsItsPagesPresent)
 {
-    if (sanitizedHeap)
+    if (HeapPrefault::sanitizedHeap)
         GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside instead of giving them back to the heap";
     ProgramHeap::keepFreedMemory();
     constexpr std::size_t bytes = 4 << 20;
@@ -55,4 +47,30 @@ TEST(HeapPrefaultTest, TheHeapsNextBlockFindsItsPagesPresent)
     std::free(prefaulted);
     std::free(untouched);
     EXPECT_LT(with, without / 8) << "faults without a prefault: " << without;
+}
+
+// The program allocates and writes while the thread still goes through the same pages: every
+// byte it wrote reads back as written once the thread is done.
+TEST(HeapPrefaultTest, WhatTheProgramWritesMeanwhileStands)
+{
+    ProgramHeap::keepFreedMemory();
+    std::vector<unsigned char*> blocks;
+    {
+        HeapPrefault prefault(8 << 20);
+        for (int i = 0; i < 96; ++i) {
+            auto* block = static_cast<unsigned char*>(std::malloc(64 << 10));
+            ASSERT_NE(block, nullptr);
+            std::memset(block, 0x5a ^ i, 64 << 10);
+            blocks.push_back(block);
+        }
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const unsigned char expected = 0x5a ^ int(i);
+        for (std::size_t at = 0; at < (64 << 10); ++at)
+            if (blocks[i][at] != expected) {
+                ADD_FAILURE() << "block " << i << " byte " << at << " changed";
+                break;
+            }
+        std::free(blocks[i]);
+    }
 }

@@ -100,6 +100,9 @@ bool clsTree::copyAllTree(const std::shared_ptr<clsTree>& voOldTree)
         m_store.reserve(count);
         for (qint32 position = 1; position <= count; ++position) {
             const std::shared_ptr<clsTreeNode> old = voOldTree->item(position);
+            // The next node's place in this store is fetched while this one is copied.
+            if (position < count)
+                prefetchKey(voOldTree->item(position + 1)->getKey());
             const std::shared_ptr<IObject> data = old->getData();
             addCopyOf(*old, data ? data->generateCopy(-1) : nullptr, old->getUseNode());
         }

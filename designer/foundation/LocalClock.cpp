@@ -11,10 +11,11 @@ constexpr qint64 day = 24 * 60 * 60 * 1000;
 
 QTime LocalClock::timeOfDay()
 {
-    static qint64 offsetMs = 0;
-    static qint64 validUntil = -1;
+    // Each thread keeps its own: the three are read and written together.
+    thread_local qint64 offsetMs = 0;
+    thread_local qint64 validUntil = -1;
     // The local midnight the last read followed: the time of day then needs no division.
-    static qint64 midnight = 0;
+    thread_local qint64 midnight = 0;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now >= validUntil || now < validUntil - quarterHour) {
         offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(now).offsetFromUtc()) * 1000;

@@ -9,7 +9,8 @@
 namespace ProgramHeap {
 
 // Fixed thresholds: blocks up to 32 MiB come from the heap, whose top goes back to the
-// system only beyond 64 MiB free. First thing in main, before any thread is started.
+// system only beyond 64 MiB free; every thread allocates from that one heap. First thing in
+// main, before any thread is started.
 void keepFreedMemory();
 
 } // namespace ProgramHeap

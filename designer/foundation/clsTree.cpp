@@ -98,11 +98,14 @@ bool clsTree::copyAllTree(const std::shared_ptr<clsTree>& voOldTree)
         setRootNodeKey(voOldTree->msRootNodeKey);
         const qint32 count = voOldTree->getCount();
         m_store.reserve(count);
+        std::shared_ptr<clsTreeNode> next = count > 0 ? voOldTree->item(1) : nullptr;
         for (qint32 position = 1; position <= count; ++position) {
-            const std::shared_ptr<clsTreeNode> old = voOldTree->item(position);
+            const std::shared_ptr<clsTreeNode> old = std::move(next);
             // The next node's place in this store is fetched while this one is copied.
-            if (position < count)
-                prefetchKey(voOldTree->item(position + 1)->getKey());
+            if (position < count) {
+                next = voOldTree->item(position + 1);
+                prefetchKey(next->getKey());
+            }
             const std::shared_ptr<IObject> data = old->getData();
             addCopyOf(*old, data ? data->generateCopy(-1) : nullptr, old->getUseNode());
         }

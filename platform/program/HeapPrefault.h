@@ -7,24 +7,12 @@
 // the program goes on setting up. A page's first touch costs a fault of its own, and a
 // window's start touches megabytes of new heap (its widgets, the fonts' caches, the
 // backing store of a maximized window): the faults are taken in one call on the thread
-// instead, each page is touched there once as well, and the program's first allocations find
-// their pages there. What the program stores meanwhile in pages the thread has yet to reach
-// stands. Made after
+// instead (PageMapIn), and the program's first allocations find their pages there. What the
+// program stores meanwhile in pages the thread has yet to reach stands. Made after
 // ProgramHeap::keepFreedMemory(), whose thresholds keep a block below the mapping
 // threshold in the heap and leave its top in place; ended before the program ends.
 class HeapPrefault {
 public:
-    // A sanitizer's allocator keeps a freed block aside, poisoned, and may unmap it: its pages
-    // are not the heap's next ones, and the prefault only advises the kernel of them.
-    static constexpr bool sanitizedHeap =
-#if defined(__SANITIZE_ADDRESS__)
-        true;
-#elif defined(__has_feature)
-        __has_feature(address_sanitizer);
-#else
-        false;
-#endif
-
     // What a window program's start takes of the heap (its application object, the first
     // window and its paint): some 7 MiB in the designer.
     static constexpr std::size_t windowStart = 8 << 20;

@@ -1,11 +1,12 @@
 #include "LibraryPrefault.h"
 
+#include "PageMapIn.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include <link.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -54,17 +55,9 @@ LibraryPrefault::LibraryPrefault(const std::vector<std::string>& names)
     ::dl_iterate_phdr(collectReadOnlySegments, &search);
     if (search.ranges.empty())
         return;
-    m_thread = std::thread([ranges = std::move(search.ranges), page = search.page] {
-        // A step at a time, each a short hold of the address space's lock; then a read of every
-        // page, which the kernel's mapping alone does not spare a shadowing hypervisor.
-        constexpr std::uintptr_t step = 256 << 10;
+    m_thread = std::thread([ranges = std::move(search.ranges)] {
         for (const Range& range : ranges)
-            for (std::uintptr_t at = range.start; at < range.end; at += step) {
-                const std::uintptr_t stepEnd = std::min(at + step, range.end);
-                ::madvise(reinterpret_cast<void*>(at), stepEnd - at, MADV_POPULATE_READ);
-                for (std::uintptr_t p = at; p < stepEnd; p += page)
-                    (void)*reinterpret_cast<const volatile unsigned char*>(p);
-            }
+            PageMapIn::range(range.start, range.end, PageMapIn::Access::Read);
     });
 }
 

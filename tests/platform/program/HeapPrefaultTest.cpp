@@ -33,7 +33,7 @@ long faultsWriting(char*& block, std::size_t bytes)
 // block before it, on the heap's untouched top, was.
 TEST(HeapPrefaultTest, TheHeapsNextBlockFindsItsPagesPresent)
 {
-    if (HeapPrefault::sanitizedHeap)
+    if (ProgramHeap::sanitizedHeap)
         GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside instead of giving them back to the heap";
     ProgramHeap::keepFreedMemory();
     constexpr std::size_t bytes = 4 << 20;

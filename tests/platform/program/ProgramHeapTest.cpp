@@ -1,5 +1,4 @@
 #include "ProgramHeap.h"
-#include "HeapPrefault.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +31,7 @@ bool inProgramHeap(const void* block)
 // its own. In a process of its own, as in a program's main: no thread has allocated before.
 TEST(ProgramHeapTest, AThreadAllocatesFromTheProgramsHeap)
 {
-    if (HeapPrefault::sanitizedHeap)
+    if (ProgramHeap::sanitizedHeap)
         GTEST_SKIP() << "the sanitizer's allocator keeps heaps of its own";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

@@ -4,9 +4,11 @@
 #include "TicketHostPaths.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 // The host stand-in: opens the ticket designer on a template as a point-of-sale host does.
 int main(int argc, char** argv)
@@ -14,12 +16,21 @@ int main(int argc, char** argv)
     // A terminal program: no desktop entry to match.
     const ProgramIdentity identity{QStringLiteral("ticket-host"), QString()};
     identity.applyNames();
+    // The designer's start is the longest step of a run: a registered designer is started
+    // first, and loads while this process makes its application object and reads its files.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    TicketHostCommandLine commandLine;
+    const TicketHostCommandLine::Outcome outcome = commandLine.parse(arguments);
+    std::optional<StartedServer> designer;
+    if (outcome == TicketHostCommandLine::Outcome::Run)
+        designer = TicketHost::startDesignerAhead();
+
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-
-    TicketHostCommandLine commandLine;
-    switch (commandLine.parse(QCoreApplication::arguments())) {
+    switch (outcome) {
     case TicketHostCommandLine::Outcome::Help:
         out << commandLine.helpText();
         return 0;
@@ -37,5 +48,5 @@ int main(int argc, char** argv)
     paths.designerCandidates << QStringLiteral(TICKET_HOST_BUILD_DESIGNER);
     paths.dataFolders << QStringLiteral(TICKET_HOST_BUILD_DATA);
     TicketHost host(paths, out, err);
-    return host.run(commandLine.options());
+    return host.run(commandLine.options(), std::move(designer));
 }

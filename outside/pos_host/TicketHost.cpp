@@ -89,14 +89,21 @@ int TicketHost::failed(int exitCode, const QString& what, const RaisedError& err
     return exitCode;
 }
 
-int TicketHost::run(const TicketHostOptions& options)
+int TicketHost::run(const TicketHostOptions& options, std::optional<StartedServer> designer)
 {
     Request request;
     if (const std::optional<int> refused = prepare(options, request))
         return *refused;
-    if (!ensureRegistered())
+    if (!designer && !ensureRegistered())
         return DesignerUnavailable;
-    return design(request);
+    return design(request, std::move(designer));
+}
+
+std::optional<StartedServer> TicketHost::startDesignerAhead()
+{
+    // The designer runs detached from its starter; as its reaper this process learns how it ends.
+    ProcessWatch::becomeReaper();
+    return AutomationClient::startAhead(progId);
 }
 
 std::optional<int> TicketHost::prepare(const TicketHostOptions& options, Request& request)
@@ -181,13 +188,13 @@ bool TicketHost::ensureRegistered()
     return true;
 }
 
-int TicketHost::design(const Request& request)
+int TicketHost::design(const Request& request, std::optional<StartedServer> startedAhead)
 {
     // The designer runs detached from its starter; as its reaper this process learns how it ends.
     ProcessWatch::becomeReaper();
     std::shared_ptr<RemoteObject> job;
     try {
-        job = AutomationClient::create(progId);
+        job = AutomationClient::create(progId, {}, std::move(startedAhead));
     } catch (const RaisedError& e) {
         return failed(DesignerUnavailable, QStringLiteral("cannot create %1").arg(progId), e);
     }

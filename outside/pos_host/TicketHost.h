@@ -2,6 +2,7 @@
 
 #include "HostDataField.h"
 #include "HostTexts.h"
+#include "StartedServer.h"
 #include "TicketHostOptions.h"
 #include "TicketHostPaths.h"
 
@@ -37,7 +38,14 @@ public:
 
     TicketHost(TicketHostPaths paths, QTextStream& out, QTextStream& err);
 
-    int run(const TicketHostOptions& options);
+    // A designer started ahead is the one the run designs in; without one the run registers
+    // the designer when needed and starts it.
+    int run(const TicketHostOptions& options, std::optional<StartedServer> designer = std::nullopt);
+
+    // Starts a registered designer at once: its start, the longest step of a run, then goes
+    // on while this process gets ready. Nothing when none is registered. This process is
+    // made the designer's reaper first, as a run needs.
+    static std::optional<StartedServer> startDesignerAhead();
 
     // The exit codes as the help shows them.
     static QString exitCodesHelp();
@@ -57,7 +65,7 @@ private:
     // is none.
     QString sampleCopy(const QString& name);
     bool ensureRegistered();
-    int design(const Request& request);
+    int design(const Request& request, std::optional<StartedServer> startedAhead);
     int failed(int exitCode, const QString& what, const RaisedError& error);
 
     TicketHostPaths m_paths;

@@ -56,36 +56,67 @@ std::unique_ptr<LineChannel> multiUseChannel(const ClassRecord& record, const Au
     cannotStart(record.progId);
 }
 
-std::unique_ptr<LineChannel> singleUseChannel(const ClassRecord& record)
+std::optional<StartedServer> startSingleUse(const ClassRecord& record)
 {
     int readFd = -1, writeFd = -1;
     if (!ServerProcess::startPiped(record.executable, {QStringLiteral("--automation")}, readFd, writeFd))
+        return std::nullopt;
+    return StartedServer(record.progId, readFd, writeFd);
+}
+
+std::unique_ptr<LineChannel> singleUseChannel(const ClassRecord& record, std::optional<StartedServer>& started)
+{
+    if (!started || started->progId().compare(record.progId, Qt::CaseInsensitive) != 0)
+        started = startSingleUse(record);
+    if (!started)
         cannotStart(record.progId);
+    const auto [readFd, writeFd] = started->take();
     return std::make_unique<FdChannel>(readFd, writeFd);
+}
+
+// The record of a class a client may create, with a program to run; raises otherwise.
+ClassRecord creatableRecord(const QString& progId)
+{
+    const std::optional<ClassRecord> record = ClassRecord::find(progId);
+    if (!record || record->instancing == Instancing::NotCreatable)
+        throw RaisedError(AutomationClient::cannotCreateObject, progId, QStringLiteral("Cannot create object"));
+    if (!QFileInfo(record->executable).isExecutable())
+        cannotStart(progId);
+    return *record;
 }
 
 } // namespace
 
-std::shared_ptr<RemoteObject> AutomationClient::create(const QString& progId, const Options& options)
+std::optional<StartedServer> AutomationClient::startAhead(const QString& progId)
 {
     const std::optional<ClassRecord> record = ClassRecord::find(progId);
-    if (!record || record->instancing == Instancing::NotCreatable)
-        throw RaisedError(cannotCreateObject, progId, QStringLiteral("Cannot create object"));
-    if (!QFileInfo(record->executable).isExecutable())
-        cannotStart(progId);
+    if (!record || record->instancing != Instancing::SingleUse || !QFileInfo(record->executable).isExecutable())
+        return std::nullopt;
+    return startSingleUse(*record);
+}
 
-    const bool singleUse = record->instancing == Instancing::SingleUse;
+std::shared_ptr<RemoteObject> AutomationClient::create(const QString& progId, const Options& options)
+{
+    return create(progId, options, std::nullopt);
+}
+
+std::shared_ptr<RemoteObject> AutomationClient::create(const QString& progId, const Options& options,
+                                                       std::optional<StartedServer> started)
+{
+    const ClassRecord record = creatableRecord(progId);
+
+    const bool singleUse = record.instancing == Instancing::SingleUse;
     std::shared_ptr<ClientConnection> connection;
     QJsonValue made;
     // A multi-use server that is just ending after its last client may take the connection
     // and then close it; nothing was created yet, so connecting again (and so starting a new
     // server) is safe. One retry is enough: a fresh server waits for its first client.
     for (int attempt = 0;; ++attempt) {
-        connection = std::make_shared<ClientConnection>(singleUse ? singleUseChannel(*record)
-                                                                  : multiUseChannel(*record, options));
+        connection = std::make_shared<ClientConnection>(singleUse ? singleUseChannel(record, started)
+                                                                  : multiUseChannel(record, options));
         connection->setErrorSource(progId);
         try {
-            made = connection->request(QStringLiteral("create"), QJsonObject{{QStringLiteral("progId"), record->progId}},
+            made = connection->request(QStringLiteral("create"), QJsonObject{{QStringLiteral("progId"), record.progId}},
                                        options.callTimeoutMs);
             break;
         } catch (const RaisedError& e) {
@@ -96,6 +127,6 @@ std::shared_ptr<RemoteObject> AutomationClient::create(const QString& progId, co
     const qint64 handle = made.toObject().value(QStringLiteral("object")).toInteger(-1);
     if (handle < 0)
         throw RaisedError(cannotCreateObject, progId, QStringLiteral("Cannot create object"));
-    return std::make_shared<RemoteObject>(connection, handle, record->progId, options.callTimeoutMs,
+    return std::make_shared<RemoteObject>(connection, handle, record.progId, options.callTimeoutMs,
                                           made.toObject().value(QStringLiteral("process")).toInteger(0));
 }

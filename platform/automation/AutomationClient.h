@@ -1,10 +1,12 @@
 #pragma once
 
 #include "RemoteObject.h"
+#include "StartedServer.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // Creates objects of automation servers by ProgID, as a host's CreateObject does: the class
 // record tells which program serves the class and how. A single-use class gets a new
@@ -21,6 +23,14 @@ public:
     // cannot be started or reached, the server's error when it refuses to make the object.
     static std::shared_ptr<RemoteObject> create(const QString& progId, const Options& options);
     static std::shared_ptr<RemoteObject> create(const QString& progId) { return create(progId, Options{}); }
+    // The same on a server started ahead for that class; as above when there is none.
+    static std::shared_ptr<RemoteObject> create(const QString& progId, const Options& options,
+                                                std::optional<StartedServer> started);
+
+    // Starts the server of a registered single-use class at once, so that its own start
+    // runs while the caller gets ready to create the object on it. Nothing for any other
+    // class, or when the server cannot be started: create() then tells why.
+    static std::optional<StartedServer> startAhead(const QString& progId);
 
     static constexpr qint32 cannotCreateObject = 429;
     static constexpr qint32 serverExecutionFailed = qint32(0x80080005u);

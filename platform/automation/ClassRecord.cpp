@@ -7,14 +7,35 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
+
+namespace {
+
+// Letters, digits, "_" and "-" in parts joined by single dots. A ProgID comes from callers:
+// it must not walk out of the record folder.
+bool isSafeProgId(const QString& progId)
+{
+    bool partStarted = false;
+    for (const QChar c : progId) {
+        if (c == QLatin1Char('.')) {
+            if (!partStarted)
+                return false;
+            partStarted = false;
+        } else if (c.isLetterOrNumber() && c.unicode() < 0x80) {
+            partStarted = true;
+        } else if (c == QLatin1Char('_') || c == QLatin1Char('-')) {
+            partStarted = true;
+        } else {
+            return false;
+        }
+    }
+    return partStarted;
+}
+
+} // namespace
 
 QString ClassRecord::fileFor(const QString& progId)
 {
-    // The ProgID comes from callers: it must not walk out of the record folder. "\z", as "$"
-    // would also let a final line feed into the file name.
-    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)*\\z"));
-    if (!safe.match(progId).hasMatch())
+    if (!isSafeProgId(progId))
         return {};
     return AutomationPaths::recordFolder() + progId.toLower() + QStringLiteral(".json");
 }

@@ -138,6 +138,8 @@ TEST_F(TicketHostTest, EachFailingStepEndsWithItsOwnCode)
         {"field name the designer refuses", {"--new", home.filePath("a.tpl"), "--language", "en", "--fields",
                                              write("name.json", R"({"fields": [{"id": "1abc", "type": "text", "size": 3, "value": "x"}]})")},
          9, "-2147215499 (0x80040000 + 6005)"},
+        // registered by now, so a designer starts ahead of the checks: the refusal is still the host's own
+        {"missing template, designer ahead", {home.filePath("none.tpl"), "--fields", fields}, 3, "no template at"},
     };
     for (const auto& c : cases) {
         const HostRun r = run(c.arguments);

@@ -4,10 +4,12 @@
 #include "ClassRecord.h"
 #include "PeerCredentials.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -24,6 +26,20 @@ bool processGone(qint64 pid)
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
+// The test server's processes now running.
+QSet<qint64> serversRunning()
+{
+    const QString executable = QFileInfo(serverPath).canonicalFilePath();
+    QSet<qint64> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (isPid && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == executable)
+            found << pid;
+    }
+    return found;
+}
+
 using Lifetime = Fixture;
 
 TEST_F(Lifetime, ASingleUseServerEndsWithItsObject)
@@ -37,6 +53,31 @@ TEST_F(Lifetime, ASingleUseServerEndsWithItsObject)
     const qint64 pid2 = dropped->call("Pid").toLong();
     dropped.reset(); // no release: the end of input is enough
     EXPECT_TRUE(eventually([&] { return processGone(pid2); }));
+}
+
+TEST_F(Lifetime, AServerStartedAheadServesTheObjectOrEndsUnused)
+{
+    const QSet<qint64> before = serversRunning();
+    std::optional<StartedServer> started = AutomationClient::startAhead(singleProbe);
+    ASSERT_TRUE(started);
+    const QSet<qint64> ahead = serversRunning() - before;
+    ASSERT_EQ(ahead.size(), 1);
+    auto probe = AutomationClient::create(singleProbe, {}, std::move(started));
+    EXPECT_EQ(probe->call("Pid").toLong(), *ahead.begin());
+    EXPECT_EQ(serversRunning() - before, ahead) << "no second server";
+    probe->release();
+    EXPECT_TRUE(eventually([&] { return processGone(*ahead.begin()); }));
+
+    std::optional<StartedServer> unused = AutomationClient::startAhead(singleProbe);
+    ASSERT_TRUE(unused);
+    const QSet<qint64> left = serversRunning() - before;
+    ASSERT_EQ(left.size(), 1);
+    unused.reset();
+    EXPECT_TRUE(eventually([&] { return processGone(*left.begin()); }));
+
+    // Only a single-use class has a server of its own to start.
+    for (const QString& progId : {sharedProbe, QStringLiteral("Verno.TestDefines"), QStringLiteral("Verno.NoSuchClass")})
+        EXPECT_FALSE(AutomationClient::startAhead(progId)) << progId.toStdString();
 }
 
 TEST_F(Lifetime, AnObjectNamesTheProcessThatServesIt)
@@ -145,8 +186,9 @@ TEST(ClassRecords, RegistrationWritesOneRecordPerCreatableClass)
     EXPECT_EQ(record->instancing, Instancing::SingleUse);
     EXPECT_EQ(ClassRecord::find(sharedProbe)->instancing, Instancing::MultiUse);
     EXPECT_FALSE(ClassRecord::find(QStringLiteral("Verno.TestDefines")));
-    for (const char* bad : {"../x", "a/b", ".hidden", "a..b", "x.", "", "x\n"})
-        EXPECT_TRUE(ClassRecord::fileFor(QString::fromLatin1(bad)).isEmpty()) << bad;
+    for (const char* bad : {"../x", "a/b", ".hidden", "a..b", "x.", "", "x\n", "Verno.Caf\u00e9", "a b"})
+        EXPECT_TRUE(ClassRecord::fileFor(QString::fromUtf8(bad)).isEmpty()) << bad;
+    EXPECT_TRUE(ClassRecord::fileFor(QStringLiteral("Verno.Test_Probe-2")).endsWith(QStringLiteral("/verno.test_probe-2.json")));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "TemplatePrintEngine.h"
 #include "UtilityGlobal.h"
 #include "WidgetNotifier.h"
+#include "WindowFonts.h"
 #include "clsDesignJobExternal.h"
 #include "frmMDI.h"
 
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
         // its thread goes on with the template's, the panes' and the window's families. Beside
         // it a PNG file is read, whose first read makes Qt load every image format plugin, so
         // the window's standard icons find them loaded.
-        fontConfig->lookUp({QStringLiteral("Courier New"), QStringLiteral("MS Sans Serif"), QApplication::font().family()},
+        fontConfig->lookUp(WindowFonts::firstWindow() << QApplication::font().family(),
                            [] { QImageReader(QStringLiteral(":/about_stub/resources/Verno16.png")).canRead(); });
     }
 

@@ -16,6 +16,7 @@
 #include "ControlValues.h"
 #include "FontConfigWarmUp.h"
 #include "RaisedError.h"
+#include "WindowFonts.h"
 #include "clsDataFields.h"
 #include "clsExpressionsEvaluator.h"
 #include "clsTemplatePage.h"
@@ -383,7 +384,7 @@ try {
     // The font thread ends before the application object goes, on every way out.
     const auto endFontThread = qScopeGuard([&] { fontConfig.reset(); });
     installNumberedLanguage();
-    fontConfig->lookUp({QStringLiteral("Courier New"), QStringLiteral("MS Sans Serif"), QGuiApplication::font().family()});
+    fontConfig->lookUp(WindowFonts::firstWindow() << QGuiApplication::font().family());
     const QStringList args = app.arguments();
     // One side again and again, to profile it: --repeat open|save <file> [times].
     if (args.size() >= 4 && args[1] == QStringLiteral("--repeat")) {

@@ -16,6 +16,7 @@
 #include "SizingHandle.h"
 #include "TextMeasure.h"
 #include "UnhandledError.h"
+#include "WindowFonts.h"
 #include "clsEventVisualObject.h"
 #include "clsMultiLanguageSupport.h"
 #include "clsPageViewer.h"
@@ -86,7 +87,7 @@ void frmPageViewer::setUp()
     m_shpArray.append(frameTemplate);
     auto* labelTemplate = new LabelBox(m_picbContainer);
     labelTemplate->setCaption(QStringLiteral("XXX"));
-    labelTemplate->setFontName(QStringLiteral("Courier New"));
+    labelTemplate->setFontName(WindowFonts::page());
     labelTemplate->setFontSize(10);
     labelTemplate->moveTo(0, 0, 1200, 240);
     labelTemplate->hide();
@@ -145,8 +146,8 @@ void frmPageViewer::setUp()
     m_pageViewer->setShowValueOrExpression(m_showValuesAtStart, false);
 
     auto utilities = clsUtilities::instance();
-    const float characterHeight = static_cast<float>(TextMeasure::heightTwips(QStringLiteral("Courier New"), 10, "X"));
-    const float characterWidth = static_cast<float>(TextMeasure::widthTwips(QStringLiteral("Courier New"), 10, "X"));
+    const float characterHeight = static_cast<float>(TextMeasure::heightTwips(WindowFonts::page(), 10, "X"));
+    const float characterWidth = static_cast<float>(TextMeasure::widthTwips(WindowFonts::page(), 10, "X"));
     utilities->setCharacterHeight(characterHeight);
     utilities->setCharacterWidth(characterWidth);
     // The dots show the rows and columns controls snap to: the canvas's character cell, which

@@ -8,6 +8,7 @@
 #include "PropertyBase.h"
 #include "RaisedError.h"
 #include "ValueListCombo.h"
+#include "WindowFonts.h"
 #include "clsMultiLanguageSupport.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ frmPropertiesPage::frmPropertiesPage(QWidget* parent) : QWidget(parent)
     setWindowTitle(clsMultiLanguageSupport::text(30));
     // The font comes before the children, which take it as they are made: set afterwards, it
     // would reach each of them (and their metrics) once more.
-    QFont paneFont(QStringLiteral("MS Sans Serif"));
+    QFont paneFont(WindowFonts::pane());
     paneFont.setPointSize(8);
     setFont(paneFont);
     setFocusPolicy(Qt::StrongFocus);

@@ -4,6 +4,7 @@
 #include "ScaleUnits.h"
 
 #include <QDropEvent>
+#include <QList>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
@@ -70,9 +71,12 @@ void PageCanvas::paintEvent(QPaintEvent* event)
     const auto firstStep = [](int from, double step) { return std::max(1.0, std::floor(from / step)); };
     const double bottom = std::min<double>(height(), area.bottom() + 1.0);
     const double right = std::min<double>(width(), area.right() + 1.0);
+    // One call for them all: a point at a time goes through the painter's state each time.
+    QList<QPointF> dots;
     for (double row = firstStep(area.top(), stepY); row * stepY < bottom; ++row)
         for (double column = firstStep(area.left(), stepX); column * stepX < right; ++column)
-            painter.drawPoint(QPointF(column * stepX, row * stepY));
+            dots.append(QPointF(column * stepX, row * stepY));
+    painter.drawPoints(dots.constData(), int(dots.size()));
 }
 
 // Plain text only: QMimeData::hasText also answers true for file urls.

@@ -3,6 +3,7 @@
 
 #include "AggregationDataTextBox.h"
 #include "ControlValues.h"
+#include "ExpressionPageView.h"
 #include "PropertyBase.h"
 #include "TemplateValues.h"
 #include "clsDataFields.h"
@@ -11,7 +12,10 @@
 #include "clsTree.h"
 #include "clsTreeNode.h"
 #include "TemplateFileSink.h"
+#include "XmlText.h"
 #include "XmlTextWriter.h"
+#include "clsExpressionsEvaluator.h"
+#include "clsStringList.h"
 
 using namespace ControlValues;
 
@@ -43,6 +47,19 @@ void saveDataField(XmlTextWriter& voOut, clsDataField& voField)
     voOut.attribute("type", voField.getType());
     voOut.attribute("size", voField.getSize());
     voOut.endEmptyElement();
+}
+
+// The fields a reader of the file finds in the text of an expression, kept as an expression
+// keeps its own: last first.
+std::shared_ptr<clsStringList> fieldsReadFrom(const std::shared_ptr<clsTemplatePage>& voPage, const QString& vsText)
+{
+    clsExpressionsEvaluator evaluator;
+    evaluator.setTemplatePage(std::make_shared<ExpressionPageView>(voPage));
+    const auto found = evaluator.dataFieldsOfExpressionValue(vsText);
+    auto kept = std::make_shared<clsStringList>();
+    for (qint32 i = found->getCount() - 1; i >= 0; --i)
+        kept->add(found->item(i));
+    return kept;
 }
 
 bool isTemplateFileError(qint32 number)
@@ -219,8 +236,9 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
             voOut.startElement("expression");
             voOut.attribute("id", expression->getId());
             voOut.attribute("name", expression->getName());
+            const QString& value = expression->getValue();
             voOut.startElement("value");
-            voOut.text(expression->getValue());
+            voOut.text(value);
             voOut.endElement();
             voOut.startElement("controls");
             for (const Binding& binding : own) {
@@ -234,7 +252,10 @@ std::shared_ptr<clsKeyedCollection<QString>> clsTemplateParser::saveExpressions(
             voOut.endElement();
             moWrittenExpressionIds.insert(expression->getId(), {expression->getUsesAggregationFunctions()});
 
-            const auto fields = expression->getDataFieldsUsed();
+            // The file holds the text without the characters XML cannot hold: it lists the
+            // fields of that text, which a character left out may have parted or joined.
+            const auto fields = XmlText::holdsAll(value) ? expression->getDataFieldsUsed()
+                                                         : fieldsReadFrom(moTemplatePage, XmlText::withoutUnheld(value));
             if (fields && fields->getCount() > 0) {
                 voOut.startElement("dataFields");
                 for (qint32 f = fields->getCount() - 1; f >= 0; --f) {

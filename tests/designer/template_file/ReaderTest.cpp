@@ -279,6 +279,31 @@ TEST_F(ReaderTest, ATextEndingInAControlCharacterSavesTheSameOnceReadBack)
     EXPECT_EQ(bytes(), first);
 }
 
+// A character XML cannot hold parts the words of an expression's text. The file holds the
+// text without it, and lists the fields of that text: what it reads back saves the same.
+TEST_F(ReaderTest, AnExpressionWithAControlCharacterListsTheFieldsOfTheTextTheFileHolds)
+{
+    page->getDataFields()->add(QStringLiteral("Total"), 5, Variant::null(), 10);
+    root();
+    auto label = leaf(2, 3);
+    ASSERT_TRUE(label);
+    auto visible = page->createExpression(label, label->getVisible(), QStringLiteral("Total > Min\x08Total"), 1);
+    ASSERT_TRUE(visible);
+    visible->getDataFieldsUsed()->add(QStringLiteral("Total"));
+    visible->getDataFieldsUsed()->add(QStringLiteral("Total"));
+    ASSERT_TRUE(save());
+    const QByteArray first = bytes();
+    EXPECT_TRUE(first.contains("<value>Total &gt; MinTotal</value>")) << first.toStdString();
+    const pugi::xml_document document = saved();
+    const auto listed = document.select_nodes("/template/expressions/expression/dataFields/dataField");
+    EXPECT_EQ(listed.size(), 1u) << first.toStdString();
+
+    page = load();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(save());
+    EXPECT_EQ(bytes(), first);
+}
+
 // The reader shares the text of a value that repeats among siblings: values that come and go
 // in any order, more of them than it keeps at once, each read back as its own.
 TEST_F(ReaderTest, ManyValuesOfOnePropertyAmongSiblingsReadBackEachAsWritten)
@@ -1093,3 +1118,4 @@ TEST_F(ReaderTest, SectionsNestedBeyondAnyTemplateFailTheLoad)
     EXPECT_EQ(e.number, interfaceError(5002));
     EXPECT_EQ(e.description, QString());
 }
+

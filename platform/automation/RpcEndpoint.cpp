@@ -94,6 +94,11 @@ void RpcEndpoint::onChannelClosed()
 void RpcEndpoint::enqueue(const QByteArray& line)
 {
     m_queue.append(line);
+    scheduleProcessing();
+}
+
+void RpcEndpoint::scheduleProcessing()
+{
     if (!m_scheduled) {
         m_scheduled = true;
         QMetaObject::invokeMethod(this, &RpcEndpoint::processQueue, Qt::QueuedConnection);
@@ -211,6 +216,9 @@ QJsonValue RpcEndpoint::request(const QString& method, const QJsonValue& params,
 
     bool timedOut = false;
     if (!m_answers.contains(id) && m_channel->isOpen()) {
+        // Lines that came before this wait, behind the one being handled, are served in it too.
+        if (!m_queue.isEmpty())
+            scheduleProcessing();
         QEventLoop loop;
         QTimer timer;
         connect(this, &RpcEndpoint::answerArrived, &loop, [&] {

@@ -59,6 +59,7 @@ private:
     struct DepthGuard;
 
     void enqueue(const QByteArray& line);
+    void scheduleProcessing();
     void processQueue();
     void handleLine(const QByteArray& line);
     void handleResponse(const QJsonValue& id, const QJsonObject& message);

@@ -157,6 +157,24 @@ TEST_F(PipeProtocol, AnEventTheServerWaitsOnIsARequestAnsweredByTheClient)
     EXPECT_EQ(done.value("result").toObject().value("value").toString(), "Qty");
 }
 
+// A call the client sent before the event came is served while the event waits, as a call
+// from inside the client's handler would be.
+TEST_F(PipeProtocol, ACallSentAheadIsServedWhileAnEventWaits)
+{
+    const QJsonObject made = m_peer.ask(R"({"jsonrpc":"2.0","id":1,"method":"create","params":{"progId":"Verno.TestProbe"}})");
+    const QByteArray h = QByteArray::number(made.value("result").toObject().value("object").toInteger());
+    m_server.write(R"({"jsonrpc":"2.0","id":2,"method":"call","params":{"object":)" + h + R"(,"member":"Init"}})" "\n"
+                   R"({"jsonrpc":"2.0","id":3,"method":"call","params":{"object":)" + h + R"(,"member":"Add","args":[1,2]}})" "\n");
+    EXPECT_EQ(m_peer.next().value("params").toObject().value("event").toString(), "Before");
+    const QJsonObject waited = m_peer.next();
+    EXPECT_EQ(waited.value("method").toString(), "event");
+    const QJsonObject sum = m_peer.next();
+    EXPECT_EQ(sum.value("id").toInt(), 3) << "the call sent ahead waits behind the event";
+    EXPECT_EQ(sum.value("result").toObject().value("value").toInt(), 3);
+    m_peer.send(R"({"jsonrpc":"2.0","id":)" + QByteArray::number(waited.value("id").toInteger()) + R"(,"result":null})");
+    EXPECT_EQ(m_peer.next().value("id").toInt(), 2);
+}
+
 TEST_F(PipeProtocol, EndOfInputWhileAnEventWaitsReleasesTheObject)
 {
     const QJsonObject made = m_peer.ask(R"({"jsonrpc":"2.0","id":1,"method":"create","params":{"progId":"Verno.TestProbe"}})");

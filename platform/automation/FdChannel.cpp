@@ -60,7 +60,13 @@ void FdChannel::readAvailable()
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return;
-        // End of input or a broken descriptor: what was queued for the peer still goes out.
+        if (n == 0) {
+            // The peer closed its sending side; it may still read the answers to what it sent.
+            stopReading();
+            inputHasEnded();
+            return;
+        }
+        // A broken descriptor: what was queued for the peer still goes out.
         closeTransport();
         transportEnded();
         return;
@@ -113,6 +119,20 @@ void FdChannel::closeTransport()
     }
     m_outgoing.clear();
     releaseDescriptors();
+}
+
+void FdChannel::stopReading()
+{
+    // Deferred: this runs inside the notifier's own signal.
+    if (m_readNotifier) {
+        m_readNotifier->setEnabled(false);
+        m_readNotifier->deleteLater();
+        m_readNotifier = nullptr;
+    }
+    // A socket's one descriptor stays for the writes.
+    if (m_readFd >= 0 && m_readFd != m_writeFd)
+        ::close(m_readFd);
+    m_readFd = -1;
 }
 
 void FdChannel::releaseDescriptors()

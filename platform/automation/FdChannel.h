@@ -21,6 +21,7 @@ protected:
 private:
     void readAvailable();
     void flushSome();
+    void stopReading();
     void releaseDescriptors();
 
     int m_readFd;

@@ -24,6 +24,15 @@ void LineChannel::close()
     emit closed();
 }
 
+void LineChannel::inputHasEnded()
+{
+    if (!m_open || m_inputEnded)
+        return;
+    m_inputEnded = true;
+    m_partial.clear();
+    emit endOfInput();
+}
+
 void LineChannel::transportEnded()
 {
     if (!m_open)

@@ -13,6 +13,9 @@ public:
     ~LineChannel() override;
 
     bool isOpen() const { return m_open; }
+    // The peer sends nothing more; what it sent has been handed on, and lines can still go
+    // to it until the channel closes.
+    bool inputEnded() const { return m_inputEnded; }
     // Queues one line; "\n" is added. Nothing happens once closed.
     void send(const QByteArray& line);
     // Hands on what is still queued for the peer, then closes; closed() is emitted once.
@@ -20,6 +23,8 @@ public:
 
 signals:
     void lineReceived(const QByteArray& line);
+    // Emitted once, at the end of the peer's input (an unfinished last line is dropped).
+    void endOfInput();
     void closed();
 
 protected:
@@ -27,7 +32,9 @@ protected:
 
     // Splits received bytes into lines; closes the channel on an over-long line.
     void feed(const QByteArray& bytes);
-    // The transport went away (end of input, broken connection).
+    // The peer closed its sending side.
+    void inputHasEnded();
+    // The transport went away (a broken connection).
     void transportEnded();
 
     virtual void write(const QByteArray& bytes) = 0;
@@ -36,4 +43,5 @@ protected:
 private:
     QByteArray m_partial;
     bool m_open = true;
+    bool m_inputEnded = false;
 };

@@ -35,6 +35,7 @@ RpcEndpoint::RpcEndpoint(std::unique_ptr<LineChannel> channel, QObject* parent)
     : QObject(parent), m_channel(std::move(channel))
 {
     connect(m_channel.get(), &LineChannel::lineReceived, this, &RpcEndpoint::enqueue);
+    connect(m_channel.get(), &LineChannel::endOfInput, this, &RpcEndpoint::onEndOfInput);
     connect(m_channel.get(), &LineChannel::closed, this, &RpcEndpoint::onChannelClosed);
     if (!m_channel->isOpen())
         QMetaObject::invokeMethod(this, &RpcEndpoint::onChannelClosed, Qt::QueuedConnection);
@@ -68,6 +69,9 @@ void RpcEndpoint::leave()
         return;
     ++m_depth;
     becameIdle();
+    // The peer sends nothing more and all it sent has been served.
+    if (m_channel->isOpen() && m_channel->inputEnded() && m_queue.isEmpty())
+        m_channel->close();
     --m_depth;
     if (m_closedPending) {
         m_closedPending = false;
@@ -77,6 +81,17 @@ void RpcEndpoint::leave()
     }
     if (m_dispose)
         deleteLater();
+}
+
+void RpcEndpoint::onEndOfInput()
+{
+    // What the peer sent before is still served and answered; a wait ends once that is done,
+    // as its answer can come no more.
+    if (!m_queue.isEmpty())
+        scheduleProcessing();
+    emit answerArrived();
+    if (m_depth == 0 && m_queue.isEmpty())
+        m_channel->close();
 }
 
 void RpcEndpoint::onChannelClosed()
@@ -112,6 +127,8 @@ void RpcEndpoint::processQueue()
     // A handler may wait and so run this again, nested: lines are taken one by one, in order.
     while (!m_queue.isEmpty() && m_channel->isOpen())
         handleLine(m_queue.takeFirst());
+    if (m_channel->inputEnded())
+        emit answerArrived();
 }
 
 void RpcEndpoint::answer(const QJsonValue& id, const QString& member, const QJsonValue& value)
@@ -206,7 +223,8 @@ void RpcEndpoint::notify(const QString& method, const QJsonValue& params)
 
 QJsonValue RpcEndpoint::request(const QString& method, const QJsonValue& params, int timeoutMs)
 {
-    if (!m_channel->isOpen())
+    // Once the peer's input has ended nobody could answer.
+    if (!m_channel->isOpen() || m_channel->inputEnded())
         throw RaisedError(disconnectedError, m_errorSource, QStringLiteral("The object invoked has disconnected from its clients."));
     DepthGuard guard(this);
     const qint64 id = m_nextId++;
@@ -222,7 +240,7 @@ QJsonValue RpcEndpoint::request(const QString& method, const QJsonValue& params,
         QEventLoop loop;
         QTimer timer;
         connect(this, &RpcEndpoint::answerArrived, &loop, [&] {
-            if (m_answers.contains(id) || !m_channel->isOpen())
+            if (m_answers.contains(id) || !m_channel->isOpen() || (m_channel->inputEnded() && m_queue.isEmpty()))
                 loop.quit();
         });
         if (timeoutMs > 0) {

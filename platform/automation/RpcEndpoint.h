@@ -16,7 +16,9 @@
 // while one end waits for an answer it keeps serving what the other sends, so a peer can
 // call back from inside an event it is handling (nested calls, as a COM apartment would).
 // Lines are handled one at a time from the event loop, never from inside the transport's
-// own signal, so the nested waits keep receiving.
+// own signal, so the nested waits keep receiving. When the peer's input ends, the lines it
+// sent before are still served and answered, then the channel closes; a request made after
+// that end fails as disconnected, since nobody could answer it.
 class RpcEndpoint : public QObject {
     Q_OBJECT
 public:
@@ -66,6 +68,7 @@ private:
     void handleRequestMessage(const QJsonValue& id, const QJsonObject& message);
     void reject(const QJsonValue& id, int code, const QString& message);
     void answer(const QJsonValue& id, const QString& member, const QJsonValue& value);
+    void onEndOfInput();
     void onChannelClosed();
     void leave();
 

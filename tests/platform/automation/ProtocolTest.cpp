@@ -175,6 +175,30 @@ TEST_F(PipeProtocol, ACallSentAheadIsServedWhileAnEventWaits)
     EXPECT_EQ(m_peer.next().value("id").toInt(), 2);
 }
 
+// A client may send all its requests and then close its side of the pipe: each is still
+// answered, an event raised meanwhile fails at once, and then the server ends.
+TEST_F(PipeProtocol, RequestsSentBeforeTheEndOfInputAreAnswered)
+{
+    m_server.write(R"({"jsonrpc":"2.0","id":1,"method":"create","params":{"progId":"Verno.TestProbe"}})" "\n"
+                   "{not json\n"
+                   R"({"jsonrpc":"2.0","id":2,"method":"call","params":{"object":1,"member":"Init"}})" "\n"
+                   R"({"jsonrpc":"2.0","id":3,"method":"call","params":{"object":1,"member":"Add","args":[40,2]}})" "\n"
+                   R"({"jsonrpc":"2.0","id":4,"method":"call)");
+    m_server.closeWriteChannel();
+    QList<QJsonObject> answers;
+    for (QJsonObject line = m_peer.next(); !line.isEmpty(); line = m_peer.next()) {
+        if (!line.contains("method"))
+            answers.append(line);
+    }
+    ASSERT_EQ(answers.size(), 4);
+    EXPECT_EQ(answers[0].value("result").toObject().value("object").toInt(), 1);
+    EXPECT_EQ(codeOf(answers[1]), -32700);
+    EXPECT_EQ(answers[2].value("id").toInt(), 2);
+    EXPECT_TRUE(answers[2].contains("result"));
+    EXPECT_EQ(answers[3].value("result").toObject().value("value").toInt(), 42);
+    EXPECT_TRUE(m_server.state() == QProcess::NotRunning || m_server.waitForFinished(5000));
+}
+
 TEST_F(PipeProtocol, EndOfInputWhileAnEventWaitsReleasesTheObject)
 {
     const QJsonObject made = m_peer.ask(R"({"jsonrpc":"2.0","id":1,"method":"create","params":{"progId":"Verno.TestProbe"}})");

@@ -47,6 +47,13 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a), second(b);
+    return first.absoluteFilePath() == second.absoluteFilePath()
+           || (first.exists() && first.canonicalFilePath() == second.canonicalFilePath());
+}
+
 QString numberText(qint32 number)
 {
     const qint32 base = qint32(0x80040000u);
@@ -264,8 +271,8 @@ int TicketHost::design(const Request& request, std::optional<StartedServer> star
     const FileStamp after = FileStamp::of(request.templatePath);
     if (after.exists && !(after == before)) {
         m_out << "The template was saved to " << request.templatePath << "\n";
-        // The designer copies only to another file than the template.
-        if (!request.localCopyPath.isEmpty() && request.localCopyPath.compare(request.templatePath, Qt::CaseInsensitive) != 0
+        // The designer copies only to another file than the template; letter case tells files apart.
+        if (!request.localCopyPath.isEmpty() && !sameFile(request.localCopyPath, request.templatePath)
             && !(FileStamp::of(request.localCopyPath) == copyBefore))
             m_out << "and copied to " << request.localCopyPath << "\n";
     } else {

@@ -110,6 +110,18 @@ TEST_F(TicketHostTest, TheSampleOpensInPortugueseAndASaveWritesWhereTheHostSays)
     EXPECT_TRUE(designers().isEmpty()) << "the host waits until the designer has ended";
 }
 
+// Letter case tells two files apart: the designer copies to the other one, and the host says so.
+TEST_F(TicketHostTest, ALocalCopyNamedInOtherLetterCaseIsACopyTheHostTells)
+{
+    const QString saved = QDir(home.filePath("data")).filePath("Verno/ticket-host/sample-ticket-en.tpl");
+    const QString copy = QDir(home.filePath("data")).filePath("Verno/ticket-host/SAMPLE-ticket-en.tpl");
+    const HostRun r = run({"--sample", "--language", "en", "--local-copy", copy}, {"Save"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("The template was saved to " + saved)) << r.out.toStdString();
+    EXPECT_EQ(read(copy), read(saved));
+    EXPECT_TRUE(r.out.contains("and copied to " + copy)) << r.out.toStdString();
+}
+
 TEST_F(TicketHostTest, ANewTemplateClosedUnsavedIsNotWritten)
 {
     const QString path = home.filePath("new.tpl");

@@ -4,7 +4,8 @@
 #include <QString>
 
 // The framework's string cipher: authenticated secret-key encryption (libsodium
-// secretbox) under a key derived from a key text, and a text form of its output.
+// secretbox) under a key derived from a key text, and a text form of its output. Every
+// text deciphers to what was enciphered, code unit for code unit.
 class Cipher {
 public:
     // A fresh nonce each time, so one text never enciphers to the same form twice.

@@ -38,3 +38,21 @@ TEST_F(EncrypterTest, KeyMustBeNineUpperCaseLetters)
         }
     }
 }
+
+TEST_F(EncrypterTest, EveryTextReadsBackAsItWas)
+{
+    const QChar lone[] = {QChar(0xD800), QChar('a'), QChar(0xDFFF)};
+    const QString texts[] = {
+        QString(),
+        QString::fromUtf8("Olá €ç 中文 \U0001F600"),
+        QString(QChar(0)) + "x" + QChar(0),
+        QString(lone, 3),                       // unpaired surrogates, as a UTF-16 text may hold
+        QString(QChar(0xDC00)) + QChar(0xD800), // a pair in the wrong order
+        QString(1 << 20, QChar(0x00E7)),
+    };
+    Encrypter e;
+    for (const QString& text : texts) {
+        const QString form = e.Encrypt(text);
+        EXPECT_EQ(e.Decrypt(form), text) << text.size();
+    }
+}

@@ -16,6 +16,8 @@ public:
 
     std::shared_ptr<DataManagerEvents> eventSource() const { return m_events; }
     QString connectionName() const { return QStringLiteral("Central"); }
+    // The file of the central database.
+    const QString& centralPath() const { return m_central.path(); }
 
     // Opens the central database, reporting the database status; false when unreachable.
     bool open(QString& error);

@@ -8,8 +8,12 @@
 #include "RaisedError.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 const QString ownerId = QStringLiteral("OFFLINE_RECOVER");
@@ -21,6 +25,15 @@ QString describe(const QJsonObject& movement)
     const QString kind = movement.value("kind").toString();
     const QString words = (kind + QLatin1Char(' ') + document).trimmed();
     return words.isEmpty() ? movement.value("id").toString() : words;
+}
+
+// The same file under either name: a link or another spelling of its path.
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat first {}, second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
 void pause(int ms)
@@ -39,11 +52,20 @@ bool OfflineDataRecover::connect()
 {
     PosFramework& framework = PosFramework::instance();
     QString error;
-    m_connected = framework.application().applicationObject().usesOfflineData() && m_store.open(false, error)
-        && m_store.rows(m_movements, error);
+    m_connected = framework.application().applicationObject().usesOfflineData() && !isCentral(error)
+        && m_store.open(false, error) && m_store.rows(m_movements, error);
     framework.log().write(QStringLiteral("offline store %1: %2")
                               .arg(m_store.path(), m_connected ? QStringLiteral("open") : error));
     return m_connected;
+}
+
+bool OfflineDataRecover::isCentral(QString& error) const
+{
+    const std::shared_ptr<DataManager> manager = PosFramework::instance().dataManagers().currentDataManager();
+    if (!manager || !sameFile(m_store.path(), manager->centralPath()))
+        return false;
+    error = QStringLiteral("o ficheiro %1 é a base de dados central").arg(m_store.path());
+    return true;
 }
 
 bool OfflineDataRecover::hasMovements() const

@@ -16,7 +16,8 @@ public:
 
     void setEventSink(OfflineDataRecoverEvents* sink) { m_sink = sink; }
 
-    // True when the offline store could be read.
+    // True when the offline store could be read. A store that is the central database
+    // itself is not read: nothing in it would ever need sending.
     bool connect();
     bool hasMovements() const;
     // Returns when the transfer has ended: complete, refused by the central database, or
@@ -24,6 +25,9 @@ public:
     void transfer();
 
 private:
+    // The offline store is the central database's own file; the reason in error.
+    bool isCentral(QString& error) const;
+
     MovementStore m_store;
     QList<MovementStore::Row> m_movements; // as the store held them when last read
     bool m_connected = false;

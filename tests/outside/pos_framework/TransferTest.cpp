@@ -146,6 +146,29 @@ TEST_F(Transfer, MovementAlreadyCentralIsNotStoredTwice)
     EXPECT_EQ(readStore(centralPath()).size(), 2);
 }
 
+// Sent to itself, a movement would count as sent and then leave the one file that held it.
+TEST_F(Transfer, AnOfflineStoreThatIsTheCentralDatabaseIsNotRead)
+{
+    writeStore(centralPath(), {movement("m1")});
+    const QString folder = QFileInfo(centralPath()).path();
+    ASSERT_TRUE(QFile::link(centralPath(), folder + "/Linked.db"));
+    const QString spellings[] = {centralPath(), folder + "/../Central/Movements.db", folder + "/Linked.db"};
+    for (const QString& offline : spellings) {
+        PosFramework::reset();
+        FrameworkSettings::setValue("Stores/Offline", offline);
+        ASSERT_TRUE(startFramework());
+        OfflineDataRecover recover;
+        recover.setEventSink(recorder.get());
+        EXPECT_FALSE(recover.connect()) << offline.toStdString();
+        if (recover.hasMovements())
+            recover.transfer();
+        EXPECT_EQ(readStore(centralPath()).size(), 1);
+        EXPECT_TRUE(PosFramework::instance().log().lines().contains(
+            QString::fromUtf8("offline store %1: o ficheiro %1 é a base de dados central").arg(offline)))
+            << PosFramework::instance().log().lines().join('\n').toStdString();
+    }
+}
+
 TEST_F(Transfer, UnwritableCentralStoreLosesTheConnectionAndKeepsTheMovements)
 {
     writeStore(offlinePath(), {movement("m1"), movement("m2")});

@@ -34,10 +34,28 @@ QString text(qint32 id, const QStringList& params)
 {
     if (id == 0)
         return params.value(0);
-    QString result = table().value(id);
-    // Filled from the last to the first, so "%1" never eats the start of "%10".
-    for (qsizetype i = params.size(); i >= 1; --i)
-        result.replace(QStringLiteral("%") + QString::number(i), params.at(i - 1));
+    const QString pattern = table().value(id);
+    // One pass, so a parameter that holds "%1" stays as it is. "%10" is the tenth
+    // parameter when there are ten, else the first one and a "0".
+    QString result;
+    for (qsizetype at = 0; at < pattern.size(); ++at) {
+        if (pattern.at(at) == QLatin1Char('%')) {
+            qsizetype end = at + 1;
+            while (end < pattern.size() && pattern.at(end).isDigit())
+                ++end;
+            for (; end > at + 1; --end) {
+                const qsizetype n = pattern.mid(at + 1, end - at - 1).toLongLong();
+                if (n >= 1 && n <= params.size())
+                    break;
+            }
+            if (end > at + 1) {
+                result += params.at(pattern.mid(at + 1, end - at - 1).toLongLong() - 1);
+                at = end - 1;
+                continue;
+            }
+        }
+        result += pattern.at(at);
+    }
     return result;
 }
 

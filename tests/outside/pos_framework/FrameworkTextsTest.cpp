@@ -10,6 +10,9 @@ TEST(FrameworkTexts, IdZeroYieldsTheFirstParameterAndOthersFillTheirPlaces)
     EXPECT_EQ(FrameworkTexts::text(FrameworkTexts::TransferMovementCounter, {"3", "7"}), "Movimento 3 de 7");
     // A parameter that looks like a placeholder stays as it is.
     EXPECT_EQ(FrameworkTexts::text(FrameworkTexts::TransferMovementCounter, {"%2", "7"}), "Movimento %2 de 7");
+    EXPECT_EQ(FrameworkTexts::text(FrameworkTexts::TransferMovementCounter, {"3", "%1"}), "Movimento 3 de %1");
+    EXPECT_EQ(FrameworkTexts::text(FrameworkTexts::TransferMovementCounter, {"%2%1", "50%"}), "Movimento %2%1 de 50%");
+    EXPECT_EQ(FrameworkTexts::text(FrameworkTexts::TransferMovementCounter, {"1"}), "Movimento 1 de %2");
     EXPECT_EQ(FrameworkTexts::text(123456, {"a"}), "");
     EXPECT_EQ(FrameworkTexts::text(FrameworkTexts::CurrentTaskFrame, {}), "Tarefa Actual");
 }

@@ -12,22 +12,31 @@ namespace {
 const QString ownerId = QStringLiteral("DATAMANAGER");
 }
 
-DataManager::DataManager(const QString& centralPath)
-    : m_events(std::make_shared<DataManagerEvents>()), m_central(centralPath)
+DataManager::DataManager(const QString& centralPath, bool secretPath)
+    : m_events(std::make_shared<DataManagerEvents>()), m_central(centralPath), m_secretPath(secretPath)
 {
+}
+
+QString DataManager::shown(QString text) const
+{
+    if (m_secretPath && !m_central.path().isEmpty())
+        text.replace(m_central.path(), QStringLiteral("[ligação cifrada]"));
+    return text;
 }
 
 bool DataManager::open(QString& error)
 {
     m_events->raise(&DataManagerEventSink::DBStatusStart, ownerId, qint32(FrameworkTexts::OpeningDatabase));
-    m_events->raise(&DataManagerEventSink::DBStatusProgress, qint32(FrameworkTexts::DatabaseLocation), m_central.path());
+    m_events->raise(&DataManagerEventSink::DBStatusProgress, qint32(FrameworkTexts::DatabaseLocation),
+                    shown(m_central.path()));
     // The store makes its folder, and names the reason when it cannot.
     m_open = m_central.open(true, error);
+    error = shown(error);
     m_events->raise(&DataManagerEventSink::DBStatusFinish, ownerId);
     if (!m_open)
         m_events->raise(&DataManagerEventSink::ConnectionOpenFailure, connectionName(), QStringList{error});
     PosFramework::instance().log().write(QStringLiteral("central database %1: %2")
-                                             .arg(m_central.path(), m_open ? QStringLiteral("open") : error));
+                                             .arg(shown(m_central.path()), m_open ? QStringLiteral("open") : error));
     return m_open;
 }
 
@@ -70,5 +79,6 @@ bool DataManager::send(const QJsonObject& movement, QString& error)
             m_open = false;
         }
     }
+    error = shown(error);
     return added == MovementStore::Added::Stored || added == MovementStore::Added::AlreadyStored;
 }

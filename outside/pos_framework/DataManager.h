@@ -12,7 +12,9 @@
 // here) and the event source through which it reports its work.
 class DataManager {
 public:
-    explicit DataManager(const QString& centralPath);
+    // A secret path (a connection the installation keeps enciphered) is named in none of
+    // the manager's events, log lines and reasons.
+    explicit DataManager(const QString& centralPath, bool secretPath = false);
 
     std::shared_ptr<DataManagerEvents> eventSource() const { return m_events; }
     QString connectionName() const { return QStringLiteral("Central"); }
@@ -35,8 +37,12 @@ public:
     bool send(const QJsonObject& movement, QString& error);
 
 private:
+    // The text with the central path put out of sight when it is secret.
+    QString shown(QString text) const;
+
     std::shared_ptr<DataManagerEvents> m_events;
     MovementStore m_central;
+    bool m_secretPath = false;
     bool m_open = false;
     bool m_offline = false;
 };

@@ -23,7 +23,9 @@ bool StartUp::start()
     framework.setDataEventsHandler(m_handler);
 
     if (app.usesDataManager()) {
-        auto manager = std::make_shared<DataManager>(centralPath());
+        bool enciphered = false;
+        const QString central = centralPath(enciphered);
+        auto manager = std::make_shared<DataManager>(central, enciphered);
         framework.dataManagers().setCurrentDataManager(manager);
         if (m_handler)
             m_handler->setDataManagerEvents(manager->eventSource());
@@ -45,12 +47,13 @@ void StartUp::report(const QString& text) const
         framework.userInterface().messageBox(text, 16, framework.application().applicationObject().messageTitle());
 }
 
-QString StartUp::centralPath() const
+QString StartUp::centralPath(bool& secret) const
 {
     // An installation may keep the location enciphered; the application's encrypter reads it.
     const QString enciphered = FrameworkSettings::value(QStringLiteral("Central/Connection")).toString();
     const auto encrypter = PosFramework::instance().application().applicationObject().encrypter();
-    if (!enciphered.isEmpty()) {
+    secret = !enciphered.isEmpty();
+    if (secret) {
         if (!encrypter)
             throw RaisedError(
                 VbError::ObjectVariableNotSet, QStringLiteral("StartUp.start"),

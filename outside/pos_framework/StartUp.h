@@ -24,7 +24,8 @@ public:
 
 private:
     void report(const QString& text) const;
-    QString centralPath() const;
+    // secret: the installation keeps it enciphered.
+    QString centralPath(bool& secret) const;
 
     QString m_commandLine;
     bool m_previousInstance = false;

@@ -2,6 +2,8 @@
 
 #include "DataManager.h"
 #include "DataManagerEvents.h"
+#include "FrameworkTexts.h"
+#include "LogFolder.h"
 #include "IDataEvents.h"
 #include "OfflineDataRecover.h"
 #include "OfflineDataRecoverEvents.h"
@@ -10,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -291,6 +295,61 @@ TEST_F(Transfer, AnEncipheredConnectionWithoutAnEncrypterFailsTheStartInPortugue
         EXPECT_EQ(e.description, QString::fromUtf8("A ligação à base de dados central está cifrada, mas a aplicação "
                                                    "não registou nenhum cifrador"));
     }
+}
+
+// An installation that keeps the central connection enciphered finds it in the clear
+// neither in the framework's log nor on its screens, whether it opens or not.
+TEST_F(Transfer, AnEncipheredConnectionIsNeverWrittenOutInTheClear)
+{
+    struct Reversing : IEncrypter {
+        QString Encrypt(const QString& value) override
+        {
+            QString reversed = value;
+            std::reverse(reversed.begin(), reversed.end());
+            return reversed;
+        }
+        QString Decrypt(const QString& value) override { return Encrypt(value); }
+    };
+    ASSERT_TRUE(QDir().mkpath(home.path() + "/blocked"));
+    QFile blocker(home.path() + "/blocked/file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString connections[] = {home.path() + "/hidden-server/Central.db",
+                                   home.path() + "/blocked/file/hidden-server/Central.db"};
+    for (const QString& connection : connections) {
+        PosFramework::reset();
+        notifier->shown.clear();
+        const auto encrypter = std::make_shared<Reversing>();
+        FrameworkSettings::setValue("Central/Connection", encrypter->Encrypt(connection));
+        PosFramework::instance().application().applicationObject().setEncrypter(encrypter);
+        struct Shown : DataManagerEventSink {
+            void DBStatusProgress(qint32 id, const QString& info) override { texts << FrameworkTexts::text(id, {info}); }
+            void ConnectionOpenFailure(const QString&, const QStringList& errors) override { texts << errors; }
+            QStringList texts;
+        } shown;
+        struct Handler : EventRecorder {
+            explicit Handler(DataManagerEventSink& also) : also(also) {}
+            void setDataManagerEvents(std::shared_ptr<DataManagerEvents> e) override
+            {
+                EventRecorder::setDataManagerEvents(e);
+                events->advise(&also);
+            }
+            ~Handler() override { events->unadvise(&also); }
+            DataManagerEventSink& also;
+        };
+        StartUp startUp;
+        startUp.setDataEventsHandler(std::make_shared<Handler>(shown));
+        startPointOfSale(startUp);
+
+        QFile log(LogFolder::file("PosFramework.log"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(log.readAll().contains("hidden-server")) << connection.toStdString();
+        for (const QString& text : shown.texts)
+            EXPECT_FALSE(text.contains("hidden-server")) << text.toStdString();
+        for (const auto& box : notifier->shown)
+            EXPECT_FALSE(box.text.contains("hidden-server")) << box.text.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(connections[0])) << "the database is where the connection says";
 }
 
 TEST_F(Transfer, SecondInstanceIsRefusedWithTheFrameworksOwnMessage)

@@ -24,41 +24,11 @@ Key derive(const QString& keyText)
     return key;
 }
 
-// A well-formed text goes as UTF-8. One holding an unpaired surrogate, which UTF-8 cannot
-// carry, goes as its UTF-16 code units behind a byte that never starts UTF-8.
-constexpr char utf16Marker = '\xFF';
-
-QByteArray plainBytes(const QString& value)
-{
-    if (value.isValidUtf16())
-        return value.toUtf8();
-    QByteArray bytes(1, utf16Marker);
-    for (const QChar c : value) {
-        bytes.append(static_cast<char>(c.unicode() & 0xFF));
-        bytes.append(static_cast<char>(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
-QString plainText(const QByteArray& bytes)
-{
-    if (!bytes.startsWith(utf16Marker))
-        return QString::fromUtf8(bytes);
-    QString text;
-    text.reserve((bytes.size() - 1) / 2);
-    for (qsizetype i = 1; i + 1 < bytes.size(); i += 2) {
-        const auto low = static_cast<unsigned char>(bytes.at(i));
-        const auto high = static_cast<unsigned char>(bytes.at(i + 1));
-        text.append(QChar(static_cast<char16_t>(low | high << 8)));
-    }
-    return text;
-}
-
 } // namespace
 
 QByteArray Cipher::cipher(const QString& value, const QString& key) const
 {
-    return SecretBox::seal(plainBytes(value), derive(key));
+    return SecretBox::seal(SecretBox::textBytes(value), derive(key));
 }
 
 QString Cipher::decipher(const QByteArray& enciphered, const QString& key) const
@@ -67,7 +37,7 @@ QString Cipher::decipher(const QByteArray& enciphered, const QString& key) const
     if (!plain)
         throw RaisedError(VbError::InvalidProcedureCall, QStringLiteral("Cipher.decipher"),
                           QStringLiteral("O texto não foi cifrado com esta chave"));
-    return plainText(*plain);
+    return SecretBox::bytesText(*plain);
 }
 
 QString Cipher::encode(const QByteArray& data) const

@@ -4,6 +4,12 @@
 
 static_assert(SecretBox::keySize == crypto_secretbox_KEYBYTES);
 
+namespace {
+// A text holding an unpaired surrogate, which UTF-8 cannot carry, goes as its UTF-16 code
+// units behind a byte that never starts UTF-8.
+constexpr char utf16Marker = '\xFF';
+}
+
 namespace SecretBox {
 
 bool start()
@@ -35,6 +41,32 @@ std::optional<QByteArray> open(const QByteArray& sealed, KeyBytes key)
                                    key.data()) != 0)
         return std::nullopt;
     return plain;
+}
+
+QByteArray textBytes(const QString& text)
+{
+    if (text.isValidUtf16())
+        return text.toUtf8();
+    QByteArray bytes(1, utf16Marker);
+    for (const QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+QString bytesText(const QByteArray& bytes)
+{
+    if (!bytes.startsWith(utf16Marker))
+        return QString::fromUtf8(bytes);
+    QString text;
+    text.reserve((bytes.size() - 1) / 2);
+    for (qsizetype i = 1; i + 1 < bytes.size(); i += 2) {
+        const auto low = static_cast<unsigned char>(bytes.at(i));
+        const auto high = static_cast<unsigned char>(bytes.at(i + 1));
+        text.append(QChar(static_cast<char16_t>(low | high << 8)));
+    }
+    return text;
 }
 
 } // namespace SecretBox

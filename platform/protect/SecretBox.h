@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstddef>
 #include <optional>
@@ -20,5 +21,10 @@ QByteArray seal(const QByteArray& plain, KeyBytes key);
 // The plain bytes; nothing when the form is too short, was altered or was sealed under
 // another key.
 std::optional<QByteArray> open(const QByteArray& sealed, KeyBytes key);
+
+// The bytes that a text is sealed as, and the text again: every text comes back code unit
+// for code unit. A well-formed text is its UTF-8.
+QByteArray textBytes(const QString& text);
+QString bytesText(const QByteArray& bytes);
 
 } // namespace SecretBox

@@ -93,7 +93,7 @@ QString SecretProtector::protect(const QString& secret) const
         if (!readKey(m_keyFile, key))
             keyFileError();
     }
-    QByteArray plain = secret.toUtf8();
+    QByteArray plain = SecretBox::textBytes(secret);
     const QByteArray box = SecretBox::seal(plain, key.bytes);
     sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
     return marker + QString::fromLatin1(box.toBase64());
@@ -120,7 +120,7 @@ QString SecretProtector::unprotect(const QString& stored) const
     std::optional<QByteArray> plain = SecretBox::open(box, key.bytes);
     if (!plain)
         return unreadable();
-    const QString secret = QString::fromUtf8(*plain);
+    const QString secret = SecretBox::bytesText(*plain);
     sodium_memzero(plain->data(), static_cast<size_t>(plain->size()));
     return secret;
 }

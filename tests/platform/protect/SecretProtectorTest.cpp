@@ -45,6 +45,18 @@ TEST_F(SecretProtectorTest, ProtectedValueOpensAndHidesTheSecret)
     EXPECT_EQ(SecretProtector(keyFile).unprotect(stored), "4711"); // the key file is kept
 }
 
+TEST_F(SecretProtectorTest, EverySecretOpensToTheSameCodeUnits)
+{
+    const QString secrets[] = {
+        QString::fromUtf8("Olá €ç \U0001F600"),
+        QString(QChar(0)) + QStringLiteral("12"),
+        QString(QChar(0xD800)) + QStringLiteral("12") + QChar(0xDFFF), // unpaired surrogates
+        QString(1 << 16, QChar(0x00E7)),
+    };
+    for (const QString& secret : secrets)
+        EXPECT_EQ(protector.unprotect(protector.protect(secret)), secret) << secret.size();
+}
+
 TEST_F(SecretProtectorTest, KeyFileIsMadeOnFirstUseForTheOwnerOnly)
 {
     EXPECT_FALSE(QFile::exists(keyFile));

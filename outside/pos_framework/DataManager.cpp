@@ -31,6 +31,7 @@ bool DataManager::open(QString& error)
                     shown(m_central.path()));
     // The store makes its folder, and names the reason when it cannot.
     m_open = m_central.open(true, error);
+    m_lost = false;
     error = shown(error);
     m_events->raise(&DataManagerEventSink::DBStatusFinish, ownerId);
     if (!m_open)
@@ -69,10 +70,16 @@ bool DataManager::send(const QJsonObject& movement, QString& error)
         QEventLoop pause;
         QTimer::singleShot(FrameworkSettings::transferPauseMs(), &pause, &QEventLoop::quit);
         pause.exec();
-        if (m_open)
+        const bool closedMeanwhile = !m_open;
+        if (closedMeanwhile) {
+            error = QStringLiteral("a base de dados central está fechada");
+        } else {
             added = m_central.add(movement, error);
+        }
         m_events->raise(&DataManagerEventSink::ConnectionRetryEnd, connectionName());
-        if (added == MovementStore::Added::Failed) {
+        // Closed while it waited: let go on purpose, nothing lost.
+        if (added == MovementStore::Added::Failed && !closedMeanwhile) {
+            m_lost = true;
             m_events->raise(&DataManagerEventSink::ConnectionLost, connectionName());
             // Reopened by open, as after close.
             m_central.close();

@@ -24,6 +24,8 @@ public:
     // Opens the central database, reporting the database status; false when unreachable.
     bool open(QString& error);
     bool isOpen() const { return m_open; }
+    // Closed by a write that failed again, not by close; open clears it.
+    bool wasLost() const { return m_lost; }
     // Closes the central database; open opens it again.
     void close();
 
@@ -33,7 +35,8 @@ public:
 
     // Stores one movement centrally; a movement already there is not stored twice, and one
     // whose id the central database holds for another movement is refused. A write that
-    // still fails after one retry loses the connection.
+    // still fails after one retry loses the connection; a close while it waits to retry
+    // only fails the write.
     bool send(const QJsonObject& movement, QString& error);
 
 private:
@@ -44,5 +47,6 @@ private:
     MovementStore m_central;
     bool m_secretPath = false;
     bool m_open = false;
+    bool m_lost = false;
     bool m_offline = false;
 };

@@ -101,8 +101,10 @@ void OfflineDataRecover::transfer()
         events.raise(&DataManagerEventSink::DoubleStatusGlobalTaskUpdate, qint32(FrameworkTexts::TransferMovementCounter),
                      QStringList{QString::number(sent + 1), QString::number(total)});
         if (!manager->send(row.movement, error)) {
-            events.raise(&DataManagerEventSink::WarningMessage, qint32(FrameworkTexts::TransferWriteFailed),
-                         QStringList{error});
+            // Closed while the write waited to be tried again: stopped as before the next movement.
+            if (manager->isOpen() || manager->wasLost())
+                events.raise(&DataManagerEventSink::WarningMessage, qint32(FrameworkTexts::TransferWriteFailed),
+                             QStringList{error});
             stopped = true;
         } else if (!m_store.remove(row.seq, error)) {
             // The central copy stays; sending it again later is harmless, it is not stored twice.

@@ -1,5 +1,7 @@
 #include "RecoveryFixture.h"
 
+#include "DataManager.h"
+#include "DataManagerEvents.h"
 #include "DoubleStatusWindow.h"
 #include "OfflineDataRecover.h"
 #include "StatusWindow.h"
@@ -175,6 +177,29 @@ TEST_F(TransferWindow, TheCloseBoxEndsTheWorkOnceAsTheCloseButtonDoes)
         w.close();
         EXPECT_EQ(logCount("session closed"), 1) << "a closed window ends nothing more";
     }
+}
+
+// Closed while the framework waits to try a failed write again: the work ends once, and
+// nothing is told after the close, least of all a lost connection.
+TEST_F(TransferWindow, ClosedDuringARetryEndsTheWorkOnce)
+{
+    frmOfflineDataRecover& w = open({movement("1"), movement("2")});
+    spoilStore(centralPath());
+    struct Closer : DataManagerEventSink {
+        explicit Closer(QWidget& window) : window(window) {}
+        void ConnectionRetryStart(const QString&) override { window.close(); }
+        QWidget& window;
+    } closer(w);
+    const std::shared_ptr<DataManagerEvents> events =
+        PosFramework::instance().dataManagers().currentDataManager()->eventSource();
+    events->advise(&closer);
+    w.cmdExport->click();
+    events->unadvise(&closer);
+
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(logCount("session closed"), 1);
+    EXPECT_TRUE(notifier->shown.isEmpty()) << "told after the close: " << notifier->shown.value(0).text.toStdString();
+    EXPECT_EQ(storeSize(offlinePath()), 2);
 }
 
 TEST_F(TransferWindow, FailingTransferEndsTheToolWithItsError)

@@ -334,7 +334,11 @@ TEST_F(Transfer, AnEncipheredConnectionIsNeverWrittenOutInTheClear)
                 EventRecorder::setDataManagerEvents(e);
                 events->advise(&also);
             }
-            ~Handler() override { events->unadvise(&also); }
+            ~Handler() override
+            {
+                if (events)
+                    events->unadvise(&also);
+            }
             DataManagerEventSink& also;
         };
         StartUp startUp;

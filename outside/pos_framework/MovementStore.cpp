@@ -63,17 +63,22 @@ QJsonObject parseObject(const QByteArray& json, bool& ok)
 
 // The older file, locked against a point of sale that writes it: an exclusive flock held
 // on the file that is at the path once the lock is granted (a writer may have put a new
-// file in its place meanwhile).
+// file in its place meanwhile). Only a plain file: a pipe or a device would be waited on,
+// or read without end.
 class LockedOlderFile {
 public:
     explicit LockedOlderFile(const QString& path)
     {
         const QByteArray name = QFile::encodeName(path);
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
             if (fd < 0)
                 return;
             struct stat held {}, now {};
+            if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+                ::close(fd);
+                return;
+            }
             if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && ::stat(name.constData(), &now) == 0
                 && held.st_ino == now.st_ino && held.st_dev == now.st_dev)
                 m_fd = fd;
@@ -168,6 +173,11 @@ bool MovementStore::open(bool create, QString& error)
     const bool older = !m_olderPath.isEmpty() && QFileInfo::exists(m_olderPath);
     if (!exists && !create && !older) {
         error = QStringLiteral("o ficheiro %1 não existe").arg(m_path);
+        return false;
+    }
+    // A folder, a pipe or a device: no database file to open (a pipe would be waited on).
+    if (exists && !QFileInfo(m_path).isFile()) {
+        error = QStringLiteral("não foi possível abrir o ficheiro %1").arg(m_path);
         return false;
     }
     if (!PrivateFolder::makePathFor(m_path) || !PrivateFolder::makePrivateFile(m_path)) {

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Records the events a listener receives, one line each.
@@ -113,6 +115,10 @@ TEST_F(Transfer, AFailingStoreSaysWhyInPortuguese)
     put("noid.json", R"({"movements": [{"id": "m1"}, {"kind": "Venda"}]})");
     put("array.json", "[]");
     put("twice.json", R"({"movements": [{"id": "m1", "total": 1}, {"id": "m2"}, {"id": "m1", "total": 2}]})");
+    // No files at all: reading them would wait for a writer, or never end.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/pipe.db").constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/older.json").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", folder + "/zero.json"));
 
     struct Case {
         QString path;
@@ -126,6 +132,9 @@ TEST_F(Transfer, AFailingStoreSaysWhyInPortuguese)
         {folder + "/noid.json", false, "o ficheiro %1 tem um movimento sem identificador"},
         {folder + "/twice.json", false, "o ficheiro %1 tem dois movimentos diferentes com o identificador m1"},
         {folder + "/a folder.db", true, "não foi possível abrir o ficheiro %1"},
+        {folder + "/pipe.db", false, "não foi possível abrir o ficheiro %1"},
+        {folder + "/older.json", false, "não foi possível abrir o ficheiro %1"},
+        {folder + "/zero.json", false, "não foi possível abrir o ficheiro %1"},
         {folder + "/plain/inside.db", true, "não foi possível criar o ficheiro %1"},
     };
     for (const Case& c : cases) {

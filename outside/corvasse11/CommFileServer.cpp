@@ -30,8 +30,9 @@ QString fileNameOf(const QString& intake)
 // Whoever drops files in the folder may swap a checked file for a link or a pipe before it
 // is opened: the descriptor itself is checked, and opening it never follows a link nor
 // waits for a pipe's writer. False with a reason for a file to set aside, false without
-// one for a file that cannot be read now.
-bool readPlainFile(const QString& path, qint64 limit, QByteArray& bytes, QString& reason)
+// one for a file that cannot be read now. identity, when given, names the file read (its
+// inode and change time): a file dropped anew under the same name is another one.
+bool readPlainFile(const QString& path, qint64 limit, QByteArray& bytes, QString& reason, QString* identity = nullptr)
 {
     // What is plainly no file is set aside without opening it: a device may do anything
     // when opened.
@@ -52,6 +53,8 @@ bool readPlainFile(const QString& path, qint64 limit, QByteArray& bytes, QString
         reason = QStringLiteral("not a plain file");
         ok = false;
     }
+    if (ok && identity)
+        *identity = QStringLiteral("%1:%2.%3").arg(st.st_ino).arg(st.st_ctim.tv_sec).arg(st.st_ctim.tv_nsec);
     bytes.clear();
     char buffer[4096];
     while (ok && bytes.size() <= limit) {
@@ -169,16 +172,24 @@ void CommFileServer::takeBatch(CommSMSManager& manager)
         const QString path = m_pending.takeFirst();
         QByteArray bytes;
         QString unreadable;
-        if (!readPlainFile(path, maxFileSize, bytes, unreadable)) {
+        QString identity;
+        if (!readPlainFile(path, maxFileSize, bytes, unreadable, &identity)) {
             if (!unreadable.isEmpty())
                 reject(path, unreadable);
             continue;
         }
-        // The file's name and content: a file whose message was committed but that a crash
-        // kept from being removed is recognised and removed now, not queued twice.
-        const QString intake = QFileInfo(path).fileName() + QLatin1Char(':')
-            + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-        if (m_stuck.contains(intake) || manager.holdsIntake(intake)) {
+        // The file's name, the file itself and its content: a file whose message was
+        // committed but that a crash kept from being removed is recognised and removed now,
+        // not queued twice, while the same message dropped again is a new file.
+        const QString name = QFileInfo(path).fileName() + QLatin1Char(':');
+        const auto hashed = [&](const QByteArray& salt) {
+            return name + QString::fromLatin1(QCryptographicHash::hash(salt + bytes, QCryptographicHash::Sha256).toHex());
+        };
+        const QString intake = hashed(identity.toLatin1() + '\n');
+        // An earlier release named a file by its name and content alone.
+        const QString earlier = hashed({});
+        if (m_stuck.contains(intake) || manager.holdsIntake(intake) || m_stuck.contains(earlier)
+            || manager.holdsIntake(earlier)) {
             removeTaken(path, intake);
             continue;
         }

@@ -853,6 +853,61 @@ TEST(CommFileServer, AFileLeftAfterItsCommitIsNotQueuedTwice)
 }
 
 namespace {
+// Killed, as it were, between a file's commit and its removal.
+class KilledBeforeRemovalFileServer : public CommFileServer {
+protected:
+    bool removeFile(const QString&) override { return true; }
+};
+}
+
+TEST(CommFileServer, AFileAKillLeftAfterItsCommitIsRemovedAtTheRestartNotQueuedAgain)
+{
+    QTemporaryDir dir;
+    const QString intake = dir.filePath("in");
+    QDir().mkpath(intake);
+    writeFile(intake + "/m.json", messageLine("once"));
+    {
+        KilledBeforeRemovalFileServer killed;
+        ASSERT_TRUE(killed.start(intake));
+        killed.setManager(std::make_shared<CommSMSManager>(dir.filePath("queue.dat")));
+    }
+    ASSERT_TRUE(QFile::exists(intake + "/m.json"));
+    auto manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+    ASSERT_EQ(manager->getQueueCount({}), 1);
+    CommFileServer restarted;
+    ASSERT_TRUE(restarted.start(intake));
+    restarted.setManager(manager);
+    EXPECT_FALSE(QFile::exists(intake + "/m.json"));
+    EXPECT_EQ(manager->getQueueCount({}), 1);
+}
+
+// A dropper that sends the same message again under the same name writes a new file: only
+// the very file a crash left is taken for one already queued.
+TEST(CommFileServer, TheSameMessageDroppedAgainUnderItsNameIsQueuedAgain)
+{
+    QTemporaryDir dir;
+    const QString intake = dir.filePath("in");
+    QDir().mkpath(intake);
+    auto manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+    auto server = std::make_unique<CommFileServer>();
+    ASSERT_TRUE(server->start(intake));
+    server->setManager(manager);
+    for (int dropped = 1; dropped <= 3; ++dropped) {
+        if (dropped == 3) {
+            // Also after a restart, while the others still wait in the queue.
+            server = std::make_unique<CommFileServer>();
+            manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+            ASSERT_TRUE(server->start(intake));
+            server->setManager(manager);
+        }
+        writeFile(intake + "/m.json", messageLine("again"));
+        server->scan();
+        EXPECT_FALSE(QFile::exists(intake + "/m.json"));
+        EXPECT_EQ(manager->getQueueCount({}), dropped);
+    }
+}
+
+namespace {
 // A folder whose files cannot be removed (a share that holds them open, say).
 class StuckFileServer : public CommFileServer {
 protected:

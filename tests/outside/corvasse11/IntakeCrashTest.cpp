@@ -35,7 +35,7 @@ qsizetype waitingFiles(const QString& folder)
 // The intake runs in a child process that is killed with SIGKILL at random moments, in
 // the middle of commits too, while it takes 500 TCP messages and 500 files; it is started
 // again after each kill. Every message answered ok, and every file it removed, is in the
-// queue file at the end.
+// queue file at the end, each file's once.
 TEST(IntakeCrash, NothingAnsweredOkOrTakenFromTheFolderIsLost)
 {
     QTemporaryDir dir;
@@ -111,6 +111,7 @@ TEST(IntakeCrash, NothingAnsweredOkOrTakenFromTheFolderIsLost)
     const QString xml = CommSMSManager(queue).getQueue(0);
     for (int i = 0; i < tcpCount; ++i)
         EXPECT_TRUE(xml.contains(QStringLiteral(">tcp-%1<").arg(i))) << "TCP message " << i;
+    // A file is taken once: one a kill left behind after its commit is not queued again.
     for (int i = 0; i < fileCount; ++i)
-        EXPECT_TRUE(xml.contains(QStringLiteral(">file-%1<").arg(i))) << "file " << i;
+        EXPECT_EQ(xml.count(QStringLiteral(">file-%1<").arg(i)), 1) << "file " << i;
 }

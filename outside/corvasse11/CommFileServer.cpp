@@ -30,8 +30,9 @@ QString fileNameOf(const QString& intake)
 // Whoever drops files in the folder may swap a checked file for a link or a pipe before it
 // is opened: the descriptor itself is checked, and opening it never follows a link nor
 // waits for a pipe's writer. False with a reason for a file to set aside, false without
-// one for a file that cannot be read now. identity, when given, names the file read (its
-// inode and change time): a file dropped anew under the same name is another one.
+// one for a file that cannot be read now (a transient failure). identity, when given,
+// names the file read (its inode and change time): a file dropped anew under the same name
+// is another one.
 bool readPlainFile(const QString& path, qint64 limit, QByteArray& bytes, QString& reason, QString* identity = nullptr)
 {
     // What is plainly no file is set aside without opening it: a device may do anything
@@ -45,6 +46,9 @@ bool readPlainFile(const QString& path, qint64 limit, QByteArray& bytes, QString
     if (fd < 0) {
         if (errno == ELOOP)
             reason = QStringLiteral("a link, not a file");
+        // Another user's file closed to this one: it would wait unexplained for ever.
+        else if (errno == EACCES)
+            reason = QStringLiteral("not readable by the server");
         return false;
     }
     struct stat st {};

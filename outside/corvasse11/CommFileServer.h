@@ -11,9 +11,9 @@
 
 // Takes messages from files dropped in a folder: each "*.json" file holds one
 // InboundMessage object (at most maxFileSize bytes). A file is deleted once its message
-// is committed to the queue; one that cannot be taken (a link or a pipe among them, never
-// read) is renamed to ".bad" with the reason in a ".bad.txt" beside it, so it is not read
-// again; one that cannot be renamed is left where it is and not read again while the
+// is committed to the queue; one that cannot be taken (a link, a pipe or a file closed to
+// this user among them, never read) is renamed to ".bad" with the reason in a ".bad.txt"
+// beside it, so it is not read again; one that cannot be renamed is left where it is and not read again while the
 // program runs, unless another file takes its name. The folder is taken in short batches, each one commit, and the event loop serves
 // the other clients between them. A file whose message was taken but
 // that cannot be removed is never taken again, also after a restart: a list beside the

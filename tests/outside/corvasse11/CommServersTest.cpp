@@ -35,6 +35,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -850,6 +851,43 @@ TEST(CommFileServer, AFileLeftAfterItsCommitIsNotQueuedTwice)
     EXPECT_EQ(reread.getQueueCount({}), 2) << "the left file is removed, another name with the same text is queued";
     EXPECT_FALSE(QFile::exists(dir.filePath("m.json")));
     EXPECT_FALSE(QFile::exists(dir.filePath("other.json")));
+}
+
+// A file the server may not read (another user's, closed to it) is refused as the others
+// are, not left to sit in the folder unexplained.
+TEST(CommFileServer, AFileTheServerMayNotReadIsSetAsideWithTheReason)
+{
+    QTemporaryDir dir;
+    const QString intake = dir.filePath("in");
+    QDir().mkpath(intake);
+    const QString closed = intake + "/closed.json";
+    writeFile(closed, messageLine("closed"));
+    ASSERT_TRUE(QFile::setPermissions(closed, {}));
+    // Root reads every file: then the server runs as another user, in a process of its own.
+    constexpr uid_t nobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root)
+        for (const QString& path : { dir.path(), intake })
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            ::_exit(2);
+        auto manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+        CommFileServer server;
+        if (!server.start(intake))
+            ::_exit(3);
+        server.setManager(manager);
+        ::_exit(manager->getQueueCount({}) == 0 ? 0 : 4);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(QFileInfo::exists(closed));
+    EXPECT_TRUE(QFileInfo::exists(closed + ".bad"));
+    EXPECT_EQ(fileContent(closed + ".bad.txt"), "not readable by the server\n");
 }
 
 namespace {

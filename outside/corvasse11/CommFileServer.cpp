@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,11 +80,12 @@ bool readPlainFile(const QString& path, qint64 limit, QByteArray& bytes, QString
     return ok;
 }
 
-// Which file lies under a name: another one dropped there later is not the same.
-QString identityOf(const QString& path)
+// Which file lies under a name (as the file system spells it): another one dropped there
+// later is not the same.
+QString identityOf(const QByteArray& path)
 {
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::lstat(path.constData(), &st) != 0)
         return {};
     return QStringLiteral("%1:%2:%3.%4:%5")
         .arg(st.st_dev)
@@ -150,6 +152,7 @@ void CommFileServer::scan()
     if (m_stuckList != manager->queueFile() + QLatin1String(stuckListSuffix))
         loadStuck(*manager);
     if (m_pending.isEmpty()) {
+        setAsideUnnamed();
         // Pipes, sockets and links are listed too, to be set aside.
         const QFileInfoList files
             = QDir(m_folder).entryInfoList({ QStringLiteral("*.json") }, QDir::Files | QDir::System, QDir::Name);
@@ -157,13 +160,36 @@ void CommFileServer::scan()
         for (const QFileInfo& info : files) {
             const QString path = info.absoluteFilePath();
             const auto unmovable = m_unmovable.constFind(path);
-            if (unmovable == m_unmovable.cend() || *unmovable != identityOf(path))
+            if (unmovable == m_unmovable.cend() || *unmovable != identityOf(QFile::encodeName(path)))
                 m_pending.append(path);
         }
     }
     takeBatch(*manager);
     if (!m_pending.isEmpty())
         m_nextBatch.start();
+}
+
+void CommFileServer::setAsideUnnamed()
+{
+    const QByteArray folder = QFile::encodeName(m_folder);
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        // Listed as the folder's other files are: not hidden, not a folder.
+        if (name.startsWith('.') || !name.toLower().endsWith(".json")
+            || QFile::encodeName(QFile::decodeName(name)) == name)
+            continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || S_ISDIR(st.st_mode))
+            continue;
+        const auto unmovable = m_unmovable.constFind(QFile::decodeName(path));
+        if (unmovable == m_unmovable.cend() || *unmovable != identityOf(path))
+            reject(path, QStringLiteral("the file name is not UTF-8"));
+    }
+    ::closedir(dir);
 }
 
 void CommFileServer::takeBatch(CommSMSManager& manager)
@@ -316,23 +342,32 @@ void CommFileServer::saveStuck()
 
 void CommFileServer::reject(const QString& path, const QString& reason)
 {
-    const QString bad = path + QStringLiteral(".bad");
+    reject(QFile::encodeName(path), reason);
+}
+
+void CommFileServer::reject(const QByteArray& path, const QString& reason)
+{
+    const QByteArray bad = path + ".bad";
     // rename(2) replaces whatever lies under the new name, a link too. One that fails
     // (another user's file in a sticky folder) leaves the file where it is: never a copy,
     // which would be written through a link planted under the new name.
-    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(bad).constData()) != 0) {
+    if (::rename(path.constData(), bad.constData()) != 0) {
         // Else it would be read and refused again at every scan.
         const int error = errno;
-        m_unmovable.insert(path, identityOf(path));
+        m_unmovable.insert(QFile::decodeName(path), identityOf(path));
         qWarning("Corvasse11: the refused message file %s cannot be renamed to .bad (%s); it is not read again "
                  "while the program runs",
-                 qUtf8Printable(path), std::strerror(error));
+                 qUtf8Printable(QFile::decodeName(path)), std::strerror(error));
     }
     // Whoever drops files here may have left a link under the note's name: it is removed, and
     // the note made anew, never written through a link.
-    const QString notePath = bad + QStringLiteral(".txt");
-    QFile::remove(notePath);
-    QFile note(notePath);
-    if (note.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        note.write(reason.toUtf8() + '\n');
+    const QByteArray notePath = bad + ".txt";
+    ::unlink(notePath.constData());
+    const int note = ::open(notePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (note < 0)
+        return;
+    const QByteArray text = reason.toUtf8() + '\n';
+    if (::write(note, text.constData(), static_cast<size_t>(text.size())) != text.size())
+        qWarning("Corvasse11: the note %s is short", qUtf8Printable(QFile::decodeName(notePath)));
+    ::close(note);
 }

@@ -11,8 +11,8 @@
 
 // Takes messages from files dropped in a folder: each "*.json" file holds one
 // InboundMessage object (at most maxFileSize bytes). A file is deleted once its message
-// is committed to the queue; one that cannot be taken (a link, a pipe or a file closed to
-// this user among them, never read) is renamed to ".bad" with the reason in a ".bad.txt"
+// is committed to the queue; one that cannot be taken (a link, a pipe, a file closed to
+// this user or one whose name is not UTF-8 among them, never read) is renamed to ".bad" with the reason in a ".bad.txt"
 // beside it, so it is not read again; one that cannot be renamed is left where it is and not read again while the
 // program runs, unless another file takes its name. The folder is taken in short batches, each one commit, and the event loop serves
 // the other clients between them. A file whose message was taken but
@@ -52,6 +52,10 @@ protected:
 private:
     void takeBatch(CommSMSManager& manager);
     void reject(const QString& path, const QString& reason);
+    // The same for a path as the file system spells it.
+    void reject(const QByteArray& path, const QString& reason);
+    // Sets aside the message files whose names are not UTF-8: no text names them to open.
+    void setAsideUnnamed();
     // Removes a file whose message is queued or was; remembers it while it stays.
     void removeTaken(const QString& path, const QString& intake);
     // Forgets the stuck files that are no longer among vFiles.

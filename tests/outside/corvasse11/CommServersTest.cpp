@@ -890,6 +890,33 @@ TEST(CommFileServer, AFileTheServerMayNotReadIsSetAsideWithTheReason)
     EXPECT_EQ(fileContent(closed + ".bad.txt"), "not readable by the server\n");
 }
 
+// A name that is not UTF-8 (a dropper that writes Latin-1, say) names no file the server
+// can open by its text: it is set aside by its bytes, as a refused file is.
+TEST(CommFileServer, AFileWhoseNameIsNotUtf8IsSetAsideWithTheReason)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("in"));
+    const QByteArray name = QFile::encodeName(dir.filePath("in")) + "/mensagem-\xe7\xe3o.json";
+    const QByteArray bytes = messageLine("latin");
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
+    ::close(fd);
+    auto manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+    CommFileServer server;
+    ASSERT_TRUE(server.start(dir.filePath("in")));
+    server.setManager(manager);
+    EXPECT_EQ(manager->getQueueCount({}), 0);
+    struct stat st {};
+    EXPECT_NE(::lstat(name.constData(), &st), 0);
+    EXPECT_EQ(::lstat((name + ".bad").constData(), &st), 0);
+    QFile note;
+    const int noteFd = ::open((name + ".bad.txt").constData(), O_RDONLY);
+    ASSERT_GE(noteFd, 0);
+    ASSERT_TRUE(note.open(noteFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    EXPECT_EQ(note.readAll(), "the file name is not UTF-8\n");
+}
+
 namespace {
 // Killed, as it were, between a file's commit and its removal.
 class KilledBeforeRemovalFileServer : public CommFileServer {

@@ -196,6 +196,7 @@ void CommFileServer::takeBatch(CommSMSManager& manager)
 {
     std::vector<CommSMSManager::Submission> batch;
     QStringList paths;
+    QStringList contents;
     QElapsedTimer clock;
     clock.start();
     while (!m_pending.isEmpty() && batch.size() < batchSize && clock.elapsed() < batchMs) {
@@ -208,19 +209,19 @@ void CommFileServer::takeBatch(CommSMSManager& manager)
                 reject(path, unreadable);
             continue;
         }
-        // The file's name, the file itself and its content: a file whose message was
-        // committed but that a crash kept from being removed is recognised and removed now,
-        // not queued twice, while the same message dropped again is a new file.
+        // The queue knows a file by its name, the file itself and its content: one whose
+        // message was committed but that a crash kept from being removed is recognised and
+        // removed now, not queued twice, while the same message dropped again is a new file.
+        // A file that cannot be removed stays as it is: the list knows it by name and content
+        // (as the queue did in an earlier release), whatever is done to the file meanwhile.
         const QString name = QFileInfo(path).fileName() + QLatin1Char(':');
         const auto hashed = [&](const QByteArray& salt) {
             return name + QString::fromLatin1(QCryptographicHash::hash(salt + bytes, QCryptographicHash::Sha256).toHex());
         };
         const QString intake = hashed(identity.toLatin1() + '\n');
-        // An earlier release named a file by its name and content alone.
-        const QString earlier = hashed({});
-        if (m_stuck.contains(intake) || manager.holdsIntake(intake) || m_stuck.contains(earlier)
-            || manager.holdsIntake(earlier)) {
-            removeTaken(path, intake);
+        const QString content = hashed({});
+        if (m_stuck.contains(content) || manager.holdsIntake(intake) || manager.holdsIntake(content)) {
+            removeTaken(path, content);
             continue;
         }
         QString error;
@@ -231,6 +232,7 @@ void CommFileServer::takeBatch(CommSMSManager& manager)
         }
         batch.push_back({ std::move(message), intake, {}, false });
         paths.append(path);
+        contents.append(content);
     }
     if (batch.empty())
         return;
@@ -241,7 +243,7 @@ void CommFileServer::takeBatch(CommSMSManager& manager)
         // Removed only once the message is committed: a crash between the two leaves the
         // file, which the check above then recognises.
         if (taken.error.isEmpty())
-            removeTaken(path, taken.intake);
+            removeTaken(path, contents[static_cast<qsizetype>(i)]);
         // A full queue or a queue file that cannot be written now: the file waits.
         else if (!taken.temporary)
             reject(path, taken.error);
@@ -253,17 +255,17 @@ bool CommFileServer::removeFile(const QString& path)
     return QFile::remove(path);
 }
 
-void CommFileServer::removeTaken(const QString& path, const QString& intake)
+void CommFileServer::removeTaken(const QString& path, const QString& content)
 {
     if (removeFile(path) || !QFileInfo::exists(path)) {
-        if (m_stuck.remove(intake))
+        if (m_stuck.remove(content))
             saveStuck();
         return;
     }
     // Once sent its message leaves the queue: only this keeps the file from being taken again.
-    if (!m_stuck.contains(intake)) {
+    if (!m_stuck.contains(content)) {
         qWarning("Corvasse11: the taken message file %s cannot be removed", qUtf8Printable(path));
-        m_stuck.insert(intake);
+        m_stuck.insert(content);
         saveStuck();
     }
 }

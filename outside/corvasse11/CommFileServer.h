@@ -56,8 +56,9 @@ private:
     void reject(const QByteArray& path, const QString& reason);
     // Sets aside the message files whose names are not UTF-8: no text names them to open.
     void setAsideUnnamed();
-    // Removes a file whose message is queued or was; remembers it while it stays.
-    void removeTaken(const QString& path, const QString& intake);
+    // Removes a file whose message is queued or was; remembers it while it stays, by its
+    // name and content.
+    void removeTaken(const QString& path, const QString& content);
     // Forgets the stuck files that are no longer among vFiles.
     void forgetGone(const QFileInfoList& vFiles);
     QString folderListPath() const;
@@ -76,7 +77,7 @@ private:
     // The files of the round being taken, in batches.
     QStringList m_pending;
     QTimer m_nextBatch;
-    // Taken files that could not be removed, by intake, and the list that keeps them.
+    // Taken files that could not be removed, by name and content, and the list that keeps them.
     QSet<QString> m_stuck;
     QString m_stuckList;
     // Refused files that could not be set aside, by path, with which file each was.

@@ -1019,6 +1019,24 @@ TEST(CommFileServer, AFileThatCannotBeRemovedIsTakenOnceEvenAfterItsMessageWent)
     EXPECT_EQ(manager->getQueueCount({}), 1);
 }
 
+// Whatever is done to such a file meanwhile (its mode changed, say), it is the one taken.
+TEST(CommFileServer, AFileThatCannotBeRemovedStaysKnownWhenItsModeChanges)
+{
+    QTemporaryDir dir;
+    auto manager = std::make_shared<CommSMSManager>(dir.filePath("queue.dat"));
+    auto device = std::make_shared<FakeDevice>();
+    manager->setDevice(device);
+    writeFile(dir.filePath("m.json"), messageLine("once"));
+    StuckFileServer server;
+    ASSERT_TRUE(server.start(dir.path()));
+    server.setManager(manager);
+    manager->sendDue();
+    ASSERT_EQ(device->sent.size(), 1);
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath("m.json"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    server.scan();
+    EXPECT_EQ(manager->getQueueCount({}), 0);
+}
+
 // An earlier release listed such files in the folder itself.
 TEST(CommFileServer, AFileListedAsTakenInTheFolderIsNotQueuedAgain)
 {

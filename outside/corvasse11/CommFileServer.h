@@ -12,9 +12,10 @@
 // Takes messages from files dropped in a folder: each "*.json" file holds one
 // InboundMessage object (at most maxFileSize bytes). A file is deleted once its message
 // is committed to the queue; one that cannot be taken (a link, a pipe, a file closed to
-// this user or one whose name is not UTF-8 among them, never read) is renamed to ".bad" with the reason in a ".bad.txt"
-// beside it, so it is not read again; one that cannot be renamed is left where it is and not read again while the
-// program runs, unless another file takes its name. The folder is taken in short batches, each one commit, and the event loop serves
+// this user or one whose name is not UTF-8 among them, never read) is renamed to ".bad"
+// with the reason in a ".bad.txt" beside it, so it is not read again; one that cannot be
+// renamed is left where it is and not read again while the program runs, unless another
+// file takes its name. The folder is taken in short batches, each one commit, and the event loop serves
 // the other clients between them. A file whose message was taken but
 // that cannot be removed is never taken again, also after a restart: a list beside the
 // manager's queue file names it while it stays (its removal is tried at every scan). Write

@@ -4,6 +4,7 @@
 #include "InboundMessage.h"
 #include "TcpClient.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -24,14 +25,26 @@ constexpr int leavingMs = 5000;
 // How often a client over the unread bound is looked at: the kernel says nothing when it reads.
 constexpr int unreadPollMs = 50;
 
-QByteArray replyLine(const QJsonObject& reply)
+// A JSON string, quoted and escaped.
+QByteArray jsonText(const QString& text)
 {
-    return QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n';
+    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+// The answers as the protocol writes them, "ok" first: a JSON object keeps no order of its
+// own, and a host may compare the lines as they are written down.
+QByteArray replyLine(bool ok, const char* name = nullptr, const QString& value = {})
+{
+    QByteArray line = ok ? R"({"ok":true)" : R"({"ok":false)";
+    if (name)
+        line += ",\"" + QByteArray(name) + "\":" + jsonText(value);
+    return line + "}\n";
 }
 
 QByteArray failure(const QString& error)
 {
-    return replyLine(QJsonObject { { "ok", false }, { "error", error } });
+    return replyLine(false, "error", error);
 }
 
 QHostAddress peerOf(int descriptor)
@@ -217,8 +230,7 @@ void CommTcpServer::serve()
                 continue;
             }
             const CommSMSManager::Submission& s = batch[static_cast<size_t>(a.submission)];
-            replies += s.error.isEmpty() ? replyLine(QJsonObject { { "ok", true }, { "key", s.message->Key() } })
-                                         : failure(s.error);
+            replies += s.error.isEmpty() ? replyLine(true, "key", s.message->Key()) : failure(s.error);
         }
         if (client->leaving) {
             refuse(client, replies);
@@ -282,7 +294,7 @@ QByteArray CommTcpServer::authenticate(TcpClient* client, const QByteArray& line
         && CommGlobal::sameSecret(o.value("secret").toString(), m_secret)) {
         client->authenticated = true;
         m_strikes.remove(client->peer().toString());
-        return replyLine(QJsonObject { { "ok", true } });
+        return replyLine(true);
     }
     // A line that tries no secret guesses none.
     if (!m_secret.isEmpty() && o.contains("secret"))

@@ -179,6 +179,19 @@ TEST_F(ServerTest, QueuesEachMessageLineAndAnswersIt)
     EXPECT_EQ(server.where(), QString());
 }
 
+// A host reads the answers as the protocol writes them, "ok" first, byte for byte.
+TEST_F(ServerTest, AnswersAreWrittenAsTheProtocolGivesThem)
+{
+    Client client(startServer());
+    const QByteArray queued = client.ask(messageLine("hello"));
+    const QString key = QJsonDocument::fromJson(queued).object().value("key").toString();
+    EXPECT_FALSE(key.isEmpty());
+    EXPECT_EQ(queued, R"({"ok":true,"key":")" + key.toUtf8() + R"("})");
+    EXPECT_EQ(client.ask(R"({"phone":"912345678"})" "\n"), R"({"ok":false,"error":"phone and text are required"})");
+    EXPECT_EQ(client.ask(messageLine("a", R"(,"deliveryDate":"soon")")),
+              R"({"ok":false,"error":"deliveryDate is not an ISO 8601 date and time"})");
+}
+
 TEST_F(ServerTest, APhoneGivenAsAJsonNumberIsQueuedAsItsDigits)
 {
     const quint16 port = startServer();

@@ -75,6 +75,7 @@ SMSSender::~SMSSender()
         }
     }
     unloadIdleForm();
+    releaseTickHold();
     moDevice.reset();
     moEventHandler.reset();
 }
@@ -158,6 +159,7 @@ void SMSSender::StopEngine()
     mbStopRequested = true;
     tmrPseudoThread->setEnabled(false);
     unloadIdleForm();
+    releaseTickHold(); // a stopped engine holds nothing, also while its last tick ends
     raise([](ISMSSenderEvents& c) { c.EngineStatus(engineStopped); });
 }
 
@@ -262,6 +264,13 @@ void SMSSender::unloadIdleForm()
     m_setup.keepAlive->release();
 }
 
+void SMSSender::releaseTickHold()
+{
+    if (!std::exchange(m_tickHold, false))
+        return;
+    m_setup.keepAlive->release();
+}
+
 bool SMSSender::isDue(const QueueRow& item) const
 {
     return QueueStore::timeline(item.deliveryDate) <= QueueStore::timeline(OleDate::fromDateTime(m_setup.now()));
@@ -291,6 +300,12 @@ void SMSSender::tmrPseudoThread_Timer(qint32)
     if (mbProcessing || mbTesting)
         return;
     mbProcessing = true;
+    // The last client may leave while the tick waits on the device: a message the modem is
+    // taking is then seen through, its removal stored, before the process ends.
+    if (tmrPseudoThread->getEnabled()) {
+        m_tickHold = true;
+        m_setup.keepAlive->acquire();
+    }
     Tick tick;
     try {
         sendDueMessages(tick);
@@ -338,13 +353,15 @@ void SMSSender::sendDueMessages(Tick& tick)
         }
         m_setup.yield();
     }
-    mbStopRequested = false;
     tick.deviceOpen = false;
     device->CloseDevice();
 }
 
 void SMSSender::finishTick(const Tick& tick)
 {
+    // A stop asked for during the tick (a clear, a stop, a restart) ends with it, also when
+    // it came while the device was being opened and the device did not open.
+    mbStopRequested = false;
     if (mbClearRequested) {
         mbClearRequested = false;
         clearAtTickEnd();
@@ -357,15 +374,16 @@ void SMSSender::finishTick(const Tick& tick)
     mbProcessing = false;
     if (!tick.retryLeft)
         unloadIdleForm();
+    releaseTickHold();
 }
 
 // An error escaped the tick: finish it as a tick would end, so the engine keeps working.
 void SMSSender::recoverTick(Tick& tick, const RaisedError& error)
 {
     logError("a timer tick failed", error);
+    mbStopRequested = false;
     if (tick.deviceOpen) {
         tick.deviceOpen = false;
-        mbStopRequested = false;
         try {
             if (moDevice)
                 moDevice->CloseDevice();
@@ -389,6 +407,7 @@ void SMSSender::recoverTick(Tick& tick, const RaisedError& error)
     mbProcessing = false;
     if (!tick.retryLeft)
         unloadIdleForm();
+    releaseTickHold();
     raise([](ISMSSenderEvents& c) { c.WarningError(ERR_FAIL, QString()); });
 }
 

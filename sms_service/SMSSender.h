@@ -105,6 +105,7 @@ private:
     bool mbRetryPending = false;
     bool mbTesting = false; // a TestDevice outside a tick holds the device
     bool m_idleFormLoaded = false;
+    bool m_tickHold = false; // a tick of the running engine holds the process until it ends
     QList<ISMSSenderEvents*> m_clients;
 
     bool createDevice(DeviceTypeEnum deviceType, const VariantList& settings);
@@ -116,6 +117,7 @@ private:
     void clearAtTickEnd();
     void showIdleForm();
     void unloadIdleForm();
+    void releaseTickHold();
 
     template <class Event>
     void raise(Event&& event);

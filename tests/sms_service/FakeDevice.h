@@ -22,6 +22,8 @@ public:
     std::function<void(const QString& phone)> duringSend;
     // Sends fail as cut short by the program's end: no answer of the device, no report.
     bool sendsCancelled = false;
+    // Runs inside an open, before it answers (a client call while the modem is reached).
+    std::function<void()> duringOpen;
     // Runs inside a device test, before it answers.
     std::function<void()> duringTest;
 
@@ -37,6 +39,8 @@ public:
     bool OpenDevice() override
     {
         calls.append(QStringLiteral("Open"));
+        if (duringOpen)
+            duringOpen();
         if (opens) {
             lastError = 0;
             if (relay)

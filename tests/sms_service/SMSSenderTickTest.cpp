@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <optional>
+
 
 namespace {
 
@@ -427,6 +429,75 @@ TEST_F(TickTest, NoTickStartsWhileADeviceTestWaits)
     device->duringTest = nullptr;
     tick();
     EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Close"}));
+}
+
+// A clear asked for while the device was being reached, which then did not open: the queue
+// is cleared at the tick's end, and the next tick sends what was queued since.
+TEST_F(TickTest, AClearWhileTheDeviceWouldNotOpenEndsWithThatTick)
+{
+    engine->Send("A", "a", at(9));
+    client.take();
+    device->opens = false;
+    device->duringOpen = [this] { engine->ClearQueue(); };
+    tick();
+    EXPECT_EQ(client.take(), Events({"Warning -39 ''", "Queue 0"}));
+    device->opens = true;
+    device->duringOpen = nullptr;
+    engine->Send("B", "b", at(9));
+    deviceCalls();
+    client.take();
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 0", "Sent B b 0"}));
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send B", "Close"}));
+}
+
+// The engine runs and its own hold has ended with an earlier tick: the last client leaving
+// while the modem takes a message does not end the process before the tick has stored it.
+TEST_F(TickTest, ATickOfTheRunningEngineHoldsTheProcessUntilItEnds)
+{
+    engine->Send("A", "a", at(13));
+    engine->Send("B", "b", at(13));
+    tick(); // nothing due: the engine lets go
+    ASSERT_FALSE(engine->idleFormLoaded());
+    ASSERT_EQ(keepAlive.count(), 1); // the client's
+    int released = 0;
+    QObject scope;
+    QObject::connect(&keepAlive, &KeepAlive::released, &scope, [&released] { ++released; });
+    clock = clock.addSecs(3600);
+    std::optional<qint32> held;
+    device->duringSend = [&](const QString& phone) {
+        if (phone == "A") {
+            engine->detachClient(&client);
+            held = keepAlive.count();
+        }
+    };
+    client.take();
+    tick();
+    EXPECT_EQ(held, 1) << "the tick's own hold";
+    EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Send B", "Close"}));
+    EXPECT_EQ(engine->queueCount(), 0);
+    EXPECT_EQ(keepAlive.count(), 0);
+    EXPECT_EQ(released, 1) << "the process ended once, when the tick had ended";
+    engine->attachClient(&client); // TearDown detaches it
+}
+
+// A stopped engine holds nothing: stopped during its tick, with no client left, it lets the
+// process end at once (the tick's message stays queued unless the modem answers first).
+TEST_F(TickTest, AStopDuringATickLetsGoOfTheProcessAtOnce)
+{
+    engine->Send("A", "a", at(13));
+    tick();
+    clock = clock.addSecs(3600);
+    std::optional<qint32> held;
+    device->duringSend = [&](const QString&) {
+        engine->StopEngine();
+        engine->detachClient(&client);
+        held = keepAlive.count();
+    };
+    tick();
+    EXPECT_EQ(held, 0);
+    EXPECT_EQ(keepAlive.count(), 0);
+    engine->attachClient(&client);
 }
 
 } // namespace

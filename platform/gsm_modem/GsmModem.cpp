@@ -393,8 +393,11 @@ qint32 GsmModem::deliver(const QByteArray& sendCommand, const QByteArray& body)
 {
     const Reply prompt = command(sendCommand, m_timeouts.commandMs, true);
     if (prompt.end != Reply::End::Prompt) {
-        // The prompt may still come: leave the text entry rather than leave it open.
-        if (prompt.end == Reply::End::TimedOut || prompt.end == Reply::End::Cancelled)
+        // The prompt may still come, or the OK read (never the answer to this command) was a
+        // late one to an earlier message while the modem waits for this text: leave the text
+        // entry rather than leave it open. After an error the modem is in command mode, where
+        // some modems would take the ESC into the next command line.
+        if (prompt.end == Reply::End::TimedOut || prompt.end == Reply::End::Cancelled || prompt.ok())
             m_port.writeSome("\x1b");
         return prompt.ok() ? GsmError::UnexpectedAnswer : prompt.code;
     }

@@ -500,6 +500,27 @@ TEST_F(GsmModemTest, ASendWithoutTheNetworksAnswerTimesOut)
     EXPECT_LT(clock.elapsed(), quick.commandMs + quick.sendMs + 5000);
 }
 
+// The network answers a message after its time-out, while the next attempt waits for its
+// prompt: that late answer is no prompt, and the modem, which waits for the new text, is
+// brought out of the text entry, so the next command is not typed into a message.
+TEST_F(GsmModemTest, ALateAnswerLeavesNoTextEntryOpen)
+{
+    GsmModem m({1000, 600, 600});
+    m.setConnectionParameter(sim.connectionParameter());
+    ASSERT_EQ(m.connect(), GsmError::Succeed);
+    sim.setSendDelay(1000);
+    EXPECT_EQ(m.sendText("123", "First"), GsmError::NoRespond);
+    EXPECT_EQ(m.sendText("123", "Second"), GsmError::UnexpectedAnswer); // the first one's answer
+    QThread::msleep(300);
+    EXPECT_FALSE(sim.inTextEntry());
+    sim.setSendDelay(0);
+    EXPECT_EQ(m.sendText("123", "Third"), GsmError::Succeed);
+    QStringList bodies;
+    for (const ModemSimulator::Message& message : sim.messages())
+        bodies << QString::fromLatin1(message.body);
+    EXPECT_EQ(bodies, QStringList({"First", "Third"}));
+}
+
 TEST_F(GsmModemTest, StateErrors)
 {
     auto m = modem();

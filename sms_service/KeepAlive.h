@@ -2,10 +2,10 @@
 
 #include <QObject>
 
-// The counted hold that keeps the server process alive: every client object holds it, and
-// the engine holds it from a client's start or queueing to the end of the next tick. The
-// server stays while held() has reported the count rose from zero and quits when
-// released() reports it fell to zero.
+// The counted hold that keeps the server process alive: every client object holds it, the
+// engine holds it from a client's start or queueing to the end of the next tick, and a tick
+// of the running engine holds it while it runs. The server stays while held() has reported
+// the count rose from zero and quits when released() reports it fell to zero.
 class KeepAlive : public QObject {
     Q_OBJECT
 public:

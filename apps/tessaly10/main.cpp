@@ -15,7 +15,7 @@
 // client with --automation-socket; --register writes its class record; started by hand it
 // says how it is used. It ends once no client is connected and the engine no longer holds
 // the process (after the tick that follows the last client's start or queueing, unless a
-// retry is pending).
+// retry is pending; never while a tick of the running engine sends).
 int main(int argc, char** argv)
 {
     const ProgramIdentity identity{QStringLiteral("Tessaly10"), QStringLiteral("example.verno.Tessaly10")};

@@ -295,6 +295,28 @@ TEST_F(Tessaly10Test, TheLastClientLeavingDuringASendEndsTheServiceAndKeepsTheMe
     EXPECT_TRUE(serverEnded());
 }
 
+// The engine runs, its own hold ended with the tick before the message was due, and the last
+// client goes while the modem takes it: the service sees the send through before it ends, so
+// the message leaves the queue and is not sent again at the next start.
+TEST_F(Tessaly10Test, TheLastClientLeavingWhileTheModemTakesAMessageEndsTheServiceOnceItIsSent)
+{
+    ModemSimulator modem;
+    modem.setSendDelay(3000);
+    {
+        Client a;
+        useModem(a, modem);
+        a.object->call("Send", {Variant("+4917"), Variant("Due soon"),
+                                Variant::fromDateTime(QDateTime::currentDateTime().addSecs(5))});
+        ASSERT_TRUE(eventually([&] { return modem.messages().size() == 1; }, 20000));
+    }
+    EXPECT_TRUE(serverEnded());
+    Client again;
+    EXPECT_EQ(again.object->call("queueCount").toLong(), 0);
+    again.object->release();
+    EXPECT_TRUE(serverEnded());
+    EXPECT_EQ(modem.messages().size(), 1);
+}
+
 // The service killed while the modem waits for a message's text: the next start finds the
 // modem in its text entry and must bring it back before its first command.
 TEST_F(Tessaly10Test, AServiceKilledAtTheTextPromptIsFollowedByOneThatSendsEverything)

@@ -325,30 +325,30 @@ void SMSSender::sendDueMessages(Tick& tick)
     tick.deviceOpen = true;
     int failures = 0;
     while (moQueue->Count() > 0 && !mbStopRequested) {
-        if (moQueue->GetItem(item)) {
-            if (!isDue(item))
+        if (!moQueue->GetItem(item))
+            break; // the file holds none, whatever its count said: nothing is due
+        if (!isDue(item))
+            break;
+        if (device->SendMessage(item.phone, item.message)) {
+            failures = 0;
+            mbRetryPending = false;
+            moQueue->RemoveItem(item.id);
+            const qint32 left = moQueue->Count();
+            raise([&item, left](ISMSSenderEvents& c) { c.SMSSent(item.phone, item.message, left); });
+        } else {
+            if (device->WasCancelled())
+                break; // the program ends: the message stays queued, no attempt counted
+            ++failures;
+            if (failures == 3 && !mbRetryPending) {
+                mbRetryPending = true;
+                tick.retryLeft = true;
                 break;
-            if (device->SendMessage(item.phone, item.message)) {
-                failures = 0;
+            }
+            if (mbRetryPending) {
                 mbRetryPending = false;
                 moQueue->RemoveItem(item.id);
-                const qint32 left = moQueue->Count();
-                raise([&item, left](ISMSSenderEvents& c) { c.SMSSent(item.phone, item.message, left); });
-            } else {
-                if (device->WasCancelled())
-                    break; // the program ends: the message stays queued, no attempt counted
-                ++failures;
-                if (failures == 3 && !mbRetryPending) {
-                    mbRetryPending = true;
-                    tick.retryLeft = true;
-                    break;
-                }
-                if (mbRetryPending) {
-                    mbRetryPending = false;
-                    moQueue->RemoveItem(item.id);
-                    const qint32 code = device->GetLastError();
-                    raise([&item, code](ISMSSenderEvents& c) { c.SMSSentFailed(item.phone, item.message, code); });
-                }
+                const qint32 code = device->GetLastError();
+                raise([&item, code](ISMSSenderEvents& c) { c.SMSSentFailed(item.phone, item.message, code); });
             }
         }
         m_setup.yield();

@@ -100,32 +100,60 @@ QueueStore::QueueStore(const QString& path, int busyTimeoutMs) : m_path(path), m
         m_remove = prepare("DELETE FROM Queue WHERE Id = ?");
         m_update = prepare("UPDATE Queue SET DeliveryDate = ?, Phone = ?, Message = ?, DueAt = ? WHERE Id = ?");
         m_contains = prepare("SELECT 1 FROM Queue WHERE Id = ?");
-        sqlite3_stmt* counting = prepare("SELECT count(*) FROM Queue");
-        const int step = sqlite3_step(counting);
-        const qint64 rows = sqlite3_column_int64(counting, 0);
-        sqlite3_finalize(counting);
-        if (step != SQLITE_ROW)
-            fail(step);
-        m_count = static_cast<qint32>(qMin<qint64>(rows, std::numeric_limits<qint32>::max()));
+        m_counting = prepare("SELECT count(*) FROM Queue");
+        m_version = prepare("PRAGMA data_version");
+        if (const int rc = recount(); rc != SQLITE_OK)
+            fail(rc);
     } catch (...) {
-        sqlite3_finalize(m_insert);
-        sqlite3_finalize(m_earliest);
-        sqlite3_finalize(m_remove);
-        sqlite3_finalize(m_update);
-        sqlite3_finalize(m_contains);
-        sqlite3_close(m_db);
+        finalize();
         throw;
     }
 }
 
 QueueStore::~QueueStore()
 {
-    sqlite3_finalize(m_insert);
-    sqlite3_finalize(m_earliest);
-    sqlite3_finalize(m_remove);
-    sqlite3_finalize(m_update);
-    sqlite3_finalize(m_contains);
+    finalize();
+}
+
+void QueueStore::finalize()
+{
+    for (sqlite3_stmt* statement : {m_insert, m_earliest, m_remove, m_update, m_contains, m_counting, m_version})
+        sqlite3_finalize(statement);
     sqlite3_close(m_db);
+}
+
+// The version is read before the count: a commit of another connection in between leaves
+// a version that is already old, so the next count() reads again.
+int QueueStore::recount() const
+{
+    qint64 version = 0;
+    {
+        Reset reset(m_version);
+        if (const int rc = sqlite3_step(m_version); rc != SQLITE_ROW)
+            return rc;
+        version = sqlite3_column_int64(m_version, 0);
+    }
+    Reset reset(m_counting);
+    if (const int rc = sqlite3_step(m_counting); rc != SQLITE_ROW)
+        return rc;
+    m_count = static_cast<qint32>(qMin<qint64>(sqlite3_column_int64(m_counting, 0), std::numeric_limits<qint32>::max()));
+    m_dataVersion = version;
+    return SQLITE_OK;
+}
+
+qint32 QueueStore::count() const
+{
+    // Another program that changed the file (one editing it by hand, say) changed its data
+    // version; this connection's own changes leave it as it was and keep the count exact.
+    qint64 version = m_dataVersion;
+    {
+        Reset reset(m_version);
+        if (sqlite3_step(m_version) == SQLITE_ROW)
+            version = sqlite3_column_int64(m_version, 0);
+    }
+    if (version != m_dataVersion)
+        recount(); // a file that does not answer keeps the last count
+    return m_count;
 }
 
 void QueueStore::fail(int code) const

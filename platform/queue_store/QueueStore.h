@@ -33,7 +33,8 @@ public:
     QueueStore(const QueueStore&) = delete;
     QueueStore& operator=(const QueueStore&) = delete;
 
-    qint32 count() const { return m_count; }
+    // The rows in the file, also after another program's connection changed it.
+    qint32 count() const;
     int busyTimeoutMs() const { return m_busyTimeoutMs; }
     std::optional<QueueRow> earliest() const;
     QList<QueueRow> rows() const; // in queue order
@@ -67,7 +68,10 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
-    qint32 m_count = 0;
+    // Exact after this connection's own changes; read again once another connection's
+    // commit has changed the file's data version.
+    mutable qint32 m_count = 0;
+    mutable qint64 m_dataVersion = 0;
     int m_busyTimeoutMs;
 
     bool hasSchema() const;
@@ -75,6 +79,10 @@ private:
     void exec(const char* sql) const;
     [[noreturn]] void fail(int code) const;
     QList<qint64> insertRows(const QList<QueueRow>& rows);
+    // Reads the row count and the data version it belongs to; SQLite's result code (the last
+    // count stays unless it is SQLITE_OK).
+    int recount() const;
+    void finalize();
     static void validateAll(const QList<QueueRow>& rows, qint64 existing);
     static QueueRow readRow(sqlite3_stmt* statement);
 
@@ -83,4 +91,6 @@ private:
     sqlite3_stmt* m_remove = nullptr;
     sqlite3_stmt* m_update = nullptr;
     sqlite3_stmt* m_contains = nullptr;
+    sqlite3_stmt* m_counting = nullptr;
+    sqlite3_stmt* m_version = nullptr;
 };

@@ -431,6 +431,24 @@ TEST_F(TickTest, NoTickStartsWhileADeviceTestWaits)
     EXPECT_EQ(deviceCalls(), QStringList({"Open", "Send A", "Close"}));
 }
 
+// Someone removed a message from the file by hand while the service ran: the queue is what
+// the file holds, and the tick ends once it has sent that.
+TEST_F(TickTest, AQueueFileAnotherProgramChangedIsSentAsItStands)
+{
+    engine->Send("A", "a", at(13));
+    QueueStore(queueFile()).removeAll();
+    client.take();
+    engine->Send("B", "b", at(9));
+    EXPECT_EQ(client.take(), Events({"Queue 1"}));
+    for (int i = 0; i < 10; ++i)
+        atYield.append([] {});
+    atYield.append([this] { engine->StopEngine(); }); // should the tick not end by itself
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker", "Queue 0", "Sent B b 0"}));
+    EXPECT_EQ(yields, 1);
+    EXPECT_EQ(engine->EngineStatus(), engineRunning);
+}
+
 // A clear asked for while the device was being reached, which then did not open: the queue
 // is cleared at the tick's end, and the next tick sends what was queued since.
 TEST_F(TickTest, AClearWhileTheDeviceWouldNotOpenEndsWithThatTick)

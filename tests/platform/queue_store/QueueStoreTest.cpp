@@ -99,6 +99,24 @@ TEST_F(QueueStoreTest, RemoveTakesTheRowByIdAndIdsAreNeverReused)
     EXPECT_GT(store.earliest()->id, highest + 1);
 }
 
+// Another program changes the file (someone removes a message by hand, say): the count is
+// the file's, as the rows are.
+TEST_F(QueueStoreTest, TheCountFollowsAnotherProgramsChanges)
+{
+    QueueStore store(path);
+    store.insert({row("a", 1), row("b", 2)});
+    QueueStore other(path);
+    EXPECT_EQ(other.count(), 2);
+    other.insert({row("c", 3)});
+    EXPECT_EQ(store.count(), 3);
+    EXPECT_EQ(other.removeAll(), 3);
+    EXPECT_EQ(store.count(), 0);
+    EXPECT_FALSE(store.earliest().has_value());
+    store.insert({row("d", 4)});
+    EXPECT_EQ(store.count(), 1);
+    EXPECT_EQ(other.count(), 1);
+}
+
 TEST_F(QueueStoreTest, RefusedRowLeavesTheQueueUntouched)
 {
     QueueStore store(path);

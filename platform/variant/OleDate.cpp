@@ -4,12 +4,15 @@
 
 namespace {
 const QDate epoch(1899, 12, 30);
+const QDate lastDay(9999, 12, 31);
 constexpr double secondsPerDay = 86400.0;
 }
 
+// Before the epoch the fraction counts forward from the day's start, so the first day of
+// the range lasts down to (not including) minimum - 1.
 bool OleDate::inRange(double ole)
 {
-    return std::isfinite(ole) && ole >= minimum && ole < maximum + 0.00001;
+    return std::isfinite(ole) && ole > minimum - 1.0 && ole < maximum + 0.00001;
 }
 
 double OleDate::fromDateTime(const QDate& date, const QTime& time)
@@ -26,14 +29,17 @@ double OleDate::fromDateTime(const QDateTime& local)
 
 QDateTime OleDate::toDateTime(double ole)
 {
-    double days = std::trunc(ole);
-    double fraction = std::fabs(ole - days);
-    qint64 seconds = std::llround(fraction * secondsPerDay);
+    const double days = std::trunc(ole);
+    qint64 seconds = std::llround(std::fabs(ole - days) * secondsPerDay);
+    QDate date = epoch.addDays(static_cast<qint64>(days));
     if (seconds >= 86400) {
+        // Rounded up to midnight: the start of the next day, before the epoch too. The last
+        // second of the range does not round into a year no date text holds.
+        if (date == lastDay)
+            return QDateTime(lastDay, QTime(23, 59, 59));
         seconds -= 86400;
-        days += ole < 0 ? -1 : 1;
+        date = date.addDays(1);
     }
-    const QDate date = epoch.addDays(static_cast<qint64>(days));
     return QDateTime(date, QTime(0, 0).addSecs(static_cast<int>(seconds)));
 }
 

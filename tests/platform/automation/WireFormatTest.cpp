@@ -1,5 +1,6 @@
 #include "AutomationTestSupport.h"
 #include "Dispatch.h"
+#include "OleDate.h"
 #include "WireFormat.h"
 
 #include <QJsonArray>
@@ -25,6 +26,17 @@ TEST(WireFormat, ValuesHaveTheDocumentedShapes)
     EXPECT_EQ(text(WireFormat::toJson(Variant::fromDateTime(QDateTime(QDate(1999, 12, 31), QTime(8, 5, 9))))),
               R"([{"date":"1999-12-31T08:05:09"}])");
     EXPECT_EQ(text(WireFormat::toJson(Variant::nothing())), R"([{"object":null}])");
+}
+
+// Every date a member answers is one a host may pass back.
+TEST(WireFormat, DatesAtTheEndsOfTheRangeTravelBothWays)
+{
+    for (const double ole : {2958465.9999999, OleDate::fromDateTime(QDate(100, 1, 1), QTime(12, 0)), -1.9999999}) {
+        const QJsonValue wire = WireFormat::toJson(Variant::fromDate(ole));
+        const Variant back = WireFormat::fromJson(wire);
+        EXPECT_EQ(back.type(), VarType::Date) << text(wire).constData();
+        EXPECT_EQ(back.toDateTime(), OleDate::toDateTime(ole)) << text(wire).constData();
+    }
 }
 
 TEST(WireFormat, WhatJsonCannotCarryIsARaisedError)

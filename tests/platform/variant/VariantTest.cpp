@@ -234,6 +234,23 @@ TEST_F(Locales, DatesAreOleDates)
     EXPECT_DOUBLE_EQ(OleDate::fromDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25);
 }
 
+// A time that rounds to midnight is the next day's start, before the epoch too, and within
+// the range of dates; the first and the last day of the range are whole days.
+TEST(OleDates, RoundingToTheSecondStaysOnTheTimeLineAndInTheRange)
+{
+    EXPECT_EQ(OleDate::toDateTime(-1.9999999), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    EXPECT_EQ(OleDate::toDateTime(-0.9999999), QDateTime(QDate(1899, 12, 31), QTime(0, 0)));
+    EXPECT_EQ(OleDate::toDateTime(0.9999999), QDateTime(QDate(1899, 12, 31), QTime(0, 0)));
+    EXPECT_EQ(OleDate::toDateTime(2958465.9999999), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+    const double lastMorning = OleDate::fromDateTime(QDate(100, 1, 1), QTime(12, 0));
+    EXPECT_TRUE(OleDate::inRange(lastMorning));
+    EXPECT_EQ(OleDate::toDateTime(lastMorning), QDateTime(QDate(100, 1, 1), QTime(12, 0)));
+    EXPECT_TRUE(OleDate::inRange(OleDate::fromDateTime(QDate(100, 1, 1), QTime(23, 59, 59))));
+    EXPECT_TRUE(OleDate::inRange(OleDate::fromDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))));
+    EXPECT_FALSE(OleDate::inRange(OleDate::minimum - 1.0));
+    EXPECT_FALSE(OleDate::inRange(2958466.0));
+}
+
 TEST_F(Locales, DateTextsFollowTheLocale)
 {
     const double evening = OleDate::fromDateTime(QDate(2024, 1, 31), QTime(18, 5, 9));

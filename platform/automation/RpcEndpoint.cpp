@@ -133,8 +133,16 @@ void RpcEndpoint::processQueue()
 
 void RpcEndpoint::answer(const QJsonValue& id, const QString& member, const QJsonValue& value)
 {
-    QJsonObject reply{{kJsonRpc, QStringLiteral("2.0")}, {kId, id}, {member, value}};
-    m_channel->send(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+    QByteArray line = QJsonDocument(QJsonObject{{kJsonRpc, QStringLiteral("2.0")}, {kId, id}, {member, value}})
+                          .toJson(QJsonDocument::Compact);
+    // The peer would close the connection on a line over the limit: an answer too big for
+    // one is the error it is, which the caller can handle.
+    if (line.size() > LineChannel::maxLineLength)
+        line = QJsonDocument(QJsonObject{{kJsonRpc, QStringLiteral("2.0")},
+                                         {kId, id},
+                                         {kError, WireFormat::errorObject(RaisedError::vb(VbError::OutOfMemory))}})
+                   .toJson(QJsonDocument::Compact);
+    m_channel->send(line);
 }
 
 void RpcEndpoint::reject(const QJsonValue& id, int code, const QString& message)
@@ -215,10 +223,18 @@ void RpcEndpoint::handleRequestMessage(const QJsonValue& id, const QJsonObject& 
     }
 }
 
+QByteArray RpcEndpoint::lineOf(const QJsonObject& message) const
+{
+    QByteArray line = QJsonDocument(message).toJson(QJsonDocument::Compact);
+    // Sent, it would only end the connection.
+    if (line.size() > LineChannel::maxLineLength)
+        throw RaisedError::vb(VbError::OutOfMemory, m_errorSource);
+    return line;
+}
+
 void RpcEndpoint::notify(const QString& method, const QJsonValue& params)
 {
-    QJsonObject message{{kJsonRpc, QStringLiteral("2.0")}, {kMethod, method}, {kParams, params}};
-    m_channel->send(QJsonDocument(message).toJson(QJsonDocument::Compact));
+    m_channel->send(lineOf(QJsonObject{{kJsonRpc, QStringLiteral("2.0")}, {kMethod, method}, {kParams, params}}));
 }
 
 QJsonValue RpcEndpoint::request(const QString& method, const QJsonValue& params, int timeoutMs)
@@ -226,11 +242,11 @@ QJsonValue RpcEndpoint::request(const QString& method, const QJsonValue& params,
     // Once the peer's input has ended nobody could answer.
     if (!m_channel->isOpen() || m_channel->inputEnded())
         throw RaisedError(disconnectedError, m_errorSource, QStringLiteral("The object invoked has disconnected from its clients."));
-    DepthGuard guard(this);
     const qint64 id = m_nextId++;
+    const QByteArray line = lineOf(QJsonObject{{kJsonRpc, QStringLiteral("2.0")}, {kId, id}, {kMethod, method}, {kParams, params}});
+    DepthGuard guard(this);
     m_waiting.insert(id);
-    QJsonObject message{{kJsonRpc, QStringLiteral("2.0")}, {kId, id}, {kMethod, method}, {kParams, params}};
-    m_channel->send(QJsonDocument(message).toJson(QJsonDocument::Compact));
+    m_channel->send(line);
 
     bool timedOut = false;
     if (!m_answers.contains(id) && m_channel->isOpen()) {

@@ -33,7 +33,9 @@ public:
     void close();
 
     // Sends a request and waits for its answer; timeoutMs 0 waits as long as the peer lives.
-    // The peer's error, a closed channel and a time-out are raised errors with errorSource.
+    // The peer's error, a closed channel and a time-out are raised errors with errorSource;
+    // so is a message over the line limit (out of memory), which is not sent. An answer over
+    // the limit goes as that error too.
     QJsonValue request(const QString& method, const QJsonValue& params, int timeoutMs = 0);
     void notify(const QString& method, const QJsonValue& params);
 
@@ -60,6 +62,8 @@ protected:
 private:
     struct DepthGuard;
 
+    // The message as one line; raises out of memory for one over the line limit.
+    QByteArray lineOf(const QJsonObject& message) const;
     void enqueue(const QByteArray& line);
     void scheduleProcessing();
     void processQueue();

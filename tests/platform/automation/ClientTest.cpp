@@ -1,6 +1,7 @@
 #include "AutomationClient.h"
 #include "AutomationTestSupport.h"
 #include "ClassRecord.h"
+#include "LineChannel.h"
 #include "OleDate.h"
 #include "RaisedError.h"
 
@@ -61,6 +62,20 @@ TEST_P(OverBothTransports, ErrorsArriveWithNumberSourceAndDescription)
     }
     EXPECT_EQ(errorOf([&] { probe->put("LiveObjects", Variant(1)); }).number, VbError::ObjectDoesNotSupport);
     // The object still answers after its errors.
+    EXPECT_EQ(probe->call("Add", {Variant(1), Variant(1)}).toLong(), 2);
+}
+
+// A line over the limit would end the connection: neither side sends one, and the call fails.
+TEST_P(OverBothTransports, AMessageTooBigForALineFailsTheCallAndTheObjectGoesOn)
+{
+    auto probe = make();
+    const qint32 limit = qint32(LineChannel::maxLineLength);
+    const RaisedError answer = errorOf([&] { probe->call("Repeat", {Variant("x"), Variant(limit)}); });
+    EXPECT_EQ(answer.number, VbError::OutOfMemory);
+    EXPECT_EQ(answer.description, VbError::description(VbError::OutOfMemory));
+    EXPECT_EQ(errorOf([&] { probe->call("Echo", {Variant(QString(limit, QLatin1Char('y')))}); }).number,
+              VbError::OutOfMemory);
+    EXPECT_EQ(probe->call("Repeat", {Variant("x"), Variant(limit - 100)}).toString().size(), limit - 100);
     EXPECT_EQ(probe->call("Add", {Variant(1), Variant(1)}).toLong(), 2);
 }
 

@@ -23,6 +23,8 @@ Probe::Probe()
                  [](VariantList& a) { return Variant(a[0].toLong() + a[1].toLong()); });
     defineMethod(QStringLiteral("Echo"), {P(QStringLiteral("v"), VarType::Variant, true)},
                  [](VariantList& a) { return a[0]; });
+    defineMethod(QStringLiteral("Repeat"), {P(QStringLiteral("text"), VarType::String), P(QStringLiteral("count"), VarType::Long)},
+                 [](VariantList& a) { return Variant(a[0].toString().repeated(a[1].toLong())); });
     defineMethod(QStringLiteral("Fail"), {P(QStringLiteral("n"), VarType::Long)}, [](VariantList& a) -> Variant {
         throw RaisedError(interfaceError(a[0].toLong()), QStringLiteral("Probe.Fail()"),
                           QStringLiteral("Failure %1").arg(a[0].toLong()));

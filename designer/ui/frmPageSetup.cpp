@@ -218,6 +218,9 @@ bool frmPageSetup::sendResizePage(float vsngWidth, float vsngHeight, qint32 vlDo
 void frmPageSetup::okClicked()
 {
     try {
+        // An emptied box would otherwise give back the size it showed before.
+        if (!m_width->hasAcceptableInput() || !m_height->hasAcceptableInput())
+            return;
         m_width->interpretText();
         m_height->interpretText();
         const auto height = static_cast<float>(m_height->value());

@@ -126,6 +126,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeptOpen,
                                            KeptOpenCase{"ListenerFails", "30", "40", false, true, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A box left without a number is no size: OK keeps the dialog open and sends nothing,
+// rather than taking the size the box showed before.
+TEST_F(PageSetupTest, ABoxWithoutANumberKeepsTheDialogOpen)
+{
+    for (QDoubleSpinBox* emptied : {dialog->tdbWidth(), dialog->tdbHeight()}) {
+        QLineEdit* edit = emptied->findChild<QLineEdit*>();
+        ASSERT_TRUE(edit);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        ok();
+        EXPECT_TRUE(dialog->isVisible()) << emptied->objectName().toStdString();
+        EXPECT_TRUE(page.events.isEmpty()) << emptied->objectName().toStdString();
+        EXPECT_TRUE(notifier->shown.isEmpty());
+        enter(emptied, QStringLiteral("35."));
+    }
+    ok();
+    EXPECT_EQ(page.events.size(), 1) << "with both numbers back the page event goes";
+}
+
 TEST_F(PageSetupTest, WithoutAListenerPositiveSizesClose)
 {
     dialog->addListenerPage(nullptr);

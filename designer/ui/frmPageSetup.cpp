@@ -198,7 +198,14 @@ void frmPageSetup::setPageSize(float vsngHeight, float vsngWidth)
 {
     m_height->setValue(vsngHeight);
     m_width->setValue(vsngWidth);
+    m_givenHeight = {vsngHeight, m_height->value()};
+    m_givenWidth = {vsngWidth, m_width->value()};
     layOut();
+}
+
+float frmPageSetup::sizeIn(const QDoubleSpinBox* voBox, const GivenSize& vGiven)
+{
+    return voBox->value() == vGiven.shown ? vGiven.exact : static_cast<float>(voBox->value());
 }
 
 void frmPageSetup::setDocumentType(qint32 vlDocumentType)
@@ -223,8 +230,8 @@ void frmPageSetup::okClicked()
             return;
         m_width->interpretText();
         m_height->interpretText();
-        const auto height = static_cast<float>(m_height->value());
-        const auto width = static_cast<float>(m_width->value());
+        const float height = sizeIn(m_height, m_givenHeight);
+        const float width = sizeIn(m_width, m_givenWidth);
         if (!(height > 0.0f) || !(width > 0.0f))
             return;
         const qint32 documentType = m_documentTypes->getItemData(m_documentTypes->getListIndex());

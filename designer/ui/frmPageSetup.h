@@ -47,8 +47,19 @@ private:
     // Sends the event and answers whether it was accepted.
     bool sendResizePage(float vsngWidth, float vsngHeight, qint32 vlDocumentType);
 
+    // A size as the page gave it and as its box shows it, rounded to two decimals. A box
+    // still showing it gives back the page's own size: the rounded one would move the page
+    // edge to the next grid step.
+    struct GivenSize {
+        float exact = 1.0f;
+        double shown = 1.0;
+    };
+    static float sizeIn(const QDoubleSpinBox* voBox, const GivenSize& vGiven);
+
     IListenerPage* moListener = nullptr;
     float msngRightMargin = 20; // twips
+    GivenSize m_givenWidth;
+    GivenSize m_givenHeight;
 
     QGroupBox* m_pageSize;
     QLabel* m_widthLabel;

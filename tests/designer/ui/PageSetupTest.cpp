@@ -145,6 +145,31 @@ TEST_F(PageSetupTest, ABoxWithoutANumberKeepsTheDialogOpen)
     EXPECT_EQ(page.events.size(), 1) << "with both numbers back the page event goes";
 }
 
+// The boxes show two decimals; a size left as shown goes back as the page holds it, so
+// that an OK without a change leaves a page of 41 columns in inches at 41 columns.
+TEST_F(PageSetupTest, SizesLeftAsShownGoBackAsThePageHoldsThem)
+{
+    const struct {
+        float height, width;
+    } cases[] = {{5.0f, 41.0f / 12.0f}, {2.3333333f, 8.4666667f}, {11.6929f, 8.2677f}};
+    for (const auto& c : cases) {
+        page.events.clear();
+        dialog->setPageSize(c.height, c.width);
+        dialog->show();
+        ok();
+        ASSERT_EQ(page.events.size(), 1);
+        EXPECT_EQ(page.events[0].width, c.width);
+        EXPECT_EQ(page.events[0].height, c.height);
+    }
+    page.events.clear();
+    dialog->show();
+    enter(dialog->tdbWidth(), QStringLiteral("3.5"));
+    ok();
+    ASSERT_EQ(page.events.size(), 1);
+    EXPECT_EQ(page.events[0].width, 3.5f) << "a typed size is the one sent";
+    EXPECT_EQ(page.events[0].height, 11.6929f);
+}
+
 TEST_F(PageSetupTest, WithoutAListenerPositiveSizesClose)
 {
     dialog->addListenerPage(nullptr);

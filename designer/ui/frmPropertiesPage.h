@@ -87,6 +87,9 @@ private:
     IListenerPropertiesPage* moEvents = nullptr;
     QWidget* m_editorCurrent = nullptr;
     int m_rowCurrent = -1;
+    // The value the text box was opened on: a text left as shown commits it, not the
+    // seven digits the text holds of a Single.
+    Variant m_openedValue;
     bool mbExpressionButton = false;
     bool mbResizing = false;
     float msngLastAcceptedWidth = 0; // twips

@@ -111,7 +111,8 @@ void frmPropertiesPage::editRow(qint32 vlListPosition)
         QWidget* editor = nullptr;
         const qint32 kind = property->getPropertyEditorType();
         if (kind == 1) {
-            m_text->setText(property->getValue().toString());
+            m_openedValue = property->getValue();
+            m_text->setText(m_openedValue.toString());
             editor = m_text;
         } else if (ValueListCombo* list = valueList(kind)) {
             list->setSelectedValue(property->getValue().toLong());
@@ -186,7 +187,8 @@ void frmPropertiesPage::commitValue()
                 cell->setText(list->getList(chosen));
             refreshOtherValueCells();
         } else if (editor == m_text) {
-            const Variant typed(m_text->text());
+            const Variant typed =
+                m_text->text() == m_openedValue.toString() ? m_openedValue : Variant(m_text->text());
             // Refused as a listener refuses, before anyone acts on it.
             if (!isValueOfKind(typed, *m_model.getPropertyCurrent()))
                 return;

@@ -184,6 +184,30 @@ TEST_F(PropertiesPaneTest, EnterStoresTheValueThePageViewerLeftInTheEvent)
     EXPECT_TRUE(names.names.isEmpty());
 }
 
+// The text box shows a Single to seven digits. Committed as shown, a position of 41
+// columns in inches would come back a little beyond them and snap to the next column:
+// an untouched text commits the value it was opened with.
+TEST_F(PropertiesPaneTest, AnUntouchedTextCommitsTheValueItShows)
+{
+    const float exact = 41.0f / 12.0f;
+    label->getPosLeft()->setValue(Variant(exact), true);
+    showLabel();
+    click(QStringLiteral("posLeft"));
+    ASSERT_EQ(pane->txtEditValue()->text(), QStringLiteral("3.416667"));
+    QTest::keyClick(pane->txtEditValue(), Qt::Key_Return);
+    click(QStringLiteral("posLeft"));
+    click(QStringLiteral("posTop")); // leaving the cell commits too
+    ASSERT_EQ(viewer.seen.size(), 2);
+    for (const auto& seen : viewer.seen)
+        EXPECT_EQ(seen.value.toSingle(), exact);
+    EXPECT_EQ(label->getPosLeft()->getValue().toSingle(), exact);
+    EXPECT_EQ(cell(QStringLiteral("posLeft")), QStringLiteral("3.416667"));
+
+    typeAndEnter(QStringLiteral("3"));
+    ASSERT_EQ(viewer.seen.size(), 3);
+    EXPECT_EQ(viewer.seen[2].value.toString(), QStringLiteral("3")) << "a typed text goes as typed";
+}
+
 TEST_F(PropertiesPaneTest, ChoosingRedStoresItsNumberAndShowsItsText)
 {
     showLabel();

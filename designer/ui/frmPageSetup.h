@@ -11,9 +11,9 @@ class ValueListCombo;
 
 // The modal page-setup dialog: the template page's width, height and document type. OK
 // sends one page event to the page listener (the page viewer), which applies it; the dialog
-// closes only when the event is still accepted afterwards. A size not above 0, a failure or
-// a refusal keeps it open without a message of its own. Cancel and the close box send
-// nothing. The listener is not owned.
+// closes only when the event is still accepted afterwards. A box without a number, a size
+// not above 0, a failure or a refusal keeps it open without a message of its own. Cancel
+// and the close box send nothing. The listener is not owned.
 class frmPageSetup : public QDialog {
 public:
     explicit frmPageSetup(QWidget* parent = nullptr);

@@ -57,7 +57,9 @@ struct Digits {
 Digits digitsOf(double value, int digits, int leadingDigit, int groupDigits)
 {
     QString pattern = groupDigits == 0 ? QString() : QStringLiteral("#,##");
-    pattern += leadingDigit == 0 ? QLatin1Char('#') : QLatin1Char('0');
+    // Without a leading digit only a fraction goes bare (".50"); a number shown without
+    // decimals keeps its units digit, so zero still reads "0".
+    pattern += leadingDigit == 0 && digits > 0 ? QLatin1Char('#') : QLatin1Char('0');
     if (digits > 0)
         pattern += QLatin1Char('.') + QString(digits, QLatin1Char('0'));
     const QString body = ScriptPatterns::number(value, pattern, false);

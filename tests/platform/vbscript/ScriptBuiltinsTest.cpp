@@ -212,7 +212,12 @@ INSTANTIATE_TEST_SUITE_P(Dates, Builtins, ::testing::Values(
     Case{"FormatNumber(-0.5, 1, 0)", Variant("-.5")},
     Case{"FormatNumber(-0.001, 2)", Variant("0.00")},        // rounds to zero: no sign
     Case{"FormatNumber(-2, 2, -1, -1)", Variant("(2.00)")},
-    Case{"FormatNumber(1234, 1, -1, 0, 0)", Variant("1234.0")}));
+    Case{"FormatNumber(1234, 1, -1, 0, 0)", Variant("1234.0")},
+    // Without decimals there is no fraction to go bare: the units digit stays.
+    Case{"FormatNumber(0, 0, vbFalse)", Variant("0")},
+    Case{"FormatNumber(0.4, 0, vbFalse)", Variant("0")},
+    Case{"FormatNumber(-0.4, 0, vbFalse)", Variant("0")},
+    Case{"FormatNumber(0, 2, vbFalse)", Variant(".00")}));
 
 INSTANTIATE_TEST_SUITE_P(CurrencyAndPercent, Builtins, ::testing::Values(
     Case{"FormatCurrency(1234.567)", Variant("$1,234.57")},
@@ -227,7 +232,9 @@ INSTANTIATE_TEST_SUITE_P(CurrencyAndPercent, Builtins, ::testing::Values(
     Case{"FormatPercent(-0.5, 0, vbTrue, vbTrue)", Variant("(50%)")},
     Case{"FormatPercent(12.345, 1)", Variant("1,234.5%")},
     Case{"FormatPercent(12.345, 1, vbUseDefault, vbUseDefault, vbFalse)", Variant("1234.5%")},
-    Case{"FormatPercent(0.001, 1, vbFalse)", Variant(".1%")}));
+    Case{"FormatPercent(0.001, 1, vbFalse)", Variant(".1%")},
+    Case{"FormatCurrency(0.4, 0, vbFalse)", Variant("$0")},
+    Case{"FormatPercent(0.004, 0, vbFalse)", Variant("0%")}));
 
 INSTANTIATE_TEST_SUITE_P(Names, Builtins, ::testing::Values(
     Case{"MonthName(1)", Variant("January")},

@@ -131,7 +131,8 @@ Variant formatted(const ScriptArgs& a, NumberFormat format)
     const qint32 digits = a.given(1) && !a[1].isEmpty() ? ScriptFunctionSets::longArg(a[1]) : -1;
     if (digits < -1 || digits > 99)
         invalidCall();
-    return Variant(format(a[0].toDouble(), digits, triState(a, 2), triState(a, 3), triState(a, 4)));
+    const double value = a[0].type() == VarType::Single ? ScriptFormat::numberOf(a[0].toSingle()) : a[0].toDouble();
+    return Variant(format(value, digits, triState(a, 2), triState(a, 3), triState(a, 4)));
 }
 
 // Currency has no kind of its own here: its range and its four decimals, in a Double.

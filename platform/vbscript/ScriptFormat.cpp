@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 namespace {
@@ -29,6 +30,8 @@ auto attempt(F f) -> std::optional<decltype(f())>
 // The number a value stands for, if any: texts under the regional settings.
 std::optional<double> numberOf(const Variant& v)
 {
+    if (v.type() == VarType::Single)
+        return ScriptFormat::numberOf(v.toSingle());
     if (v.isNumeric() || v.isEmpty())
         return v.toDouble();
     if (v.isString())
@@ -369,6 +372,17 @@ QString ScriptPatterns::text(const QString& value, const QString& s)
         ++placeholder;
     }
     return out;
+}
+
+double ScriptFormat::numberOf(float value)
+{
+    // A Single holds seven significant digits: the binary noise beyond them is no part of
+    // the number its text shows (2.675, not 2.67499995231628).
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::general, 7).ptr;
+    double x = 0;
+    std::from_chars(buffer, end, x);
+    return x;
 }
 
 Variant ScriptFormat::format(const Variant& value, const QString& pattern, qint32 firstDayOfWeek,

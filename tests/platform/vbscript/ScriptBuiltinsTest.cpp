@@ -217,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(Dates, Builtins, ::testing::Values(
     Case{"FormatNumber(0, 0, vbFalse)", Variant("0")},
     Case{"FormatNumber(0.4, 0, vbFalse)", Variant("0")},
     Case{"FormatNumber(-0.4, 0, vbFalse)", Variant("0")},
-    Case{"FormatNumber(0, 2, vbFalse)", Variant(".00")}));
+    Case{"FormatNumber(0, 2, vbFalse)", Variant(".00")},
+    Case{"FormatNumber(CSng(2.675), 2)", Variant("2.68")},  // the Single's own digits
+    Case{"FormatNumber(CSng(2.2), 10)", Variant("2.2000000000")}));
 
 INSTANTIATE_TEST_SUITE_P(CurrencyAndPercent, Builtins, ::testing::Values(
     Case{"FormatCurrency(1234.567)", Variant("$1,234.57")},

@@ -126,6 +126,16 @@ INSTANTIATE_TEST_SUITE_P(NumberPatterns, EnglishFormat, ::testing::Values(
     FormatCase{Variant(1.5), "", "1.5"},
     FormatCase{Variant(), "", ""}));
 
+// A Single formats as the seven digits it shows, as its plain text form does.
+INSTANTIATE_TEST_SUITE_P(SinglePrecision, EnglishFormat, ::testing::Values(
+    FormatCase{Variant(2.675f), "", "2.675"},
+    FormatCase{Variant(2.675f), "General Number", "2.675"},
+    FormatCase{Variant(2.675f), "0.00", "2.68"},
+    FormatCase{Variant(-2.675f), "Currency", "-$2.68"},
+    FormatCase{Variant(2.2f), "0.0000000000", "2.2000000000"},
+    FormatCase{Variant(0.1f), "0.00E+00", "1.00E-01"},
+    FormatCase{Variant(1234.5f), "Standard", "1,234.50"}));
+
 INSTANTIATE_TEST_SUITE_P(DatePatterns, EnglishFormat, ::testing::Values(
     FormatCase{date(2024, 3, 5, 14, 7, 9), "d/m/yy", "5/3/24"},
     FormatCase{date(2024, 3, 5, 14, 7, 9), "dd/mm/yyyy", "05/03/2024"},

@@ -54,5 +54,9 @@ int ScriptCalendar::weekOfYear(const QDate& date, int firstDay, int firstWeek)
     QDate start = firstWeekStart(year, firstDay, firstWeek);
     if (date < start)
         start = firstWeekStart(--year, firstDay, firstWeek);
+    // Under the four-day rule the last days of December may lie in the next year's first
+    // week: 31 December 2024 is in week 1 of 2025, there is no week 53 of 2024.
+    else if (firstWeek == 2 && date >= firstWeekStart(year + 1, firstDay, firstWeek))
+        return 1;
     return int(start.daysTo(date) / 7) + 1;
 }

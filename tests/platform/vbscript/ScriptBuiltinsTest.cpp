@@ -201,6 +201,14 @@ INSTANTIATE_TEST_SUITE_P(Dates, Builtins, ::testing::Values(
     Case{"DatePart(\"ww\", #1/1/2021#, 2, 2)", i32(53)},   // Friday: week 53 of 2020 under four days
     Case{"DatePart(\"ww\", #1/4/2021#, 2, 2)", i32(1)},
     Case{"DatePart(\"ww\", #1/3/2021#, 1, 3)", i32(1)},    // first full week starts on Sunday 3 January
+    // Four days of the week in the new year make it the new year's week 1, December days too.
+    Case{"DatePart(\"ww\", #12/29/2024#, 2, 2)", i32(52)},
+    Case{"DatePart(\"ww\", #12/30/2024#, 2, 2)", i32(1)},
+    Case{"DatePart(\"ww\", #12/31/2024#, 2, 2)", i32(1)},
+    Case{"DatePart(\"ww\", #12/31/2025#, vbMonday, vbFirstFourDays)", i32(1)},
+    Case{"DatePart(\"ww\", #12/31/2026#, 2, 2)", i32(53)},   // Thursday: 2026 has 53 weeks
+    Case{"DatePart(\"ww\", #12/31/2024#)", i32(53)},          // the week of 1 January counts on
+    Case{"DatePart(\"ww\", #12/31/2024#, 1, 3)", i32(52)},
     Case{"DatePart(\"h\", #3/15/2024 14:05#)", i32(14)},
     Case{"FormatDateTime(#3/15/2024 14:05:09#)", Variant("3/15/2024 2:05:09 PM")},
     Case{"FormatDateTime(#3/15/2024#, 1)", Variant("Friday, March 15, 2024")},

@@ -205,6 +205,7 @@ TEST(ScriptFormat, WeekCodesChangeWAndWw)
     EXPECT_VARIANT(ScriptFormat::format(friday, QStringLiteral("w"), 2), Variant("5"));
     EXPECT_VARIANT(ScriptFormat::format(friday, QStringLiteral("ww"), 2, 1), Variant("1"));
     EXPECT_VARIANT(ScriptFormat::format(friday, QStringLiteral("ww"), 2, 2), Variant("53"));
+    EXPECT_VARIANT(ScriptFormat::format(date(2024, 12, 31), QStringLiteral("ww"), 2, 2), Variant("1"));
     EXPECT_THROW(ScriptFormat::format(friday, QStringLiteral("w"), 8), RaisedError);
     EXPECT_THROW(ScriptFormat::format(friday, QStringLiteral("w"), 1, 4), RaisedError);
 }

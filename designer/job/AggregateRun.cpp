@@ -40,6 +40,21 @@ qsizetype closingParenthesis(const QString& text, qsizetype vFrom)
     return -1;
 }
 
+// The text with what its string literals hold blanked, quotes kept: a literal that reads
+// like a call ("min(1, 2)") is no call, as the evaluator that numbered the calls knew.
+QString outsideLiterals(const QString& text)
+{
+    QString code = text;
+    bool quoted = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        if (code.at(i) == QLatin1Char('"'))
+            quoted = !quoted; // a doubled quote closes and reopens
+        else if (quoted)
+            code[i] = QLatin1Char(' ');
+    }
+    return code;
+}
+
 constexpr double lowest = -std::numeric_limits<double>::max();
 constexpr double highest = std::numeric_limits<double>::max();
 }
@@ -58,7 +73,7 @@ AggregateRun::AggregateRun(std::shared_ptr<IGeneralControl> voBox, std::shared_p
 void AggregateRun::findCalls()
 {
     mbFailed = !moAggregation || !moExpression;
-    auto matches = callPattern().globalMatch(msText);
+    auto matches = callPattern().globalMatch(outsideLiterals(msText));
     while (matches.hasNext()) {
         const auto match = matches.next();
         Call call;

@@ -73,6 +73,12 @@ TEST(TemplatePrintCasesTest, EachSmallTemplatePrintsItsLines)
              t.aggregate(12, 4, 6, QStringLiteral("Sum(Price)"));
          },
          three, items + QStringList{QStringLiteral("TOTAL       6.75  ")}},
+        {"a total beside texts that read like calls",
+         [](TicketBuilder& t) {
+             Receipt r(t);
+             t.aggregate(6, 4, 22, QStringLiteral("\"min(1, 2) \" & Sum(Price) & \" max(3,\""));
+         },
+         three, items + QStringList{QStringLiteral("TOTAL min(1, 2) 6.75 max(3, ")}},
         {"a total of tenths as the designer writes numbers",
          [](TicketBuilder& t) {
              Receipt r(t);

@@ -547,6 +547,13 @@ bool PageRowLayout::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, fl
             const float newTop = moved->getLinePosTop() + push;
             moved->setLinePosTop(newTop);
             setPosTopOfLineControls(moved, newTop - vsngContainerTop);
+            // A multi-line control or a picture reaches below its row: pushed past the
+            // section's bottom it would leave the section, and the template could not be saved.
+            for (qint32 i = moved->getCount(); i >= 1; --i) {
+                const auto c = required(moved->item(i), source);
+                if (top(c) + height(c) > height(holder))
+                    fail(".updateLinesBelow2");
+            }
         }
         return true;
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "PageTestSupport.h"
 
 #include "TreeChildren.h"
+#include "clsIPage.h"
 #include "UndoJournal.h"
 #include "clsLine.h"
 #include "clsLines.h"
@@ -272,6 +273,33 @@ TEST_F(PageRowLayoutTest, AGrownRowPushesTheRowsBelowIntoTheFreeSpace)
     // Stacked without room left, a further push fails.
     row->setLineHeight(5);
     EXPECT_FALSE(page->updateLinesBelow2(row, 0));
+}
+
+TEST_F(PageRowLayoutTest, AGrownRowDoesNotPushAMultiLineControlOutOfItsSection)
+{
+    root();
+    auto s = section(0.0f);
+    float x = 0, y = 0;
+    ASSERT_TRUE(moveSection(s, x, y, 5, 40));
+    auto grown = leaf(0, 0);
+    // Four lines from top 1: its bottom is the section's.
+    auto tall = leaf(10, 1, 1, 1, 3);
+    ASSERT_TRUE(grown && tall);
+    ControlValues::put(tall->getProperty(QStringLiteral("lineBreak")), true);
+    ASSERT_TRUE(moveLeaf(tall, 10, 1, 4, 3));
+    UndoJournal::emptyStores();
+    ASSERT_FLOAT_EQ(heightOf(tall), 4);
+
+    // A big font makes the first row 2 high and would push the label one below the bottom.
+    EXPECT_FALSE(page->fontSizeBeforeChange(grown->getId(), 1));
+    EXPECT_FLOAT_EQ(topOf(tall), 1);
+    EXPECT_FLOAT_EQ(rowOf(tall)->getLinePosTop(), 1);
+    EXPECT_EQ(rowOf(grown)->getFontSize(), 0);
+    EXPECT_FLOAT_EQ(heightOf(s), 5);
+    QString name;
+    EXPECT_EQ(page->getIPage()->validateControlsPositioning(s, page->getControls(), true, false, false, name, nullptr),
+              clsIPage::Valid)
+        << name.toStdString();
 }
 
 TEST_F(PageRowLayoutTest, RowsThatTouchAreNotPushed)
@@ -629,3 +657,4 @@ TEST_F(PageTest, AbsolutePositionFollowsEveryAncestorThatMoves)
         before = now;
     }
 }
+

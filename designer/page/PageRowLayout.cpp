@@ -599,6 +599,11 @@ bool PageRowLayout::moveNonContainer2(const std::shared_ptr<IGeneralControl>& vo
         required(voControl, source);
         const QString id = voControl->getId();
         oldSiblings = childIdsOf(*moControls, voControl->getContainerId());
+        // What the control covers already is not this move's doing.
+        QStringList coveredBefore;
+        if (miFittingDepth == 0)
+            coveredBefore = coveredOfAnotherRow(voControl, left(voControl), top(voControl), height(voControl),
+                                                width(voControl));
         std::shared_ptr<IGeneralControl> parent;
         if (!mayThisNonContainerBePlacedAt(vsngX, vsngY, required(leaf(voControl), source)->getType(), parent, id))
             return false;
@@ -619,6 +624,15 @@ bool PageRowLayout::moveNonContainer2(const std::shared_ptr<IGeneralControl>& vo
         auto holder = required(controlInTree(voControl->getContainerId()), source);
         if (vsngX + vsngWidth > width(holder))
             fail(".moveNonContainer2");
+        // The positioning service tests no leaf control for overlap. A move of the caller's
+        // (not a refit of a row mate, whose row below is pushed only afterwards) must not
+        // leave it over a control of another row: a multi-line control or a picture reaches
+        // below its own row. Row mates are left to the row.
+        if (miFittingDepth == 0) {
+            for (const QString& covered : coveredOfAnotherRow(voControl, vsngX, vsngY, vsngHeight, vsngWidth))
+                if (!coveredBefore.contains(covered, Qt::CaseInsensitive))
+                    fail(".moveNonContainer2");
+        }
         const qint32 placed =
             moIPage->resizeControl2(moControls, voControl, true, vsngX, vsngY, vsngHeight, vsngWidth, true);
         if (placed == clsIPage::Impossible)
@@ -652,6 +666,25 @@ bool PageRowLayout::moveNonContainer2(const std::shared_ptr<IGeneralControl>& vo
         }
         return false;
     }
+}
+
+QStringList PageRowLayout::coveredOfAnotherRow(const std::shared_ptr<IGeneralControl>& voControl, float vsngX,
+                                               float vsngY, float vsngHeight, float vsngWidth)
+{
+    QStringList covered;
+    const auto row = moLines->findLineWhichOwnsControl(voControl);
+    const QString id = voControl->getId();
+    const auto meets = [](float a, float aLength, float b, float bLength) {
+        return (a <= b && b < a + aLength) || (b <= a && a < b + bLength);
+    };
+    for (const auto& sibling : childrenOf(*moControls, voControl->getContainerId())) {
+        if (clsTreeNode::sameKey(sibling->getId(), id) || isSection(sibling) || (row && row->item(sibling->getId())))
+            continue;
+        if (meets(vsngY, vsngHeight, top(sibling), height(sibling)) &&
+            meets(vsngX, vsngWidth, left(sibling), width(sibling)))
+            covered << sibling->getId();
+    }
+    return covered;
 }
 
 void PageRowLayout::getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX,

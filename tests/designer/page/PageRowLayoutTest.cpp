@@ -302,6 +302,37 @@ TEST_F(PageRowLayoutTest, AGrownRowDoesNotPushAMultiLineControlOutOfItsSection)
         << name.toStdString();
 }
 
+TEST_F(PageRowLayoutTest, AMultiLineControlIsNotMovedOverAControlOfAnotherRow)
+{
+    root();
+    auto s = section(2);
+    auto below = leaf(10, 6);
+    auto tall = leaf(0, 2);
+    ASSERT_TRUE(s && below && tall);
+    ControlValues::put(tall->getProperty(QStringLiteral("lineBreak")), true);
+    ASSERT_TRUE(moveLeaf(tall, 0, 2, 3, 3));
+    UndoJournal::emptyStores();
+    ASSERT_FLOAT_EQ(heightOf(tall), 3);
+
+    // Three lines from page top 4 at the left of the label below would cover it.
+    EXPECT_FALSE(moveLeaf(tall, 10, 4, 3, 3));
+    rollBack();
+    EXPECT_FLOAT_EQ(leftOf(tall), 0);
+    EXPECT_FLOAT_EQ(topOf(tall), 0);
+    QString name;
+    EXPECT_EQ(page->getIPage()->validateControlsPositioning(s, page->getControls(), true, false, false, name, nullptr),
+              clsIPage::Valid)
+        << name.toStdString();
+    // Beside it, or ending above it, the move is taken.
+    EXPECT_TRUE(moveLeaf(tall, 14, 4, 3, 3));
+    UndoJournal::emptyStores();
+    EXPECT_TRUE(moveLeaf(tall, 10, 3, 3, 3));
+    UndoJournal::emptyStores();
+    EXPECT_EQ(page->getIPage()->validateControlsPositioning(s, page->getControls(), true, false, false, name, nullptr),
+              clsIPage::Valid)
+        << name.toStdString();
+}
+
 TEST_F(PageRowLayoutTest, RowsThatTouchAreNotPushed)
 {
     root();

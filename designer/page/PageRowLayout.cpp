@@ -524,6 +524,29 @@ bool PageRowLayout::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, fl
         const float push = rowBottom - firstOverlapped->getLinePosTop();
         auto last = lineAt(below, n - 1);
         float excess = last->getLinePosTop() + push + last->getLineHeight() - sectionBottom;
+        // Closing the gaps moves rows against the rows above them, which the gaps know by
+        // their own heights only: a multi-line control or a picture reaches further down.
+        // What the section's leaves met before, to refuse a push that makes them meet anew.
+        struct Placed {
+            std::shared_ptr<IGeneralControl> control;
+            const clsLine* row;
+        };
+        std::vector<Placed> placed;
+        std::vector<bool> metBefore;
+        const auto meet = [](const std::shared_ptr<IGeneralControl>& a, const std::shared_ptr<IGeneralControl>& b) {
+            const auto spans = [](float p, float pLength, float q, float qLength) {
+                return (p <= q && q < p + pLength) || (q <= p && p < q + qLength);
+            };
+            return spans(top(a), height(a), top(b), height(b)) && spans(left(a), width(a), left(b), width(b));
+        };
+        if (excess > 0.0f) {
+            for (const auto& child : childrenOf(*moControls, holder->getId()))
+                if (!isSection(child))
+                    placed.push_back({child, moLines->findLineWhichOwnsControl(child).get()});
+            for (size_t i = 0; i < placed.size(); ++i)
+                for (size_t j = i + 1; j < placed.size(); ++j)
+                    metBefore.push_back(meet(placed[i].control, placed[j].control));
+        }
         // Room for the push is taken from the gaps between the rows below, bottom up.
         for (qint32 k = n - 2; k >= 0 && excess > 0.0f; --k) {
             auto upper = lineAt(below, k);
@@ -555,6 +578,12 @@ bool PageRowLayout::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, fl
                     fail(".updateLinesBelow2");
             }
         }
+        // Row mates are left to their row.
+        for (size_t i = 0, pair = 0; i < placed.size(); ++i)
+            for (size_t j = i + 1; j < placed.size(); ++j, ++pair)
+                if (!metBefore[pair] && (placed[i].row != placed[j].row || !placed[i].row) &&
+                    meet(placed[i].control, placed[j].control))
+                    fail(".updateLinesBelow2");
         return true;
     } catch (...) {
         ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.updateLinesBelow2");

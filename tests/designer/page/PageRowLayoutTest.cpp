@@ -333,6 +333,39 @@ TEST_F(PageRowLayoutTest, AMultiLineControlIsNotMovedOverAControlOfAnotherRow)
         << name.toStdString();
 }
 
+TEST_F(PageRowLayoutTest, RowsClosedUpForAPushDoNotSlideUnderAMultiLineControl)
+{
+    root();
+    auto s = section(0.0f);
+    float x = 0, y = 0;
+    ASSERT_TRUE(moveSection(s, x, y, 8, 40));
+    auto grown = leaf(20, 0);
+    auto tall = leaf(0, 1);
+    ASSERT_TRUE(grown && tall);
+    ControlValues::put(tall->getProperty(QStringLiteral("lineBreak")), true);
+    ASSERT_TRUE(moveLeaf(tall, 0, 1, 3, 3));
+    UndoJournal::emptyStores();
+    // Just below the tall label, then three rows stacked down to the section's bottom.
+    auto under = leaf(0, 4);
+    ASSERT_TRUE(under && leaf(10, 5) && leaf(10, 6) && leaf(10, 7));
+    UndoJournal::emptyStores();
+    QString name;
+    ASSERT_EQ(page->getIPage()->validateControlsPositioning(s, page->getControls(), true, false, false, name, nullptr),
+              clsIPage::Valid);
+
+    // A 2-high first row pushes everything one down. The rows see room for it in the gap
+    // between the tall label's row and the one below, which the label itself fills: closed
+    // up, that row would slide under the label. There is no room, and nothing moves.
+    EXPECT_FALSE(page->fontSizeBeforeChange(grown->getId(), 1));
+    EXPECT_FLOAT_EQ(topOf(tall), 1);
+    EXPECT_FLOAT_EQ(topOf(under), 4);
+    EXPECT_FLOAT_EQ(rowOf(under)->getLinePosTop(), 4);
+    EXPECT_EQ(rowOf(grown)->getFontSize(), 0);
+    EXPECT_EQ(page->getIPage()->validateControlsPositioning(s, page->getControls(), true, false, false, name, nullptr),
+              clsIPage::Valid)
+        << name.toStdString();
+}
+
 TEST_F(PageRowLayoutTest, RowsThatTouchAreNotPushed)
 {
     root();

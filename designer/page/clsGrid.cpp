@@ -4,14 +4,35 @@
 #include "TraceText.h"
 #include "frmLog.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+// The quotient of a value by a step, taken as the whole count it lies within rounding of:
+// a step such as a character in inches or centimetres is no exact binary fraction, so a
+// value made as a multiple of it divides back a little above or below the count.
+bool nearWhole(float q, float& vWhole)
+{
+    vWhole = std::nearbyint(q);
+    return std::fabs(q - vWhole) <= 1e-5f * std::max(1.0f, std::fabs(vWhole));
+}
+
+// The count of steps at or below a value.
+float stepsBelow(float value, float step)
+{
+    const float q = value / step;
+    float whole = 0.0f;
+    return nearWhole(q, whole) ? whole : std::floor(q);
+}
+
 // The count of steps that covers a length: the whole part of the quotient, plus one when a
 // remainder is left.
 float stepsCovering(float length, float step)
 {
     const float q = length / step;
+    float whole = 0.0f;
+    if (nearWhole(q, whole))
+        return whole;
     float n = std::floor(q);
     if (q > n)
         n += 1.0f;
@@ -67,8 +88,8 @@ void clsGrid::snapControlToGrid(float& vsngLeft, float& vsngTop, float& vsngHeig
     frmLog& log = frmLog::instance();
     log.startEntryBlock(QStringLiteral("clsGrid.snapControlToGrid()"));
     trace("Before Processing: Values are relative to 0,0 :)", vsngLeft, vsngTop, vsngHeight, vsngWidth);
-    vsngLeft = h * std::floor(vsngLeft / h);
-    vsngTop = v * std::floor(vsngTop / v);
+    vsngLeft = h * stepsBelow(vsngLeft, h);
+    vsngTop = v * stepsBelow(vsngTop, v);
     vsngHeight = v * stepsCovering(vsngHeight, v);
     vsngWidth = h * stepsCovering(vsngWidth, h);
     trace("After Processing", vsngLeft, vsngTop, vsngHeight, vsngWidth);
@@ -82,8 +103,8 @@ void clsGrid::rescaleControl(float& vsngLeft, float& vsngTop, float& vsngHeight,
     frmLog& log = frmLog::instance();
     log.startEntryBlock(QStringLiteral("clsGrid.snapControlToGrid()"));
     trace("Before Processing: Values are relative to 0,0 :)", vsngLeft, vsngTop, vsngHeight, vsngWidth);
-    vsngLeft = std::floor(vsngLeft / h);
-    vsngTop = std::floor(vsngTop / v);
+    vsngLeft = stepsBelow(vsngLeft, h);
+    vsngTop = stepsBelow(vsngTop, v);
     vsngHeight = stepsCovering(vsngHeight, v);
     vsngWidth = stepsCovering(vsngWidth, h);
     trace("After Processing", vsngLeft, vsngTop, vsngHeight, vsngWidth);

@@ -37,6 +37,32 @@ TEST(GridTest, SnapsLeftAndTopDownAndSizesUp)
     }
 }
 
+TEST(GridTest, AMultipleOfAStepThatIsNoBinaryFractionStaysWhereItIs)
+{
+    // A character cell in inches and in centimetres, across and down.
+    for (const float step : {120.0f / 1440.0f, 240.0f / 1440.0f, 120.0f / 567.0f, 240.0f / 567.0f}) {
+        clsGrid grid;
+        grid.setTempSpacing(step, step);
+        grid.setUseTempSpacingOnSnapToGrid(true);
+        for (int n = 1; n <= 400; ++n) {
+            const float multiple = step * static_cast<float>(n);
+            const Rect r = snapped(grid, {multiple, multiple, multiple, multiple});
+            ASSERT_EQ(r.left, multiple) << "step " << step << " count " << n;
+            ASSERT_EQ(r.top, multiple) << "step " << step << " count " << n;
+            ASSERT_EQ(r.height, multiple) << "step " << step << " count " << n;
+            ASSERT_EQ(r.width, multiple) << "step " << step << " count " << n;
+        }
+        // A tenth of a step off still goes down for a place and up for a size.
+        const float off = step * 7.1f;
+        const Rect r = snapped(grid, {off, off, off, off});
+        EXPECT_FLOAT_EQ(r.left, step * 7);
+        EXPECT_FLOAT_EQ(r.width, step * 8);
+        const float under = step * 6.9f;
+        EXPECT_FLOAT_EQ(snapped(grid, {under, under, under, under}).left, step * 6);
+        EXPECT_FLOAT_EQ(snapped(grid, {under, under, under, under}).width, step * 7);
+    }
+}
+
 TEST(GridTest, SwitchedOffChangesNothingButRescaleStillConverts)
 {
     clsGrid grid;

@@ -366,6 +366,37 @@ TEST_F(PageRowLayoutTest, RowsClosedUpForAPushDoNotSlideUnderAMultiLineControl)
         << name.toStdString();
 }
 
+TEST_F(PageRowLayoutTest, AControlInCentimetresKeepsItsColumnAndWidthWhenRefitted)
+{
+    // A character cell of a page in centimetres: 120 by 240 twips.
+    struct Centimetres : FixedCellMeasurer {
+        void requestingTextDimensions(const std::shared_ptr<clsEventTemplate>& voEvent) override
+        {
+            const float w = 120.0f / 567.0f, h = 240.0f / 567.0f;
+            voEvent->setX(w * static_cast<float>(voEvent->getText().size()));
+            voEvent->setY(h);
+            voEvent->setCharacterWidth(w);
+            voEvent->setCharacterHeight(h);
+        }
+    };
+    static Centimetres centimetres;
+    page->addListenerTemplate(&centimetres);
+    ASSERT_TRUE(page->setUnit(7));
+    const float cell = 120.0f / 567.0f;
+    root();
+    ASSERT_TRUE(section(2));
+    auto label = leaf(cell * 3, 3, 1, 1, cell * 6);
+    ASSERT_TRUE(label);
+    EXPECT_FLOAT_EQ(leftOf(label), cell * 3);
+    EXPECT_FLOAT_EQ(widthOf(label), cell * 6);
+    for (int again = 0; again < 3; ++again) {
+        ASSERT_TRUE(moveLeaf(label, leftOf(label), 3, heightOf(label), widthOf(label)));
+        UndoJournal::emptyStores();
+    }
+    EXPECT_FLOAT_EQ(leftOf(label), cell * 3);
+    EXPECT_FLOAT_EQ(widthOf(label), cell * 6);
+}
+
 TEST_F(PageRowLayoutTest, RowsThatTouchAreNotPushed)
 {
     root();
@@ -649,7 +680,6 @@ TEST_F(PageTest, EveryRequestArrivesFreshAndOneTheListenerKeptStaysAsItLeft)
     EXPECT_TRUE(kept->getRequestWasSatisfied());
     EXPECT_EQ(kept->getCharacterWidth(), 1.0f);
     EXPECT_FALSE(kept->getRoundValues());
-    page->addListenerTemplate(&listener);
 }
 
 TEST_F(PageTest, AbsolutePositionFollowsASectionMadeInPlaceOfADeletedOne)

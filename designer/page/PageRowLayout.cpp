@@ -526,13 +526,18 @@ bool PageRowLayout::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, fl
         float excess = last->getLinePosTop() + push + last->getLineHeight() - sectionBottom;
         // Closing the gaps moves rows against the rows above them, which the gaps know by
         // their own heights only: a multi-line control or a picture reaches further down.
-        // What the section's leaves met before, to refuse a push that makes them meet anew.
+        // Only a leaf taller than its row (or on none) can come to meet a leaf of another
+        // row; what each such pair met before, to refuse a push that makes them meet anew.
         struct Placed {
             std::shared_ptr<IGeneralControl> control;
             const clsLine* row;
         };
+        struct Pair {
+            size_t tall, other;
+            bool metBefore;
+        };
         std::vector<Placed> placed;
-        std::vector<bool> metBefore;
+        std::vector<Pair> watched;
         const auto meet = [](const std::shared_ptr<IGeneralControl>& a, const std::shared_ptr<IGeneralControl>& b) {
             const auto spans = [](float p, float pLength, float q, float qLength) {
                 return (p <= q && q < p + pLength) || (q <= p && p < q + qLength);
@@ -540,12 +545,24 @@ bool PageRowLayout::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, fl
             return spans(top(a), height(a), top(b), height(b)) && spans(left(a), width(a), left(b), width(b));
         };
         if (excess > 0.0f) {
-            for (const auto& child : childrenOf(*moControls, holder->getId()))
-                if (!isSection(child))
-                    placed.push_back({child, moLines->findLineWhichOwnsControl(child).get()});
-            for (size_t i = 0; i < placed.size(); ++i)
-                for (size_t j = i + 1; j < placed.size(); ++j)
-                    metBefore.push_back(meet(placed[i].control, placed[j].control));
+            std::vector<bool> tall;
+            for (const auto& child : childrenOf(*moControls, holder->getId())) {
+                if (isSection(child))
+                    continue;
+                const clsLine* row = moLines->findLineWhichOwnsControl(child).get();
+                placed.push_back({child, row});
+                tall.push_back(!row || height(child) > row->getLineHeight());
+            }
+            // Row mates are left to their row; a pair of two tall leaves is watched once.
+            for (size_t i = 0; i < placed.size(); ++i) {
+                if (!tall[i])
+                    continue;
+                for (size_t o = 0; o < placed.size(); ++o) {
+                    if (o == i || (tall[o] && o < i) || (placed[i].row && placed[i].row == placed[o].row))
+                        continue;
+                    watched.push_back({i, o, meet(placed[i].control, placed[o].control)});
+                }
+            }
         }
         // Room for the push is taken from the gaps between the rows below, bottom up.
         for (qint32 k = n - 2; k >= 0 && excess > 0.0f; --k) {
@@ -578,12 +595,9 @@ bool PageRowLayout::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, fl
                     fail(".updateLinesBelow2");
             }
         }
-        // Row mates are left to their row.
-        for (size_t i = 0, pair = 0; i < placed.size(); ++i)
-            for (size_t j = i + 1; j < placed.size(); ++j, ++pair)
-                if (!metBefore[pair] && (placed[i].row != placed[j].row || !placed[i].row) &&
-                    meet(placed[i].control, placed[j].control))
-                    fail(".updateLinesBelow2");
+        for (const Pair& pair : watched)
+            if (!pair.metBefore && meet(placed[pair.tall].control, placed[pair.other].control))
+                fail(".updateLinesBelow2");
         return true;
     } catch (...) {
         ErrorHandling::cleared(lcDesigner(), "clsTemplatePage.updateLinesBelow2");

@@ -720,12 +720,15 @@ QStringList PageRowLayout::coveredOfAnotherRow(const std::shared_ptr<IGeneralCon
     const auto meets = [](float a, float aLength, float b, float bLength) {
         return (a <= b && b < a + aLength) || (b <= a && a < b + bLength);
     };
+    // Most siblings lie on other rows above or below: their heights rule them out before
+    // their widths or their rows are looked at.
     for (const auto& sibling : childrenOf(*moControls, voControl->getContainerId())) {
-        if (clsTreeNode::sameKey(sibling->getId(), id) || isSection(sibling) || (row && row->item(sibling->getId())))
+        if (isSection(sibling) || !meets(vsngY, vsngHeight, top(sibling), height(sibling))
+            || !meets(vsngX, vsngWidth, left(sibling), width(sibling)))
             continue;
-        if (meets(vsngY, vsngHeight, top(sibling), height(sibling)) &&
-            meets(vsngX, vsngWidth, left(sibling), width(sibling)))
-            covered << sibling->getId();
+        const QString siblingId = sibling->getId();
+        if (!clsTreeNode::sameKey(siblingId, id) && !(row && row->item(siblingId)))
+            covered << siblingId;
     }
     return covered;
 }

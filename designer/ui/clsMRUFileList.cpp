@@ -15,6 +15,16 @@ bool isSeparator(QChar c)
     return c == QLatin1Char('/') || c == QLatin1Char('\\');
 }
 
+// Each letter's own capital: a whole-string capital spells some letters with two (a sharp s
+// as "SS"), and would make two different names one.
+QList<uint> inCapitals(const QString& text)
+{
+    QList<uint> letters = text.toUcs4();
+    for (uint& letter : letters)
+        letter = QChar::toUpper(static_cast<char32_t>(letter));
+    return letters;
+}
+
 QString shortened(const QString& path)
 {
     if (path.size() <= captionPathLength)
@@ -71,10 +81,10 @@ void clsMRUFileList::AddFile(const QString& sfileName)
 {
     if (!QFileInfo(sfileName).isFile())
         return;
-    const QString wanted = sfileName.toUpper();
+    const QList<uint> wanted = inCapitals(sfileName);
     qint32 k = 0;
     for (qint32 i = 1; i <= m_fileCount; ++i) {
-        if (m_entries[i - 1].toUpper() == wanted) {
+        if (inCapitals(m_entries[i - 1]) == wanted) {
             k = i;
             break;
         }

@@ -53,6 +53,17 @@ TEST_F(RecentFilesTest, AKnownPathInOtherLettersMovesUpWithTheNewSpelling)
     EXPECT_EQ(entries(), (QStringList{"A.TPL", "c.tpl", "b.tpl"}));
 }
 
+TEST_F(RecentFilesTest, NamesThatDifferOnlyInAMultiLetterCapitalAreTwoFiles)
+{
+    // Letter by letter no capital of one name is the other's: both stay listed.
+    list.setMaxFileCount(4);
+    for (const char* name : {"strasse.tpl", "straße.tpl", "file.tpl", "\xef\xac\x81le.tpl"})
+        list.AddFile(touch(QString::fromUtf8(name)));
+    EXPECT_EQ(list.getFileCount(), 4);
+    EXPECT_EQ(entries(), (QStringList{QString::fromUtf8("\xef\xac\x81le.tpl"), "file.tpl",
+                                      QString::fromUtf8("straße.tpl"), "strasse.tpl"}));
+}
+
 TEST_F(RecentFilesTest, MissingFilesAndFoldersChangeNothing)
 {
     list.setMaxFileCount(2);

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -53,6 +54,18 @@ void fitToWholeEntries(QListWidget* list)
     if (entry <= 0 || list->height() - frame < entry)
         return;
     list->resize(list->width(), frame + (list->height() - frame) / entry * entry);
+}
+
+// The editor's text as the user wrote it: the editor's plain text turns every non-breaking
+// space into an ordinary one, which changes a literal. Only the line breaks are made plain.
+QString writtenText(const QTextEdit* editor)
+{
+    QString text = editor->document()->toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return text;
 }
 
 void setButtonFace(QWidget* w)
@@ -239,7 +252,7 @@ void frmExpressionBuilder::okClicked()
 {
     if (!moExpressionBuilder)
         return;
-    if (moExpressionBuilder->evaluateExpressionValue(m_editor->toPlainText())) {
+    if (moExpressionBuilder->evaluateExpressionValue(writtenText(m_editor))) {
         accept();
         return;
     }

@@ -222,6 +222,22 @@ TEST_F(BuilderTest, OkOnAValidTextKeepsItAndCloses)
     EXPECT_EQ(builder->getExpressionValue(), QStringLiteral("total+1"));
 }
 
+TEST_F(BuilderTest, OkKeepsTheTextAsWritten)
+{
+    // A non-breaking space in a literal, typed or given, is no ordinary space.
+    const QString nbsp(QChar::Nbsp);
+    ScopedRecordingNotifier notifier;
+    showWith(QStringLiteral("\"R$") + nbsp + QStringLiteral("\"\n+ total"), [&](frmExpressionBuilder* dialog) {
+        QTextEdit* editor = editorOf(dialog);
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor, QStringLiteral(" &") + nbsp);
+        child<QPushButton>(dialog, QStringLiteral("cmdOk"))->click();
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    EXPECT_EQ(builder->getExpressionValue(),
+              QStringLiteral("\"R$") + nbsp + QStringLiteral("\"\n+ total &") + nbsp);
+}
+
 TEST_F(BuilderTest, BrowsingTheListsInsertsAtTheCaret)
 {
     showWith(QString(), [&](frmExpressionBuilder* dialog) {

@@ -70,16 +70,39 @@ frmMessage::frmMessage(QWidget* parent)
 void frmMessage::limitText()
 {
     const QString text = txtMessage->toPlainText();
-    if (text.size() <= maxTextLength)
-        return;
-    // A character of two UTF-16 units that does not fit whole is left out, not cut in half.
-    const int kept = text[maxTextLength - 1].isHighSurrogate() ? maxTextLength - 1 : maxTextLength;
-    QTextCursor cursor = txtMessage->textCursor();
-    const int position = qMin(cursor.position(), kept);
-    txtMessage->setPlainText(text.left(kept));
-    cursor = txtMessage->textCursor();
-    cursor.setPosition(position);
-    txtMessage->setTextCursor(cursor);
+    if (text.size() > maxTextLength) {
+        // What was typed or pasted lies between what the text shares with the one before it at
+        // either end; what does not fit is taken off its end, so the text already in the box
+        // stays whole wherever the cursor stood.
+        const QString& before = m_text;
+        const qsizetype common = qMin(text.size(), before.size());
+        qsizetype start = 0;
+        while (start < common && text[start] == before[start])
+            ++start;
+        qsizetype suffix = 0;
+        while (suffix < common - start && text[text.size() - 1 - suffix] == before[before.size() - 1 - suffix])
+            ++suffix;
+        qsizetype end = text.size() - suffix;
+        if (start > 0 && text[start - 1].isHighSurrogate())
+            --start;
+        if (end < text.size() && text[end].isLowSurrogate())
+            ++end;
+        const qsizetype excess = text.size() - maxTextLength;
+        if (end - start < excess) {
+            start = 0;
+            end = text.size();
+        }
+        qsizetype cut = end - excess;
+        // A character of two UTF-16 units that does not fit whole is left out, not cut in half.
+        if (cut > 0 && text[cut - 1].isHighSurrogate())
+            --cut;
+        QTextCursor cursor = txtMessage->textCursor();
+        cursor.setPosition(static_cast<int>(cut));
+        cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        txtMessage->setTextCursor(cursor);
+    }
+    m_text = txtMessage->toPlainText();
 }
 
 void frmMessage::NewMessage(CommSMSManager& manager)

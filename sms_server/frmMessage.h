@@ -40,6 +40,8 @@ private:
     CommSMSManager* m_manager = nullptr;
     bool m_isNew = true;
     bool m_confirmed = false;
+    // The message box's text as it stood after the last change.
+    QString m_text;
 
     QPlainTextEdit* txtMessage;
     QLineEdit* txtPhone;

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTextCursor>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -640,6 +641,48 @@ TEST_F(ServerFixture, MessageTextLimitNeverSplitsACharacter)
         CommSMSManager manager(home.filePath("queue.dat"));
         frmMessage(nullptr).NewMessage(manager);
         EXPECT_EQ(shown, c.kept) << c.typed.size();
+    }
+}
+
+// What does not fit is taken from what was just typed or pasted, wherever the cursor stood:
+// the text already in the box is never cut to make room.
+TEST_F(ServerFixture, MessageTextLimitKeepsTheTextAlreadyInTheBox)
+{
+    const QString full = QString(150, 'x') + QStringLiteral("0123456789");
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    struct Case {
+        QString before;
+        int at;
+        QString inserted;
+        QString kept;
+        int cursor;
+    } const cases[] = {
+        { full, 10, "Z", full, 10 },
+        { full, 0, "Z", full, 0 },
+        { full, 160, "Z", full, 160 },
+        { QString(155, 'x') + "tail", 5, "ABCDEFG", QString(5, 'x') + "A" + QString(150, 'x') + "tail", 6 },
+        { QString(155, 'x') + "tail", 158, "ABCDEFG", QString(155, 'x') + "tai" + "A" + "l", 159 },
+        { QString(158, 'x') + "yz", 3, face, QString(158, 'x') + "yz", 3 },
+        { QString(157, 'x') + "yz", 3, face, QString(157, 'x') + "yz", 3 },
+        { QString(156, 'x') + "yz", 3, face + face, "xxx" + face + QString(153, 'x') + "yz", 5 },
+    };
+    for (const Case& c : cases) {
+        QString shown;
+        int cursor = -1;
+        whenModal([&](QWidget* dialog) {
+            auto* box = dialog->findChild<QPlainTextEdit*>("txtMessage");
+            box->setPlainText(c.before);
+            QTextCursor at = box->textCursor();
+            at.setPosition(c.at);
+            box->setTextCursor(at);
+            box->insertPlainText(c.inserted);
+            shown = box->toPlainText();
+            cursor = box->textCursor().position();
+        });
+        CommSMSManager manager(home.filePath("queue.dat"));
+        frmMessage(nullptr).NewMessage(manager);
+        EXPECT_EQ(shown.toStdString(), c.kept.toStdString()) << c.at;
+        EXPECT_EQ(cursor, c.cursor) << c.at << " " << c.inserted.toStdString();
     }
 }
 

@@ -111,6 +111,8 @@ QString abbreviatedLanguageName(const QLocale& locale)
     case QLocale::Catalan: return QStringLiteral("CAT");
     case QLocale::Basque: return QStringLiteral("EUQ");
     case QLocale::Galician: return QStringLiteral("GLC");
+    // Its three-letter code, EST, is Windows' name for the Spanish of the United States.
+    case QLocale::Estonian: return QStringLiteral("ETI");
     default:
         return QLocale::languageToCode(locale.language(), QLocale::ISO639Part3).toUpper();
     }

@@ -87,12 +87,25 @@ TEST(NorvikLocalizer, LocaleChoosesTheLanguageFile)
                            Case { QLocale(QLocale::Basque, QLocale::Spain), "EUQ", "ESN" },
                            Case { QLocale(QLocale::Galician, QLocale::Spain), "GLC", "ESN" },
                            Case { QLocale(QLocale::French, QLocale::France), "FRA", "ENG" },
+                           Case { QLocale(QLocale::Estonian, QLocale::Estonia), "ETI", "ENG" },
                            Case { QLocale(QLocale::English, QLocale::UnitedStates), "ENG", "ENG" } }) {
         const QString name = modMain::abbreviatedLanguageName(c.locale);
         EXPECT_EQ(name, QString::fromLatin1(c.abbreviated)) << c.locale.name().toStdString();
         EXPECT_EQ(modMain::languageCodeFor(name), QString::fromLatin1(c.code)) << c.abbreviated;
     }
     EXPECT_EQ(modMain::languageCodeFor(QStringLiteral("esv")), QStringLiteral("ESN"));
+
+    // No other language's name may read as one of the Portuguese or Spanish names.
+    const QList<QLocale::Language> ours { QLocale::Portuguese, QLocale::Spanish, QLocale::Catalan, QLocale::Basque,
+                                          QLocale::Galician };
+    for (int l = QLocale::AnyLanguage + 1; l <= QLocale::LastLanguage; ++l) {
+        const auto language = static_cast<QLocale::Language>(l);
+        if (ours.contains(language))
+            continue;
+        const QString name = modMain::abbreviatedLanguageName(QLocale(language));
+        EXPECT_EQ(modMain::languageCodeFor(name), QStringLiteral("ENG"))
+            << QLocale::languageToString(language).toStdString() << " " << name.toStdString();
+    }
 }
 
 TEST(NorvikLocalizer, ShippedLanguageFilesHoldEveryTextTheWindowsUse)

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimeEdit>
 
 namespace {
@@ -60,6 +61,11 @@ frmMessage::frmMessage(QWidget* parent)
     grid->addWidget(cmdOk, 4, 2);
     grid->addWidget(cmdCancel, 4, 3);
 
+    // The document tells what an edit inserted before the box says its text changed.
+    connect(txtMessage->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        m_changeStart = position;
+        m_changeEnd = position + added;
+    });
     connect(txtMessage, &QPlainTextEdit::textChanged, this, &frmMessage::limitText);
     connect(cmdOk, &QPushButton::clicked, this, &frmMessage::cmdOkClick);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMessage::cmdCancelClick);
@@ -70,39 +76,26 @@ frmMessage::frmMessage(QWidget* parent)
 void frmMessage::limitText()
 {
     const QString text = txtMessage->toPlainText();
-    if (text.size() > maxTextLength) {
-        // What was typed or pasted lies between what the text shares with the one before it at
-        // either end; what does not fit is taken off its end, so the text already in the box
-        // stays whole wherever the cursor stood.
-        const QString& before = m_text;
-        const qsizetype common = qMin(text.size(), before.size());
-        qsizetype start = 0;
-        while (start < common && text[start] == before[start])
-            ++start;
-        qsizetype suffix = 0;
-        while (suffix < common - start && text[text.size() - 1 - suffix] == before[before.size() - 1 - suffix])
-            ++suffix;
-        qsizetype end = text.size() - suffix;
-        if (start > 0 && text[start - 1].isHighSurrogate())
-            --start;
-        if (end < text.size() && text[end].isLowSurrogate())
-            ++end;
-        const qsizetype excess = text.size() - maxTextLength;
-        if (end - start < excess) {
-            start = 0;
-            end = text.size();
-        }
-        qsizetype cut = end - excess;
-        // A character of two UTF-16 units that does not fit whole is left out, not cut in half.
-        if (cut > 0 && text[cut - 1].isHighSurrogate())
-            --cut;
-        QTextCursor cursor = txtMessage->textCursor();
-        cursor.setPosition(static_cast<int>(cut));
-        cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        txtMessage->setTextCursor(cursor);
+    const qsizetype excess = text.size() - maxTextLength;
+    if (excess <= 0)
+        return;
+    // What does not fit is taken off the end of what was just typed or pasted, so the text
+    // already in the box stays whole wherever the cursor stood; a text set whole loses its end.
+    qsizetype start = m_changeStart;
+    qsizetype end = m_changeEnd;
+    if (end > text.size() || end - start < excess) {
+        start = 0;
+        end = text.size();
     }
-    m_text = txtMessage->toPlainText();
+    qsizetype cut = end - excess;
+    // A character of two UTF-16 units that does not fit whole is left out, not cut in half.
+    if (cut > 0 && text[cut - 1].isHighSurrogate())
+        --cut;
+    QTextCursor cursor = txtMessage->textCursor();
+    cursor.setPosition(static_cast<int>(cut));
+    cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    txtMessage->setTextCursor(cursor);
 }
 
 void frmMessage::NewMessage(CommSMSManager& manager)

@@ -40,8 +40,9 @@ private:
     CommSMSManager* m_manager = nullptr;
     bool m_isNew = true;
     bool m_confirmed = false;
-    // The message box's text as it stood after the last change.
-    QString m_text;
+    // Where the message box's last edit put what it inserted.
+    qsizetype m_changeStart = 0;
+    qsizetype m_changeEnd = 0;
 
     QPlainTextEdit* txtMessage;
     QLineEdit* txtPhone;

@@ -25,6 +25,16 @@ inline float left(const std::shared_ptr<IGeneralControl>& c) { return single(c->
 inline float height(const std::shared_ptr<IGeneralControl>& c) { return single(c->getHeight()); }
 inline float width(const std::shared_ptr<IGeneralControl>& c) { return single(c->getWidth()); }
 inline QString name(const std::shared_ptr<IGeneralControl>& c) { return c->getName()->getValue().toString(); }
+// Half-open spans: touching edges do not meet.
+inline bool spansMeet(float a, float aLength, float b, float bLength)
+{
+    return (a <= b && b < a + aLength) || (b <= a && a < b + bLength);
+}
+// Whether two controls' rectangles meet.
+inline bool controlsMeet(const std::shared_ptr<IGeneralControl>& a, const std::shared_ptr<IGeneralControl>& b)
+{
+    return spansMeet(top(a), height(a), top(b), height(b)) && spansMeet(left(a), width(a), left(b), width(b));
+}
 inline bool isSection(const std::shared_ptr<IGeneralControl>& c) { return c->getControlFamilyType() == IGeneralControl::FamilySection; }
 
 template <class T>

@@ -538,12 +538,6 @@ bool PageRowLayout::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, fl
         };
         std::vector<Placed> placed;
         std::vector<Pair> watched;
-        const auto meet = [](const std::shared_ptr<IGeneralControl>& a, const std::shared_ptr<IGeneralControl>& b) {
-            const auto spans = [](float p, float pLength, float q, float qLength) {
-                return (p <= q && q < p + pLength) || (q <= p && p < q + qLength);
-            };
-            return spans(top(a), height(a), top(b), height(b)) && spans(left(a), width(a), left(b), width(b));
-        };
         if (excess > 0.0f) {
             std::vector<bool> tall;
             for (const auto& child : childrenOf(*moControls, holder->getId())) {
@@ -560,7 +554,7 @@ bool PageRowLayout::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, fl
                 for (size_t o = 0; o < placed.size(); ++o) {
                     if (o == i || (tall[o] && o < i) || (placed[i].row && placed[i].row == placed[o].row))
                         continue;
-                    watched.push_back({i, o, meet(placed[i].control, placed[o].control)});
+                    watched.push_back({i, o, controlsMeet(placed[i].control, placed[o].control)});
                 }
             }
         }
@@ -596,7 +590,7 @@ bool PageRowLayout::updateLinesBelow2(const std::shared_ptr<clsLine>& voLine, fl
             }
         }
         for (const Pair& pair : watched)
-            if (!pair.metBefore && meet(placed[pair.tall].control, placed[pair.other].control))
+            if (!pair.metBefore && controlsMeet(placed[pair.tall].control, placed[pair.other].control))
                 fail(".updateLinesBelow2");
         return true;
     } catch (...) {
@@ -717,14 +711,11 @@ QStringList PageRowLayout::coveredOfAnotherRow(const std::shared_ptr<IGeneralCon
     QStringList covered;
     const auto row = moLines->findLineWhichOwnsControl(voControl);
     const QString id = voControl->getId();
-    const auto meets = [](float a, float aLength, float b, float bLength) {
-        return (a <= b && b < a + aLength) || (b <= a && a < b + bLength);
-    };
     // Most siblings lie on other rows above or below: their heights rule them out before
     // their widths or their rows are looked at.
     for (const auto& sibling : childrenOf(*moControls, voControl->getContainerId())) {
-        if (isSection(sibling) || !meets(vsngY, vsngHeight, top(sibling), height(sibling))
-            || !meets(vsngX, vsngWidth, left(sibling), width(sibling)))
+        if (isSection(sibling) || !spansMeet(vsngY, vsngHeight, top(sibling), height(sibling))
+            || !spansMeet(vsngX, vsngWidth, left(sibling), width(sibling)))
             continue;
         const QString siblingId = sibling->getId();
         if (!clsTreeNode::sameKey(siblingId, id) && !(row && row->item(siblingId)))

@@ -32,12 +32,6 @@ Rect rectOf(const std::shared_ptr<IGeneralControl>& c)
     return {left(c), top(c), width(c), height(c)};
 }
 
-// Half-open spans: touching edges do not meet.
-bool spansMeet(float a, float aLength, float b, float bLength)
-{
-    return (a <= b && b < a + aLength) || (b <= a && a < b + bLength);
-}
-
 bool compared(const std::shared_ptr<IGeneralControl>& sibling, bool templateChecking)
 {
     return (boolean(sibling->getVisible()) && boolean(sibling->getRuntimeUse())) || templateChecking;

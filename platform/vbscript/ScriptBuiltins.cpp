@@ -131,8 +131,7 @@ Variant formatted(const ScriptArgs& a, NumberFormat format)
     const qint32 digits = a.given(1) && !a[1].isEmpty() ? ScriptFunctionSets::longArg(a[1]) : -1;
     if (digits < -1 || digits > 99)
         invalidCall();
-    const double value = a[0].type() == VarType::Single ? ScriptFormat::numberOf(a[0].toSingle()) : a[0].toDouble();
-    return Variant(format(value, digits, triState(a, 2), triState(a, 3), triState(a, 4)));
+    return Variant(format(ScriptFormat::shownNumber(a[0]), digits, triState(a, 2), triState(a, 3), triState(a, 4)));
 }
 
 // Currency has no kind of its own here: its range and its four decimals, in a Double.

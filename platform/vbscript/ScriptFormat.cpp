@@ -30,10 +30,8 @@ auto attempt(F f) -> std::optional<decltype(f())>
 // The number a value stands for, if any: texts under the regional settings.
 std::optional<double> numberOf(const Variant& v)
 {
-    if (v.type() == VarType::Single)
-        return ScriptFormat::numberOf(v.toSingle());
     if (v.isNumeric() || v.isEmpty())
-        return v.toDouble();
+        return ScriptFormat::shownNumber(v);
     if (v.isString())
         return attempt([&] { return v.toDouble(); });
     return std::nullopt;
@@ -374,12 +372,15 @@ QString ScriptPatterns::text(const QString& value, const QString& s)
     return out;
 }
 
-double ScriptFormat::numberOf(float value)
+double ScriptFormat::shownNumber(const Variant& value)
 {
+    if (value.type() != VarType::Single)
+        return value.toDouble();
     // A Single holds seven significant digits: the binary noise beyond them is no part of
     // the number its text shows (2.675, not 2.67499995231628).
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::general, 7).ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, double(value.toSingle()), std::chars_format::general, 7).ptr;
     double x = 0;
     std::from_chars(buffer, end, x);
     return x;

@@ -13,8 +13,9 @@ public:
     static Variant format(const Variant& value, const QString& pattern = {}, qint32 firstDayOfWeek = 0,
                           qint32 firstWeekOfYear = 0);
 
-    // A Single as the number its seven significant digits show, for formatting.
-    static double numberOf(float value);
+    // A number as formatting reads it: a Single as its seven significant digits show it,
+    // any other value as its Double.
+    static double shownNumber(const Variant& value);
 
     // FormatNumber: digits after the point (-1: the regional count), and the tri-states
     // (-1 yes, 0 no, -2 the regional default) for a leading zero, brackets for negative

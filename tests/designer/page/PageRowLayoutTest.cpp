@@ -1,8 +1,8 @@
 #include "PageTestSupport.h"
 
 #include "TreeChildren.h"
-#include "clsIPage.h"
 #include "UndoJournal.h"
+#include "clsIPage.h"
 #include "clsLine.h"
 #include "clsLines.h"
 #include "clsObjectList.h"
@@ -22,6 +22,23 @@ protected:
     {
         bool raise = true;
         return page->moveNonContainer2(c, x, y, h, w, false, true, raise);
+    }
+    // Breaks the leaf's text into lines and moves it over that many rows from (x, y).
+    bool brokenOver(const std::shared_ptr<IGeneralControl>& c, float x, float y, float lines, float w)
+    {
+        ControlValues::put(c->getProperty(QStringLiteral("lineBreak")), true);
+        const bool moved = moveLeaf(c, x, y, lines, w);
+        UndoJournal::emptyStores();
+        return moved;
+    }
+    // The save's check of a section's layout, naming the control it finds out of place.
+    ::testing::AssertionResult placedValidly(const std::shared_ptr<IGeneralControl>& s)
+    {
+        QString name;
+        if (page->getIPage()->validateControlsPositioning(s, page->getControls(), true, false, false, name, nullptr)
+            == clsIPage::Valid)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << name.toStdString();
     }
     // The page viewer's side of a failed move: put everything back from the stores.
     void rollBack()
@@ -285,9 +302,7 @@ TEST_F(PageRowLayoutTest, AGrownRowDoesNotPushAMultiLineControlOutOfItsSection)
     // Four lines from top 1: its bottom is the section's.
     auto tall = leaf(10, 1, 1, 1, 3);
     ASSERT_TRUE(grown && tall);
-    ControlValues::put(tall->getProperty(QStringLiteral("lineBreak")), true);
-    ASSERT_TRUE(moveLeaf(tall, 10, 1, 4, 3));
-    UndoJournal::emptyStores();
+    ASSERT_TRUE(brokenOver(tall, 10, 1, 4, 3));
     ASSERT_FLOAT_EQ(heightOf(tall), 4);
 
     // A big font makes the first row 2 high and would push the label one below the bottom.
@@ -296,10 +311,7 @@ TEST_F(PageRowLayoutTest, AGrownRowDoesNotPushAMultiLineControlOutOfItsSection)
     EXPECT_FLOAT_EQ(rowOf(tall)->getLinePosTop(), 1);
     EXPECT_EQ(rowOf(grown)->getFontSize(), 0);
     EXPECT_FLOAT_EQ(heightOf(s), 5);
-    QString name;
-    EXPECT_EQ(page->getIPage()->validateControlsPositioning(s, page->getControls(), true, false, false, name, nullptr),
-              clsIPage::Valid)
-        << name.toStdString();
+    EXPECT_TRUE(placedValidly(s));
 }
 
 TEST_F(PageRowLayoutTest, AMultiLineControlIsNotMovedOverAControlOfAnotherRow)
@@ -309,9 +321,7 @@ TEST_F(PageRowLayoutTest, AMultiLineControlIsNotMovedOverAControlOfAnotherRow)
     auto below = leaf(10, 6);
     auto tall = leaf(0, 2);
     ASSERT_TRUE(s && below && tall);
-    ControlValues::put(tall->getProperty(QStringLiteral("lineBreak")), true);
-    ASSERT_TRUE(moveLeaf(tall, 0, 2, 3, 3));
-    UndoJournal::emptyStores();
+    ASSERT_TRUE(brokenOver(tall, 0, 2, 3, 3));
     ASSERT_FLOAT_EQ(heightOf(tall), 3);
 
     // Three lines from page top 4 at the left of the label below would cover it.
@@ -319,18 +329,13 @@ TEST_F(PageRowLayoutTest, AMultiLineControlIsNotMovedOverAControlOfAnotherRow)
     rollBack();
     EXPECT_FLOAT_EQ(leftOf(tall), 0);
     EXPECT_FLOAT_EQ(topOf(tall), 0);
-    QString name;
-    EXPECT_EQ(page->getIPage()->validateControlsPositioning(s, page->getControls(), true, false, false, name, nullptr),
-              clsIPage::Valid)
-        << name.toStdString();
+    EXPECT_TRUE(placedValidly(s));
     // Beside it, or ending above it, the move is taken.
     EXPECT_TRUE(moveLeaf(tall, 14, 4, 3, 3));
     UndoJournal::emptyStores();
     EXPECT_TRUE(moveLeaf(tall, 10, 3, 3, 3));
     UndoJournal::emptyStores();
-    EXPECT_EQ(page->getIPage()->validateControlsPositioning(s, page->getControls(), true, false, false, name, nullptr),
-              clsIPage::Valid)
-        << name.toStdString();
+    EXPECT_TRUE(placedValidly(s));
 }
 
 TEST_F(PageRowLayoutTest, RowsClosedUpForAPushDoNotSlideUnderAMultiLineControl)
@@ -342,16 +347,12 @@ TEST_F(PageRowLayoutTest, RowsClosedUpForAPushDoNotSlideUnderAMultiLineControl)
     auto grown = leaf(20, 0);
     auto tall = leaf(0, 1);
     ASSERT_TRUE(grown && tall);
-    ControlValues::put(tall->getProperty(QStringLiteral("lineBreak")), true);
-    ASSERT_TRUE(moveLeaf(tall, 0, 1, 3, 3));
-    UndoJournal::emptyStores();
+    ASSERT_TRUE(brokenOver(tall, 0, 1, 3, 3));
     // Just below the tall label, then three rows stacked down to the section's bottom.
     auto under = leaf(0, 4);
     ASSERT_TRUE(under && leaf(10, 5) && leaf(10, 6) && leaf(10, 7));
     UndoJournal::emptyStores();
-    QString name;
-    ASSERT_EQ(page->getIPage()->validateControlsPositioning(s, page->getControls(), true, false, false, name, nullptr),
-              clsIPage::Valid);
+    ASSERT_TRUE(placedValidly(s));
 
     // A 2-high first row pushes everything one down. The rows see room for it in the gap
     // between the tall label's row and the one below, which the label itself fills: closed
@@ -361,9 +362,7 @@ TEST_F(PageRowLayoutTest, RowsClosedUpForAPushDoNotSlideUnderAMultiLineControl)
     EXPECT_FLOAT_EQ(topOf(under), 4);
     EXPECT_FLOAT_EQ(rowOf(under)->getLinePosTop(), 4);
     EXPECT_EQ(rowOf(grown)->getFontSize(), 0);
-    EXPECT_EQ(page->getIPage()->validateControlsPositioning(s, page->getControls(), true, false, false, name, nullptr),
-              clsIPage::Valid)
-        << name.toStdString();
+    EXPECT_TRUE(placedValidly(s));
 }
 
 TEST_F(PageRowLayoutTest, AControlInCentimetresKeepsItsColumnAndWidthWhenRefitted)
@@ -751,4 +750,3 @@ TEST_F(PageTest, AbsolutePositionFollowsEveryAncestorThatMoves)
         before = now;
     }
 }
-

@@ -5,6 +5,7 @@
 #include "INonContainer.h"
 #include "LogCategories.h"
 #include "NameCharacters.h"
+#include "StringLiterals.h"
 #include "TrimSpaces.h"
 
 #include <QRegularExpression>
@@ -43,23 +44,6 @@ bool isNameCharacter(QChar c)
 bool insideStringLiteral(const QString& text, qsizetype pos)
 {
     return QStringView(text).left(pos).count(QLatin1Char('"')) % 2 == 1;
-}
-
-// The text with every character inside a literal turned into a quote, so that nothing written in
-// a literal looks like a call.
-QString maskStringLiterals(const QString& text)
-{
-    if (!text.contains(QLatin1Char('"')))
-        return text;
-    QString masked = text;
-    bool inside = false;
-    for (QChar& c : masked) {
-        if (c == QLatin1Char('"'))
-            inside = !inside;
-        else if (inside)
-            c = QLatin1Char('"');
-    }
-    return masked;
 }
 
 bool isAscii(QStringView text)

@@ -2,6 +2,7 @@
 
 #include "AggregationDataTextBox.h"
 #include "INonContainer.h"
+#include "StringLiterals.h"
 #include "clsArrayDouble.h"
 #include "clsArrayInteger.h"
 #include "clsExpression.h"
@@ -40,21 +41,6 @@ qsizetype closingParenthesis(const QString& text, qsizetype vFrom)
     return -1;
 }
 
-// The text with what its string literals hold blanked, quotes kept: a literal that reads
-// like a call ("min(1, 2)") is no call, as the evaluator that numbered the calls knew.
-QString outsideLiterals(const QString& text)
-{
-    QString code = text;
-    bool quoted = false;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        if (code.at(i) == QLatin1Char('"'))
-            quoted = !quoted; // a doubled quote closes and reopens
-        else if (quoted)
-            code[i] = QLatin1Char(' ');
-    }
-    return code;
-}
-
 constexpr double lowest = -std::numeric_limits<double>::max();
 constexpr double highest = std::numeric_limits<double>::max();
 }
@@ -73,7 +59,7 @@ AggregateRun::AggregateRun(std::shared_ptr<IGeneralControl> voBox, std::shared_p
 void AggregateRun::findCalls()
 {
     mbFailed = !moAggregation || !moExpression;
-    auto matches = callPattern().globalMatch(outsideLiterals(msText));
+    auto matches = callPattern().globalMatch(maskStringLiterals(msText));
     while (matches.hasNext()) {
         const auto match = matches.next();
         Call call;

@@ -2,8 +2,93 @@
 
 #include "PrivateFolder.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+
+namespace {
+
+// The text after "=" of the last "Key=" line in a [Section] of the file, as it stands; a
+// null string when the key is not "Section/Key" or no such line is there.
+QString lineValue(const QString& path, const QString& key)
+{
+    const qsizetype slash = key.indexOf(QLatin1Char('/'));
+    if (slash <= 0 || key.indexOf(QLatin1Char('/'), slash + 1) >= 0)
+        return {};
+    const QString section = key.left(slash);
+    const QString name = key.mid(slash + 1);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString found;
+    bool inSection = false;
+    for (const QString& whole : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = whole.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inSection = line.endsWith(QLatin1Char(']')) && line.sliced(1, line.size() - 2).trimmed() == section;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (inSection && eq > 0 && !line.startsWith(QLatin1Char(';')) && line.left(eq).trimmed() == name)
+            found = line.mid(eq + 1);
+    }
+    return found;
+}
+
+// A value read as the settings read one, quotes, escapes, comment and blanks included, but
+// with a comma kept as a character of the text.
+QString wholeValue(QStringView raw)
+{
+    QString out;
+    bool quoted = false;
+    bool segmentStart = true; // blanks are dropped at the start and after a closing quote
+    qsizetype kept = 0;       // out without the blanks after its last unquoted character
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        QChar c = raw[i];
+        if (c == u'"') {
+            quoted = !quoted;
+            segmentStart = !quoted;
+            kept = out.size();
+            continue;
+        }
+        if (!quoted && c == u';')
+            break;
+        if (!quoted && (c == u' ' || c == u'\t')) {
+            if (!segmentStart)
+                out += c;
+            continue;
+        }
+        segmentStart = false;
+        if (c == u'\\' && i + 1 < raw.size()) {
+            static const QString names = QStringLiteral("abfnrtv\"'?\\");
+            static const QString chars = QStringLiteral("\a\b\f\n\r\t\v\"'?\\");
+            const QChar e = raw[++i];
+            if (const qsizetype at = names.indexOf(e); at >= 0) {
+                out += chars[at];
+            } else if (e == u'x' || (e >= u'0' && e <= u'7')) {
+                const int base = e == u'x' ? 16 : 8;
+                char32_t code = e == u'x' ? 0 : e.unicode() - u'0';
+                bool digit = true;
+                while (i + 1 < raw.size() && code <= 0xffff) {
+                    const int d = QString(raw[i + 1]).toInt(&digit, base);
+                    if (!digit)
+                        break;
+                    code = code * base + d;
+                    ++i;
+                }
+                out += QChar(char16_t(code));
+            } // any other escape stands for nothing
+            kept = out.size();
+            continue;
+        }
+        out += c;
+        kept = out.size();
+    }
+    out.truncate(kept);
+    return out;
+}
+
+} // namespace
 
 namespace FrameworkSettings {
 
@@ -15,7 +100,16 @@ QString filePath()
 
 QVariant value(const QString& key, const QVariant& fallback)
 {
-    return QSettings(filePath(), QSettings::IniFormat).value(key, fallback);
+    const QVariant read = QSettings(filePath(), QSettings::IniFormat).value(key, fallback);
+    // The settings read an unquoted "a, b" as a list of trimmed parts, and nothing here is
+    // a list: such a value was written by hand (a path with a comma, say), so it is read
+    // whole from its line. A value the settings wrote is quoted and reads as it is.
+    if (read.typeId() == QMetaType::QStringList) {
+        const QString line = lineValue(filePath(), key);
+        if (!line.isNull())
+            return wholeValue(line);
+    }
+    return read;
 }
 
 void setValue(const QString& key, const QVariant& value)

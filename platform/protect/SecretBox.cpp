@@ -1,5 +1,7 @@
 #include "SecretBox.h"
 
+#include <QStringDecoder>
+
 #include <sodium.h>
 
 static_assert(SecretBox::keySize == crypto_secretbox_KEYBYTES);
@@ -57,8 +59,12 @@ QByteArray textBytes(const QString& text)
 
 QString bytesText(const QByteArray& bytes)
 {
-    if (!bytes.startsWith(utf16Marker))
-        return QString::fromUtf8(bytes);
+    if (!bytes.startsWith(utf16Marker)) {
+        // A text may begin with U+FEFF: it is a character of the text, not a mark to skip.
+        QStringDecoder decode(QStringDecoder::Utf8,
+                              QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return decode(bytes);
+    }
     QString text;
     text.reserve((bytes.size() - 1) / 2);
     for (qsizetype i = 1; i + 1 < bytes.size(); i += 2) {

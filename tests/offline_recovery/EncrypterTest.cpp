@@ -46,6 +46,7 @@ TEST_F(EncrypterTest, EveryTextReadsBackAsItWas)
         QString(),
         QString::fromUtf8("Olá €ç 中文 \U0001F600"),
         QString(QChar(0)) + "x" + QChar(0),
+        QString(QChar(0xFEFF)) + "x", // a leading zero-width no-break space
         QString(lone, 3),                       // unpaired surrogates, as a UTF-16 text may hold
         QString(QChar(0xDC00)) + QChar(0xD800), // a pair in the wrong order
         QString(1 << 20, QChar(0x00E7)),

@@ -50,6 +50,7 @@ TEST_F(SecretProtectorTest, EverySecretOpensToTheSameCodeUnits)
     const QString secrets[] = {
         QString::fromUtf8("Olá €ç \U0001F600"),
         QString(QChar(0)) + QStringLiteral("12"),
+        QString(QChar(0xFEFF)) + QStringLiteral("12"), // a leading zero-width no-break space
         QString(QChar(0xD800)) + QStringLiteral("12") + QChar(0xDFFF), // unpaired surrogates
         QString(1 << 16, QChar(0x00E7)),
     };

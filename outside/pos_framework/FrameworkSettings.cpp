@@ -119,6 +119,15 @@ void setValue(const QString& key, const QVariant& value)
     PrivateFolder::makePathFor(filePath());
     PrivateFolder::makePrivateFile(filePath());
     QSettings settings(filePath(), QSettings::IniFormat);
+    // The settings write the whole file, a value read as a list as "a, b": one written by
+    // hand with a comma goes back as the text it is, quoted.
+    for (const QString& other : settings.allKeys()) {
+        if (settings.value(other).typeId() != QMetaType::QStringList)
+            continue;
+        const QString line = lineValue(filePath(), other);
+        if (!line.isNull())
+            settings.setValue(other, wholeValue(line));
+    }
     settings.setValue(key, value);
     settings.sync();
 }

@@ -69,3 +69,15 @@ TEST_F(Settings, StoresInFoldersWithACommaAreFoundAndTransferred)
     EXPECT_TRUE(readStore(offline).isEmpty());
     EXPECT_EQ(readStore(central).size(), 2);
 }
+
+// The framework writes its file at every end of work: a value written by hand stays as it
+// was meant, however the other keys change.
+TEST_F(Settings, AWriteKeepsTheValuesWrittenByHand)
+{
+    writeByHand("[Stores]\nOffline=/srv/shop,till/M.db\nCentral=/srv/a ,b, c/M.db\n");
+    FrameworkSettings::setValue("LastRun/Ended", "now");
+    FrameworkSettings::setValue("LastRun/Ended", "later");
+    EXPECT_EQ(FrameworkSettings::value("Stores/Offline").toString(), "/srv/shop,till/M.db");
+    EXPECT_EQ(FrameworkSettings::value("Stores/Central").toString(), "/srv/a ,b, c/M.db");
+    EXPECT_EQ(FrameworkSettings::value("LastRun/Ended").toString(), "later");
+}

@@ -1,12 +1,36 @@
 #include "FieldText.h"
 
+#include <algorithm>
+
 namespace FieldText {
 
-QStringList breakIntoLines(const QString& vsText, qint32 vColumns)
+namespace {
+bool isLineBreak(QChar c)
 {
-    if (vColumns < 1)
-        return {QString()};
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// The text's lines as its line breaks end them, CR LF counting as one.
+QStringList paragraphs(const QString& vsText)
+{
     QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < vsText.size(); ++i) {
+        if (!isLineBreak(vsText.at(i)))
+            continue;
+        lines.append(vsText.mid(start, i - start));
+        if (vsText.at(i) == QLatin1Char('\r') && i + 1 < vsText.size() && vsText.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    lines.append(vsText.mid(start));
+    return lines;
+}
+
+// One line of text, without line breaks, broken at blanks.
+void breakAtBlanks(const QString& vsText, qint32 vColumns, QStringList& lines)
+{
+    const qsizetype first = lines.size();
     qsizetype start = 0;
     const qsizetype length = vsText.size();
     while (start < length) {
@@ -31,9 +55,25 @@ QStringList breakIntoLines(const QString& vsText, qint32 vColumns)
         while (start < length && vsText.at(start) == QLatin1Char(' '))
             ++start;
     }
-    if (lines.isEmpty())
+    if (lines.size() == first)
         lines.append(QString());
+}
+}
+
+QStringList breakIntoLines(const QString& vsText, qint32 vColumns)
+{
+    if (vColumns < 1)
+        return {QString()};
+    QStringList lines;
+    for (const QString& paragraph : paragraphs(vsText))
+        breakAtBlanks(paragraph, vColumns, lines);
     return lines;
+}
+
+QString firstLine(const QString& vsText)
+{
+    const auto end = std::find_if(vsText.cbegin(), vsText.cend(), isLineBreak);
+    return vsText.left(end - vsText.cbegin());
 }
 
 QString justify(const QString& vsText, qint32 vColumns, qint32 vJustification)

@@ -38,9 +38,10 @@ class clsTemplatePage;
 // - Aggregation boxes. A box in a static section shows its aggregate over all data rows; a
 //   box inside a loop section the running aggregate up to its repetition (AggregateRun).
 // - Fitting. A value is cut to the whole columns of its width (the designer's own rule rounds
-//   an odd width one character short; a ticket must not lose a digit). With lineBreak it
-//   breaks at blanks into lines of its width, as many as the control's height holds, or all
-//   of them when its section may grow vertically: the rows below then move down. The reader
+//   an odd width one character short; a ticket must not lose a digit), and without lineBreak
+//   to its first line. With lineBreak it breaks at its line breaks and at blanks into lines
+//   of its width, as many as the control's height holds, or all of them when its section
+//   may grow vertically: the rows below then move down. The reader
 //   loads every control's mayGrowHorizontally, and a leaf control's mayGrowVertically, as
 //   false, so no value widens and only sections grow.
 // - textJustification: 0 left, 1 centre, 2 right, within the control's columns.

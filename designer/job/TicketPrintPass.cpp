@@ -329,7 +329,7 @@ float TicketPrintPass::printRows(const TicketLayout::Band& vBand, float vTop, bo
                     if (lines.size() > room && !vBand.mayGrowVertically)
                         lines = lines.mid(0, room);
                 } else {
-                    lines.append(text->left(columns));
+                    lines.append(FieldText::firstLine(*text).left(columns));
                 }
                 for (QString& line : lines)
                     line = FieldText::justify(line, columns, justification);

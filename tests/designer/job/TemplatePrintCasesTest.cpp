@@ -123,6 +123,21 @@ TEST(TemplatePrintCasesTest, EachSmallTemplatePrintsItsLines)
          },
          {{"Wholemeal bread with seeds", 1}},
          {QStringLiteral("Wholemeal "), QStringLiteral("END")}},
+        {"a line-broken value breaks at each of its line breaks",
+         [](TicketBuilder& t) {
+             auto s = t.section(0, 0, 3);
+             ControlValues::put(s->getMayGrowVertically(), true);
+             auto item = t.box(0, 0, 10, QStringLiteral("Item"));
+             ControlValues::put(ControlValues::leaf(item)->getLineBreak(), true);
+             t.label(0, 1, 3, QStringLiteral("END"));
+         },
+         {{"Bread\r\nbutter\rjam\n\nfresh milk", 1}},
+         {QStringLiteral("Bread     "), QStringLiteral("butter    "), QStringLiteral("jam       "), QStringLiteral("          "),
+          QStringLiteral("fresh milk"), QStringLiteral("END")}},
+        {"a value that may not break prints its first line beside the next field",
+         [](TicketBuilder& t) { Receipt r(t); },
+         {{"Bread\nwith seeds", 2}},
+         {QStringLiteral("SHOP"), QString(), QStringLiteral("Bread       2     "), QString(), QStringLiteral("TOTAL")}},
         {"right-justified and centred numbers",
          [](TicketBuilder& t) {
              Receipt r(t);

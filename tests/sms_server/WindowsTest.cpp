@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -705,6 +706,45 @@ TEST_F(ServerFixture, MessageDialogShowsARefusalAndStaysOpen)
               QStringLiteral("A mensagem não foi aceite: the message is not stamped with the accepted guard code"));
     EXPECT_EQ(notifier->shown[0].icon, Notifier::Icon::Exclamation);
     EXPECT_EQ(manager.getQueueCount({}), 0);
+}
+
+// Summer time begins at 01:00 on the last Sunday of March: the clock goes from 00:59:59 to
+// 02:00, and a time chosen in between is due once the clock has passed it.
+TEST_F(ServerFixture, MessageDialogQueuesATimeTheClockSkipsForTheMomentAfterIt)
+{
+    const ScopedTimeZone summerTime("WET0WEST,M3.5.0/1,M10.5.0");
+    ScopedRecordingNotifier notifier;
+    const QDate day(2026, 3, 29);
+    const struct {
+        QTime chosen;
+        QTime queued;
+    } cases[] = {
+        {QTime(1, 0), QTime(2, 0)},
+        {QTime(1, 30, 15), QTime(2, 0)},
+        {QTime(1, 59, 59), QTime(2, 0)},
+        {QTime(0, 59, 59), QTime(0, 59, 59)},
+        {QTime(2, 0, 1), QTime(2, 0, 1)},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(home.filePath("queue.dat"));
+        CommSMSManager manager(home.filePath("queue.dat"));
+        whenModal([&](QWidget* dialog) {
+            dialog->findChild<QPlainTextEdit*>("txtMessage")->setPlainText("hello");
+            dialog->findChild<QLineEdit*>("txtPhone")->setText("912345678");
+            dialog->findChild<QDateEdit*>("dtDeliveryDate")->setDate(day);
+            dialog->findChild<QTimeEdit*>("dtDeliveryTime")->setTime(c.chosen);
+            static_cast<frmMessage*>(dialog)->cmdOkClick();
+        });
+        frmMessage(nullptr).NewMessage(manager);
+        const QString when = c.chosen.toString();
+        EXPECT_TRUE(notifier->shown.isEmpty()) << qPrintable(when) << " " << qPrintable(notifier->shown.value(0).text);
+        notifier->shown.clear();
+        ASSERT_EQ(manager.getQueueCount({}), 1) << qPrintable(when);
+        const QString xml = manager.getQueue(0);
+        CommMessage queued;
+        ASSERT_TRUE(queued.loadFromXml(xml.mid(7, xml.indexOf("</message>") + 10 - 7)));
+        EXPECT_EQ(queued.DeliveryDate.toLocalTime(), QDateTime(day, c.queued)) << qPrintable(when);
+    }
 }
 
 TEST_F(ServerFixture, TheQueueWindowRemovesAFailedMessageOnly)

@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -207,8 +208,14 @@ void frmKylixConfig::cmdOKClick()
         warn(21002);
     }
 
-    const QString folder = trimSpaces(Queue->text());
+    QString folder = trimSpaces(Queue->text());
     if (!folder.isEmpty()) {
+        // A folder named relative to where the program happened to start would be another one
+        // at its next start: it is kept, and saved, as the folder it names now.
+        if (QFileInfo(folder).isRelative()) {
+            folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+            Queue->setText(folder);
+        }
         if (!QFileInfo(folder).isDir() && !createFolder(folder))
             warn(21003, folder);
         if (m_cancelled)

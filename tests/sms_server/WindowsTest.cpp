@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTimeEdit>
@@ -280,6 +281,29 @@ TEST_F(TrayFixture, TheDropFolderMadeByTheConfigurationIsTheUsersOnly)
     EXPECT_TRUE(modMain::getSMSService()->SMSFileManager->isRunning());
     EXPECT_EQ(QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The program starts from wherever its launcher stands: a drop folder typed relative to the
+// folder it stands in now is saved as that folder, not as a name for another one next time.
+TEST_F(TrayFixture, ARelativeDropFolderIsSavedAsTheFolderItNamesNow)
+{
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir().mkpath(home.filePath("launcher")));
+    ASSERT_TRUE(QDir::setCurrent(home.filePath("launcher")));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    const QString folder = QDir::current().filePath("inbox");
+    const quint16 port = fourDigitPort(7611);
+    ASSERT_NE(port, 0);
+    whenModal([&](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>("txtPort")->setText(QString::number(port));
+        dialog->findChild<QLineEdit*>("Queue")->setText(" inbox ");
+        static_cast<frmKylixConfig*>(dialog)->cmdOKClick();
+    });
+    window->cmdKylixConfigClick();
+    EXPECT_TRUE(notifier->shown.isEmpty());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(settings.text("FileServer", "QueueLocation", {}), folder);
+    EXPECT_EQ(modMain::getSMSService()->SMSFileManager->where(), folder);
 }
 
 TEST_F(TrayFixture, SettingsThatCannotBeSavedAreReported)

@@ -2,6 +2,7 @@
 
 #include "CommGlobal.h"
 #include "CommSMSManager.h"
+#include "LocalTime.h"
 #include "Notifier.h"
 #include "RegionalSettings.h"
 #include "ServerSettings.h"
@@ -20,21 +21,6 @@
 
 namespace {
 constexpr int twipsPerPixel = 15;
-
-// A time that the clock skips when summer time begins is on no clock: the message is due as
-// soon as the clock has passed it, at the first minute after the gap.
-QDateTime deliveryMoment(QDate date, QTime time)
-{
-    QDateTime moment(date, time);
-    if (moment.isValid() || !date.isValid() || !time.isValid())
-        return moment;
-    QDateTime wall(date, QTime(time.hour(), time.minute()), Qt::UTC);
-    for (int minutes = 0; minutes < 24 * 60 && !moment.isValid(); ++minutes) {
-        wall = wall.addSecs(60);
-        moment = QDateTime(wall.date(), wall.time());
-    }
-    return moment;
-}
 }
 
 frmMessage::frmMessage(QWidget* parent)
@@ -164,7 +150,7 @@ void frmMessage::storeFields()
 {
     m_message->Origin = QStringLiteral("Tolmera");
     m_message->Text = trimSpaces(txtMessage->toPlainText());
-    m_message->DeliveryDate = deliveryMoment(dtDeliveryDate->date(), dtDeliveryTime->time());
+    m_message->DeliveryDate = LocalTime::moment(dtDeliveryDate->date(), dtDeliveryTime->time());
     m_message->Phone = txtPhone->text();
     m_message->LogIfSuccessful = chkLogIfSuccessfull->isChecked();
     CommGlobal::stampMessage(*m_message, ServerSettings().guardCode());

@@ -3,6 +3,7 @@
 #include "CommGlobal.h"
 #include "DeviceText.h"
 #include "DialNumber.h"
+#include "LocalTime.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,7 +54,7 @@ std::shared_ptr<CommMessage> InboundMessage::parse(const QByteArray& json, const
         return nullptr;
     }
     if (o.contains("deliveryDate")) {
-        const QDateTime given = QDateTime::fromString(o.value("deliveryDate").toString(), Qt::ISODateWithMs);
+        const QDateTime given = LocalTime::fromIsoText(o.value("deliveryDate").toString());
         if (!given.isValid()) {
             error = QStringLiteral("deliveryDate is not an ISO 8601 date and time");
             return nullptr;

@@ -253,6 +253,33 @@ TEST_F(ServerTest, ADeliveryTimeWithAnOffsetIsQueuedAsTheLocalTimeItStandsFor)
     EXPECT_EQ(queue.count(QStringLiteral("deliveryDate=\"2030-01-01T13:00:00.000\"")), 3) << qPrintable(queue);
 }
 
+// Summer time begins at 01:00 on the last Sunday of March: the clock goes from 00:59:59 to
+// 02:00, and a local time given in between is due once the clock has passed it.
+TEST_F(ServerTest, ADeliveryTimeTheClockSkipsIsQueuedForTheMomentAfterIt)
+{
+    const ScopedTimeZone summerTime("WET0WEST,M3.5.0/1,M10.5.0");
+    const quint16 port = startServer();
+    Client client(port);
+    const struct {
+        QByteArray given;
+        QString queued;
+    } cases[] = {
+        { "2026-03-29T01:00:00", "2026-03-29T02:00:00.000" },
+        { "2026-03-29T01:30:15.250", "2026-03-29T02:00:00.000" },
+        { "2026-03-29T00:59:59", "2026-03-29T00:59:59.000" },
+        { "2026-03-29T01:30:00Z", "2026-03-29T02:30:00.000" },
+    };
+    for (const auto& c : cases) {
+        const QByteArray date = R"(,"deliveryDate":")" + c.given + '"';
+        const QJsonObject r = client.askJson(messageLine("at", date));
+        EXPECT_TRUE(r.value("ok").toBool()) << c.given.constData() << " " << qPrintable(r.value("error").toString());
+    }
+    const QString queue = manager->getQueue(0);
+    for (const auto& c : cases)
+        EXPECT_TRUE(queue.contains(QStringLiteral("deliveryDate=\"%1\"").arg(c.queued))) << c.given.constData() << qPrintable(queue);
+    EXPECT_EQ(manager->getQueueCount({}), 4);
+}
+
 TEST_F(ServerTest, ALineOfExactlyTheLimitIsTakenALongerOneDropsTheClient)
 {
     const quint16 port = startServer();

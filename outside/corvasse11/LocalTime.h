@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDateTime>
+
+// Delivery times are wall-clock times. One that the clock skips when summer time begins
+// stands for no moment of its own: a message given it is due once the clock has passed it,
+// at the first minute after the gap.
+namespace LocalTime {
+
+// The local moment of this date and time of day; invalid only when either is.
+QDateTime moment(QDate date, QTime time);
+// An ISO 8601 date and time (with or without an offset), a local one inside the gap
+// resolved as moment() does; invalid when the text is no such date and time.
+QDateTime fromIsoText(const QString& text);
+
+}

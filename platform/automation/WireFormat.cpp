@@ -66,8 +66,11 @@ QJsonValue toJson(const Variant& value)
     case VarType::Single: return number(shortestDouble(value.toSingle()));
     case VarType::Double: return number(value.toDouble());
     case VarType::Date: {
-        const QDateTime dt = OleDate::toDateTime(value.toDate());
-        return QJsonObject{{kDate, dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))}};
+        // Written from its date and its time of day: a date whose time the local clock skips
+        // when summer time begins is no local moment, and would be written as no text at all.
+        const double ole = value.toDate();
+        return QJsonObject{{kDate, OleDate::toDate(ole).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T')
+                                       + OleDate::toTime(ole).toString(QStringLiteral("HH:mm:ss"))}};
     }
     case VarType::String: return value.toString();
     case VarType::Array: return toJson(value.toArray());

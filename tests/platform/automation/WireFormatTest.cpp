@@ -1,6 +1,7 @@
 #include "AutomationTestSupport.h"
 #include "Dispatch.h"
 #include "OleDate.h"
+#include "ScopedTimeZone.h"
 #include "WireFormat.h"
 
 #include <QJsonArray>
@@ -36,6 +37,29 @@ TEST(WireFormat, DatesAtTheEndsOfTheRangeTravelBothWays)
         const Variant back = WireFormat::fromJson(wire);
         EXPECT_EQ(back.type(), VarType::Date) << text(wire).constData();
         EXPECT_EQ(back.toDateTime(), OleDate::toDateTime(ole)) << text(wire).constData();
+    }
+}
+
+// Summer time begins at 01:00 on the last Sunday of March: a queued message's delivery time
+// of 01:30 that day is still a date the host is given and may pass back.
+TEST(WireFormat, DatesWhoseTimeTheLocalClockSkipsTravelBothWays)
+{
+    const ScopedTimeZone summerTime("WET0WEST,M3.5.0/1,M10.5.0");
+    const struct {
+        QTime time;
+        QByteArray wire;
+    } cases[] = {
+        {QTime(1, 0), R"([{"date":"2026-03-29T01:00:00"}])"},
+        {QTime(1, 30, 15), R"([{"date":"2026-03-29T01:30:15"}])"},
+        {QTime(2, 0), R"([{"date":"2026-03-29T02:00:00"}])"},
+    };
+    for (const auto& c : cases) {
+        const double ole = OleDate::fromDateTime(QDate(2026, 3, 29), c.time);
+        const QJsonValue wire = WireFormat::toJson(Variant::fromDate(ole));
+        EXPECT_EQ(text(wire), c.wire);
+        const Variant back = WireFormat::fromJson(wire);
+        EXPECT_EQ(back.type(), VarType::Date) << text(wire).constData();
+        EXPECT_DOUBLE_EQ(back.toDate(), ole) << text(wire).constData();
     }
 }
 

@@ -262,7 +262,7 @@ Variant ScriptEngine::call(const Dispatch::Member& member, const ScriptNode& n)
         if (!member.call)
             throw ScriptErrors::runtime(VbError::ObjectDoesNotSupport, n.name);
         VariantList none;
-        return member.call(none);
+        return stamped([&] { return member.call(none); });
     }
     if (m_callDepth == qsizetype(m_argumentLists.size()))
         m_argumentLists.emplace_back();
@@ -292,7 +292,9 @@ Variant ScriptEngine::call(const Dispatch::Member& member, const ScriptNode& n)
     }
     if (!member.call)
         throw ScriptErrors::runtime(VbError::ObjectDoesNotSupport, n.name);
-    return member.call(args);
+    // A member's own errors keep their source; what it meets in the conversions and operators
+    // it calls names none, and is the engine's as the same failure outside a member is.
+    return stamped([&] { return member.call(args); });
 }
 
 void ScriptEngine::resolveName(const ScriptNode& n)

@@ -24,7 +24,8 @@
 //
 // Every failure is a RaisedError: compile errors with VBScript's compile numbers and the
 // source "VBScript compilation error", run-time errors with the VB numbers and the source
-// "VBScript runtime error"; errors raised by an object's members pass through unchanged.
+// "VBScript runtime error"; errors raised by an object's members pass through unchanged,
+// but one without a source (a conversion or operator that a member called) gets the engine's.
 // Parsed texts are cached, so evaluating the same text again only walks its tree.
 class ScriptEngine {
 public:

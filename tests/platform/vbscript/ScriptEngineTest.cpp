@@ -2,6 +2,8 @@
 
 #include "OleDate.h"
 #include "ScriptErrors.h"
+#include "ScriptFormat.h"
+#include "ScriptOperators.h"
 
 namespace {
 
@@ -238,6 +240,42 @@ TEST_F(Objects, ErrorsOfCalledMembersPassThroughUnchanged)
     } catch (const RaisedError& e) {
         EXPECT_EQ(e.number, 5);
         EXPECT_EQ(e.source, QStringLiteral("clsDataFields.item"));
+    }
+}
+
+// A library whose members fail inside the platform's own conversions and operators, which
+// name no source of their own, as the designer's FStr and current-value arithmetic do.
+class PlatformLibrary : public Dispatch {
+public:
+    PlatformLibrary()
+    {
+        defineMethod(QStringLiteral("FStr"), {param("value"), param("format", VarType::String)},
+                     [](VariantList& a) { return ScriptFormat::format(a[0], a[1].toString()); });
+        defineMethod(QStringLiteral("halve"), {param("value")},
+                     [](VariantList& a) { return ScriptOperators::divide(a[0], Variant(qint16(0))); });
+        defineMethod(QStringLiteral("nothingToDivide"), {},
+                     [](VariantList&) { return ScriptOperators::divide(Variant(qint16(1)), Variant(qint16(0))); });
+    }
+};
+
+TEST_F(ScriptTest, ErrorsOfCalledMembersWithoutSourceNameTheEngine)
+{
+    engine.addObject(QStringLiteral("oLib"), std::make_shared<PlatformLibrary>(), true);
+    const std::pair<const char*, qint32> cases[] = {
+        {"FStr(Array(1, 2), \"0.00\")", VbError::TypeMismatch},
+        {"halve(4)", VbError::DivisionByZero},
+        {"1 + nothingToDivide", VbError::DivisionByZero},
+        {"oLib.nothingToDivide()", VbError::DivisionByZero},
+    };
+    for (const auto& [text, number] : cases) {
+        try {
+            engine.evaluate(QString::fromUtf8(text));
+            ADD_FAILURE() << text << ": no error";
+        } catch (const RaisedError& e) {
+            EXPECT_EQ(e.number, number) << text;
+            EXPECT_EQ(e.source, QStringLiteral("VBScript runtime error")) << text;
+            EXPECT_EQ(e.description, VbError::description(number)) << text;
+        }
     }
 }
 

@@ -56,8 +56,65 @@ bool isBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
+// A money amount as the currency forms write it: the locale's currency symbol before or after
+// the number, the sign before or after it, or parentheses around a negative amount, with
+// blanks between them ("$1.50", "1,50 \u20AC", "(1.00)", "1-"). Answers the number's own
+// text; a sign taken from around it goes into number. A text of no such form is answered whole.
+QString withoutCurrencyForm(const QString& text, const RegionalSettings& rs, std::string& number)
+{
+    const QString& symbol = rs.currencySymbol;
+    qsizetype begin = 0, end = text.size();
+    bool signed_ = false, negative = false, currency = false, parens = false;
+    const auto isSign = [](QChar c) { return c == QLatin1Char('+') || c == QLatin1Char('-'); };
+    const auto symbolAt = [&](qsizetype from, qsizetype to) {
+        return !currency && !symbol.isEmpty() && QStringView(text).mid(from, to - from).startsWith(symbol);
+    };
+    const auto symbolBefore = [&](qsizetype from, qsizetype to) {
+        return !currency && !symbol.isEmpty() && QStringView(text).mid(from, to - from).endsWith(symbol);
+    };
+    for (;;) {
+        if (begin < end && isBlank(text[begin]) && (signed_ || currency)) {
+            ++begin;
+        } else if (begin < end && !signed_ && isSign(text[begin])) {
+            signed_ = true;
+            negative = text[begin++] == QLatin1Char('-');
+        } else if (begin < end && !signed_ && text[begin] == QLatin1Char('(')) {
+            parens = signed_ = negative = true;
+            ++begin;
+        } else if (symbolAt(begin, end)) {
+            currency = true;
+            begin += symbol.size();
+        } else {
+            break;
+        }
+    }
+    bool closed = false;
+    for (;;) {
+        if (end > begin && isBlank(text[end - 1]) && (signed_ || currency)) {
+            --end;
+        } else if (end > begin && parens && !closed && text[end - 1] == QLatin1Char(')')) {
+            closed = true;
+            --end;
+        } else if (end > begin && !signed_ && isSign(text[end - 1])) {
+            signed_ = true;
+            negative = text[--end] == QLatin1Char('-');
+        } else if (symbolBefore(begin, end)) {
+            currency = true;
+            end -= symbol.size();
+        } else {
+            break;
+        }
+    }
+    if (parens && !closed)
+        mismatch();
+    if (signed_)
+        number.push_back(negative ? '-' : '+');
+    return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
+}
+
 // A number text under the regional settings, as the platform's change type reads it:
-// sign, digits with thousands separators, the decimal separator, an exponent, or &H/&O.
+// sign, digits with thousands separators, the decimal separator, an exponent, or &H/&O;
+// and the currency forms above.
 double parseNumber(const QString& text)
 {
     if (const auto whole = wholeNumber(text))
@@ -68,16 +125,16 @@ double parseNumber(const QString& text)
         ++begin;
     while (end > begin && isBlank(text[end - 1]))
         --end;
-    const QString s = text.mid(begin, end - begin);
-    if (s.isEmpty())
+    const QString trimmed = text.mid(begin, end - begin);
+    if (trimmed.isEmpty())
         mismatch();
-    if (s.size() > 2 && s[0] == QLatin1Char('&')) {
-        const QChar kind = s[1].toUpper();
+    if (trimmed.size() > 2 && trimmed[0] == QLatin1Char('&')) {
+        const QChar kind = trimmed[1].toUpper();
         const int radix = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
         if (radix == 0)
             mismatch();
         bool ok = false;
-        const quint64 v = s.mid(2).toULongLong(&ok, radix);
+        const quint64 v = trimmed.mid(2).toULongLong(&ok, radix);
         if (!ok)
             mismatch();
         if (v > 0xFFFFFFFFull)
@@ -85,8 +142,9 @@ double parseNumber(const QString& text)
         return v <= 0x7FFFFFFFull ? double(v) : double(static_cast<qint32>(static_cast<quint32>(v)));
     }
     std::string number;
+    const QString s = withoutCurrencyForm(trimmed, rs, number);
     qsizetype i = 0;
-    if (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))
+    if (number.empty() && !s.isEmpty() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
         number.push_back(char(s[i++].unicode()));
     int digits = 0;
     while (i < s.size()) {

@@ -91,6 +91,41 @@ TEST_F(Locales, TextToNumberUnderEitherLocale)
     }
 }
 
+// Amounts as the currency forms write them read as their numbers: the locale's symbol on
+// either side, a trailing sign, parentheses for a negative amount.
+TEST_F(Locales, CurrencyFormsReadAsTheirAmounts)
+{
+    const struct {
+        bool commaLocale;
+        const char* text;
+        double value; // NaN: type mismatch
+    } cases[] = {
+        {false, "$1.50", 1.5},          {false, "-$1,234.50", -1234.5}, {false, "$-2", -2},
+        {false, "($1.00)", -1},         {false, "(1)", -1},             {false, " ( 2.5 ) ", -2.5},
+        {false, "1-", -1},              {false, "1.5+", 1.5},           {false, "$ 3", 3},
+        {false, "3$", 3},               {false, "1E2-", -100},          {true, "1,50 \u20AC", 1.5},
+        {true, "-1.234,50 \u20AC", -1234.5}, {true, "(\u20AC 2,00)", -2},
+        {false, "$", NAN},              {false, "()", NAN},             {false, "(1", NAN},
+        {false, "1)", NAN},             {false, "-(1)", NAN},           {false, "(-1)", NAN},
+        {false, "-1-", NAN},            {false, "$$1", NAN},            {false, "1 2", NAN},
+        {false, "--1", NAN},            {false, "-", NAN},              {true, "$1", NAN},
+        {false, "\u20AC1", NAN},
+    };
+    for (const auto& c : cases) {
+        RegionalSettings s = c.commaLocale ? commaLocale() : RegionalSettings::english();
+        if (c.commaLocale)
+            s.currencySymbol = QStringLiteral("\u20AC");
+        RegionalSettings::setCurrent(s);
+        const Variant v(QString::fromUtf8(c.text));
+        if (std::isnan(c.value)) {
+            EXPECT_EQ(errorOf([&] { v.toDouble(); }), VbError::TypeMismatch) << c.text;
+        } else {
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.value) << c.text;
+            EXPECT_EQ(v.toLong(), qint32(std::nearbyint(c.value))) << c.text;
+        }
+    }
+}
+
 // Texts of a sign and digits alone take a shorter way: it must answer what the full reading
 // answers, at the edge of its 15 digits too, under either locale and for the leading number.
 TEST_F(Locales, WholeNumberTextsReadAsTheFullReadingDoes)

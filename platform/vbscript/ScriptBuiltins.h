@@ -88,4 +88,6 @@ Qt::CaseSensitivity compareMode(const ScriptArgs& args, int index);
 void checkLength(qint64 length, const ScriptCallContext& context);
 // a(i): 13 for no array, 9 for an index outside it or other than one index.
 Variant element(const Variant& array, const ScriptArgs& indices);
+// UCase and LCase: every character to one character, so the text keeps its length.
+QString changedCase(const QString& text, bool upper);
 } // namespace ScriptFunctionSets

@@ -4,6 +4,7 @@
 #include "OleDate.h"
 #include "RaisedError.h"
 #include "RegionalSettings.h"
+#include "ScriptBuiltins.h"
 #include "ScriptCalendar.h"
 #include "ScriptPatterns.h"
 
@@ -342,7 +343,7 @@ QString ScriptPatterns::text(const QString& value, const QString& s)
             pieces.append({false, {}, QString(c)});
         }
     }
-    const QString t = caseMode < 0 ? value.toLower() : (caseMode > 0 ? value.toUpper() : value);
+    const QString t = caseMode == 0 ? value : ScriptFunctionSets::changedCase(value, caseMode > 0);
     QString out;
     if (places == 0) {
         for (const Piece& p : pieces)

@@ -64,31 +64,6 @@ Variant onText(const Variant& v, F f)
     return Variant(f(v.toString()));
 }
 
-// Qt maps case through the Unicode tables character by character; an ASCII text, the usual
-// kind, maps by its 26 letters alone, and one with nothing to change is shared as it is.
-QString changedCase(const QString& s, bool upper)
-{
-    const char16_t first = upper ? u'a' : u'A';
-    const auto changes = [first](char16_t c) { return c >= first && c <= first + 25; };
-    qsizetype from = -1;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c >= 0x80)
-            return upper ? s.toUpper() : s.toLower();
-        if (from < 0 && changes(c))
-            from = i;
-    }
-    if (from < 0)
-        return s;
-    // Written whole into a new text: a copy to change would be shared first, then detached.
-    QString out(s.size(), Qt::Uninitialized);
-    const auto* in = reinterpret_cast<const char16_t*>(s.constData());
-    auto* d = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = 0; i < s.size(); ++i)
-        d[i] = changes(in[i]) ? char16_t(in[i] ^ 0x20) : in[i];
-    return out;
-}
-
 // Hex and Oct: 16 bits for the Integer kinds, 32 bits otherwise, two's complement.
 Variant radixText(const Variant& v, int radix)
 {
@@ -179,7 +154,7 @@ Variant inStrB(A a)
     if (search.haystack->isNull() || search.needle->isNull())
         return Variant::null();
     const auto bytesFor = [&](const Variant& v) {
-        return bytesOf(search.cs == Qt::CaseInsensitive ? v.toString().toLower() : v.toString());
+        return bytesOf(search.cs == Qt::CaseInsensitive ? changedCase(v.toString(), false) : v.toString());
     };
     return positionIn(bytesFor(*search.haystack), bytesFor(*search.needle), search.start,
                       [](const QByteArray& s, const QByteArray& f, qsizetype from) { return s.indexOf(f, from); });
@@ -331,6 +306,47 @@ Variant unescape(const Variant& v)
 }
 
 } // namespace
+
+namespace {
+
+// Beyond ASCII each character maps to one character, as the platform's case mapping does:
+// QString's own mapping writes "SS" for a sharp s and two characters for a dotted capital I,
+// which would lengthen a text and shift what follows it. A surrogate stays as it is.
+QString changedCaseByCharacter(const QString& s, bool upper)
+{
+    QString out = s;
+    for (QChar& c : out)
+        if (!c.isSurrogate())
+            c = upper ? c.toUpper() : c.toLower();
+    return out;
+}
+
+} // namespace
+
+// An ASCII text, the usual kind, maps by its 26 letters alone, and one with nothing to
+// change is shared as it is.
+QString ScriptFunctionSets::changedCase(const QString& s, bool upper)
+{
+    const char16_t first = upper ? u'a' : u'A';
+    const auto changes = [first](char16_t c) { return c >= first && c <= first + 25; };
+    qsizetype from = -1;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80)
+            return changedCaseByCharacter(s, upper);
+        if (from < 0 && changes(c))
+            from = i;
+    }
+    if (from < 0)
+        return s;
+    // Written whole into a new text: a copy to change would be shared first, then detached.
+    QString out(s.size(), Qt::Uninitialized);
+    const auto* in = reinterpret_cast<const char16_t*>(s.constData());
+    auto* d = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < s.size(); ++i)
+        d[i] = changes(in[i]) ? char16_t(in[i] ^ 0x20) : in[i];
+    return out;
+}
 
 void ScriptFunctionSets::addText(ScriptBuiltins::Table& t)
 {

@@ -128,6 +128,11 @@ INSTANTIATE_TEST_SUITE_P(Text, Builtins, ::testing::Values(
     Case{"UCase(\"caf\xC3\xA9 ok\")", Variant("CAF\xC3\x89 OK")},
     Case{"UCase(\"\xC3\xA9t\xC3\xA9\")", Variant("\xC3\x89T\xC3\x89")},
     Case{"LCase(Null)", Variant::null()},
+    // A letter whose capital or small form is two letters stays one: the text keeps its length.
+    Case{"UCase(\"stra\xC3\x9F" "e\")", Variant("STRA\xC3\x9F" "E")},
+    Case{"Len(LCase(\"\xC4\xB0stanbul\"))", Variant(qint32(8))},
+    Case{"UCase(\"\xEF\xAC\x81m\")", Variant("\xEF\xAC\x81M")},
+    Case{"InStrB(1, \"\xC4\xB0x\", \"X\", 1)", Variant(qint32(3))},
     Case{"Left(\"abcdef\", 2)", Variant("ab")},
     Case{"Left(\"ab\", 5)", Variant("ab")},
     Case{"Left(12345, 2)", Variant("12")},

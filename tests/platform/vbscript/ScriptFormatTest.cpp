@@ -165,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(DatePatterns, EnglishFormat, ::testing::Values(
 INSTANTIATE_TEST_SUITE_P(TextPatterns, EnglishFormat, ::testing::Values(
     FormatCase{Variant("abc"), ">", "ABC"},
     FormatCase{Variant("AbC"), "<", "abc"},
+    FormatCase{Variant("stra\xC3\x9F" "e"), ">@@@@@@@@", "  STRA\xC3\x9F" "E"},
     FormatCase{Variant("ab"), "@@@@", "  ab"},
     FormatCase{Variant("ab"), "!@@@@", "ab  "},
     FormatCase{Variant("ab"), "&&&&", "ab"},

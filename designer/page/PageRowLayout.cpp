@@ -639,8 +639,8 @@ bool PageRowLayout::moveNonContainer2(const std::shared_ptr<IGeneralControl>& vo
         // What the control covers already is not this move's doing.
         QStringList coveredBefore;
         if (miFittingDepth == 0)
-            coveredBefore = coveredOfAnotherRow(voControl, left(voControl), top(voControl), height(voControl),
-                                                width(voControl));
+            coveredBefore = coveredSiblings(voControl, left(voControl), top(voControl), height(voControl),
+                                            width(voControl));
         std::shared_ptr<IGeneralControl> parent;
         if (!mayThisNonContainerBePlacedAt(vsngX, vsngY, required(leaf(voControl), source)->getType(), parent, id))
             return false;
@@ -661,12 +661,13 @@ bool PageRowLayout::moveNonContainer2(const std::shared_ptr<IGeneralControl>& vo
         auto holder = required(controlInTree(voControl->getContainerId()), source);
         if (vsngX + vsngWidth > width(holder))
             fail(".moveNonContainer2");
-        // The positioning service tests no leaf control for overlap. A move of the caller's
-        // (not a refit of a row mate, whose row below is pushed only afterwards) must not
-        // leave it over a control of another row: a multi-line control or a picture reaches
-        // below its own row. Row mates are left to the row.
+        // The positioning service tests no leaf control for overlap, and the save refuses one.
+        // A move of the caller's (not a refit of a row mate, whose row below is pushed only
+        // afterwards) must not leave it over a control of its row or, reaching below it as
+        // a multi-line control or a picture does, of another row. A font change's move
+        // comes here after its row mates were refitted.
         if (miFittingDepth == 0) {
-            for (const QString& covered : coveredOfAnotherRow(voControl, vsngX, vsngY, vsngHeight, vsngWidth))
+            for (const QString& covered : coveredSiblings(voControl, vsngX, vsngY, vsngHeight, vsngWidth))
                 if (!coveredBefore.contains(covered, Qt::CaseInsensitive))
                     fail(".moveNonContainer2");
         }
@@ -705,20 +706,19 @@ bool PageRowLayout::moveNonContainer2(const std::shared_ptr<IGeneralControl>& vo
     }
 }
 
-QStringList PageRowLayout::coveredOfAnotherRow(const std::shared_ptr<IGeneralControl>& voControl, float vsngX,
-                                               float vsngY, float vsngHeight, float vsngWidth)
+QStringList PageRowLayout::coveredSiblings(const std::shared_ptr<IGeneralControl>& voControl, float vsngX,
+                                           float vsngY, float vsngHeight, float vsngWidth)
 {
     QStringList covered;
-    const auto row = moLines->findLineWhichOwnsControl(voControl);
     const QString id = voControl->getId();
     // Most siblings lie on other rows above or below: their heights rule them out before
-    // their widths or their rows are looked at.
+    // their widths are looked at.
     for (const auto& sibling : childrenOf(*moControls, voControl->getContainerId())) {
         if (isSection(sibling) || !spansMeet(vsngY, vsngHeight, top(sibling), height(sibling))
             || !spansMeet(vsngX, vsngWidth, left(sibling), width(sibling)))
             continue;
         const QString siblingId = sibling->getId();
-        if (!clsTreeNode::sameKey(siblingId, id) && !(row && row->item(siblingId)))
+        if (!clsTreeNode::sameKey(siblingId, id))
             covered << siblingId;
     }
     return covered;

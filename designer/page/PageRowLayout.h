@@ -110,10 +110,10 @@ private:
     void setPosTopOfLineControls(const std::shared_ptr<clsLine>& voLine, float vsngTop);
     bool moveOtherControlsOfLine(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop,
                                  const QString& vsSkipId, float vsngExtra, bool& vbRaiseEvent);
-    // The siblings not on its row that the leaf control, given that rectangle in its
-    // section, would meet.
-    QStringList coveredOfAnotherRow(const std::shared_ptr<IGeneralControl>& voControl, float vsngX, float vsngY,
-                                    float vsngHeight, float vsngWidth);
+    // The leaf siblings that the leaf control, given that rectangle in its section, would
+    // meet.
+    QStringList coveredSiblings(const std::shared_ptr<IGeneralControl>& voControl, float vsngX, float vsngY,
+                                float vsngHeight, float vsngWidth);
     void getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY);
     // The same for a leaf of the section read, through the section's places.
     void getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,

@@ -338,6 +338,59 @@ TEST_F(PageRowLayoutTest, AMultiLineControlIsNotMovedOverAControlOfAnotherRow)
     EXPECT_TRUE(placedValidly(s));
 }
 
+TEST_F(PageRowLayoutTest, AControlIsNotMovedOverAControlOfItsOwnRow)
+{
+    root();
+    auto s = section(2);
+    // On the row at page top 3, the mate covers columns 10 to 12.
+    auto moved = leaf(0, 3);
+    auto mate = leaf(10, 3);
+    ASSERT_TRUE(moved && mate);
+    ASSERT_EQ(rowOf(moved), rowOf(mate));
+    UndoJournal::emptyStores();
+    // From a row below onto it: back on its own row afterwards.
+    ASSERT_TRUE(moveLeaf(moved, 0, 7, 1, 3));
+    UndoJournal::emptyStores();
+    EXPECT_FALSE(moveLeaf(moved, 11, 3, 1, 3));
+    rollBack();
+    EXPECT_FLOAT_EQ(topOf(moved), 5);
+    EXPECT_FLOAT_EQ(rowOf(moved)->getLinePosTop(), 7);
+    EXPECT_EQ(rowOf(mate)->getCount(), 1);
+    EXPECT_TRUE(placedValidly(s));
+    ASSERT_TRUE(moveLeaf(moved, 0, 3, 1, 3));
+    UndoJournal::emptyStores();
+    struct Case {
+        float x, width;
+        bool taken;
+    } cases[] = {
+        {9, 3, false},  // dragged along the row onto it
+        {0, 11, false}, // widened into it
+        {7, 3, true},   // touching its left edge
+        {13, 3, true},  // touching its right edge
+    };
+    for (const Case& c : cases) {
+        const float wasLeft = leftOf(moved);
+        EXPECT_EQ(moveLeaf(moved, c.x, 3, 1, c.width), c.taken) << c.x << " " << c.width;
+        if (!c.taken) {
+            rollBack();
+            EXPECT_FLOAT_EQ(leftOf(moved), wasLeft) << c.x;
+            EXPECT_FLOAT_EQ(widthOf(moved), 3) << c.x;
+        }
+        UndoJournal::emptyStores();
+        EXPECT_EQ(rowOf(moved), rowOf(mate)) << c.x;
+        EXPECT_TRUE(placedValidly(s)) << c.x;
+    }
+    // Side by side from column 13, the two grow into each other when a big font snaps them
+    // to two-wide cells (10 to 13 and 12 to 15): the change is refused and rolled back.
+    EXPECT_FALSE(page->fontSizeBeforeChange(mate->getId(), 2));
+    EXPECT_EQ(rowOf(mate)->getFontSize(), 0);
+    EXPECT_FLOAT_EQ(leftOf(moved), 13);
+    EXPECT_FLOAT_EQ(widthOf(moved), 3);
+    EXPECT_EQ(moved->getFontSize()->getValue().toLong(), 0);
+    EXPECT_TRUE(placedValidly(s));
+    EXPECT_EQ(page->getFittingDepth(), 0);
+}
+
 TEST_F(PageRowLayoutTest, RowsClosedUpForAPushDoNotSlideUnderAMultiLineControl)
 {
     root();

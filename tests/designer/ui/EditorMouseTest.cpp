@@ -74,7 +74,8 @@ TEST_F(EditorMouseTest, ALabelDraggedIntoAnotherSectionTakesTheOutlineWithIt)
     PlacedWidget* source = widget(a);
     QTest::mousePress(source, Qt::LeftButton, {}, QPoint(5, 1));
     QTest::mouseMove(source, QPoint(9, 3));
-    QTest::mouseRelease(source, Qt::LeftButton, {}, at(source, widget(b), QPoint(0, 1)));
+    // On B's row, ten characters left of it: over B the move would be refused.
+    QTest::mouseRelease(source, Qt::LeftButton, {}, at(source, widget(b), QPoint(-80, 1)));
     ASSERT_EQ(control(a)->getContainerId(), lower);
     // The main window answers the move by selecting the label again.
     editor->selectVisualObject(a);

@@ -970,10 +970,28 @@ bool PageRowLayout::changeLineFontSize(const std::shared_ptr<IGeneralControl>& v
             requestTextDimensions(voControl, veFontSize, QStringLiteral("X"), 0.0f, height(voControl), false);
         row->setFontSize(veFontSize);
         row->setLineHeight(answer.y);
+        // Refitted to the new cells, controls of the row side by side may grow into each other
+        // or into a sibling: the refits of the row mates are not checked for it, and the save
+        // refuses such a template.
+        std::vector<std::pair<std::shared_ptr<IGeneralControl>, QStringList>> coveredBefore;
+        for (qint32 i = row->getCount(); i >= 1; --i) {
+            auto c = required(row->item(i), source);
+            coveredBefore.emplace_back(c, coveredSiblings(c, left(c), top(c), height(c), width(c)));
+        }
         positions->removeAll();
+        // Its own move may succeed before the check below refuses the change.
+        UndoJournal::backupControlData(voControl, positions);
         float h = height(voControl);
         float w = width(voControl);
-        const bool result = moveNonContainer2(voControl, x, y, h, w, true, vbRaiseEvent);
+        const auto coversAnew = [&](const auto& entry) {
+            const auto& c = entry.first;
+            const QStringList& before = entry.second;
+            const QStringList now = coveredSiblings(c, left(c), top(c), height(c), width(c));
+            return std::any_of(now.begin(), now.end(),
+                               [&](const QString& id) { return !before.contains(id, Qt::CaseInsensitive); });
+        };
+        const bool result = moveNonContainer2(voControl, x, y, h, w, true, vbRaiseEvent) &&
+                            std::none_of(coveredBefore.begin(), coveredBefore.end(), coversAnew);
         if (result) {
             moHost.raiseControlsChanged(vbRaiseEvent);
         } else {

@@ -256,6 +256,35 @@ TEST_F(PageRowLayoutTest, FailedFontChangeIsRolledBack)
     EXPECT_EQ(page->getFittingDepth(), 0);
 }
 
+TEST_F(PageRowLayoutTest, AFontChangeDoesNotLetRowMatesGrowIntoEachOther)
+{
+    root();
+    auto s = section(2);
+    // Side by side at columns 0 and 3, two-wide cells make them 0 to 3 and 2 to 5.
+    auto a = leaf(0, 3);
+    auto b = leaf(3, 3);
+    auto c = leaf(20, 3);
+    ASSERT_TRUE(a && b && c);
+    ASSERT_TRUE(placedValidly(s));
+    EXPECT_FALSE(page->fontSizeBeforeChange(c->getId(), 2));
+    EXPECT_EQ(rowOf(c)->getFontSize(), 0);
+    EXPECT_FLOAT_EQ(rowOf(c)->getLineHeight(), 1);
+    for (const auto& control : {a, b, c}) {
+        EXPECT_EQ(control->getFontSize()->getValue().toLong(), 0);
+        EXPECT_FLOAT_EQ(widthOf(control), 3);
+        EXPECT_FLOAT_EQ(heightOf(control), 1);
+    }
+    EXPECT_FLOAT_EQ(leftOf(b), 3);
+    EXPECT_TRUE(placedValidly(s));
+    EXPECT_EQ(page->getFittingDepth(), 0);
+    // One column apart they only touch: the change is taken.
+    UndoJournal::emptyStores();
+    ASSERT_TRUE(moveLeaf(b, 4, 3, 1, 3));
+    UndoJournal::emptyStores();
+    EXPECT_TRUE(page->fontSizeBeforeChange(c->getId(), 2));
+    EXPECT_TRUE(placedValidly(s));
+}
+
 TEST_F(PageRowLayoutTest, FontColourGoesToTheWholeRow)
 {
     root();

@@ -339,6 +339,14 @@ std::shared_ptr<IGeneralControl> PageControlFactory::createNonContainer(float vs
             log.endEntryBlock(block);
             return nullptr;
         }
+        // Over another control or out of its section on the right, the save would refuse the
+        // template: such a place is refused as one the row cannot take.
+        if (fitLeft + fitWidth > width(parent) ||
+            !moLayout.coveredSiblings(created, fitLeft, fitTop, fitHeight, fitWidth).isEmpty()) {
+            discardUnfittedLeaf(created);
+            log.endEntryBlock(block);
+            return nullptr;
+        }
         put(created->getFontColor(), row->getFontColor());
         put(created->getFontSize(), row->getFontSize());
         put(created->getPosLeft(), fitLeft);

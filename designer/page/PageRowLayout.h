@@ -96,6 +96,11 @@ public:
     bool changeLineFontSize(const std::shared_ptr<IGeneralControl>& voControl, qint32 veFontSize, bool& vbRaiseEvent);
     bool changeLineFontColor(const std::shared_ptr<IGeneralControl>& voControl, qint32 vlFontColor, bool& vbRaiseEvent);
 
+    // The leaf siblings that the leaf control, given that rectangle in its section, would
+    // meet.
+    QStringList coveredSiblings(const std::shared_ptr<IGeneralControl>& voControl, float vsngX, float vsngY,
+                                float vsngHeight, float vsngWidth);
+
     // Sibling ordering by top, then left.
     void orderControls();
     void orderChildrenWithInfractor(const std::shared_ptr<IGeneralControl>& voControlInfractor);
@@ -110,10 +115,6 @@ private:
     void setPosTopOfLineControls(const std::shared_ptr<clsLine>& voLine, float vsngTop);
     bool moveOtherControlsOfLine(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop,
                                  const QString& vsSkipId, float vsngExtra, bool& vbRaiseEvent);
-    // The leaf siblings that the leaf control, given that rectangle in its section, would
-    // meet.
-    QStringList coveredSiblings(const std::shared_ptr<IGeneralControl>& voControl, float vsngX, float vsngY,
-                                float vsngHeight, float vsngWidth);
     void getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY);
     // The same for a leaf of the section read, through the section's places.
     void getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,

@@ -9,6 +9,8 @@
 #include "clsObjectList.h"
 #include "clsCollectionObjects.h"
 #include "clsExpressions.h"
+#include "UndoJournal.h"
+#include "clsIPage.h"
 #include "clsTree.h"
 #include "clsTreeNode.h"
 #include "ErrorOf.h"
@@ -160,6 +162,57 @@ TEST_F(PageTest, ALeafThatCannotBeFittedIsNotCreated)
     }
     EXPECT_EQ(page->getFittingDepth(), 0);
     page->addListenerTemplate(&listener);
+}
+
+TEST_F(PageTest, ALeafIsNotCreatedOverAnotherOrOutOfItsSection)
+{
+    root();
+    auto s = section(2);
+    page->getDataFields()->add("Name", 8, QStringLiteral("abc"), 20);
+    auto mate = leaf(10, 3);
+    // Three lines from page top 5.
+    auto tall = leaf(20, 5);
+    ASSERT_TRUE(mate && tall);
+    ControlValues::put(ControlValues::leaf(tall)->getLineBreak(), true);
+    float x = 20, y = 5, h = 3, w = 3;
+    bool raise = false;
+    ASSERT_TRUE(page->moveNonContainer2(tall, x, y, h, w, false, true, raise));
+    ASSERT_FLOAT_EQ(heightOf(tall), 3);
+    UndoJournal::emptyStores();
+    const auto row = page->getLines()->findLineWhichOwnsControl(mate);
+    struct Case {
+        float left, top;
+        qint32 type;
+        const char* field;
+        const char* where;
+    } cases[] = {
+        {11, 3, INonContainer::TypeLabel, "", "over a label of its row"},
+        {8, 3, INonContainer::TypeLabel, "", "reaching into it from the left"},
+        {21, 6, INonContainer::TypeLabel, "", "over a multi-line label reaching down from the row above"},
+        {21, 3, INonContainer::TypeDataTextBox, "name", "twenty wide from column 21 of 40"},
+    };
+    const qint32 nodes = page->getControls()->getCount();
+    const qint32 rows = page->getLines()->getCount();
+    for (const Case& c : cases) {
+        EXPECT_FALSE(leaf(c.left, c.top, c.type, 1, 3, QString::fromLatin1(c.field))) << c.where;
+        EXPECT_EQ(page->getControls()->getCount(), nodes) << c.where;
+        EXPECT_EQ(page->getLines()->getCount(), rows) << c.where;
+        EXPECT_EQ(row->getCount(), 1) << c.where;
+        EXPECT_EQ(page->getExpressions()->getCount(), 0) << c.where;
+        EXPECT_EQ(clsUtilities::instance()->getOldValues()->getCount(), 0) << c.where;
+        EXPECT_EQ(clsUtilities::instance()->getOldValuesLines()->getCount(), 0) << c.where;
+    }
+    QString name;
+    EXPECT_EQ(page->getIPage()->validateControlsPositioning(s, page->getControls(), true, false, false, name, nullptr),
+              clsIPage::Valid)
+        << name.toStdString();
+    // Touching them, or twenty wide up to the section's edge, it is made.
+    EXPECT_TRUE(leaf(13, 3));
+    EXPECT_TRUE(leaf(7, 3));
+    EXPECT_TRUE(leaf(20, 3, INonContainer::TypeDataTextBox, 1, 3, QStringLiteral("name")));
+    EXPECT_EQ(page->getIPage()->validateControlsPositioning(s, page->getControls(), true, false, false, name, nullptr),
+              clsIPage::Valid)
+        << name.toStdString();
 }
 
 TEST_F(PageTest, CreationEmptiesTheUndoStores)

@@ -112,7 +112,7 @@ TEST_F(WriterTest, EachControlIsWrittenWithItsOwnValues)
     }
     std::vector<std::shared_ptr<IGeneralControl>> leaves;
     for (int i = 0; i < 12; ++i) {
-        auto control = leaf(1.0f + 1.5f * float(i % 6), (i < 6 ? 3.0f : 14.0f) + 0.5f * float(i % 2));
+        auto control = leaf(1.0f + 4.0f * float(i % 6), (i < 6 ? 3.0f : 14.0f) + 0.5f * float(i % 2));
         ASSERT_TRUE(control) << i;
         if (i % 4 == 1)
             control->getProperty(QStringLiteral("visible"))->setValue(Variant(false), true);

@@ -1,27 +1,12 @@
 #include "clsDesignJobExternal.h"
 
+#include "KeyValuePairs.h"
 #include "RaisedError.h"
 #include "clsDesignJob.h"
-#include "clsKeyValueList.h"
 
 namespace {
 
 const QString source = QStringLiteral("Lumbard10");
-
-std::shared_ptr<clsKeyValueList> pairsToList(const Variant& value)
-{
-    if (value.isNothing())
-        return nullptr;
-    auto list = std::make_shared<clsKeyValueList>();
-    for (const Variant& pair : value.toArray()) {
-        const VariantList& p = pair.toArray();
-        // A conversion of the call's argument: 13 without a source, as every other one.
-        if (p.size() != 2)
-            throw RaisedError::vb(VbError::TypeMismatch);
-        list->add(p[0].toString(), p[1].toString());
-    }
-    return list;
-}
 
 QStringList textsOf(const Variant& value)
 {

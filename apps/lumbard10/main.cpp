@@ -15,6 +15,7 @@
 #include "WidgetNotifier.h"
 #include "WindowFonts.h"
 #include "clsDesignJobExternal.h"
+#include "clsMultiLanguageSupportExternal.h"
 #include "frmMDI.h"
 
 #include <QApplication>
@@ -24,18 +25,28 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
-// The ticket designer: an automation server of one single-use class, so every design job a
-// host creates runs in a process of its own (--automation). --register writes the class
-// record. Started by hand it says how it is used. A served process ends once its host has
-// let go and no designer window is open.
+// The ticket designer: an automation server of a single-use class, so every design job a
+// host creates runs in a process of its own (--automation), and of the multi-use language
+// table, whose objects one windowless process serves to every client (--automation-socket).
+// --register writes both class records. Started by hand it says how it is used. A served
+// process ends once its hosts have let go and no designer window is open.
 int main(int argc, char** argv)
 {
     ProgramHeap::keepFreedMemory();
-    // Faulted in from the start, while the libraries' own start goes on.
-    HeapPrefault heapPrefault(HeapPrefault::windowStart);
-    // The toolkit's code the first window runs, mapped in on a thread of its own likewise.
-    LibraryPrefault libraryPrefault({"libQt6Widgets.so", "libQt6Gui.so"});
+    // Only the design job's pipe opens windows: registering and the socket need no display,
+    // nor any of the window's start.
+    const bool windowed = AutomationServer::mode(argc, argv) == AutomationServer::Mode::Pipe;
+    std::optional<HeapPrefault> heapPrefault;
+    std::optional<LibraryPrefault> libraryPrefault;
+    if (windowed) {
+        // Faulted in from the start, while the libraries' own start goes on.
+        heapPrefault.emplace(HeapPrefault::windowStart);
+        // The toolkit's code the first window runs, mapped in on a thread of its own likewise.
+        libraryPrefault.emplace(std::vector<std::string>{"libQt6Widgets.so", "libQt6Gui.so"});
+    }
     const ProgramIdentity identity{QStringLiteral("Lumbard10"), QStringLiteral("example.verno.Lumbard10")};
     identity.apply();
     ProgramCommandLine commandLine(QStringLiteral("Ticket designer: the automation server a point-of-sale host drives "
@@ -44,22 +55,21 @@ int main(int argc, char** argv)
     if (const std::optional<int> end = commandLine.parse(argc, argv))
         return *end;
     const QString progId = QString::fromLatin1(clsDesignJobExternal::progId);
-    if (const std::optional<int> end =
-            AutomationServer::answerStartedByHand(commandLine.parser(), QStringLiteral("lumbard10"), {progId}))
+    const QString languageProgId = QString::fromLatin1(clsMultiLanguageSupportExternal::progId);
+    if (const std::optional<int> end = AutomationServer::answerStartedByHand(
+            commandLine.parser(), QStringLiteral("lumbard10"), {progId, languageProgId}))
         return *end;
     ProgramLog::install(identity.applicationName);
 
-    const bool registering = commandLine.parser().isSet(QStringLiteral("register"));
     // The window's first text waits for the font configuration: it is read while the
     // application object is made.
     std::optional<FontConfigWarmUp> fontConfig;
-    if (!registering)
+    if (windowed)
         fontConfig.emplace();
-    // Registration needs no display.
-    std::unique_ptr<QCoreApplication> app = registering ? std::make_unique<QCoreApplication>(argc, argv)
-                                                        : std::make_unique<QApplication>(argc, argv);
+    std::unique_ptr<QCoreApplication> app =
+        windowed ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
 
-    if (!registering) {
+    if (windowed) {
         FirstWindowStamp::installIfAsked();
         QApplication::setWindowIcon(SuiteResources::windowIcon());
         Notifier::install(std::make_shared<WidgetNotifier>());
@@ -83,6 +93,8 @@ int main(int argc, char** argv)
     ClassRegistry registry;
     registry.add({progId, QString::fromLatin1(clsDesignJobExternal::classId), Instancing::SingleUse,
                   [] { return std::make_shared<clsDesignJobExternal>(); }});
+    registry.add({languageProgId, QString::fromLatin1(clsMultiLanguageSupportExternal::classId), Instancing::MultiUse,
+                  [] { return std::make_shared<clsMultiLanguageSupportExternal>(); }});
 
     const int end = AutomationServer::run(registry, app->arguments()).value_or(0);
     // The font thread is done before the application object goes.

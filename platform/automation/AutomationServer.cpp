@@ -127,14 +127,33 @@ int AutomationServer::runSocket(const ClassRegistry& registry, PeerCredentials::
     return QCoreApplication::exec();
 }
 
-std::optional<int> AutomationServer::run(const ClassRegistry& registry, const QStringList& arguments)
+AutomationServer::Mode AutomationServer::mode(const QStringList& arguments)
 {
     if (arguments.contains(QStringLiteral("--register")))
-        return registerClasses(registry) ? 0 : 1;
+        return Mode::Register;
     if (arguments.contains(QStringLiteral("--automation")))
-        return runPipe(registry);
+        return Mode::Pipe;
     if (arguments.contains(QStringLiteral("--automation-socket")))
-        return runSocket(registry);
+        return Mode::Socket;
+    return Mode::None;
+}
+
+AutomationServer::Mode AutomationServer::mode(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return mode(arguments);
+}
+
+std::optional<int> AutomationServer::run(const ClassRegistry& registry, const QStringList& arguments)
+{
+    switch (mode(arguments)) {
+    case Mode::Register: return registerClasses(registry) ? 0 : 1;
+    case Mode::Pipe: return runPipe(registry);
+    case Mode::Socket: return runSocket(registry);
+    case Mode::None: break;
+    }
     return std::nullopt;
 }
 

@@ -38,6 +38,11 @@ public:
     // "--register" writes the class records; "--automation" serves the pipe on stdin and
     // stdout; "--automation-socket" serves the socket. Nothing for any other command line.
     static std::optional<int> run(const ClassRegistry& registry, const QStringList& arguments);
+    // What run() does for a command line, for a main that sets up differently by it (before
+    // its application object: a window only where it serves a pipe, say).
+    enum class Mode { None, Register, Pipe, Socket };
+    static Mode mode(const QStringList& arguments);
+    static Mode mode(int argc, char** argv);
     // The three options above, for a server program's command line.
     static void addCommandLineOptions(QCommandLineParser& parser);
     // A server program started by hand without one of them says what it is and how it is

@@ -3,13 +3,18 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-// Sets an environment variable for one scope and puts the old value back.
+// Sets (or unsets) an environment variable for one scope and puts the old value back.
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const QByteArray& value)
         : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
     {
         qputenv(name, value);
+    }
+    // Unsets it for the scope.
+    explicit ScopedEnv(const char* name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qunsetenv(name);
     }
     ~ScopedEnv()
     {

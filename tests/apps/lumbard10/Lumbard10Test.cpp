@@ -22,6 +22,7 @@ namespace {
 
 const QString program = QStringLiteral(LUMBARD10_PROGRAM);
 const QString progId = QStringLiteral("Lumbard10.clsDesignJobExternal");
+const QString languageProgId = QStringLiteral("Lumbard10.clsMultiLanguageSupport");
 
 std::optional<RaisedError> raised(const std::function<void()>& f)
 {
@@ -57,13 +58,24 @@ protected:
     QList<qint64> servers() const { return processesOf(program); }
 };
 
-TEST_F(Lumbard10Test, RegistersItsSingleUseClass)
+TEST_F(Lumbard10Test, RegistersItsSingleUseAndItsMultiUseClass)
 {
-    const std::optional<ClassRecord> record = ClassRecord::find(progId);
-    ASSERT_TRUE(record);
-    EXPECT_EQ(record->instancing, Instancing::SingleUse);
-    EXPECT_EQ(record->classId, "{BBC34B3F-31F2-4907-8094-6F398949372E}");
-    EXPECT_EQ(QFileInfo(record->executable).fileName(), "lumbard10");
+    const struct {
+        QString progId;
+        const char* classId;
+        Instancing instancing;
+    } classes[] = {
+        {progId, "{BBC34B3F-31F2-4907-8094-6F398949372E}", Instancing::SingleUse},
+        {languageProgId, "{7EC3DD67-72F5-4A63-B709-A16FE7907038}", Instancing::MultiUse},
+    };
+    for (const auto& c : classes) {
+        SCOPED_TRACE(c.progId.toStdString());
+        const std::optional<ClassRecord> record = ClassRecord::find(c.progId);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->instancing, c.instancing);
+        EXPECT_EQ(record->classId, c.classId);
+        EXPECT_EQ(QFileInfo(record->executable).fileName(), "lumbard10");
+    }
 }
 
 TEST_F(Lumbard10Test, TheHostDefinesMandatoryFieldsWhileInitWaits)
@@ -107,6 +119,50 @@ TEST_F(Lumbard10Test, EveryObjectHasAProcessOfItsOwnThatEndsWithIt)
     EXPECT_TRUE(eventually([&] { return servers().size() == 1; }));
     second->call("shutdown");
     second.reset();
+    EXPECT_TRUE(eventually([&] { return servers().isEmpty(); }));
+}
+
+// The language table's hosts share one process on the socket, which needs no display, and
+// each host gets an object of its own there.
+TEST_F(Lumbard10Test, TwoHostsGetLanguageTablesOfTheirOwnFromOneWindowlessProcess)
+{
+    const ScopedEnv noPlatform("QT_QPA_PLATFORM"), noDisplay("DISPLAY"), noWayland("WAYLAND_DISPLAY");
+    const auto texts = [](const QStringList& values) {
+        VariantList pairs;
+        for (const QString& v : values)
+            pairs.append(Variant(VariantList{Variant("k"), Variant(v)}));
+        return Variant(pairs);
+    };
+    {
+        const auto a = AutomationClient::create(languageProgId);
+        const auto b = AutomationClient::create(languageProgId);
+        EXPECT_EQ(servers(), QList<qint64>({a->serverProcessId()}));
+        EXPECT_EQ(b->serverProcessId(), a->serverProcessId());
+
+        EXPECT_EQ(a->call("setLanguageStringsForLanguageId", {Variant("pt"), texts({"A", "B", "C"})}).type(),
+                  VarType::Empty);
+        EXPECT_EQ(a->call("getString", {Variant(2)}).toString(), "C");
+        const Variant none = b->call("getString", {Variant(0)});
+        EXPECT_EQ(none.type(), VarType::String);
+        EXPECT_EQ(none.toString(), "");
+        EXPECT_EQ(b->call("getLanguageId").toString(), "");
+
+        b->call("setLanguageStringsForLanguageId", {Variant("en"), texts({"x"})});
+        EXPECT_EQ(a->call("getLanguageId").toString(), "pt");
+        EXPECT_EQ(a->call("getString", {Variant(0)}).toString(), "A");
+
+        const auto error =
+            raised([&] { a->call("setLanguageStringsForLanguageId", {Variant("es"), Variant::nothing()}); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->number, VbError::ObjectVariableNotSet);
+        EXPECT_EQ(error->source, "clsMultiLanguageSupport");
+        EXPECT_EQ(error->description, "clsMultiLanguageSupport.setLanguageStringsForLanguageId\r\n LanguageId=es\r\n"
+                                      "\r\nObject variable not set");
+        EXPECT_EQ(a->call("getLanguageId").toString(), "es");
+        EXPECT_EQ(a->call("getString", {Variant(0)}).toString(), "");
+        EXPECT_EQ(b->call("getString", {Variant(0)}).toString(), "x");
+        EXPECT_EQ(b->call("getLanguageName").toString(), "");
+    }
     EXPECT_TRUE(eventually([&] { return servers().isEmpty(); }));
 }
 

@@ -291,6 +291,9 @@ void frmPropertiesPage::rowClicked()
     if (m_model.getStateCurrent() == clsPropertiesPage::StateNotReady)
         return;
     m_rowCurrent = m_grid->currentRow();
+    // A row shown only in part comes into view now: the grid would scroll it there itself a
+    // moment later, and that scroll closes the editor opened below.
+    m_grid->scrollTo(m_grid->currentIndex());
     const QTableWidgetItem* caption = m_grid->item(m_rowCurrent, 0);
     if (!caption)
         return;

@@ -445,6 +445,37 @@ TEST_F(PropertiesPaneTest, ScrollingCommitsAndClosesTheEditor)
     EXPECT_FALSE(pane->cmdEditorExpression()->isVisible());
 }
 
+TEST_F(PropertiesPaneTest, ARowShownOnlyInPartOpensAnEditorThatStays)
+{
+    showLabel();
+    const int row = rowOf(QStringLiteral("name"));
+    ASSERT_GT(row, 0);
+    // Cut the viewport through the middle of the name row.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const QRect rect = grid()->visualRect(grid()->model()->index(row, 1));
+        const int delta = rect.top() + rect.height() / 2 - grid()->viewport()->height();
+        if (delta == 0)
+            break;
+        pane->resize(400, pane->height() + delta);
+        QCoreApplication::processEvents();
+    }
+    const QRect partial = grid()->visualRect(grid()->model()->index(row, 1));
+    ASSERT_EQ(grid()->verticalScrollBar()->value(), 0);
+    ASSERT_GT(partial.bottom(), grid()->viewport()->height()) << "the row is cut by the grid's edge";
+
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, QPoint(partial.center().x(), partial.top() + 2));
+    // Longer than the grid waits before it brings a pressed row into view.
+    QTest::qWait(QApplication::doubleClickInterval() + 300);
+
+    ASSERT_EQ(pane->getEditorCurrent(), pane->txtEditValue());
+    EXPECT_TRUE(pane->txtEditValue()->isVisible());
+    const QRect shown = grid()->visualRect(grid()->model()->index(row, 1));
+    const QRect rowInPane(grid()->viewport()->mapTo(pane, shown.topLeft()), shown.size());
+    EXPECT_TRUE(rowInPane.contains(pane->txtEditValue()->geometry().center())) << "the editor stands over its row";
+    typeAndEnter(QStringLiteral("lblSum"));
+    EXPECT_EQ(label->getName()->getValue().toString(), QStringLiteral("lblSum"));
+}
+
 TEST_F(PropertiesPaneTest, NoListClearsTheGridAndClicksAreIgnored)
 {
     showLabel();

@@ -604,6 +604,27 @@ bool TemplateFileScanner::takeCdata(const char* p)
 
 std::uint32_t TemplateFileScanner::decodeAttributes()
 {
+    // An element names each attribute once: a tag that repeats one is declined, and refused
+    // where a declined file is judged. A tag of the few a template's tags have is compared
+    // pair by pair, one of many by its sorted names.
+    const auto nameOf = [](const AttributeSpan& a) { return std::string_view(a.name, std::size_t(a.nameEnd - a.name)); };
+    bool repeats = false;
+    if (mAttributeSpans.size() <= 8) {
+        for (auto a = mAttributeSpans.cbegin(); a != mAttributeSpans.cend() && !repeats; ++a)
+            for (auto b = a + 1; b != mAttributeSpans.cend() && !repeats; ++b)
+                repeats = nameOf(*a) == nameOf(*b);
+    } else {
+        std::vector<std::string_view> names;
+        names.reserve(mAttributeSpans.size());
+        for (const AttributeSpan& attribute : mAttributeSpans)
+            names.push_back(nameOf(attribute));
+        std::sort(names.begin(), names.end());
+        repeats = std::adjacent_find(names.begin(), names.end()) != names.end();
+    }
+    if (repeats) {
+        mDeclined = true;
+        return 0;
+    }
     mpDocument->beginAttributes();
     for (const AttributeSpan& attribute : mAttributeSpans) {
         const std::uint32_t value =

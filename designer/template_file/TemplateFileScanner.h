@@ -16,8 +16,8 @@ class TemplateDocument;
 // entities and character references, CDATA, comments and processing instructions (both
 // skipped); its tree is the one pugixml builds of the same bytes with its default options.
 // Anything else, malformed or merely unusual (a document type, a name outside ASCII, a "<"
-// in an attribute value, a NUL byte), it declines: the caller then asks pugixml, whose
-// verdict on such a file stands as it always has.
+// in an attribute value, a repeated attribute, a NUL byte), it declines: the caller then
+// asks pugixml, and refuses what pugixml takes but XML does not.
 // One scanner reads file after file: what it takes for a small one (the window, the tables)
 // serves the next, so a printer's repeated opens of a ticket allocate none of it again.
 class TemplateFileScanner {

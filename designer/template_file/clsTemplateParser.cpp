@@ -26,6 +26,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 using namespace ControlValues;
 using TemplateValues::hasAttributes;
@@ -41,7 +45,7 @@ const QString expressionDataFieldsSource = QStringLiteral("Designer.clsTemplateP
 
 // pugixml's reading of a file that the scanner declines: read whole, then parsed in the
 // memory the document owns. It resolves no entities and loads nothing else.
-bool parseFile(pugi::xml_document& document, QFile& file)
+bool parseFile(pugi::xml_document& document, QFile& file, unsigned int options)
 {
     const qint64 size = file.size();
     if (size > 0) {
@@ -49,8 +53,7 @@ bool parseFile(pugi::xml_document& document, QFile& file)
         if (!buffer)
             return false;
         if (file.read(static_cast<char*>(buffer), size) == size && file.atEnd())
-            return document.load_buffer_inplace_own(buffer, static_cast<size_t>(size), pugi::parse_default,
-                                                    pugi::encoding_auto);
+            return document.load_buffer_inplace_own(buffer, static_cast<size_t>(size), options, pugi::encoding_auto);
         pugi::get_memory_deallocation_function()(buffer);
         if (file.error() != QFileDevice::NoError || !file.seek(0))
             return false;
@@ -59,8 +62,63 @@ bool parseFile(pugi::xml_document& document, QFile& file)
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    return document.load_buffer(content.constData(), static_cast<size_t>(content.size()), pugi::parse_default,
-                                pugi::encoding_auto);
+    return document.load_buffer(content.constData(), static_cast<size_t>(content.size()), options, pugi::encoding_auto);
+}
+
+// Whether the references of a text read without resolving them are ones XML defines: the five
+// entities, and character references to a character other than NUL. pugixml keeps any other
+// as its text ("&name;", an entity a document type may declare), and cuts a text at a NUL.
+bool holdsOnlyKnownReferences(const char* vsText)
+{
+    for (const char* p = std::strchr(vsText, '&'); p; p = std::strchr(p, '&')) {
+        ++p;
+        if (*p != '#') {
+            const char* known[] = {"lt;", "gt;", "amp;", "apos;", "quot;"};
+            const auto entity = std::find_if(std::begin(known), std::end(known),
+                                             [&](const char* name) { return std::strncmp(p, name, std::strlen(name)) == 0; });
+            if (entity == std::end(known))
+                return false;
+            continue;
+        }
+        const bool hex = *++p == 'x';
+        p += hex ? 1 : 0;
+        const char* digits = p;
+        quint32 code = 0;
+        for (; std::isxdigit(static_cast<unsigned char>(*p)) && (hex || std::isdigit(static_cast<unsigned char>(*p))); ++p) {
+            code = code * (hex ? 16 : 10) + quint32(std::isdigit(static_cast<unsigned char>(*p)) ? *p - '0' : (*p | 0x20) - 'a' + 10);
+            if (code > 0x10FFFF)
+                return false;
+        }
+        if (p == digits || *p != ';' || code == 0)
+            return false;
+    }
+    return true;
+}
+
+// What pugixml takes but XML does not: an element repeating an attribute (pugixml keeps the
+// first), a "<" in an attribute's value, a reference to an entity it does not know or to NUL.
+// The document is one read without resolving references.
+bool isWellFormedBeyondPugixml(const pugi::xml_document& voRaw)
+{
+    bool wellFormed = true;
+    TemplateValues::forEachDescendant(static_cast<const pugi::xml_node&>(voRaw), [&](const pugi::xml_node& node) {
+        if (!wellFormed)
+            return;
+        if (node.type() == pugi::node_pcdata) {
+            wellFormed = holdsOnlyKnownReferences(node.value());
+            return;
+        }
+        if (node.type() != pugi::node_element)
+            return;
+        std::vector<std::string_view> names;
+        for (pugi::xml_attribute a = node.first_attribute(); a && wellFormed; a = a.next_attribute()) {
+            wellFormed = std::strchr(a.value(), '<') == nullptr && holdsOnlyKnownReferences(a.value());
+            names.emplace_back(a.name());
+        }
+        std::sort(names.begin(), names.end());
+        wellFormed = wellFormed && std::adjacent_find(names.begin(), names.end()) == names.end();
+    });
+    return wellFormed;
 }
 
 // The document of the thread's last open, with its room, while that is small: a print job
@@ -84,12 +142,18 @@ bool loadDocument(TemplateDocument& document, const QString& path, qint64 window
     thread_local TemplateFileScanner scanner;
     if (scanner.read(file, document, size_t(size > 0 && size < window ? size : window)))
         return document.holdsUtf8();
-    // What the scanner does not take, pugixml judges as it always has.
+    // What the scanner does not take, pugixml judges, but for what it takes that is no XML.
     file.close();
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    // First as written, references unresolved, to see that it is XML; then resolved.
+    pugi::xml_document raw;
+    if (!parseFile(raw, file, pugi::parse_default & ~pugi::parse_escapes) || !isWellFormedBeyondPugixml(raw) ||
+        !file.seek(0))
+        return false;
+    raw.reset();
     pugi::xml_document full;
-    if (!parseFile(full, file))
+    if (!parseFile(full, file, pugi::parse_default))
         return false;
     // pugixml also takes several top-level elements; a document has one.
     int elements = 0;

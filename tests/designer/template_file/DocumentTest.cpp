@@ -1,5 +1,5 @@
 // The scanner takes only what pugixml takes, into the very tree pugixml builds of it; what it
-// declines, the reader hands to pugixml, so a file reads (or fails) as it always has.
+// declines, the reader hands to pugixml.
 #include "DocumentTree.h"
 #include "TemplateDocument.h"
 #include "TemplateFileScanner.h"
@@ -60,7 +60,7 @@ TEST(DocumentTest, TheScannerTakesOnlyWhatPugixmlReadsAndBuildsItsTree)
         {"<r>\n  <a />\n\t<b></b >\r\n</r>", true},
         {"<r a=\"1\r\n2\r3\n4\t5\">a\r\nb\rc\n</r>", true},
         {"<r><p id=\"1\" v=\"a\"/><p id=\"1\" v=\"a\"/><p  id=\"1\" v=\"a\" /><p id=\"2\" v=\"a\"/><p/></r>", true},
-        {"<r a=\"1\" a=\"2\"><x:y z.w-v_1=\"\"/></r>", true},
+        {"<r a=\"1\" b=\"2\"><x:y z.w-v_1=\"\"/></r>", true},
         {"<r>&#x10FFFF; &#xd7ff; &#xE000;</r>", true},
         {"<r a=\"x>y/z\" b='/>'><p q=\"&amp;>\" r='\"'/><p q=\"a/\" /></r>", true},
         // Read by pugixml, declined by the scanner.
@@ -77,6 +77,9 @@ TEST(DocumentTest, TheScannerTakesOnlyWhatPugixmlReadsAndBuildsItsTree)
         {"<r>&#X41;</r>", false},
         {"<r>&#000000065;</r>", false},
         {"<r a=\"<\"/>", false},
+        {"<r a=\"1\" a=\"2\"/>", false},
+        {"<r><p b=\"1\" a=\"1\" b=\"2\"/></r>", false},
+        {"<r a=\"1\" b=\"1\" c=\"1\" d=\"1\" e=\"1\" f=\"1\" g=\"1\" h=\"1\" i=\"1\" b=\"2\"/>", false},
         {"<r\xc3\xa9/>", false},
         {"<r a = \"1\"/>", false},
         {"<r><!-- a -- b --></r>", false},

@@ -577,6 +577,56 @@ TEST_F(ReaderTest, AFileThatIsNotTheUtf8ItClaimsIs5503)
               QStringLiteral("PRE\u00c7O"));
 }
 
+// pugixml takes some text that is no XML: it keeps the first of a repeated attribute, and an
+// entity it does not know (one a document type declares, say) as its text. Such a file does
+// not load, rather than opening with other values than it holds.
+TEST_F(ReaderTest, AFileThatIsNoXmlIs5503WhereverItIsRead)
+{
+    root();
+    auto label = leaf(2, 3);
+    ASSERT_TRUE(label);
+    put(label->getProperty("value"), QStringLiteral("NAME"));
+    ASSERT_TRUE(save());
+    const QByteArray written = bytes();
+    ASSERT_TRUE(written.contains("value=\"NAME\""));
+    const qsizetype afterDeclaration = written.indexOf("?>") + 2;
+    const auto withValue = [&](const QByteArray& value) {
+        return QByteArray(written).replace("value=\"NAME\"", value);
+    };
+    const auto withDoctype = [&](const QByteArray& doctype, const QByteArray& value) {
+        return withValue(value).insert(afterDeclaration, doctype);
+    };
+    const struct {
+        const char* what;
+        QByteArray text;
+    } refused[] = {
+        {"a repeated attribute", withValue("value=\"NAME\" value=\"X\"")},
+        {"a repeated root attribute", QByteArray(written).replace("units=\"4\"", "units=\"4\" units=\"5\"")},
+        {"an undeclared entity", withValue("value=\"A&foo;B\"")},
+        {"a bare ampersand", withValue("value=\"A & B\"")},
+        {"a \"<\" in a value", withValue("value=\"A<B\"")},
+        {"a reference to NUL", withValue("value=\"A&#0;B\"")},
+        {"a repeated attribute, read by pugixml", withDoctype("<!DOCTYPE template>", "value=\"NAME\" value=\"X\"")},
+        {"a declared entity", withDoctype("<!DOCTYPE template [<!ENTITY e \"xyz\">]>", "value=\"&e;\"")},
+        {"nested entities", withDoctype("<!DOCTYPE template [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]>",
+                                        "value=\"&b;\"")},
+        {"an entity in a text", QByteArray(written).replace("<controls>", "<controls>&e;")},
+    };
+    for (const auto& c : refused) {
+        write(c.text);
+        EXPECT_EQ(loadError().number, interfaceError(5503)) << c.what;
+    }
+    // A document type that only names the root, or declares what is never used, is XML.
+    for (const QByteArray& doctype : {QByteArray("<!DOCTYPE template>"),
+                                      QByteArray("<!DOCTYPE template [<!ENTITY e \"xyz\">]>")}) {
+        write(withDoctype(doctype, "value=\"A&amp;&#x42;&lt;\""));
+        page = load();
+        ASSERT_TRUE(page) << doctype.constData();
+        EXPECT_EQ(control(page->getControls()->item(label->getId())->getData())->getProperty("value")->getValue().toString(),
+                  QStringLiteral("A&B<"));
+    }
+}
+
 TEST_F(ReaderTest, APathThatNamesNoRegularFileIs5503WithoutReadingIt)
 {
     // A pipe would block the read (and a device like /dev/zero never end it); this one is

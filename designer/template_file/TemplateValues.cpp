@@ -2,6 +2,8 @@
 
 #include "RaisedError.h"
 
+#include <QStringDecoder>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -74,6 +76,16 @@ void setAttribute(pugi::xml_node voNode, const char* vsName, const QString& vsVa
         throw RaisedError::vb(VbError::OutOfMemory);
 }
 
+QString utf8Text(const char* vsText, qsizetype vLength)
+{
+    if (vLength < 0)
+        vLength = qsizetype(std::strlen(vsText));
+    if (vLength < 3 || std::memcmp(vsText, "\xEF\xBB\xBF", 3) != 0)
+        return QString::fromUtf8(vsText, vLength);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(vsText, vLength));
+}
+
 template <class Node>
 QString requiredAttribute(const Node& voNode, const char* vsName, const QString& vsSource)
 {
@@ -85,7 +97,7 @@ QString requiredText(const Attribute& voAttribute, const QString& vsSource)
 {
     if (!voAttribute)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, vsSource);
-    return QString::fromUtf8(voAttribute.value());
+    return utf8Text(voAttribute.value());
 }
 
 namespace {
@@ -166,11 +178,11 @@ QString nodeText(const Node& voNode)
     auto isText = [](const Node& n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; };
     // Mostly one text and nothing beside it.
     if (node && !node.next_sibling() && isText(node))
-        return QString::fromUtf8(node.value());
+        return utf8Text(node.value());
     QString text;
     forEachDescendant(voNode, [&](const Node& n) {
         if (isText(n))
-            text += QString::fromUtf8(n.value());
+            text += utf8Text(n.value());
     });
     return text;
 }

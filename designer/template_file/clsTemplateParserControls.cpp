@@ -445,7 +445,7 @@ const T& clsTemplateParser::Remembered<T>::textOf(const char* vsValue)
     }
     const std::string_view value(vsValue);
     mValues[size_t(slot)] = value;
-    mTexts[size_t(slot)] = T(QString::fromUtf8(value.data(), qsizetype(value.size())));
+    mTexts[size_t(slot)] = T(TemplateValues::utf8Text(value.data(), qsizetype(value.size())));
     return mTexts[size_t(slot)];
 }
 template class clsTemplateParser::Remembered<QString>;

@@ -210,6 +210,7 @@ TEST_F(ReaderTest, EveryFileTheDesignerWritesReadsInAStrictReader)
         {"the edges of the ranges", QStringLiteral("\u00e9\uD7FF\uE000 \U0010FFFF"),
          QStringLiteral("\u00e9\uD7FF\uE000 \U0010FFFF")},
         {"a control after non-ASCII", QStringLiteral("Pre\u00e7o\x02 & <x>"), QStringLiteral("Pre\u00e7o & <x>")},
+        {"a text that begins with U+FEFF", QStringLiteral("\uFEFF\uFEFFZ"), QStringLiteral("\uFEFF\uFEFFZ")},
     };
     for (const auto& c : cases) {
         SetUp();

@@ -23,16 +23,18 @@ struct SpecialCharacters {
         }
         table[0][int('"')] = true;
         table[1][int('>')] = true;
-        table[1][int('\t')] = table[1][int('\n')] = table[1][int('\r')] = false;
+        table[1][int('\t')] = table[1][int('\n')] = false;
     }
     constexpr const bool* operator[](int context) const { return table[context]; }
 };
 constexpr SpecialCharacters special;
 
 // One ASCII character, escaped where pugixml escapes it: an attribute value escapes tab, line
-// feed, carriage return and the double quote, element text keeps the three and escapes ">".
-// The other control characters are left out: XML 1.0 holds them in no form, and a strict
-// reader refuses a file with one even as a reference. Returns the end of what was written.
+// feed, carriage return and the double quote, element text keeps tab and line feed and
+// escapes ">". Element text also escapes the carriage return, where pugixml keeps it: a
+// reader makes a line feed of one as it stands. The other control characters are left out:
+// XML 1.0 holds them in no form, and a strict reader refuses a file with one even as a
+// reference. Returns the end of what was written.
 template <bool inAttribute>
 char* putAscii(char* vOut, unsigned char c)
 {
@@ -52,7 +54,7 @@ char* putAscii(char* vOut, unsigned char c)
             break;
         return put("&quot;", 6);
     default:
-        if (c >= 32 || (!inAttribute && (c == '\t' || c == '\n' || c == '\r')))
+        if (c >= 32 || (!inAttribute && (c == '\t' || c == '\n')))
             break;
         if (c != '\t' && c != '\n' && c != '\r')
             return vOut;

@@ -13,7 +13,8 @@
 // raw form and UTF-8: the same escapes, an element without content closed as "<name/>", and
 // a value ending at its first NUL, as pugixml stores it. Unlike pugixml it leaves out the
 // characters XML 1.0 does not hold (XmlText), so that every file reads in a strict reader,
-// with the spaces that leaving them out would put at an end of the value.
+// with the spaces that leaving them out would put at an end of the value, and writes a
+// carriage return in element text as a reference, which a reader keeps.
 // Element and attribute names are literals, written as given.
 class XmlTextWriter {
 public:

@@ -202,7 +202,7 @@ TEST_F(ReaderTest, EveryFileTheDesignerWritesReadsInAStrictReader)
         QString readBack;
     } cases[] = {
         {"controls", QStringLiteral("a\x01" "b\x08" "c\x0B\x0C\x1F"), QStringLiteral("abc")},
-        {"tab, line feed, carriage return", QStringLiteral("a\tb\nc\rd"), QStringLiteral("a\tb\nc\rd")},
+        {"tab, line feed, carriage return", QStringLiteral("a\tb\nc\rd\r\ne"), QStringLiteral("a\tb\nc\rd\r\ne")},
         {"lone surrogates", QStringLiteral("x") + high + QStringLiteral("y") + low + QStringLiteral("z") + high,
          QStringLiteral("xyz")},
         {"a pair", QStringLiteral("p") + high + low, QStringLiteral("p") + high + low},
@@ -219,7 +219,8 @@ TEST_F(ReaderTest, EveryFileTheDesignerWritesReadsInAStrictReader)
         ASSERT_TRUE(r && label) << c.what;
         put(r->getName(), c.text);
         put(label->getProperty("value"), c.text);
-        page->createExpression(label, label->getVisible(), QStringLiteral("\"") + c.text + QStringLiteral("\" <> \"\""), 1);
+        const auto quoted = [](const QString& text) { return QStringLiteral("\"") + text + QStringLiteral("\" <> \"\""); };
+        page->createExpression(label, label->getVisible(), quoted(c.text), 1);
         for (const qint32 options : {0, clsTemplateParser::TemporaryOptionsWord}) {
             ASSERT_TRUE(save(options)) << c.what;
             EXPECT_EQ(strictReaderError(bytes()), QString()) << c.what << " options " << options;
@@ -230,6 +231,9 @@ TEST_F(ReaderTest, EveryFileTheDesignerWritesReadsInAStrictReader)
             EXPECT_EQ(control(loaded->getControls()->item(r->getId())->getData())->getName()->getValue().toString(),
                       c.readBack)
                 << c.what;
+            const auto expression = loaded->getExpressions()->item(read->getVisible()->getExpressionId());
+            ASSERT_TRUE(expression) << c.what;
+            EXPECT_EQ(expression->getValue(), quoted(c.readBack)) << c.what;
         }
     }
 }

@@ -46,7 +46,12 @@ void expectAsPugixml(const QString& value)
     root.append_child("empty");
     root.append_child("blank").text().set("");
 
-    EXPECT_EQ(ours.bytes().toByteArray().toStdString(), pugixmlText(theirs)) << value.toStdString();
+    // pugixml keeps a carriage return in text, which a reader would make a line feed of; in an
+    // attribute it writes the reference, as we write it in both.
+    std::string expected = pugixmlText(theirs);
+    for (size_t at = expected.find('\r'); at != std::string::npos; at = expected.find('\r', at))
+        expected.replace(at, 1, "&#13;");
+    EXPECT_EQ(ours.bytes().toByteArray().toStdString(), expected) << value.toStdString();
 }
 }
 

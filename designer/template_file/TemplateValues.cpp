@@ -1,8 +1,7 @@
 #include "TemplateValues.h"
 
 #include "RaisedError.h"
-
-#include <QStringDecoder>
+#include "Utf8Text.h"
 
 #include <charconv>
 #include <cmath>
@@ -76,16 +75,6 @@ void setAttribute(pugi::xml_node voNode, const char* vsName, const QString& vsVa
         throw RaisedError::vb(VbError::OutOfMemory);
 }
 
-QString utf8Text(const char* vsText, qsizetype vLength)
-{
-    if (vLength < 0)
-        vLength = qsizetype(std::strlen(vsText));
-    if (vLength < 3 || std::memcmp(vsText, "\xEF\xBB\xBF", 3) != 0)
-        return QString::fromUtf8(vsText, vLength);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder(QByteArrayView(vsText, vLength));
-}
-
 template <class Node>
 QString requiredAttribute(const Node& voNode, const char* vsName, const QString& vsSource)
 {
@@ -97,7 +86,7 @@ QString requiredText(const Attribute& voAttribute, const QString& vsSource)
 {
     if (!voAttribute)
         throw RaisedError::vb(VbError::ObjectVariableNotSet, vsSource);
-    return utf8Text(voAttribute.value());
+    return Utf8Text::decode(voAttribute.value());
 }
 
 namespace {
@@ -178,11 +167,11 @@ QString nodeText(const Node& voNode)
     auto isText = [](const Node& n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; };
     // Mostly one text and nothing beside it.
     if (node && !node.next_sibling() && isText(node))
-        return utf8Text(node.value());
+        return Utf8Text::decode(node.value());
     QString text;
     forEachDescendant(voNode, [&](const Node& n) {
         if (isText(n))
-            text += utf8Text(n.value());
+            text += Utf8Text::decode(n.value());
     });
     return text;
 }

@@ -53,10 +53,6 @@ inline quint64 plainValueBits(const Variant& vvntValue)
 
 void setAttribute(pugi::xml_node voNode, const char* vsName, const QString& vsValue);
 
-// A text of the document: its UTF-8 as it stands. A U+FEFF it begins with is a character of
-// the text, which QString::fromUtf8 would drop as a byte order mark.
-QString utf8Text(const char* vsText, qsizetype vLength = -1);
-
 // What follows reads the nodes of a TemplateDocument, and pugixml's as well: their handles
 // answer alike.
 

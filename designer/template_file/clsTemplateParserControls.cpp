@@ -6,6 +6,7 @@
 #include "SlabArena.h"
 #include "TemplateValues.h"
 #include "TrimSpaces.h"
+#include "Utf8Text.h"
 #include "clsArrayDouble.h"
 #include "clsArrayInteger.h"
 #include "clsContainer.h"
@@ -445,7 +446,7 @@ const T& clsTemplateParser::Remembered<T>::textOf(const char* vsValue)
     }
     const std::string_view value(vsValue);
     mValues[size_t(slot)] = value;
-    mTexts[size_t(slot)] = T(TemplateValues::utf8Text(value.data(), qsizetype(value.size())));
+    mTexts[size_t(slot)] = T(Utf8Text::decode(QByteArrayView(value.data(), qsizetype(value.size()))));
     return mTexts[size_t(slot)];
 }
 template class clsTemplateParser::Remembered<QString>;

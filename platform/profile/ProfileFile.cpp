@@ -1,9 +1,9 @@
 #include "ProfileFile.h"
 
 #include "CheckedSaveFile.h"
+#include "Utf8Text.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include <vector>
 
@@ -30,8 +30,7 @@ Line makeLine(QByteArray bytes, QByteArray eol)
 {
     // A line may start with U+FEFF as a name's first character: only the file's own mark,
     // taken off before, is no text.
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decode(bytes);
+    QString text = Utf8Text::decode(bytes);
     return Line{std::move(bytes), std::move(eol), std::move(text)};
 }
 

@@ -1,6 +1,6 @@
 #include "SecretBox.h"
 
-#include <QStringDecoder>
+#include "Utf8Text.h"
 
 #include <sodium.h>
 
@@ -59,12 +59,8 @@ QByteArray textBytes(const QString& text)
 
 QString bytesText(const QByteArray& bytes)
 {
-    if (!bytes.startsWith(utf16Marker)) {
-        // A text may begin with U+FEFF: it is a character of the text, not a mark to skip.
-        QStringDecoder decode(QStringDecoder::Utf8,
-                              QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        return decode(bytes);
-    }
+    if (!bytes.startsWith(utf16Marker))
+        return Utf8Text::decode(bytes);
     QString text;
     text.reserve((bytes.size() - 1) / 2);
     for (qsizetype i = 1; i + 1 < bytes.size(); i += 2) {

@@ -1,5 +1,6 @@
 #include "AutomationClient.h"
 #include "ClassRecord.h"
+#include "ErrorOf.h"
 #include "ProgramHomeTest.h"
 #include "RaisedError.h"
 
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <optional>
 
 namespace {
@@ -23,16 +23,6 @@ namespace {
 const QString program = QStringLiteral(LUMBARD10_PROGRAM);
 const QString progId = QStringLiteral("Lumbard10.clsDesignJobExternal");
 const QString languageProgId = QStringLiteral("Lumbard10.clsMultiLanguageSupport");
-
-std::optional<RaisedError> raised(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const RaisedError& e) {
-        return e;
-    }
-    return std::nullopt;
-}
 
 // A call that would wait on a box nobody closes fails instead of hanging the test.
 std::shared_ptr<RemoteObject> newDesignJob()

@@ -1,25 +1,15 @@
 #include "AutomationDocument.h"
+#include "ErrorOf.h"
 #include "clsMultiLanguageSupportExternal.h"
 
 #include "RaisedError.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
 namespace {
-
-std::optional<RaisedError> raised(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const RaisedError& e) {
-        return e;
-    }
-    return std::nullopt;
-}
 
 Variant pairs(const QList<std::pair<QString, QString>>& items)
 {

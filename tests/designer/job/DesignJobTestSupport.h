@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ErrorOf.h"
 #include "IDesignerMainWindow.h"
 #include "Notifier.h"
 #include "NumberedLanguage.h"
@@ -63,18 +64,6 @@ private:
             throw RaisedError(interfaceError(7000), QStringLiteral("frmMDI"), QStringLiteral("window failed"));
     }
 };
-
-// The error f raises, if any.
-template <class F>
-std::optional<RaisedError> raised(F&& f)
-{
-    try {
-        f();
-    } catch (const RaisedError& e) {
-        return e;
-    }
-    return std::nullopt;
-}
 
 // A recording notifier, a main-window factory whose windows the test can reach, and a
 // temporary folder for template files.

@@ -141,11 +141,10 @@ double parseNumber(const QString& text)
             overflow();
         return v <= 0x7FFFFFFFull ? double(v) : double(static_cast<qint32>(static_cast<quint32>(v)));
     }
+    // The sign, wherever the text has it, is taken with the currency form.
     std::string number;
     const QString s = withoutCurrencyForm(trimmed, rs, number);
     qsizetype i = 0;
-    if (number.empty() && !s.isEmpty() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
-        number.push_back(char(s[i++].unicode()));
     int digits = 0;
     while (i < s.size()) {
         if (s[i].isDigit() && s[i].unicode() < 128) {

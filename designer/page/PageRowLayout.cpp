@@ -666,11 +666,8 @@ bool PageRowLayout::moveNonContainer2(const std::shared_ptr<IGeneralControl>& vo
         // afterwards) must not leave it over a control of its row or, reaching below it as
         // a multi-line control or a picture does, of another row. A font change's move
         // comes here after its row mates were refitted.
-        if (miFittingDepth == 0) {
-            for (const QString& covered : coveredSiblings(voControl, vsngX, vsngY, vsngHeight, vsngWidth))
-                if (!coveredBefore.contains(covered, Qt::CaseInsensitive))
-                    fail(".moveNonContainer2");
-        }
+        if (miFittingDepth == 0 && meetsAnew(voControl, coveredBefore, vsngX, vsngY, vsngHeight, vsngWidth))
+            fail(".moveNonContainer2");
         const qint32 placed =
             moIPage->resizeControl2(moControls, voControl, true, vsngX, vsngY, vsngHeight, vsngWidth, true);
         if (placed == clsIPage::Impossible)
@@ -704,6 +701,14 @@ bool PageRowLayout::moveNonContainer2(const std::shared_ptr<IGeneralControl>& vo
         }
         return false;
     }
+}
+
+bool PageRowLayout::meetsAnew(const std::shared_ptr<IGeneralControl>& voControl, const QStringList& vsMetBefore,
+                              float vsngX, float vsngY, float vsngHeight, float vsngWidth)
+{
+    const QStringList met = coveredSiblings(voControl, vsngX, vsngY, vsngHeight, vsngWidth);
+    return std::any_of(met.begin(), met.end(),
+                       [&](const QString& id) { return !vsMetBefore.contains(id, Qt::CaseInsensitive); });
 }
 
 QStringList PageRowLayout::coveredSiblings(const std::shared_ptr<IGeneralControl>& voControl, float vsngX,
@@ -985,10 +990,7 @@ bool PageRowLayout::changeLineFontSize(const std::shared_ptr<IGeneralControl>& v
         float w = width(voControl);
         const auto coversAnew = [&](const auto& entry) {
             const auto& c = entry.first;
-            const QStringList& before = entry.second;
-            const QStringList now = coveredSiblings(c, left(c), top(c), height(c), width(c));
-            return std::any_of(now.begin(), now.end(),
-                               [&](const QString& id) { return !before.contains(id, Qt::CaseInsensitive); });
+            return meetsAnew(c, entry.second, left(c), top(c), height(c), width(c));
         };
         const bool result = moveNonContainer2(voControl, x, y, h, w, true, vbRaiseEvent) &&
                             std::none_of(coveredBefore.begin(), coveredBefore.end(), coversAnew);

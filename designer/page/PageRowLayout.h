@@ -115,6 +115,9 @@ private:
     void setPosTopOfLineControls(const std::shared_ptr<clsLine>& voLine, float vsngTop);
     bool moveOtherControlsOfLine(const std::shared_ptr<clsLine>& voLine, float vsngContainerTop,
                                  const QString& vsSkipId, float vsngExtra, bool& vbRaiseEvent);
+    // Whether the leaf, given that rectangle, would meet a sibling it did not meet before.
+    bool meetsAnew(const std::shared_ptr<IGeneralControl>& voControl, const QStringList& vsMetBefore, float vsngX,
+                   float vsngY, float vsngHeight, float vsngWidth);
     void getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY);
     // The same for a leaf of the section read, through the section's places.
     void getAbsolutePositionOfControl(const std::shared_ptr<IGeneralControl>& voControl, float& vsngX, float& vsngY,

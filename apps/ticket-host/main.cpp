@@ -1,52 +1,63 @@
-#include "ProgramIdentity.h"
-#include "TicketHost.h"
-#include "TicketHostCommandLine.h"
-#include "TicketHostPaths.h"
+#include "ServerHandOver.h"
 
-#include <QCoreApplication>
-#include <QStringList>
-#include <QTextStream>
-
+#include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <optional>
+#include <cstring>
+#include <string>
 
-// The host stand-in: opens the ticket designer on a template as a point-of-sale host does.
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+// The class the host creates its design job of.
+constexpr char designerProgId[] = "Lumbard10.clsDesignJobExternal";
+
+// What asks only for a text needs no designer; any other command line may run one. A
+// command line the host then refuses drops the designer, which ends at once.
+bool mayRun(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--")
+            break;
+        if (argument == "-h" || argument == "--help" || argument == "--version")
+            return false;
+    }
+    return true;
+}
+
+// The host proper: installed beside the other programs' helpers, or where a build made it.
+std::string hostProgram()
+{
+    char self[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) {
+        std::string installed(self, std::size_t(length));
+        installed.erase(installed.rfind('/') + 1);
+        installed += TICKET_HOST_INSTALLED_RUN;
+        if (::access(installed.c_str(), X_OK) == 0)
+            return installed;
+    }
+    return TICKET_HOST_BUILD_RUN;
+}
+
+} // namespace
+
+// The host stand-in's start. The designer's start is the longest step of a run, and loading
+// the host's own libraries would come before it: a registered designer is started here,
+// before any of them, and the host proper takes it over across the exec.
 int main(int argc, char** argv)
 {
-    // A terminal program: no desktop entry to match.
-    const ProgramIdentity identity{QStringLiteral("ticket-host"), QString()};
-    identity.applyNames();
-    // The designer's start is the longest step of a run: a registered designer is started
-    // first, and loads while this process makes its application object and reads its files.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    TicketHostCommandLine commandLine;
-    const TicketHostCommandLine::Outcome outcome = commandLine.parse(arguments);
-    std::optional<StartedServer> designer;
-    if (outcome == TicketHostCommandLine::Outcome::Run)
-        designer = TicketHost::startDesignerAhead();
-
-    QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    switch (outcome) {
-    case TicketHostCommandLine::Outcome::Help:
-        out << commandLine.helpText();
-        return 0;
-    case TicketHostCommandLine::Outcome::Version:
-        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
-        return 0;
-    case TicketHostCommandLine::Outcome::Usage:
-        err << "ticket-host: " << commandLine.errorText() << "\n\n" << commandLine.helpText();
-        return TicketHost::Usage;
-    case TicketHostCommandLine::Outcome::Run:
-        break;
+    if (mayRun(argc, argv)) {
+        // The designer runs detached from its starter; as its reaper this process (the
+        // same one after the exec) learns how it ends.
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+        ServerHandOver::start(designerProgId);
     }
-
-    TicketHostPaths paths = TicketHostPaths::installed(QCoreApplication::applicationDirPath());
-    paths.designerCandidates << QStringLiteral(TICKET_HOST_BUILD_DESIGNER);
-    paths.dataFolders << QStringLiteral(TICKET_HOST_BUILD_DATA);
-    TicketHost host(paths, out, err);
-    return host.run(commandLine.options(), std::move(designer));
+    const std::string host = hostProgram();
+    ::execv(host.c_str(), argv);
+    std::fprintf(stderr, "ticket-host: cannot run %s: %s\n", host.c_str(), std::strerror(errno));
+    return 127;
 }

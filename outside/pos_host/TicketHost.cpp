@@ -6,6 +6,7 @@
 #include "PrivateFolder.h"
 #include "ProcessWatch.h"
 #include "RaisedError.h"
+#include "ServerHandOver.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,7 +85,8 @@ QString TicketHost::exitCodesHelp()
                           "  8   the designer refused a mandatory data field\n"
                           "  9   the designer refused a data field\n"
                           "  10  the designer could not open its window (design)\n"
-                          "  11  the designer ended abnormally (it crashed or failed) instead of being closed\n");
+                          "  11  the designer ended abnormally (it crashed or failed) instead of being closed\n"
+                          "  127 the host's own program is not installed\n");
 }
 
 int TicketHost::failed(int exitCode, const QString& what, const RaisedError& error)
@@ -110,6 +113,17 @@ std::optional<StartedServer> TicketHost::startDesignerAhead()
 {
     // The designer runs detached from its starter; as its reaper this process learns how it ends.
     ProcessWatch::becomeReaper();
+    if (std::optional<ServerHandOver> handed = ServerHandOver::take()) {
+        // The starter read the record on its own: its designer is taken only if it is the one
+        // the record names as the client library reads it.
+        const std::optional<ClassRecord> record = ClassRecord::find(progId);
+        if (record && record->instancing == Instancing::SingleUse
+            && QFile::encodeName(record->executable) == QByteArray::fromStdString(handed->executable))
+            return StartedServer(progId, handed->readFd, handed->writeFd);
+        // That designer reads the end of its input and goes.
+        ::close(handed->readFd);
+        ::close(handed->writeFd);
+    }
     return AutomationClient::startAhead(progId);
 }
 

@@ -43,8 +43,9 @@ public:
     int run(const TicketHostOptions& options, std::optional<StartedServer> designer = std::nullopt);
 
     // Starts a registered designer at once: its start, the longest step of a run, then goes
-    // on while this process gets ready. Nothing when none is registered. This process is
-    // made the designer's reaper first, as a run needs.
+    // on while this process gets ready. Takes the one the program's starter started instead,
+    // when it is the registered one. Nothing when none is registered. This process is made
+    // the designer's reaper first, as a run needs.
     static std::optional<StartedServer> startDesignerAhead();
 
     // The exit codes as the help shows them.

@@ -1,14 +1,9 @@
 #include "ServerProcess.h"
 
+#include "PipedSpawn.h"
+
 #include <QFile>
 #include <QProcess>
-
-#include <csignal>
-#include <fcntl.h>
-#include <pthread.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <vector>
 
@@ -16,16 +11,7 @@ namespace ServerProcess {
 
 bool startPiped(const QString& executable, const QStringList& arguments, int& readFd, int& writeFd)
 {
-    int toServer[2], fromServer[2];
-    if (::pipe2(toServer, O_CLOEXEC) != 0)
-        return false;
-    if (::pipe2(fromServer, O_CLOEXEC) != 0) {
-        ::close(toServer[0]);
-        ::close(toServer[1]);
-        return false;
-    }
-    // Everything the child needs is prepared before it starts: it shares this process's
-    // memory until it ends, so it allocates nothing and only makes system calls.
+    // Made before the start: the child shares this process's memory and allocates nothing.
     std::vector<QByteArray> strings{QFile::encodeName(executable)};
     for (const QString& a : arguments)
         strings.push_back(a.toLocal8Bit());
@@ -33,45 +19,7 @@ bool startPiped(const QString& executable, const QStringList& arguments, int& re
     for (QByteArray& s : strings)
         argv.push_back(s.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t onPipes;
-    ::posix_spawn_file_actions_init(&onPipes);
-    ::posix_spawn_file_actions_adddup2(&onPipes, toServer[0], STDIN_FILENO);
-    ::posix_spawn_file_actions_adddup2(&onPipes, fromServer[1], STDOUT_FILENO);
-
-    // The intermediate child ends at once, so the server is nobody's child to reap. It is
-    // vforked and spawns: a copy of the host's page tables costs more than the server's
-    // whole exec, and each page the host writes afterwards would fault to copy itself.
-    // This thread waits until the intermediate has ended; the spawn only maps a stack of
-    // its own and makes system calls on the state set up above. No signal reaches the
-    // intermediate, whose handlers would run on this process's memory; the server starts
-    // with this thread's mask.
-    sigset_t all, previous;
-    ::sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-    posix_spawnattr_t withMask;
-    ::posix_spawnattr_init(&withMask);
-    ::posix_spawnattr_setsigmask(&withMask, &previous);
-    ::posix_spawnattr_setflags(&withMask, POSIX_SPAWN_SETSIGMASK);
-    const pid_t child = ::vfork();
-    if (child == 0) {
-        ::setsid();
-        pid_t server = 0;
-        ::_exit(::posix_spawn(&server, argv[0], &onPipes, &withMask, argv.data(), environ) == 0 ? 0 : 127);
-    }
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    ::posix_spawnattr_destroy(&withMask);
-    ::posix_spawn_file_actions_destroy(&onPipes);
-    ::close(toServer[0]);
-    ::close(fromServer[1]);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        ::close(toServer[1]);
-        ::close(fromServer[0]);
-        return false;
-    }
-    readFd = fromServer[0];
-    writeFd = toServer[1];
-    return true;
+    return PipedSpawn::start(argv.data(), readFd, writeFd);
 }
 
 bool startDetached(const QString& executable, const QStringList& arguments)

@@ -45,12 +45,27 @@ void drawGlyph(QPainter& p, qint32 id)
     }
     case LabelTool:
     case AggregationTool: {
-        QFont font = p.font();
-        font.setPixelSize(22);
-        font.setBold(true);
-        p.setFont(font);
-        p.drawText(QRectF(0, 0, side, side), Qt::AlignCenter,
-                   id == LabelTool ? QStringLiteral("A") : QString(QChar(0x03A3)));
+        // The letters are drawn, not typed: a bold font for two letters would be loaded for
+        // nothing else in the first window.
+        QPainterPath letter;
+        if (id == LabelTool) {
+            letter.moveTo(8, 27);
+            letter.lineTo(16, 5);
+            letter.lineTo(24, 27);
+            letter.moveTo(11, 19);
+            letter.lineTo(21, 19);
+        } else {
+            letter.moveTo(24, 9);
+            letter.lineTo(24, 6);
+            letter.lineTo(8, 6);
+            letter.lineTo(16, 16);
+            letter.lineTo(8, 26);
+            letter.lineTo(24, 26);
+            letter.lineTo(24, 23);
+        }
+        p.setPen(QPen(Qt::black, 3.5, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(letter);
         break;
     }
     case PictureTool: {

@@ -84,10 +84,12 @@ frmPropertiesPage::frmPropertiesPage(QWidget* parent) : QWidget(parent)
     }
 
     m_grid->setEnabled(false);
-    m_grid->setColumnCount(2);
-    m_grid->setRowCount(0);
+    // Hidden before the columns come: a shown header measures its sections in a bold font of
+    // their own, a font the window draws nothing in.
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();
+    m_grid->setColumnCount(2);
+    m_grid->setRowCount(0);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->horizontalHeader()->setMinimumSectionSize(0);
@@ -270,9 +272,11 @@ void frmPropertiesPage::showTheseProperties(const QString& vsObjectId, const std
     }
     guarded([&] {
         // As wide as the widest caption the cells draw, their margins included, unless the
-        // user has chosen a width.
+        // user has chosen a width. Not the hidden header's section too, which Qt would measure
+        // in a bold font the window draws nothing in.
         if (!mbCaptionWidthChosen) {
-            m_grid->resizeColumnToContents(0);
+            const QAbstractItemView* view = m_grid; // where the table's own measure is public
+            m_grid->setColumnWidth(0, std::max(view->sizeHintForColumn(0), captionColumnMinimum));
             mlCaptionColumnWidth = qRound(twips(m_grid->columnWidth(0)));
             fitValueColumn();
         }

@@ -54,6 +54,39 @@ bool isAscii(QStringView text)
     return true;
 }
 
+// What the pattern's \s stands for.
+bool isPatternBlank(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// The aggregation pattern's rule on an ASCII piece, which holds no "(": its last word, blanks
+// after it allowed, is one of the four, at its start or after a blank or one of \ / + - *.
+bool endsWithAggregationCall(QStringView piece)
+{
+    qsizetype end = piece.size();
+    while (end > 0 && isPatternBlank(piece[end - 1].unicode()))
+        --end;
+    if (end < 3)
+        return false;
+    const QStringView name = piece.mid(end - 3, 3);
+    if (name.compare(u"sum", Qt::CaseInsensitive) != 0 && name.compare(u"avg", Qt::CaseInsensitive) != 0
+        && name.compare(u"max", Qt::CaseInsensitive) != 0 && name.compare(u"min", Qt::CaseInsensitive) != 0)
+        return false;
+    if (end == 3)
+        return true;
+    const char16_t before = piece[end - 4].unicode();
+    return isPatternBlank(before) || before == u'\\' || before == u'/' || before == u'+' || before == u'-'
+           || before == u'*';
+}
+
+// False only where the late function pattern cannot match: ASCII text without its name. Most
+// expressions never compile the pattern; text beyond ASCII goes to it, for its letter case rules.
+bool mayCallLateFunction(QStringView text)
+{
+    return !isAscii(text) || text.contains(u"rowcount", Qt::CaseInsensitive);
+}
+
 char16_t asciiLower(char16_t c)
 {
     return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
@@ -231,7 +264,8 @@ bool clsExpressionsEvaluator::evaluateAtDesignTime(const QString& vsExpression)
 bool clsExpressionsEvaluator::parseLateEvaluationFunctions(const QString& vsExpression)
 {
     // A call written in a literal is text, as in the two rewrites.
-    return lateFunctionPattern().match(maskStringLiterals(vsExpression)).hasMatch();
+    const QString masked = maskStringLiterals(vsExpression);
+    return mayCallLateFunction(masked) && lateFunctionPattern().match(masked).hasMatch();
 }
 
 qint16 clsExpressionsEvaluator::parseAggregationFunctions(const QString& vsExpression, QString& vsReady,
@@ -259,7 +293,11 @@ qint16 clsExpressionsEvaluator::parseAggregationFunctions(const QString& vsExpre
         const qsizetype end = open < 0 ? masked.size() : open;
         const QString piece = vsExpression.mid(start, end - start);
         const QStringView maskedPiece = QStringView(masked).mid(start, end - start);
-        if (mayCallAggregation(maskedPiece) && aggregationPattern().match(maskedPiece.toString()).hasMatch()) {
+        // ASCII pieces, nearly all, are read without compiling the pattern.
+        const bool calls = mayCallAggregation(maskedPiece)
+                           && (isAscii(maskedPiece) ? endsWithAggregationCall(maskedPiece)
+                                                    : aggregationPattern().match(maskedPiece.toString()).hasMatch());
+        if (calls) {
             ready += piece + QLatin1Char('(') + QString::number(n) + QLatin1Char(',');
             n = Variant(n + 1).toInteger(); // more calls than a 16-bit count holds overflow
         } else {

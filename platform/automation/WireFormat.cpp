@@ -3,11 +3,12 @@
 #include "OleDate.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace WireFormat {
 
@@ -37,14 +38,38 @@ double shortestDouble(float f)
     return QByteArray(text, end - text).toDouble();
 }
 
+// The year, month, day, hour, minute and second of "yyyy-MM-ddTHH:mm:ss", nothing for any
+// other text.
+std::optional<std::array<int, 6>> dateParts(QStringView text)
+{
+    static constexpr char form[] = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() != qsizetype(sizeof form - 1))
+        return std::nullopt;
+    std::array<int, 6> parts{};
+    std::size_t part = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (form[i] != 'd') {
+            if (c != char16_t(form[i]))
+                return std::nullopt;
+            ++part;
+        } else if (c >= u'0' && c <= u'9') {
+            parts[part] = parts[part] * 10 + (c - u'0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    return parts;
+}
+
 Variant dateFrom(const QJsonValue& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})-(\\d\\d)-(\\d\\d)T(\\d\\d):(\\d\\d):(\\d\\d)$"));
-    const auto m = pattern.match(text.toString());
-    if (!text.isString() || !m.hasMatch())
+    const std::optional<std::array<int, 6>> parts = text.isString() ? dateParts(text.toString()) : std::nullopt;
+    if (!parts)
         invalid(QStringLiteral("a date is \"yyyy-MM-ddTHH:mm:ss\""));
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    const auto [year, month, day, hour, minute, second] = *parts;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
     if (!date.isValid() || !time.isValid())
         invalid(QStringLiteral("no such date: %1").arg(text.toString()));
     const double ole = OleDate::fromDateTime(date, time);

@@ -86,6 +86,12 @@ TEST_F(EvaluatorTest, NumbersAggregationCallsThatFollowAnOperatorOrStart)
         {"IIf(a, (b), c)", "IIf(a, (b), c)", 0},
         {"\"sum(\" & f(x)", "\"sum(\" & f(x)", 0},
         {"mi(n)", "mi(n)", 0},
+        // blanks are those of the pattern, between the name and its "(" and before the name
+        {"a\\sum\t(b)/max\n(c)", "a\\sum\t(0,b)/max\n(1,c)", 2},
+        {"\vmin\f(a)-\rAvg\r\n(b)", "\vmin\f(0,a)-\rAvg\r\n(1,b)", 2},
+        {"sum x(a)", "sum x(a)", 0},
+        {"a.sum(b) & a\u00A0sum(c)", "a.sum(b) & a\u00A0sum(c)", 0},
+        {"\u00E9+sum(a)", "\u00E9+sum(0,a)", 1},
     };
     for (const Case& c : cases) {
         QString ready;
@@ -225,6 +231,9 @@ TEST_F(EvaluatorTest, DesignTimeValidation)
     }
     EXPECT_TRUE(evaluator.parseLateEvaluationFunctions(QStringLiteral("1+RowCount ()")));
     EXPECT_FALSE(evaluator.parseLateEvaluationFunctions(QStringLiteral("myrowCount(1)")));
+    EXPECT_TRUE(evaluator.parseLateEvaluationFunctions(QStringLiteral("ROWCOUNT")));
+    EXPECT_TRUE(evaluator.parseLateEvaluationFunctions(QString::fromUtf8("\u00E9 + rowcount()")));
+    EXPECT_FALSE(evaluator.parseLateEvaluationFunctions(QStringLiteral("\"rowCount()\"")));
 }
 
 TEST_F(EvaluatorTest, RefusedAggregationStillCountsAndBlankTextTouchesNothing)

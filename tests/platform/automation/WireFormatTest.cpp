@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <limits>
 
@@ -60,6 +61,30 @@ TEST(WireFormat, DatesWhoseTimeTheLocalClockSkipsTravelBothWays)
         const Variant back = WireFormat::fromJson(wire);
         EXPECT_EQ(back.type(), VarType::Date) << text(wire).constData();
         EXPECT_DOUBLE_EQ(back.toDate(), ole) << text(wire).constData();
+    }
+}
+
+TEST(WireFormat, ADateIsReadOnlyInItsOneForm)
+{
+    const auto read = [](const QString& date) { return WireFormat::fromJson(QJsonObject{{"date", date}}); };
+    EXPECT_EQ(read("0100-01-01T00:00:00").toDateTime(), QDateTime(QDate(100, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(read("2026-12-16T10:30:59").toDateTime(), QDateTime(QDate(2026, 12, 16), QTime(10, 30, 59)));
+    for (const QString date : {"", "2026-12-16", "2026-12-16 10:30:00", "2026-12-16T10:30:00\n", "2026-12-16T10:30:0",
+                               "2026-12-16T10:30:000", "+026-12-16T10:30:00", "2026/12/16T10:30:00", "2026-12-16t10:30:00",
+                               "\uFF12026-12-16T10:30:00", "2026-13-01T00:00:00", "2026-02-29T00:00:00",
+                               "2026-12-16T24:00:00", "2026-12-16T10:60:00"}) {
+        try {
+            read(date);
+            ADD_FAILURE() << "read: " << date.toStdString();
+        } catch (const WireFormat::ProtocolError& e) {
+            EXPECT_EQ(e.code, WireFormat::Code::InvalidParams) << date.toStdString();
+        }
+    }
+    try {
+        WireFormat::fromJson(QJsonObject{{"date", 20261216}});
+        ADD_FAILURE() << "a number read as a date";
+    } catch (const WireFormat::ProtocolError& e) {
+        EXPECT_EQ(e.code, WireFormat::Code::InvalidParams);
     }
 }
 

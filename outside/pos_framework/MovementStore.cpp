@@ -124,6 +124,7 @@ void MovementStore::close()
     sqlite3_close(m_db);
     m_insert = m_body = m_remove = nullptr;
     m_db = nullptr;
+    m_blank = false;
 }
 
 bool MovementStore::fail(int code, QString& error) const
@@ -154,9 +155,17 @@ bool MovementStore::fail(int code, QString& error) const
 
 bool MovementStore::isClosed(QString& error) const
 {
-    if (m_db)
+    if (m_db || m_blank)
         return false;
     error = QStringLiteral("o ficheiro %1 está fechado").arg(m_path);
+    return true;
+}
+
+bool MovementStore::isBlank(QString& error) const
+{
+    if (!m_blank)
+        return false;
+    error = QStringLiteral("não foi possível gravar o ficheiro %1: está vazio e foi aberto sem o criar").arg(m_path);
     return true;
 }
 
@@ -175,10 +184,17 @@ bool MovementStore::open(bool create, QString& error)
         error = QStringLiteral("o ficheiro %1 não existe").arg(m_path);
         return false;
     }
+    const QFileInfo info(m_path);
     // A folder, a pipe or a device: no database file to open (a pipe would be waited on).
-    if (exists && !QFileInfo(m_path).isFile()) {
+    if (exists && !info.isFile()) {
         error = QStringLiteral("não foi possível abrir o ficheiro %1").arg(m_path);
         return false;
+    }
+    // An empty file is no database yet: opened as one it would be written (the switch to
+    // WAL), and SQLite deletes a write-ahead log it finds beside an empty file.
+    if (exists && !create && !older && info.size() == 0) {
+        m_blank = true;
+        return true;
     }
     if (!PrivateFolder::makePathFor(m_path) || !PrivateFolder::makePrivateFile(m_path)) {
         error = QStringLiteral("não foi possível criar o ficheiro %1").arg(m_path);
@@ -296,14 +312,14 @@ MovementStore::Added MovementStore::insert(const QJsonObject& movement, QString&
 
 MovementStore::Added MovementStore::add(const QJsonObject& movement, QString& error)
 {
-    if (isClosed(error))
+    if (isClosed(error) || isBlank(error))
         return Added::Failed;
     return insert(movement, error);
 }
 
 bool MovementStore::append(const QJsonArray& movements, QString& error)
 {
-    if (isClosed(error))
+    if (isClosed(error) || isBlank(error))
         return false;
     if (!exec("BEGIN IMMEDIATE", error))
         return false;
@@ -324,6 +340,10 @@ bool MovementStore::rows(QList<Row>& rows, QString& error) const
 {
     if (isClosed(error))
         return false;
+    if (m_blank) {
+        rows.clear();
+        return true;
+    }
     sqlite3_stmt* all = nullptr;
     int rc = sqlite3_prepare_v2(m_db, "SELECT Seq, Id, Body FROM Movements ORDER BY Seq", -1, &all, nullptr);
     if (rc != SQLITE_OK)
@@ -352,6 +372,8 @@ bool MovementStore::remove(qint64 seq, QString& error)
 {
     if (isClosed(error))
         return false;
+    if (m_blank)
+        return true; // no row, as for a seq the store does not hold
     sqlite3_bind_int64(m_remove, 1, seq);
     const int rc = stepOnce(m_remove);
     return rc == SQLITE_DONE || fail(rc, error);

@@ -34,8 +34,11 @@ public:
     // Opens the database, creating it when missing only if asked to (or when an older file
     // is there to take in). False, with the reason in error, when it cannot be opened or is
     // not a store of movements, or when the older file cannot be taken in.
+    // An empty file (a store not made yet, or cut short) opened without create is a store
+    // with no movements that is left as it is: it takes no movement, and what another
+    // program writes into it meanwhile is read once it is opened again.
     bool open(bool create, QString& error);
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_db != nullptr || m_blank; }
 
     // Stores the movement unless the store holds it already; a different movement under the
     // same id is refused.
@@ -52,6 +55,7 @@ public:
 private:
     bool fail(int code, QString& error) const;
     bool isClosed(QString& error) const;
+    bool isBlank(QString& error) const;
     bool exec(const char* sql, QString& error) const;
     bool prepareStatements(QString& error);
     bool takeInOlderFile(QString& error);
@@ -63,4 +67,5 @@ private:
     sqlite3_stmt* m_insert = nullptr;
     sqlite3_stmt* m_body = nullptr;
     sqlite3_stmt* m_remove = nullptr;
+    bool m_blank = false; // opened on an empty file, with no database
 };

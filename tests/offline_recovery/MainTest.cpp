@@ -4,6 +4,7 @@
 #include "WaitWindow.h"
 #include "frmOfflineDataRecover.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -63,6 +64,40 @@ TEST_F(Main, RefusedRecoveryTellsWhyAndEndsWithoutShutdown)
         EXPECT_EQ(modDunmereSpecifications::transferWindow(), nullptr);
         EXPECT_FALSE(frameworkShutDown());
     }
+}
+
+// A fresh or cut-short store is an empty file: nothing to transfer, as in a store without
+// movements, and the file and what lies beside it stay as they are.
+TEST_F(Main, AnEmptyStoreFileHasNothingToTransferAndIsLeftAsItIs)
+{
+    writeStore(offlinePath(), {});
+    EXPECT_EQ(runMain(), modMain::Outcome::End);
+    ASSERT_EQ(notifier->shown.size(), 1);
+    const RecordingNotifier::Shown noMovements = notifier->shown[0];
+
+    PosFramework::reset();
+    notifier->shown.clear();
+    QDir folder = QFileInfo(offlinePath()).dir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(folder.remove(name));
+    ASSERT_TRUE(QFile(offlinePath()).open(QIODevice::WriteOnly));
+    const QString log = offlinePath() + "-wal";
+    QFile wal(log);
+    ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+    wal.write("what a crash left");
+    wal.close();
+    const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
+
+    EXPECT_EQ(runMain(), modMain::Outcome::End);
+    ASSERT_EQ(notifier->shown.size(), 1);
+    EXPECT_EQ(notifier->shown[0].text, noMovements.text);
+    EXPECT_EQ(notifier->shown[0].icon, noMovements.icon);
+    EXPECT_EQ(notifier->shown[0].title, noMovements.title);
+    EXPECT_EQ(modDunmereSpecifications::transferWindow(), nullptr);
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_EQ(QFileInfo(offlinePath()).size(), 0);
+    ASSERT_TRUE(wal.open(QIODevice::ReadOnly));
+    EXPECT_EQ(wal.readAll(), "what a crash left");
 }
 
 TEST_F(Main, FailedFrameworkStartShutsDownWithoutAMessageOfItsOwn)

@@ -148,6 +148,41 @@ TEST_F(Transfer, AFailingStoreSaysWhyInPortuguese)
     EXPECT_TRUE(QFileInfo::exists(folder + "/twice.json"));
 }
 
+// An empty file is a store not made yet, or cut short: read without create it holds no
+// movements, and it takes none, for writing it would make the store.
+TEST_F(Transfer, AnEmptyFileReadsAsAStoreWithoutMovementsAndIsNotWritten)
+{
+    const QString path = home.path() + "/Movements.db";
+    ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+    MovementStore store(path);
+    QString error;
+    ASSERT_TRUE(store.open(false, error)) << error.toStdString();
+    EXPECT_TRUE(store.isOpen());
+    QList<MovementStore::Row> rows{{1, movement("stale")}};
+    EXPECT_TRUE(store.rows(rows, error)) << error.toStdString();
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_TRUE(store.remove(1, error)) << error.toStdString();
+
+    const QString refused =
+        QString::fromUtf8("não foi possível gravar o ficheiro %1: está vazio e foi aberto sem o criar").arg(path);
+    error.clear();
+    EXPECT_EQ(store.add(movement("m1"), error), MovementStore::Added::Failed);
+    EXPECT_EQ(error, refused);
+    error.clear();
+    EXPECT_FALSE(store.append({movement("m1")}, error));
+    EXPECT_EQ(error, refused);
+    store.close();
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Movements.db"});
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+
+    // A writer that may create the store makes it in the empty file.
+    ASSERT_TRUE(store.open(true, error)) << error.toStdString();
+    EXPECT_TRUE(store.append({movement("m1")}, error)) << error.toStdString();
+    store.close();
+    EXPECT_EQ(readStore(path), QJsonArray{movement("m1")});
+}
+
 TEST_F(Transfer, MovementAlreadyCentralIsNotStoredTwice)
 {
     writeStore(centralPath(), {movement("m1")});

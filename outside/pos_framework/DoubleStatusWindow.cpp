@@ -19,6 +19,9 @@ DoubleStatusWindow::DoubleStatusWindow()
       m_detail(new QProgressBar(this))
 {
     auto* layout = new QVBoxLayout(this);
+    // The texts carry movements of the point of sale's store: shown as written, never as markup.
+    m_caption->setTextFormat(Qt::PlainText);
+    m_task->setTextFormat(Qt::PlainText);
     QFont bold = m_caption->font();
     bold.setBold(true);
     m_caption->setFont(bold);

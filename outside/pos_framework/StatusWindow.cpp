@@ -8,6 +8,9 @@ StatusWindow::StatusWindow()
       m_caption(new QLabel(this)), m_progress(new QLabel(this))
 {
     auto* layout = new QVBoxLayout(this);
+    // The texts name stores and paths of the point of sale: shown as written, never as markup.
+    m_caption->setTextFormat(Qt::PlainText);
+    m_progress->setTextFormat(Qt::PlainText);
     QFont bold = m_caption->font();
     bold.setBold(true);
     m_caption->setFont(bold);

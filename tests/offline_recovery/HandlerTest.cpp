@@ -7,6 +7,9 @@
 #include "ErrorOf.h"
 #include "StatusWindow.h"
 
+#include <QAccessible>
+#include <QLabel>
+
 namespace {
 
 class Handler : public RecoveryFixture {
@@ -37,6 +40,17 @@ public:
     bool statusShown = true;
     bool progressShown = true;
 };
+
+// The text a window's label shows, as a reader of the screen is given it: a label that
+// takes its text for formatting gives the text the formatting leaves.
+QString shownText(const QWidget& window, const QString& text)
+{
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text() == text)
+            return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+    }
+    return QStringLiteral("(no label holds the text)");
+}
 
 } // namespace
 
@@ -238,6 +252,31 @@ TEST_F(Handler, TaskTextsWithoutIdReadElementZero)
     handler.DoubleStatusDetailProgress(2, 8);
     EXPECT_EQ(progress().detailValue(), 2);
     EXPECT_EQ(progress().detailMaximum(), 8);
+}
+
+// The texts come from the point of sale's store and settings: one that looks like markup
+// is shown as the characters it has.
+TEST_F(Handler, TextsThatLookLikeMarkupShowAsWritten)
+{
+    const QString texts[] = {"<b>FT 1</b>", "<img src=\"x.png\">FT 2", "Venda <i>FT 3", "&lt;FT 4&gt;", "<br><br>"};
+    for (const QString& text : texts) {
+        handler.DBStatusStart("Y", 0);
+        handler.DBStatusProgress(0, text);
+        EXPECT_EQ(shownText(status(), text), text) << text.toStdString();
+        handler.DBStatusProgress(30101, text);
+        EXPECT_EQ(shownText(status(), "Base de dados: " + text), "Base de dados: " + text) << text.toStdString();
+        handler.DBStatusFinish("Y");
+
+        handler.DoubleStatusStart("A", 30200);
+        handler.DoubleStatusGlobalTaskSet(30201, {text}, 1);
+        EXPECT_EQ(shownText(progress(), text + " - integração de movimentos"), text + " - integração de movimentos")
+            << text.toStdString();
+        handler.DoubleStatusDetailTaskUpdate(0, {text});
+        EXPECT_EQ(shownText(progress(), text), text) << text.toStdString();
+        handler.DoubleStatusDetailTaskUpdate(30203, {text});
+        EXPECT_EQ(shownText(progress(), "Enviado: " + text), "Enviado: " + text) << text.toStdString();
+        handler.DoubleStatusFinish("A");
+    }
 }
 
 TEST_F(Handler, OfflineModeWithoutOfflineSettingEndsTheWork)

@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 RotatingFile::RotatingFile(QString path, qint64 maxBytes, int keptFiles)
     : m_path(std::move(path)), m_maxBytes(qMax<qint64>(1, maxBytes)), m_keptFiles(qMax(1, keptFiles))
 {
@@ -17,9 +21,22 @@ bool RotatingFile::append(const QByteArray& bytes) const
         return false;
     PrivateFolder::makePathFor(m_path);
     rotateIfFull(bytes.size());
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Only a plain file is written: a pipe would hold the program until someone read it, and
+    // a device is no log. Opened without waiting, a pipe fails at once or is refused here.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK,
+                          0666);
+    if (fd < 0)
         return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, O_APPEND) != 0) {
+        ::close(fd);
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     return file.write(bytes) == bytes.size() && file.flush();
 }
 

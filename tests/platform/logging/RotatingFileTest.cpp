@@ -1,4 +1,5 @@
 #include "RotatingFile.h"
+#include "WaitingPipe.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +87,35 @@ TEST(RotatingFileTest, TheLogFoldersAreMadeForTheirOwnerOnly)
     EXPECT_EQ(modeOf(base.filePath("state")), 0755);
     EXPECT_EQ(modeOf(base.filePath("state/Verno")), 0700);
     EXPECT_EQ(modeOf(base.filePath("state/Verno/sends")), 0700);
+}
+
+// A pipe in place of the log would hold every program that logs until someone read it,
+// and a device is no log: neither is written, and the caller is told.
+TEST(RotatingFileTest, OnlyAPlainFileIsWritten)
+{
+    QTemporaryDir dir;
+    const WaitingPipe pipe(dir.filePath("app.log"));
+    ASSERT_TRUE(pipe.made());
+    const RotatingFile log(pipe.path());
+    bool written = true;
+    EXPECT_TRUE(pipe.runsWithoutWaiting([&] { written = log.append("no reader\n"); }));
+    EXPECT_FALSE(written);
+
+    // Nor with a reader at the other end.
+    const int reader = ::open(QFile::encodeName(pipe.path()).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_FALSE(log.append("a reader\n"));
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "the record reached the pipe";
+    ::close(reader);
+    EXPECT_TRUE(pipe.isPipe());
+
+    EXPECT_FALSE(RotatingFile("/dev/null").append("a device\n"));
+
+    // A link to a plain file is written through, as before.
+    ASSERT_TRUE(QFile::link(dir.filePath("real.log"), dir.filePath("linked.log")));
+    EXPECT_TRUE(RotatingFile(dir.filePath("linked.log")).append("through\n"));
+    EXPECT_EQ(readAll({dir.filePath("real.log")}), "through\n");
 }
 
 } // namespace

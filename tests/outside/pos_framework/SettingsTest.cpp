@@ -1,6 +1,7 @@
 #include "FrameworkFixture.h"
 
 #include "OfflineDataRecover.h"
+#include "WaitingPipe.h"
 
 #include <QFileInfo>
 
@@ -80,4 +81,25 @@ TEST_F(Settings, AWriteKeepsTheValuesWrittenByHand)
     EXPECT_EQ(FrameworkSettings::value("Stores/Offline").toString(), "/srv/shop,till/M.db");
     EXPECT_EQ(FrameworkSettings::value("Stores/Central").toString(), "/srv/a ,b, c/M.db");
     EXPECT_EQ(FrameworkSettings::value("LastRun/Ended").toString(), "later");
+}
+
+// A pipe in place of the file would hold the program waiting for a writer: it reads as a
+// file that cannot be read, and is not written.
+TEST_F(Settings, APipeInPlaceOfTheFileReadsAsMissingAndIsNotWritten)
+{
+    ASSERT_TRUE(QFile::remove(FrameworkSettings::filePath()));
+    const WaitingPipe pipe(FrameworkSettings::filePath());
+    ASSERT_TRUE(pipe.made());
+    int pause = 0;
+    QString given, written;
+    EXPECT_TRUE(pipe.runsWithoutWaiting([&] {
+        pause = FrameworkSettings::transferPauseMs();
+        given = FrameworkSettings::value("Stores/Offline", "given").toString();
+        FrameworkSettings::setValue("LastRun/Ended", "now");
+        written = FrameworkSettings::value("LastRun/Ended").toString();
+    }));
+    EXPECT_EQ(pause, 150);
+    EXPECT_EQ(given, "given");
+    EXPECT_EQ(written, "");
+    EXPECT_TRUE(pipe.isPipe());
 }

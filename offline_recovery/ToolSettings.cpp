@@ -2,6 +2,7 @@
 
 #include "PrivateFolder.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -19,6 +20,14 @@ void keepPrivate(bool create)
     else
         PrivateFolder::restrictFile(path);
 }
+
+// Only a plain file is read or written: a pipe in its place would hold the tool waiting for
+// a writer. Anything else counts as a file that cannot be read.
+bool isPlainOrMissing()
+{
+    const QFileInfo info(ToolSettings::filePath());
+    return !info.exists() || info.isFile();
+}
 }
 
 namespace ToolSettings {
@@ -31,12 +40,16 @@ QString filePath()
 QString encrypterKey()
 {
     keepPrivate(false);
+    if (!isPlainOrMissing())
+        return {};
     return QSettings(filePath(), QSettings::IniFormat).value(keyName).toString();
 }
 
 void setEncrypterKey(const QString& key)
 {
     keepPrivate(true);
+    if (!isPlainOrMissing())
+        return;
     QSettings settings(filePath(), QSettings::IniFormat);
     settings.setValue(keyName, key);
     settings.sync();

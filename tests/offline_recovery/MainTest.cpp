@@ -1,6 +1,8 @@
 #include "RecoveryFixture.h"
 
 #include "Encrypter.h"
+#include "LogFolder.h"
+#include "WaitingPipe.h"
 #include "WaitWindow.h"
 #include "frmOfflineDataRecover.h"
 
@@ -177,6 +179,47 @@ TEST_F(Main, TheSettingsFileIsReadableByItsOwnerOnly)
     writeStore(offlinePath(), {movement("1")});
     EXPECT_EQ(runMain(), modMain::Outcome::Run);
     EXPECT_EQ(QFile::permissions(path) & (QFile::ReadOther | QFile::ReadGroup), 0);
+}
+
+// A pipe in place of a file the tool reads or writes would hold it waiting for ever: the
+// settings read as files that cannot be read, and neither they nor the log are written.
+TEST_F(Main, APipeInPlaceOfASettingsOrLogFileIsRefusedWithoutWaiting)
+{
+    writeStore(offlinePath(), {});
+    const QString noMovements = "La base de dados offline no contiene movimientos para integrar.";
+    struct Case {
+        QString path;
+        modMain::Outcome outcome;
+        QString message;
+    };
+    const Case cases[] = {
+        {ToolSettings::filePath(), modMain::Outcome::Abort,
+         QString::fromUtf8("5 - A chave de cifra em ") + ToolSettings::filePath() +
+             QString::fromUtf8(" tem de ter 9 letras maiúsculas: defina-a em [Encrypter] Key= com a chave das "
+                               "outras aplicações da suite")},
+        {FrameworkSettings::filePath(), modMain::Outcome::End, noMovements},
+        {LogFolder::file("PosFramework.log"), modMain::Outcome::End, noMovements},
+    };
+    for (const Case& c : cases) {
+        PosFramework::reset();
+        notifier->shown.clear();
+        QFile::remove(c.path);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.path).path()));
+        const WaitingPipe pipe(c.path);
+        ASSERT_TRUE(pipe.made()) << c.path.toStdString();
+        modMain::Outcome outcome = modMain::Outcome::Run;
+        EXPECT_TRUE(pipe.runsWithoutWaiting([&] {
+            outcome = runMain();
+            modDunmereSpecifications::endApplication(); // writes the settings and the log
+        })) << c.path.toStdString();
+        EXPECT_EQ(outcome, c.outcome) << c.path.toStdString();
+        ASSERT_EQ(notifier->shown.size(), 1) << c.path.toStdString();
+        EXPECT_EQ(notifier->shown[0].text, c.message) << c.path.toStdString();
+        EXPECT_TRUE(pipe.isPipe()) << c.path.toStdString();
+        ASSERT_TRUE(QFile::remove(c.path));
+        ToolSettings::setEncrypterKey("QWERTYUIO");
+        FrameworkSettings::setValue("Transfer/PauseMs", 0);
+    }
 }
 
 TEST_F(Main, EncipheredCentralConnectionIsReadThroughTheToolsEncrypter)

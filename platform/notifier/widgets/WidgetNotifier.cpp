@@ -33,6 +33,8 @@ Notifier::Answer WidgetNotifier::messageBox(const QString& text, Buttons buttons
         return HeadlessNotifier::firstAnswer(buttons);
     const QString untitled = m_programTitle.isEmpty() ? QCoreApplication::applicationName() : m_programTitle;
     QMessageBox box(qicon, title.isEmpty() ? untitled : title, text, standard);
+    // Messages carry paths, ids and values from stores and hosts: shown as written, never as markup.
+    box.setTextFormat(Qt::PlainText);
     switch (box.exec()) {
     case SB::Ok: return Answer::Ok;
     case SB::Cancel: return Answer::Cancel;

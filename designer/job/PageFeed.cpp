@@ -4,7 +4,6 @@
 #include "RaisedError.h"
 
 #include <algorithm>
-#include <cmath>
 
 PageFeed::PageFeed(IRealPrinter* voPrinter, float vPageLines) : moPrinter(voPrinter), msngPageLines(vPageLines) {}
 
@@ -21,15 +20,16 @@ qint32 PageFeed::pageOf(float vFlowLine, float vSpan) const
 {
     if (msngPageLines <= 0.0f)
         return mlPage;
-    const float line = pageLine(vFlowLine);
-    if (line > 0.0f && line + vSpan > msngPageLines) {
-        // Whole pages the line passes beyond the current one; a line further away is never
-        // printed (nextPage raises).
-        const float beyond = std::max(0.0f, line - msngPageLines);
-        const float pages = std::min(std::floor(beyond / msngPageLines), static_cast<float>(maximumSkippedPages));
-        return mlPage + 1 + static_cast<qint32>(pages);
+    // The steps print takes: the whole pages the line lies below, then one more when the rest
+    // of the page it reaches cannot hold it. A line further than maximumSkippedPages away is
+    // never printed (nextPage raises).
+    qint32 page = mlPage;
+    float line = pageLine(vFlowLine);
+    while (line >= msngPageLines && page - mlPage <= maximumSkippedPages) {
+        line -= msngPageLines;
+        ++page;
     }
-    return mlPage;
+    return fits(line, std::max(1.0f, vSpan)) ? page : page + 1;
 }
 
 void PageFeed::nextPage()
@@ -68,7 +68,7 @@ void PageFeed::print(float vFlowLine, float vSpan, qint32 vFontSize, qint32 vFon
         while (pageLine(vFlowLine) >= msngPageLines)
             nextPage();
         const float line = pageLine(vFlowLine);
-        if (line > 0.0f && line + span > msngPageLines) {
+        if (!fits(line, span)) {
             // The line does not fit what is left of the page: it and all after it move to
             // the next page's top.
             msngPushed += msngPageLines - line;

@@ -45,6 +45,9 @@ public:
 private:
     // The page line of a flow line on the current page.
     float pageLine(float vFlowLine) const { return vFlowLine + msngPushed - msngPageStart; }
+    // Whether a line starting at page line vLine fits what is left of its page; one at the
+    // page's top fits however tall it is.
+    bool fits(float vLine, float vSpan) const { return !(vLine > 0.0f && vLine + vSpan > msngPageLines); }
     void nextPage();
 
     IRealPrinter* moPrinter;

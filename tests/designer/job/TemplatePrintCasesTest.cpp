@@ -28,6 +28,34 @@ void justify(const std::shared_ptr<IGeneralControl>& control, qint32 code)
     ControlValues::put(ControlValues::leaf(control)->getTextJustification(), code);
 }
 
+// A page of six lines, as ATwoPageTicketPrintsEachPageToItsHeight sets it.
+void sixLinePage(TicketBuilder& t)
+{
+    t.page->setHeight(6);
+    ControlValues::put(ControlValues::inTree(*t.page->getControls(), t.page->getControls()->getRootNodeKey())->getHeight(),
+                       6.0f);
+}
+
+// Every line and picture printed that is not blank, as "page: text", page being the page the
+// printer had open.
+QStringList onPages(const RecordingSurface& surface)
+{
+    QStringList out;
+    QString page;
+    for (const QString& call : surface.calls) {
+        if (call.startsWith(QLatin1String("page "))) {
+            page = call.section(QLatin1Char(' '), 1, 1);
+        } else if (call.startsWith(QLatin1String("line ["))) {
+            const QString text = call.mid(6, call.lastIndexOf(QLatin1String("] @")) - 6).trimmed();
+            if (!text.isEmpty())
+                out.append(page + QStringLiteral(": ") + text);
+        } else if (call.startsWith(QLatin1String("picture "))) {
+            out.append(page + QStringLiteral(": ") + call.section(QLatin1Char(' '), 1, 1));
+        }
+    }
+    return out;
+}
+
 struct Case {
     const char* name;
     std::function<void(TicketBuilder&)> build;
@@ -321,5 +349,40 @@ TEST(TemplatePrintCasesTest, LinesFarBelowThePageFailThePrintInsteadOfPagingWith
         else
             EXPECT_LE(pages, PageFeed::maximumSkippedPages + 2) << c.height;
         EXPECT_EQ(printer->getDeviceState(), clsPrinterPreviewDesignTime::DeviceReady) << c.height;
+    }
+}
+
+TEST(TemplatePrintCasesTest, EveryLineShowsThePageItPrintsOnAndThePageCount)
+{
+    // Prints "P<page>/<pages>".
+    const QString page = QStringLiteral("\"P\" & pageNumber() & \"/\" & pageCount()");
+    // SHOP, then a row in the two-line font at the line given.
+    const auto twoLineRowAt = [&](float top) {
+        return [&page, top](TicketBuilder& t) {
+            t.section(0, 0, top);
+            t.label(0, 0, 4, QStringLiteral("SHOP"));
+            t.section(top, 0, 2);
+            auto big = t.box(0, top, 8, QStringLiteral("Item"), page);
+            ASSERT_TRUE(t.page->fontSizeBeforeChange(big->getId(), 1));
+            ControlValues::put(big->getWidth(), 8.0f);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TicketBuilder&)> build;
+        QStringList expected;
+    } cases[] = {
+        {"a two-line row more than a page below that the rest of its page cannot hold", twoLineRowAt(11),
+         {QStringLiteral("1: SHOP"), QStringLiteral("3: P3/3")}},
+        {"a two-line row more than a page below that the rest of its page holds", twoLineRowAt(10),
+         {QStringLiteral("1: SHOP"), QStringLiteral("2: P2/2")}},
+    };
+    for (const Case& c : cases) {
+        TicketBuilder t;
+        c.build(t);
+        sixLinePage(t);
+        t.print({{"A", 1}});
+        EXPECT_EQ(onPages(*t.surface).join(QLatin1Char('|')).toStdString(), c.expected.join(QLatin1Char('|')).toStdString())
+            << c.name;
     }
 }

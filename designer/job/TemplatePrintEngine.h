@@ -54,8 +54,10 @@ class clsTemplatePage;
 //   section's visible and runtimeUse say it does not print; otherwise the replacing section
 //   prints in its place.
 // - Pages. Lines past the page's height go on a new page (endPage, newPage); a line that
-//   spans several page lines (a larger font, a picture) is not split across pages. Rows in
-//   a larger font print in their own wider cells. More pages in a row without a line than
+//   spans several page lines (a larger font, a picture) is not split across pages. A line's
+//   fields read "pageNumber" as the page the line prints on: a row whose lines go on to
+//   another page is read again there for them. Rows in a larger font print in their own
+//   wider cells. More pages in a row without a line than
 //   PageFeed::maximumSkippedPages (a section many pages tall) fail the print with an overflow
 //   instead of paging without end.
 // - Pictures go to the printer flagged as pictures, with their left column, width and height

@@ -278,85 +278,96 @@ std::optional<QString> TicketPrintPass::fieldText(const TicketLayout::Field& vFi
     }
 }
 
+TicketPrintPass::RowText TicketPrintPass::rowText(const TicketLayout::Row& vRow, bool vMayGrow, bool vUnknown)
+{
+    RowText row;
+    // The row prints in the colour of its first field shown, an expression's included.
+    row.colour = vRow.fontColor;
+    for (const TicketLayout::Field& field : vRow.fields) {
+        row.designedLines = std::max(row.designedLines, field.lines);
+        bool visible = true;
+        auto text = vUnknown ? std::nullopt : fieldText(field, visible);
+        if (!visible)
+            continue;
+        if (row.placed.empty() && text) {
+            const auto fieldColour = valueOf(field.control->getFontColor(), field.control);
+            try {
+                if (!fieldColour)
+                    text.reset();
+                else if (!fieldColour->isEmpty())
+                    row.colour = fieldColour->toLong();
+            } catch (...) {
+                text.reset();
+            }
+        }
+        QStringList lines;
+        const qint32 columns = field.columns;
+        if (field.type == INonContainer::TypePicture) {
+            row.pictureLines = std::max(row.pictureLines, field.lines);
+            lines.append(text.value_or(QString()));
+        } else if (!text) {
+            lines.append(unknownText(columns));
+        } else {
+            const bool lineBreak = ErrorHandling::orNeutral(false, [&] { return boolean(field.leaf->getLineBreak()); });
+            const qint32 justification = ErrorHandling::orNeutral(
+                qint32(0), [&] { return field.leaf->getTextJustification()->getValue().toLong(); });
+            if (lineBreak) {
+                lines = FieldText::breakIntoLines(*text, columns);
+                const qsizetype room = std::max<qsizetype>(1, static_cast<qsizetype>(field.lines / vRow.lineSpan));
+                if (lines.size() > room && !vMayGrow)
+                    lines = lines.mid(0, room);
+            } else {
+                lines.append(FieldText::firstLine(*text).left(columns));
+            }
+            for (QString& line : lines)
+                line = FieldText::justify(line, columns, justification);
+        }
+        row.lines = std::max(row.lines, lines.size());
+        row.placed.push_back({&field, lines});
+    }
+    return row;
+}
+
 float TicketPrintPass::printRows(const TicketLayout::Band& vBand, float vTop, bool vUnknown)
 {
     float growth = 0.0f;
     for (const TicketLayout::Row& row : vBand.rows) {
         const float lineTop = vTop + row.top + growth;
         setPageNumber(m_feed.pageOf(lineTop, row.lineSpan));
-        float designedLines = 1.0f;
-        float pictureLines = 0.0f;
-        struct Placed {
-            const TicketLayout::Field* field;
-            qint32 columns;
-            QStringList lines;
-        };
-        std::vector<Placed> placed;
-        qsizetype textLines = 1;
-        // The row prints in the colour of its first field shown, an expression's included.
-        qint32 colour = row.fontColor;
-        for (const TicketLayout::Field& field : row.fields) {
-            designedLines = std::max(designedLines, field.lines);
-            bool visible = true;
-            auto text = vUnknown ? std::nullopt : fieldText(field, visible);
-            if (!visible)
-                continue;
-            if (placed.empty() && text) {
-                const auto fieldColour = valueOf(field.control->getFontColor(), field.control);
-                try {
-                    if (!fieldColour)
-                        text.reset();
-                    else if (!fieldColour->isEmpty())
-                        colour = fieldColour->toLong();
-                } catch (...) {
-                    text.reset();
-                }
-            }
-            QStringList lines;
-            const qint32 columns = field.columns;
-            if (field.type == INonContainer::TypePicture) {
-                pictureLines = std::max(pictureLines, field.lines);
-                lines.append(text.value_or(QString()));
-            } else if (!text) {
-                lines.append(unknownText(columns));
-            } else {
-                const bool lineBreak = ErrorHandling::orNeutral(false, [&] { return boolean(field.leaf->getLineBreak()); });
-                const qint32 justification = ErrorHandling::orNeutral(
-                    qint32(0), [&] { return field.leaf->getTextJustification()->getValue().toLong(); });
-                if (lineBreak) {
-                    lines = FieldText::breakIntoLines(*text, columns);
-                    const qsizetype room = std::max<qsizetype>(1, static_cast<qsizetype>(field.lines / row.lineSpan));
-                    if (lines.size() > room && !vBand.mayGrowVertically)
-                        lines = lines.mid(0, room);
-                } else {
-                    lines.append(FieldText::firstLine(*text).left(columns));
-                }
-                for (QString& line : lines)
-                    line = FieldText::justify(line, columns, justification);
-            }
-            textLines = std::max(textLines, lines.size());
-            placed.push_back({&field, columns, lines});
-        }
+        RowText text = rowText(row, vBand.mayGrowVertically, vUnknown);
         // Every text line of the row is one printer line; a picture spans its own height.
-        for (qsizetype k = 0; k < textLines; ++k) {
+        float firstSpan = std::max(row.lineSpan, text.pictureLines);
+        qsizetype k = 0;
+        for (; k < text.lines; ++k) {
+            const float flowLine = lineTop + static_cast<float>(k) * row.lineSpan;
+            const qint32 page = m_feed.pageOf(flowLine, k == 0 ? firstSpan : row.lineSpan);
+            if (page != m_pageNumber) {
+                // The line goes on to another page (a picture the rest of the page cannot
+                // hold, a line-broken value's later line): its fields print as they read there.
+                setPageNumber(page);
+                text = rowText(row, vBand.mayGrowVertically, vUnknown);
+                if (k >= text.lines)
+                    break;
+                // A picture hidden there still holds the line on the page it was read for.
+                firstSpan = std::max(firstSpan, text.pictureLines);
+            }
             std::vector<PageFeed::Field> fields;
-            for (const Placed& one : placed) {
+            for (const RowText::Placed& one : text.placed) {
                 if (k >= one.lines.size())
                     continue;
                 PageFeed::Field out;
                 out.column = one.field->column;
-                out.columns = static_cast<float>(one.columns);
+                out.columns = static_cast<float>(one.field->columns);
                 out.text = one.lines[k];
                 out.picture = one.field->type == INonContainer::TypePicture;
                 out.pictureLines = one.field->lines;
                 fields.push_back(out);
             }
-            const float span = k == 0 ? std::max(row.lineSpan, pictureLines) : row.lineSpan;
-            m_feed.print(lineTop + static_cast<float>(k) * row.lineSpan, span, row.fontSize, colour, fields);
+            m_feed.print(flowLine, k == 0 ? firstSpan : row.lineSpan, row.fontSize, text.colour, fields);
         }
-        const float used = static_cast<float>(textLines) * row.lineSpan;
-        if (used > designedLines)
-            growth += used - designedLines;
+        const float used = static_cast<float>(k) * row.lineSpan;
+        if (used > text.designedLines)
+            growth += used - text.designedLines;
     }
     return vBand.height + growth;
 }

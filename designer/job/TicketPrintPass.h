@@ -76,6 +76,19 @@ private:
     bool flag(const std::shared_ptr<IProperty>& voProperty, const std::shared_ptr<IGeneralControl>& voControl,
               bool vNeutral, bool& vUnknown);
 
+    // A row's fields as they print for the page number at hand.
+    struct RowText {
+        struct Placed {
+            const TicketLayout::Field* field;
+            QStringList lines;
+        };
+        std::vector<Placed> placed; // the fields shown
+        qsizetype lines = 1; // printer lines: the most of any field shown
+        float pictureLines = 0.0f; // the tallest picture shown
+        float designedLines = 1.0f; // the tallest field
+        qint32 colour = 0;
+    };
+    RowText rowText(const TicketLayout::Row& vRow, bool vMayGrow, bool vUnknown);
     // The text a field prints, or nullopt when it cannot be evaluated.
     std::optional<QString> fieldText(const TicketLayout::Field& vField, bool& vVisible);
     // The property's value for the row at hand: its expression's result, else its own value

@@ -354,8 +354,9 @@ TEST(TemplatePrintCasesTest, LinesFarBelowThePageFailThePrintInsteadOfPagingWith
 
 TEST(TemplatePrintCasesTest, EveryLineShowsThePageItPrintsOnAndThePageCount)
 {
-    // Prints "P<page>/<pages>".
+    // Prints "P<page>/<pages>"; threeTimes breaks into three such lines in four columns.
     const QString page = QStringLiteral("\"P\" & pageNumber() & \"/\" & pageCount()");
+    const QString threeTimes = page + QStringLiteral(" & \" \" & ") + page + QStringLiteral(" & \" \" & ") + page;
     // SHOP, then a row in the two-line font at the line given.
     const auto twoLineRowAt = [&](float top) {
         return [&page, top](TicketBuilder& t) {
@@ -376,6 +377,28 @@ TEST(TemplatePrintCasesTest, EveryLineShowsThePageItPrintsOnAndThePageCount)
          {QStringLiteral("1: SHOP"), QStringLiteral("3: P3/3")}},
         {"a two-line row more than a page below that the rest of its page holds", twoLineRowAt(10),
          {QStringLiteral("1: SHOP"), QStringLiteral("2: P2/2")}},
+        {"a line-broken value more than a page below whose last line goes on to the next page",
+         [&](TicketBuilder& t) {
+             t.section(0, 0, 10);
+             t.label(0, 0, 4, QStringLiteral("SHOP"));
+             ControlValues::put(t.section(10, 0, 1)->getMayGrowVertically(), true);
+             auto box = t.box(0, 10, 4, QStringLiteral("Item"), threeTimes);
+             ControlValues::put(ControlValues::leaf(box)->getLineBreak(), true);
+         },
+         {QStringLiteral("1: SHOP"), QStringLiteral("2: P2/3"), QStringLiteral("2: P2/3"), QStringLiteral("3: P3/3")}},
+        {"a picture that the rest of its page cannot hold",
+         [&](TicketBuilder& t) {
+             t.section(0, 0, 4);
+             t.label(0, 0, 4, QStringLiteral("SHOP"));
+             t.section(4, 0, 3);
+             auto logo = t.label(0, 4, 8, QStringLiteral("logo.png"), INonContainer::TypePicture);
+             ControlValues::put(logo->getHeight(), 3.0f);
+             t.expression(logo, ControlValues::leaf(logo)->getValue(),
+                          QStringLiteral("\"logo\" & pageNumber() & \"of\" & pageCount() & \".png\""));
+             t.section(7, 0, 1);
+             t.label(0, 7, 3, QStringLiteral("END"));
+         },
+         {QStringLiteral("1: SHOP"), QStringLiteral("2: logo2of2.png"), QStringLiteral("2: END")}},
     };
     for (const Case& c : cases) {
         TicketBuilder t;

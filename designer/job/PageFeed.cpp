@@ -25,11 +25,13 @@ qint32 PageFeed::pageOf(float vFlowLine, float vSpan) const
     // never printed (nextPage raises).
     qint32 page = mlPage;
     float line = pageLine(vFlowLine);
+    float bottom = msngBottom;
     while (line >= msngPageLines && page - mlPage <= maximumSkippedPages) {
         line -= msngPageLines;
+        bottom = 0.0f;
         ++page;
     }
-    return fits(line, std::max(1.0f, vSpan)) ? page : page + 1;
+    return fits(std::max(line, bottom), std::max(1.0f, vSpan)) ? page : page + 1;
 }
 
 void PageFeed::nextPage()
@@ -67,7 +69,8 @@ void PageFeed::print(float vFlowLine, float vSpan, qint32 vFontSize, qint32 vFon
     if (msngPageLines > 0.0f) {
         while (pageLine(vFlowLine) >= msngPageLines)
             nextPage();
-        const float line = pageLine(vFlowLine);
+        // A line never prints over the one above it, so it starts no higher than that one's end.
+        const float line = std::max(pageLine(vFlowLine), msngBottom);
         if (!fits(line, span)) {
             // The line does not fit what is left of the page: it and all after it move to
             // the next page's top.

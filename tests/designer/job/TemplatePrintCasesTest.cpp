@@ -399,6 +399,20 @@ TEST(TemplatePrintCasesTest, EveryLineShowsThePageItPrintsOnAndThePageCount)
              t.label(0, 7, 3, QStringLiteral("END"));
          },
          {QStringLiteral("1: SHOP"), QStringLiteral("2: logo2of2.png"), QStringLiteral("2: END")}},
+        {"a row under a picture taller than its section, where the page ends",
+         [&](TicketBuilder& t) {
+             t.section(0, 0, 2);
+             t.label(0, 0, 4, QStringLiteral("SHOP"));
+             auto logo = t.section(2, 0, 4);
+             ControlValues::put(t.label(0, 2, 8, QStringLiteral("logo.png"), INonContainer::TypePicture)->getHeight(),
+                                4.0f);
+             auto under = t.section(6, 0, 1);
+             t.box(0, 6, 4, QStringLiteral("Item"), page);
+             // As a file may give them: the row's section starts inside the picture.
+             ControlValues::put(logo->getHeight(), 1.0f);
+             ControlValues::put(under->getPosTop(), 3.0f);
+         },
+         {QStringLiteral("1: SHOP"), QStringLiteral("1: logo.png"), QStringLiteral("2: P2/2")}},
     };
     for (const Case& c : cases) {
         TicketBuilder t;

@@ -168,21 +168,21 @@ std::optional<QDate> parseDate(const QString& text, const RegionalSettings& sett
 
 QString DateText::format(double ole, const RegionalSettings& settings)
 {
-    const QDateTime dt = OleDate::toDateTime(ole);
+    const QDate date = OleDate::toDate(ole);
+    const QTime time = OleDate::toTime(ole);
     const bool hasDate = OleDate::hasDate(ole);
     const bool hasTime = OleDate::hasTime(ole);
     if (hasDate && !hasTime)
-        return formatPicture(settings.shortDatePattern, dt, settings);
+        return formatPicture(settings.shortDatePattern, date, time, settings);
     if (!hasDate)
-        return formatPicture(settings.longTimePattern, dt, settings);
-    return formatPicture(settings.shortDatePattern, dt, settings) + QLatin1Char(' ') +
-           formatPicture(settings.longTimePattern, dt, settings);
+        return formatPicture(settings.longTimePattern, date, time, settings);
+    return formatPicture(settings.shortDatePattern, date, time, settings) + QLatin1Char(' ') +
+           formatPicture(settings.longTimePattern, date, time, settings);
 }
 
-QString DateText::formatPicture(const QString& picture, const QDateTime& value, const RegionalSettings& settings)
+QString DateText::formatPicture(const QString& picture, const QDate& date, const QTime& time,
+                                const RegionalSettings& settings)
 {
-    const QDate date = value.date();
-    const QTime time = value.time();
     const bool twelveHour = picture.contains(QLatin1String("AP"), Qt::CaseInsensitive);
     QString out;
     for (qsizetype i = 0; i < picture.size();) {

@@ -16,7 +16,7 @@ QString format(double ole, const RegionalSettings& settings);
 
 // A picture in the letters of RegionalSettings (d dd ddd dddd M MM MMM MMMM yy yyyy
 // h hh H HH m mm s ss AP ap, '...' literal) with the settings' names and designators.
-QString formatPicture(const QString& picture, const QDateTime& value, const RegionalSettings& settings);
+QString formatPicture(const QString& picture, const QDate& date, const QTime& time, const RegionalSettings& settings);
 
 // Reads a date, a time or both: numeric dates in the settings' order (then the others,
 // as the platform does for days above 12), ISO dates, month names, 12- and 24-hour times.

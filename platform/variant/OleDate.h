@@ -18,6 +18,8 @@ double fromDateTime(const QDate& date, const QTime& time);
 double fromDateTime(const QDateTime& local);
 // Rounded to the second, as the text forms show it.
 QDateTime toDateTime(double ole);
+// The day and the time of day, rounded as toDateTime() rounds. Texts and date parts come
+// from these: they hold for a time the local clock skips, where a local QDateTime does not.
 QDate toDate(double ole);
 QTime toTime(double ole);
 // The day part and the time part alone.

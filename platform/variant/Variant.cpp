@@ -462,7 +462,8 @@ QString Variant::debugText() const
     case VarType::Double: return QStringLiteral("Double(%1)").arg(m_double, 0, 'g', 17);
     case VarType::Date:
         return QStringLiteral("Date(%1)").arg(OleDate::inRange(m_double)
-                                                  ? OleDate::toDateTime(m_double).toString(Qt::ISODate)
+                                                  ? OleDate::toDate(m_double).toString(Qt::ISODate) + QLatin1Char('T') +
+                                                        OleDate::toTime(m_double).toString(Qt::ISODate)
                                                   : QString::number(m_double));
     case VarType::String: return QStringLiteral("String(\"%1\")").arg(m_string);
     case VarType::Boolean: return m_bool ? QStringLiteral("Boolean(True)") : QStringLiteral("Boolean(False)");

@@ -34,8 +34,7 @@ Variant dateResult(const QDate& date, const QTime& time = QTime(0, 0))
 // Seconds since the epoch: date and time arithmetic without daylight-saving shifts.
 qint64 secondsOf(double ole)
 {
-    const QDateTime dt = OleDate::toDateTime(ole);
-    return epoch.daysTo(dt.date()) * 86400 + dt.time().msecsSinceStartOfDay() / 1000;
+    return epoch.daysTo(OleDate::toDate(ole)) * 86400 + OleDate::toTime(ole).msecsSinceStartOfDay() / 1000;
 }
 
 qint64 floorDiv(qint64 a, qint64 b)
@@ -54,13 +53,21 @@ QTime wholeSeconds(const QTime& t)
     return QTime(t.hour(), t.minute(), t.second());
 }
 
-// The named part of a date or time, with the week codes of DatePart.
+// The named part of a date's day or of its time of day.
 template <class Part>
-Variant ofDate(const Variant& v, Part part)
+Variant ofDay(const Variant& v, Part part)
 {
     if (v.isNull())
         return v;
-    return Variant(qint16(part(OleDate::toDateTime(v.toDate()))));
+    return Variant(qint16(part(OleDate::toDate(v.toDate()))));
+}
+
+template <class Part>
+Variant ofTimeOfDay(const Variant& v, Part part)
+{
+    if (v.isNull())
+        return v;
+    return Variant(qint16(part(OleDate::toTime(v.toDate()))));
 }
 
 qint32 weekCode(A a, int index)
@@ -85,22 +92,23 @@ Variant dateAdd(A a)
     if (std::fabs(amount) > 1e9 * 86400.0)
         invalidCall();
     const qint64 n = qint64(amount);
-    const QDateTime dt = OleDate::toDateTime(ole);
+    const QDate day = OleDate::toDate(ole);
+    const QTime time = OleDate::toTime(ole);
     const auto inRange = [](qint64 v) {
         if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
             invalidCall();
         return int(v);
     };
     if (unit == QLatin1String("yyyy"))
-        return dateResult(dt.date().addYears(inRange(n)), dt.time());
+        return dateResult(day.addYears(inRange(n)), time);
     if (unit == QLatin1String("q"))
-        return dateResult(dt.date().addMonths(inRange(n * 3)), dt.time());
+        return dateResult(day.addMonths(inRange(n * 3)), time);
     if (unit == QLatin1String("m"))
-        return dateResult(dt.date().addMonths(inRange(n)), dt.time());
+        return dateResult(day.addMonths(inRange(n)), time);
     if (unit == QLatin1String("y") || unit == QLatin1String("d") || unit == QLatin1String("w"))
-        return dateResult(dt.date().addDays(n), dt.time());
+        return dateResult(day.addDays(n), time);
     if (unit == QLatin1String("ww"))
-        return dateResult(dt.date().addDays(n * 7), dt.time());
+        return dateResult(day.addDays(n * 7), time);
     if (unit == QLatin1String("h"))
         return fromSeconds(secondsOf(ole) + n * 3600);
     if (unit == QLatin1String("n"))
@@ -152,8 +160,9 @@ Variant datePart(A a)
     const int firstWeek = ScriptCalendar::firstWeekOfYear(weekCode(a, 3));
     if (a[1].isNull())
         return a[1];
-    const QDateTime dt = OleDate::toDateTime(a[1].toDate());
-    const QDate d = dt.date();
+    const double ole = a[1].toDate();
+    const QDate d = OleDate::toDate(ole);
+    const QTime t = OleDate::toTime(ole);
     int r = 0;
     if (unit == QLatin1String("yyyy"))
         r = d.year();
@@ -170,11 +179,11 @@ Variant datePart(A a)
     else if (unit == QLatin1String("ww"))
         r = ScriptCalendar::weekOfYear(d, firstDay, firstWeek);
     else if (unit == QLatin1String("h"))
-        r = dt.time().hour();
+        r = t.hour();
     else if (unit == QLatin1String("n"))
-        r = dt.time().minute();
+        r = t.minute();
     else if (unit == QLatin1String("s"))
-        r = dt.time().second();
+        r = t.second();
     else
         invalidCall();
     return Variant(qint32(r));
@@ -248,15 +257,15 @@ void ScriptFunctionSets::addDate(ScriptBuiltins::Table& t)
     add(t, "TimeSerial", 3, 3, [](A a, C) { return timeSerial(a); });
     add(t, "DateValue", 1, 1, [](A a, C) { return dateResult(OleDate::toDate(dateArg(a[0]))); });
     add(t, "TimeValue", 1, 1, [](A a, C) { return dateResult(epoch, OleDate::toTime(dateArg(a[0]))); });
-    add(t, "Year", 1, 1, [](A a, C) { return ofDate(a[0], [](const QDateTime& d) { return d.date().year(); }); });
-    add(t, "Month", 1, 1, [](A a, C) { return ofDate(a[0], [](const QDateTime& d) { return d.date().month(); }); });
-    add(t, "Day", 1, 1, [](A a, C) { return ofDate(a[0], [](const QDateTime& d) { return d.date().day(); }); });
-    add(t, "Hour", 1, 1, [](A a, C) { return ofDate(a[0], [](const QDateTime& d) { return d.time().hour(); }); });
-    add(t, "Minute", 1, 1, [](A a, C) { return ofDate(a[0], [](const QDateTime& d) { return d.time().minute(); }); });
-    add(t, "Second", 1, 1, [](A a, C) { return ofDate(a[0], [](const QDateTime& d) { return d.time().second(); }); });
+    add(t, "Year", 1, 1, [](A a, C) { return ofDay(a[0], [](const QDate& d) { return d.year(); }); });
+    add(t, "Month", 1, 1, [](A a, C) { return ofDay(a[0], [](const QDate& d) { return d.month(); }); });
+    add(t, "Day", 1, 1, [](A a, C) { return ofDay(a[0], [](const QDate& d) { return d.day(); }); });
+    add(t, "Hour", 1, 1, [](A a, C) { return ofTimeOfDay(a[0], [](const QTime& time) { return time.hour(); }); });
+    add(t, "Minute", 1, 1, [](A a, C) { return ofTimeOfDay(a[0], [](const QTime& time) { return time.minute(); }); });
+    add(t, "Second", 1, 1, [](A a, C) { return ofTimeOfDay(a[0], [](const QTime& time) { return time.second(); }); });
     add(t, "Weekday", 1, 2, [](A a, C) {
         const int firstDay = ScriptCalendar::firstDayOfWeek(weekCode(a, 1));
-        return ofDate(a[0], [firstDay](const QDateTime& d) { return ScriptCalendar::weekday(d.date(), firstDay); });
+        return ofDay(a[0], [firstDay](const QDate& d) { return ScriptCalendar::weekday(d, firstDay); });
     });
     add(t, "IsDate", 1, 1, [](A a, C) {
         const Variant& v = a[0];

@@ -47,9 +47,8 @@ bool hasDesignator(const QString& s)
 QString ScriptPatterns::date(double ole, const QString& s, int firstDay, int firstWeek)
 {
     const RegionalSettings& rs = RegionalSettings::current();
-    const QDateTime dt = OleDate::toDateTime(ole);
-    const QDate d = dt.date();
-    const QTime t = dt.time();
+    const QDate d = OleDate::toDate(ole);
+    const QTime t = OleDate::toTime(ole);
     const bool twelveHour = hasDesignator(s);
     const bool pm = t.hour() >= 12;
     QString out;
@@ -94,8 +93,8 @@ QString ScriptPatterns::date(double ole, const QString& s, int firstDay, int fir
             else if (n == 2) out += twoDigits(d.day());
             else if (n == 3) out += rs.dayShortNames.value(d.dayOfWeek() % 7);
             else if (n == 4) out += rs.dayNames.value(d.dayOfWeek() % 7);
-            else if (n == 5) out += DateText::formatPicture(rs.shortDatePattern, dt, rs);
-            else out += DateText::formatPicture(rs.longDatePattern, dt, rs);
+            else if (n == 5) out += DateText::formatPicture(rs.shortDatePattern, d, t, rs);
+            else out += DateText::formatPicture(rs.longDatePattern, d, t, rs);
             break;
         case 'w':
             if (n == 1) out += QString::number(ScriptCalendar::weekday(d, firstDay));
@@ -130,7 +129,7 @@ QString ScriptPatterns::date(double ole, const QString& s, int firstDay, int fir
         case 's': out += n == 1 ? QString::number(t.second()) : twoDigits(t.second()); break;
         case 't':
             if (n >= 5) {
-                out += DateText::formatPicture(rs.longTimePattern, dt, rs);
+                out += DateText::formatPicture(rs.longTimePattern, d, t, rs);
                 i += 5;
                 afterHour = false;
                 continue;

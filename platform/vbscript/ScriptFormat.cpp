@@ -81,20 +81,21 @@ QString signedText(const QString& body, bool negative, int bracketsForNegative)
 QString namedDate(const QString& key, double ole)
 {
     const RegionalSettings& rs = RegionalSettings::current();
-    const QDateTime dt = OleDate::toDateTime(ole);
+    const QDate date = OleDate::toDate(ole);
+    const QTime time = OleDate::toTime(ole);
     if (key == QLatin1String("general date"))
         return DateText::format(ole, rs);
     if (key == QLatin1String("long date"))
-        return DateText::formatPicture(rs.longDatePattern, dt, rs);
+        return DateText::formatPicture(rs.longDatePattern, date, time, rs);
     if (key == QLatin1String("medium date"))
-        return DateText::formatPicture(rs.mediumDatePattern, dt, rs);
+        return DateText::formatPicture(rs.mediumDatePattern, date, time, rs);
     if (key == QLatin1String("short date"))
-        return DateText::formatPicture(rs.shortDatePattern, dt, rs);
+        return DateText::formatPicture(rs.shortDatePattern, date, time, rs);
     if (key == QLatin1String("long time"))
-        return DateText::formatPicture(rs.longTimePattern, dt, rs);
+        return DateText::formatPicture(rs.longTimePattern, date, time, rs);
     if (key == QLatin1String("medium time"))
         return ScriptPatterns::date(ole, QStringLiteral("hh:nn AMPM"), 1, 1);
-    return DateText::formatPicture(rs.shortTimePattern, dt, rs);
+    return DateText::formatPicture(rs.shortTimePattern, date, time, rs);
 }
 
 // A named format, or nothing when the name is none of them.

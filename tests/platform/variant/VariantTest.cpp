@@ -5,6 +5,7 @@
 #include "OleDate.h"
 #include "RaisedError.h"
 #include "RegionalSettings.h"
+#include "ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +297,39 @@ TEST_F(Locales, DateTextsFollowTheLocale)
     EXPECT_EQ(Variant::fromDate(0.5).toString(), QStringLiteral("12:00:00 PM"));
     comma();
     EXPECT_EQ(Variant::fromDate(evening).toString(), QStringLiteral("31/01/2024 18:05:09"));
+}
+
+// A date is a day and a time of day, with no zone: one whose time the local clock skips when
+// summer time begins (01:00 to 02:00, or a whole first hour of the day) still reads as it is.
+TEST_F(Locales, DatesWhoseTimeTheLocalClockSkipsReadAsTheyAre)
+{
+    const struct {
+        const char* zone;
+        QDate date;
+        QTime time;
+        const char* text;
+        const char* debug;
+    } cases[] = {
+        {"WET0WEST,M3.5.0/1,M10.5.0", QDate(2026, 3, 29), QTime(1, 30), "29/03/2026 01:30:00",
+         "Date(2026-03-29T01:30:00)"},
+        {"WET0WEST,M3.5.0/1,M10.5.0", QDate(2026, 3, 29), QTime(1, 0), "29/03/2026 01:00:00",
+         "Date(2026-03-29T01:00:00)"},
+        {"WET0WEST,M3.5.0/1,M10.5.0", QDate(2026, 3, 29), QTime(1, 59, 59), "29/03/2026 01:59:59",
+         "Date(2026-03-29T01:59:59)"},
+        {"<-03>3<-02>,M10.3.0/0,M2.3.0/0", QDate(2026, 10, 18), QTime(0, 0), "18/10/2026",
+         "Date(2026-10-18T00:00:00)"},
+        {"<-03>3<-02>,M10.3.0/0,M2.3.0/0", QDate(2026, 10, 18), QTime(0, 45), "18/10/2026 00:45:00",
+         "Date(2026-10-18T00:45:00)"},
+    };
+    comma();
+    for (const auto& c : cases) {
+        const ScopedTimeZone zone(c.zone);
+        const Variant d = Variant::fromDate(OleDate::fromDateTime(c.date, c.time));
+        EXPECT_EQ(d.toString().toStdString(), c.text) << c.zone;
+        EXPECT_EQ(d.debugText().toStdString(), c.debug) << c.zone;
+        EXPECT_EQ(OleDate::toDate(d.toDate()), c.date) << c.text;
+        EXPECT_EQ(OleDate::toTime(d.toDate()), c.time) << c.text;
+    }
 }
 
 TEST(RegionalSettings, DateSeparatorIsTheShortDatesNumberSeparator)

@@ -1,6 +1,7 @@
 #include "ScriptTestSupport.h"
 
 #include "OleDate.h"
+#include "ScopedTimeZone.h"
 #include "ScriptBuiltins.h"
 
 #include <cmath>
@@ -577,6 +578,35 @@ TEST_F(ScriptTest, DatesFollowTheRegionalOrder)
     EXPECT_VARIANT(eval(QStringLiteral("CDate(\"03-04-2024\")")), date(2024, 4, 3));
     EXPECT_VARIANT(eval(QStringLiteral("#03/04/2024#")), date(2024, 3, 4)); // literals stay month first
     EXPECT_VARIANT(eval(QStringLiteral("CStr(#3/4/2024#)")), Variant("04-03-2024"));
+}
+
+// Summer time begins at 01:00 on the last Sunday of March: a date at 01:30 that day has no
+// local moment, yet its text, its parts and its arithmetic are those of its day and time.
+TEST_F(ScriptTest, DatesWhoseTimeTheLocalClockSkipsKeepTheirDayAndTime)
+{
+    const ScopedTimeZone summerTime("WET0WEST,M3.5.0/1,M10.5.0");
+    const Case cases[] = {
+        {"CStr(#3/29/2026 01:30#)", Variant("3/29/2026 1:30:00 AM")},
+        {"#3/29/2026 01:30# & \"\"", Variant("3/29/2026 1:30:00 AM")},
+        {"CStr(CDate(\"3/29/2026 01:00:15\"))", Variant("3/29/2026 1:00:15 AM")},
+        {"FormatDateTime(#3/29/2026 01:30#)", Variant("3/29/2026 1:30:00 AM")},
+        {"FormatDateTime(#3/29/2026 01:30#, vbLongDate)", Variant("Sunday, March 29, 2026")},
+        {"FormatDateTime(#3/29/2026 01:30#, vbLongTime)", Variant("1:30:00 AM")},
+        {"FormatDateTime(#3/29/2026 01:30#, vbShortTime)", Variant("01:30")},
+        {"Hour(#3/29/2026 01:30#)", i16(1)},
+        {"Minute(#3/29/2026 01:59:58#)", i16(59)},
+        {"Second(#3/29/2026 01:59:58#)", i16(58)},
+        {"DatePart(\"h\", #3/29/2026 01:30#)", i32(1)},
+        {"TimeValue(#3/29/2026 01:30#)", date(1899, 12, 30, 1, 30)},
+        {"DateAdd(\"n\", 1, #3/29/2026 01:30#)", date(2026, 3, 29, 1, 31)},
+        {"DateAdd(\"h\", 1, #3/29/2026 00:30#)", date(2026, 3, 29, 1, 30)},
+        {"DateAdd(\"d\", -1, #3/29/2026 01:30#)", date(2026, 3, 28, 1, 30)},
+        {"DateDiff(\"n\", #3/29/2026 00:30#, #3/29/2026 02:30#)", i32(120)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_VARIANT(eval(QString::fromUtf8(c.text)), c.expected);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ScriptTestSupport.h"
 
 #include "OleDate.h"
+#include "ScopedTimeZone.h"
 #include "ScriptFormat.h"
 
 namespace {
@@ -197,6 +198,28 @@ INSTANTIATE_TEST_SUITE_P(Patterns, CommaFormat, ::testing::Values(
     FormatCase{date(2024, 3, 5, 14, 7, 9), "d \"de\" mmmm", "5 de mar\u00E7o"},
     FormatCase{date(2024, 3, 5, 14, 7, 9), "ddddd ttttt", "05-03-2024 14:07:09"},
     FormatCase{date(2024, 3, 4, 14, 7, 9), "w", "1"}));  // Monday starts the regional week
+
+// 01:30 on the night summer time begins is no local moment; Format shows the day and time.
+TEST(ScriptFormat, DatesWhoseTimeTheLocalClockSkipsShowTheirDayAndTime)
+{
+    const ScopedTimeZone summerTime("WET0WEST,M3.5.0/1,M10.5.0");
+    ScopedRegionalSettings english(RegionalSettings::english());
+    const Variant skipped = date(2026, 3, 29, 1, 30, 15);
+    const FormatCase cases[] = {
+        {skipped, "yyyy-mm-dd hh:nn:ss", "2026-03-29 01:30:15"},
+        {skipped, "c", "3/29/2026 1:30:15 AM"},
+        {skipped, "ttttt", "1:30:15 AM"},
+        {skipped, "dddddd", "Sunday, March 29, 2026"},
+        {skipped, "General Date", "3/29/2026 1:30:15 AM"},
+        {skipped, "Long Time", "1:30:15 AM"},
+        {skipped, "Medium Time", "01:30 AM"},
+        {skipped, "Short Time", "01:30"},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        check(c);
+    }
+}
 
 TEST(ScriptFormat, WeekCodesChangeWAndWw)
 {

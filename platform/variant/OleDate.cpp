@@ -1,5 +1,7 @@
 #include "OleDate.h"
 
+#include "LocalTime.h"
+
 #include <cmath>
 
 namespace {
@@ -54,7 +56,7 @@ double OleDate::fromDateTime(const QDateTime& local)
 QDateTime OleDate::toDateTime(double ole)
 {
     const DayAndTime parts = dayAndTime(ole);
-    return QDateTime(parts.date, parts.time);
+    return LocalTime::moment(parts.date, parts.time);
 }
 
 QDate OleDate::toDate(double ole)

@@ -16,7 +16,8 @@ constexpr double maximum = 2958465.99999; // 9999-12-31 23:59:59
 bool inRange(double ole);
 double fromDateTime(const QDate& date, const QTime& time);
 double fromDateTime(const QDateTime& local);
-// Rounded to the second, as the text forms show it.
+// The local moment, rounded to the second as the text forms show it. A time the clock skips
+// when summer time begins is the first moment after the gap (LocalTime::moment).
 QDateTime toDateTime(double ole);
 // The day and the time of day, rounded as toDateTime() rounds. Texts and date parts come
 // from these: they hold for a time the local clock skips, where a local QDateTime does not.

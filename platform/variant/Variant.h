@@ -117,7 +117,7 @@ public:
     float toSingle() const { return m_type == VarType::Single ? m_single : convertedSingle(); }
     double toDouble() const { return m_type == VarType::Double ? m_double : convertedDouble(); }
     double toDate() const; // OLE date
-    QDateTime toDateTime() const;
+    QDateTime toDateTime() const; // the local moment, as OleDate::toDateTime
     QString toString() const;
     // The value of an Integer, Long or Double, read without a conversion; false for every
     // other kind.

@@ -4,6 +4,7 @@
 #include "FakeCommSMSDevice.h"
 #include "ModemSimulator.h"
 #include "QueueLock.h"
+#include "ScopedTimeZone.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -210,6 +211,24 @@ TEST_F(Fixture, QueuedMessagesAreInTheFileForTheNextManager)
     ASSERT_TRUE(again.sendMessage(next));
     EXPECT_NE(next->Key(), sooner->Key());
     EXPECT_NE(next->Key(), later->Key()) << "keys are never given twice";
+}
+
+// The queue file keeps a local delivery time without its zone. Read where summer time now
+// skips it (written under UTC, read where the clock goes from 01:00 to 02:00), the message is
+// due at the first moment after the gap, as one given that time at the intakes is.
+TEST_F(Fixture, AQueuedTimeTheLocalClockNowSkipsIsDueAfterTheGap)
+{
+    {
+        const ScopedTimeZone utc("UTC0");
+        auto halfPastOne = stamped("1", "at half past one", QDateTime(QDate(2026, 3, 29), QTime(1, 30)));
+        ASSERT_TRUE(manager->sendMessage(halfPastOne));
+        manager.reset();
+    }
+    const ScopedTimeZone summerTime("WET0WEST,M3.5.0/1,M10.5.0");
+    CommSMSManager again(queueFile);
+    const QString queue = again.getQueue(0);
+    EXPECT_TRUE(queue.contains(QStringLiteral("deliveryDate=\"2026-03-29T02:00:00.000\""))) << qPrintable(queue);
+    EXPECT_EQ(again.getQueueCount({}), 1);
 }
 
 // Another program holds the queue file while a message goes out: it is sent once; the next

@@ -332,6 +332,32 @@ TEST_F(Locales, DatesWhoseTimeTheLocalClockSkipsReadAsTheyAre)
     }
 }
 
+// As a moment (a delivery time, a comparison with the clock) such a date is the first one
+// after the gap: the clock has passed it then, and no moment comes before that.
+TEST(OleDates, AsAMomentATimeTheLocalClockSkipsIsTheFirstMomentAfterTheGap)
+{
+    const struct {
+        const char* zone;
+        QDate date;
+        QTime time;
+        const char* moment;
+    } cases[] = {
+        {"WET0WEST,M3.5.0/1,M10.5.0", QDate(2026, 3, 29), QTime(0, 59, 59), "2026-03-29T00:59:59"},
+        {"WET0WEST,M3.5.0/1,M10.5.0", QDate(2026, 3, 29), QTime(1, 0), "2026-03-29T02:00:00"},
+        {"WET0WEST,M3.5.0/1,M10.5.0", QDate(2026, 3, 29), QTime(1, 30, 15), "2026-03-29T02:00:00"},
+        {"WET0WEST,M3.5.0/1,M10.5.0", QDate(2026, 3, 29), QTime(1, 59, 59), "2026-03-29T02:00:00"},
+        {"WET0WEST,M3.5.0/1,M10.5.0", QDate(2026, 3, 29), QTime(2, 0), "2026-03-29T02:00:00"},
+        {"<-03>3<-02>,M10.3.0/0,M2.3.0/0", QDate(2026, 10, 18), QTime(0, 0), "2026-10-18T01:00:00"},
+        {"<-03>3<-02>,M10.3.0/0,M2.3.0/0", QDate(2026, 10, 18), QTime(0, 45), "2026-10-18T01:00:00"},
+    };
+    for (const auto& c : cases) {
+        const ScopedTimeZone zone(c.zone);
+        const double ole = OleDate::fromDateTime(c.date, c.time);
+        EXPECT_EQ(OleDate::toDateTime(ole).toString(Qt::ISODate).toStdString(), c.moment) << c.zone;
+        EXPECT_EQ(Variant::fromDate(ole).toDateTime().toString(Qt::ISODate).toStdString(), c.moment) << c.zone;
+    }
+}
+
 TEST(RegionalSettings, DateSeparatorIsTheShortDatesNumberSeparator)
 {
     const struct {

@@ -2,9 +2,9 @@
 
 #include <QDateTime>
 
-// Delivery times are wall-clock times. One that the clock skips when summer time begins
-// stands for no moment of its own: a message given it is due once the clock has passed it,
-// at the first minute after the gap.
+// Local moments of wall-clock times. A time that the clock skips when summer time begins
+// stands for no moment of its own: it is taken as the first minute after the gap, once
+// the clock has passed it.
 namespace LocalTime {
 
 // The local moment of this date and time of day; invalid only when either is.

@@ -1,6 +1,7 @@
 #include "DataFieldsFile.h"
 
 #include "JsonFileReading.h"
+#include "OleDate.h"
 #include "enumDataFieldType.h"
 
 #include <QDateTime>
@@ -30,9 +31,20 @@ Variant valueOf(const QJsonValue& value, qint32 type)
     case dftBoolean:
         return value.isBool() ? Variant(value.toBool()) : Variant();
     case dftDate: {
-        QDateTime when = QDateTime::fromString(value.toString(), Qt::ISODate);
-        if (!when.isValid())
-            when = QDateTime(QDate::fromString(value.toString(), Qt::ISODate), QTime(0, 0));
+        const QString text = value.toString();
+        const QDateTime when = QDateTime::fromString(text, Qt::ISODate);
+        if (when.isValid() && when.timeSpec() != Qt::LocalTime)
+            return Variant::fromDateTime(when);
+        // A local date and time is a day and a time of day, read as the text gives them: as a
+        // local QDateTime, a time the clock skips when summer time begins is invalid, and a day
+        // whose first hour it skips begins at 01:00.
+        qsizetype at = text.indexOf(QLatin1Char('T'));
+        if (at < 0)
+            at = text.indexOf(QLatin1Char(' '));
+        const QDate date = QDate::fromString(at < 0 ? text : text.left(at), Qt::ISODate);
+        const QTime time = at < 0 ? QTime(0, 0) : QTime::fromString(text.mid(at + 1), Qt::ISODate);
+        if (date.isValid() && time.isValid())
+            return Variant::fromDate(OleDate::fromDateTime(date, time));
         return when.isValid() ? Variant::fromDateTime(when) : Variant();
     }
     default:

@@ -1,5 +1,7 @@
 #include "DataFieldsFile.h"
 #include "HostTexts.h"
+#include "OleDate.h"
+#include "ScopedTimeZone.h"
 #include "enumDataFieldType.h"
 
 #include <QDir>
@@ -93,6 +95,35 @@ TEST(DataFieldsFile, ReadsEachTypeWithItsSampleValue)
     EXPECT_EQ((*fields)[2].size, 3);
     EXPECT_EQ((*fields)[3].value.type(), VarType::Boolean);
     EXPECT_FALSE((*fields)[3].mandatory);
+}
+
+// A sample date is a day and a time of day: one whose time the local clock skips when summer
+// time begins (01:00 to 02:00, or a whole first hour of the day) is read as the file gives it.
+TEST(DataFieldsFile, ADateWhoseTimeTheLocalClockSkipsIsReadAsWritten)
+{
+    const struct {
+        const char* zone;
+        const char* value;
+        QDate date;
+        QTime time;
+    } cases[] = {
+        {"WET0WEST,M3.5.0/1,M10.5.0", "2026-03-29T01:30:00", QDate(2026, 3, 29), QTime(1, 30)},
+        {"WET0WEST,M3.5.0/1,M10.5.0", "2026-03-29T01:00:00", QDate(2026, 3, 29), QTime(1, 0)},
+        {"WET0WEST,M3.5.0/1,M10.5.0", "2026-03-29T00:59:59", QDate(2026, 3, 29), QTime(0, 59, 59)},
+        {"<-03>3<-02>,M10.3.0/0,M2.3.0/0", "2026-10-18", QDate(2026, 10, 18), QTime(0, 0)},
+        {"<-03>3<-02>,M10.3.0/0,M2.3.0/0", "2026-10-18T00:45:00", QDate(2026, 10, 18), QTime(0, 45)},
+    };
+    for (const auto& c : cases) {
+        const ScopedTimeZone zone(c.zone);
+        QString error;
+        const auto fields = DataFieldsFile::parse(
+            QByteArray(R"({"fields": [{"id": "D", "type": "date", "size": 19, "value": ")") + c.value + R"("}]})", error);
+        ASSERT_TRUE(fields) << error.toStdString();
+        const Variant& value = (*fields)[0].value;
+        ASSERT_EQ(value.type(), VarType::Date) << c.value;
+        EXPECT_EQ(OleDate::toDate(value.toDate()), c.date) << c.value;
+        EXPECT_EQ(OleDate::toTime(value.toDate()), c.time) << c.value;
+    }
 }
 
 TEST(DataFieldsFile, ABrokenFileNamesTheFieldAndWhatIsWrong)

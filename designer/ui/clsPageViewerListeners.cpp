@@ -143,7 +143,7 @@ void clsPageViewer::valueBeforeChange(const std::shared_ptr<clsEventProperty>& v
                                       ->fontSizeBeforeChange(visual->getTag(), voEvent->getNewValue().toLong());
             voEvent->setAcceptNewValue(accepted);
             if (accepted)
-                window().resizeResizeControl(visual);
+                window().setSelectedVisualObject(visual, false);
         }
     } catch (...) {
         ErrorHandling::cleared(lcDesigner(), "clsPageViewer.valueBeforeChange");
@@ -189,7 +189,10 @@ bool clsPageViewer::applyPositioningPropertyChange(const std::shared_ptr<clsEven
             if (moveObject(control->getControlFamilyType(), vsId, x, y, height, width, false)) {
                 voEvent->setNewValue(voProperty->getValue());
                 visual->moveTo(x, y, width, height);
-                window().resizeResizeControl(visual);
+                // The pane may show a control the canvas has not selected: with the preview
+                // in front, a choice in the browser does not reach the canvas. The handle
+                // and the outlines go to the control edited, as they do for a choice.
+                window().setSelectedVisualObject(visual, false);
                 result = true;
                 reparented = control->getContainerId() != parentBefore;
             }

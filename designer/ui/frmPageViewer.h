@@ -53,6 +53,9 @@ public:
     void setMdiFormMain(QWidget* vfrmParent) { m_mdiParent = vfrmParent; }
     // Selects without telling the listener and scrolls the selection into view.
     void selectVisualObject(const QString& vsControlId);
+    // Makes the object the selection, its sections outlined and the handle on it, and
+    // tells the listener when asked to. Nothing for no object.
+    void setSelectedVisualObject(PlacedWidget* voObject, bool vbRaise);
     // Loads a section frame at the canvas point and has the page viewer create its section.
     void CreateContainer(float vsngTop, float vsngLeft, qint32 vlContainerType, bool vbConvertUnits,
                          const QString& vsContainerToReplace);
@@ -113,7 +116,6 @@ private:
     void finishCreation(PlacedWidget* voObject, bool vbCreated, bool vbLabel);
     IEditorHost* host() const;
 
-    void setSelectedVisualObject(PlacedWidget* voObject, bool vbRaise);
     // Outlines the object's parent section, and the object when it is a section.
     void highlightSections(PlacedWidget* voObject);
     // The page, with its shadow under it, below every frame.

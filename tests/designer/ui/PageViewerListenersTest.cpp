@@ -50,6 +50,35 @@ TEST_F(ListenersTest, ATypedPositionIsSnappedAndTheObjectFollows)
     EXPECT_EQ(editor->getSizingHandle()->getAttached(), visual(label));
 }
 
+// The pane may show a control the canvas has not selected: behind the preview the canvas
+// hears nothing of a choice in the browser. A change that puts the handle on the control
+// outlines its sections too, as a choice does.
+TEST_F(ListenersTest, AChangeThatPlacesTheHandleOutlinesTheChangedControlsSections)
+{
+    const auto border = [this](const QString& id) {
+        return qobject_cast<SectionFrame*>(visual(id))->getBorderStyle();
+    };
+    const struct {
+        const char* property;
+        QString changed, selectedBefore, outlined, plain;
+        Variant value;
+    } cases[] = {
+        {"posLeft", label, lower, upper, lower, Variant(9.0f)},
+        {"posTop", upper, lower, upper, lower, Variant(topOf(control(upper)) - 1)},
+        {"fontSize", label, lower, upper, lower, Variant(qint32(1))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        editor->selectVisualObject(c.selectedBefore);
+        ASSERT_EQ(border(c.outlined), 0);
+        const auto event = propose(c.changed, QString::fromLatin1(c.property), c.value);
+        ASSERT_TRUE(event->getAcceptNewValue()) << messages().join(",").toStdString();
+        EXPECT_EQ(editor->getSizingHandle()->getAttached(), visual(c.changed));
+        EXPECT_EQ(border(c.outlined), 1);
+        EXPECT_EQ(border(c.plain), 0);
+    }
+}
+
 TEST_F(ListenersTest, ARefusedSizeLeavesValueAndCanvasAndTellsTheUserOnce)
 {
     const QRectF before = visual(label)->getTwipsRect();

@@ -27,6 +27,8 @@ public:
     virtual void nameChangedForCurrentNode(const QString& vsName) = 0;
     virtual void addObject(const QString& vsObjectId) = 0;
     virtual void refreshBrowser() = 0;
+    // Puts the entries in the tree's current order, keeping the choice; reports nothing.
+    virtual void followTreeOrder() = 0;
     // Asks the user, then has the listener delete the selected control.
     virtual void deleteObject() = 0;
     // The handlers of the form's two events, one each.

@@ -26,6 +26,7 @@ public:
     }
     void addObject(const QString& vsObjectId) override { frmObjectsBrowserTree::addObject(vsObjectId); }
     void refreshBrowser() override { frmObjectsBrowserTree::refreshBrowser(); }
+    void followTreeOrder() override { frmObjectsBrowserTree::followTreeOrder(); }
     void deleteObject() override { frmObjectsBrowserTree::deleteObject(); }
     void setEventHandlers(SelectionChanged voSelectionChanged, ReplacementRequested voReplacementRequested) override;
 

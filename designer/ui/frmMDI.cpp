@@ -179,8 +179,24 @@ void frmMDI::loadTemplate(const QString& vsFileName, bool vbNew)
     dataFields->loadDataFields(page->getDataFields());
     browser->setObjectsTree(page->getControls());
     browser->addListenerObjectBrowser(controller->getObjectBrowserListener());
+    // A move can reorder a section's controls without telling the browser of any move: a
+    // position typed in the properties pane that keeps the control in its section.
+    connect(page.get(), &clsTemplatePage::controlsChanged, this, &frmMDI::browserFollowsTreeOrder,
+            Qt::UniqueConnection);
     controller->loadTemplate(false, false);
     editor->getDocument()->initDoc(this, m_commandBars, vsFileName, vbNew);
+}
+
+void frmMDI::browserFollowsTreeOrder()
+{
+    try {
+        if (IObjectsBrowserForm* browser = getFormObjectsBrowserTree())
+            browser->followTreeOrder();
+    } catch (...) {
+        // Reached from inside the page's change, which stands; the next selection or
+        // refresh puts the entries right.
+        ErrorHandling::cleared(lcDesigner(), "frmMDI.browserFollowsTreeOrder");
+    }
 }
 
 void frmMDI::objectWasMoved(const std::shared_ptr<clsEventVisualObject>& voEvent)

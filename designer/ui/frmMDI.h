@@ -96,6 +96,7 @@ private:
     void togglePropertiesPane();
     void togglePane(qint32 id);
     void refreshCommandChecks();
+    void browserFollowsTreeOrder();
     // The editor when it is the current document; nullptr otherwise (a preview, nothing).
     IEditorWindow* activeEditor() const;
 

@@ -8,12 +8,14 @@
 #include "LogCategories.h"
 #include "Notifier.h"
 #include "RaisedError.h"
+#include "TreeChildren.h"
 #include "clsEventObjectBrowser.h"
 #include "clsMultiLanguageSupport.h"
 #include "clsTree.h"
 #include "clsTreeNode.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -21,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <vector>
 
 namespace {
 constexpr int keyRole = Qt::UserRole;
@@ -110,6 +113,29 @@ void insertAt(QTreeWidget* tree, QTreeWidgetItem* parent, int index, QTreeWidget
 int indexIn(QTreeWidget* tree, QTreeWidgetItem* entry)
 {
     return entry->parent() ? entry->parent()->indexOfChild(entry) : tree->indexOfTopLevelItem(entry);
+}
+
+void collectOpen(QTreeWidgetItem* entry, std::vector<QTreeWidgetItem*>& open)
+{
+    if (entry->isExpanded())
+        open.push_back(entry);
+    for (int i = 0; i < entry->childCount(); ++i)
+        collectOpen(entry->child(i), open);
+}
+
+// Takes an entry, with the entries under it, to a place under another one. The view forgets
+// what was open in a subtree that leaves it: that is put back.
+void moveEntry(QTreeWidget* tree, QTreeWidgetItem* entry, QTreeWidgetItem* parent, int index)
+{
+    std::vector<QTreeWidgetItem*> open;
+    collectOpen(entry, open);
+    if (QTreeWidgetItem* old = entry->parent())
+        old->takeChild(old->indexOfChild(entry));
+    else
+        tree->takeTopLevelItem(tree->indexOfTopLevelItem(entry));
+    parent->insertChild(index, entry);
+    for (QTreeWidgetItem* walked : open)
+        walked->setExpanded(true);
 }
 }
 
@@ -251,6 +277,40 @@ void frmObjectsBrowserTree::refreshBrowser()
     reportSelection(first);
 }
 
+void frmObjectsBrowserTree::followTreeOrder()
+{
+    if (!moTree)
+        return;
+    QHash<QString, QTreeWidgetItem*> entries;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        entries.insert(keyOf(*it), *it);
+    QTreeWidgetItem* chosen = m_tree->currentItem();
+    bool moved = false;
+    std::vector<QString> pending{moTree->getRootNodeKey()};
+    while (!pending.empty()) {
+        const QString key = std::move(pending.back());
+        pending.pop_back();
+        QTreeWidgetItem* parentEntry = entries.value(key);
+        if (!parentEntry)
+            continue;
+        int index = 0;
+        for (const QString& id : childIdsOf(*moTree, key)) {
+            QTreeWidgetItem* entry = entries.value(id);
+            // A control the browser was not told of yet gets its entry when it is.
+            if (!entry)
+                continue;
+            if (parentEntry->child(index) != entry) {
+                moveEntry(m_tree, entry, parentEntry, index);
+                moved = true;
+            }
+            ++index;
+            pending.push_back(id);
+        }
+    }
+    if (moved && chosen)
+        m_tree->setCurrentItem(chosen);
+}
+
 void frmObjectsBrowserTree::addObject(const QString& vsId)
 {
     std::shared_ptr<clsTreeNode> node;
@@ -322,6 +382,8 @@ void frmObjectsBrowserTree::deleteObject()
 void frmObjectsBrowserTree::selectObject(const QString& vsId, bool vbReportAgain)
 {
     try {
+        // A move can reorder the siblings of the moved control, or take it to another section.
+        followTreeOrder();
         QTreeWidgetItem* entry = getNodeForId(vsId);
         if (!entry)
             return;

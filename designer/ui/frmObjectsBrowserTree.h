@@ -35,8 +35,12 @@ public:
     // listener cancels. The next sibling, else the parent, is chosen and reported.
     void deleteObject();
     // Chooses a control's entry, reporting it when it was not chosen yet or when told to;
-    // an entry that moved to another section is placed again. Failures are cleared.
+    // entries first follow the tree's order (see followTreeOrder). Failures are cleared.
     void selectObject(const QString& vsId, bool vbReportAgain);
+    // Puts every entry under its control's parent, in the tree's sibling order, with the
+    // entries under it and what was open; the choice stays and nothing is reported. Controls
+    // without an entry are left to addObject.
+    void followTreeOrder();
     void nameChangedForCurrentNode(const QString& vsName);
 
     void addListenerObjectBrowser(IListenerObjectBrowser* voListener) { moListener = voListener; }

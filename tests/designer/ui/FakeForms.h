@@ -63,6 +63,8 @@ public:
     }
     void addObject(const QString& vsObjectId) override { journal.add(QStringLiteral("browser.addObject(%1)").arg(vsObjectId)); }
     void refreshBrowser() override { journal.add(QStringLiteral("browser.refreshBrowser")); }
+    // Counted, not journalled: every change of the page's controls asks for it.
+    void followTreeOrder() override { ++orderFollowed; }
     void deleteObject() override { journal.add(QStringLiteral("browser.deleteObject")); }
     void setEventHandlers(SelectionChanged voSelectionChanged, ReplacementRequested voReplacement) override
     {
@@ -72,6 +74,7 @@ public:
 
     FormJournal& journal;
     IListenerObjectBrowser* listener = nullptr;
+    int orderFollowed = 0;
     SelectionChanged selectionChanged;
     ReplacementRequested requestToCreateContainerReplacement;
 };

@@ -11,6 +11,7 @@
 #include "frmPropertiesPage.h"
 #include "frmTemplateEditor.h"
 #include "clsPageViewer.h"
+#include "clsTemplatePage.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -75,6 +76,21 @@ TEST_F(MainWindowJobTest, LoadTemplateWiresPanesEditorAndControllerInOrder)
     EXPECT_EQ(forms.editor->listener, &window);
     EXPECT_EQ(controller->listener, &window);
     EXPECT_EQ(forms.editor->bars, static_cast<ICommandBars*>(window.getCommandBars()));
+}
+
+// A typed position can reorder a section's controls and report no move: the page's own
+// signal of changed controls has the browser follow the tree's order.
+TEST_F(MainWindowJobTest, EveryChangeOfThePagesControlsHasTheBrowserFollowTheTreesOrder)
+{
+    frmMDI window(forms.make());
+    window.load();
+    window.setOwnerObject(job);
+    window.loadTemplate(path(), true);
+    window.loadTemplate(path(), true);
+    auto* browser = static_cast<FakeObjectsBrowserForm*>(window.getFormObjectsBrowserTree());
+    const int before = browser->orderFollowed;
+    emit job->getDummyPage()->controlsChanged();
+    EXPECT_EQ(browser->orderFollowed, before + 1) << "once, however often the template was loaded";
 }
 
 TEST_F(MainWindowJobTest, LoadTemplateNeedsAnOwner)

@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <functional>
+
 namespace {
 
 // The host and the page viewer as the browser sees them: they record what they hear.
@@ -251,6 +253,55 @@ TEST_F(ObjectsBrowserTest, AControlMovedToAnotherSectionIsPlacedAgain)
     EXPECT_EQ(current(), QStringLiteral("a"));
     EXPECT_EQ(listeners.selections, QStringList{"A"});
 }
+
+// Relinks a parent's children in the given order, as the page does after a move.
+void relink(clsTree& tree, const QString& parent, const QStringList& order)
+{
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        auto node = tree.item(order[i]);
+        node->setPreviousSiblingKey(i > 0 ? order[i - 1] : QString());
+        node->setNextSiblingKey(i + 1 < order.size() ? order[i + 1] : QString());
+    }
+    tree.item(parent)->setFirstChildKey(order.first());
+    tree.item(parent)->setLastChildKey(order.last());
+}
+
+struct OrderCase {
+    const char* name;
+    std::function<bool(clsTree&)> change;
+    const char* moved;
+    const char* shapeAfter;
+};
+
+class OrderCases : public ObjectsBrowserTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(OrderCases, AMoveShowsTheTreesOrderAtOnce)
+{
+    const OrderCase& c = GetParam();
+    load(sample);
+    for (const char* open : {"r", "s1", "s2"})
+        entry(QString::fromLatin1(open))->setExpanded(true);
+    click(QStringLiteral("b"));
+    ASSERT_TRUE(c.change(*tree));
+    listeners.selections.clear();
+    pane->selectObject(QString::fromLatin1(c.moved), true);
+    EXPECT_EQ(shown(), QString::fromLatin1(c.shapeAfter));
+    EXPECT_EQ(current(), QString::fromLatin1(c.moved).toLower());
+    EXPECT_EQ(listeners.selections, QStringList{QString::fromLatin1(c.moved)});
+    for (const char* open : {"r", "s1", "s2"})
+        EXPECT_TRUE(entry(QString::fromLatin1(open))->isExpanded()) << open;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrderCases,
+    ::testing::Values(
+        OrderCase{"SiblingsSwapped", [](clsTree& t) { relink(t, "S1", {"B", "A"}); return true; }, "A",
+                  "r(s1(b,a),s2(c))"},
+        OrderCase{"SectionsSwappedWithTheirControls", [](clsTree& t) { relink(t, "R", {"S2", "S1"}); return true; },
+                  "S2", "r(s2(c),s1(a,b))"},
+        OrderCase{"ASectionIntoAnotherKeepsItsControls",
+                  [](clsTree& t) { return t.changeNodeParentTo("S2", "S1"); }, "S2", "r(s1(a,b,s2(c)))"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectsBrowserTest, RenamingChangesOnlyTheChosenEntry)
 {

@@ -10,10 +10,13 @@
 #include "XmlText.h"
 #include "clsEventProperty.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace {
 constexpr int editorInset = 3; // 45 twips right of the cell's left edge
@@ -89,6 +92,14 @@ void frmPropertiesPage::fillValueLists()
 
 void frmPropertiesPage::hideEditors()
 {
+    // An editor hidden with the focus would hand it on to the next widget of the main window,
+    // the editor window's canvas, which then comes in front of the preview: it stays here.
+    const QWidget* focused = QApplication::focusWidget();
+    const auto holdsFocus = [focused](const QWidget* editor) {
+        return focused && (focused == editor || editor->isAncestorOf(focused));
+    };
+    if (holdsFocus(m_text) || holdsFocus(m_expression) || std::any_of(m_lists.cbegin(), m_lists.cend(), holdsFocus))
+        setFocus();
     m_text->hide();
     for (ValueListCombo* list : m_lists)
         list->hide();

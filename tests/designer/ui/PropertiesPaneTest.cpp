@@ -419,6 +419,37 @@ TEST_F(PropertiesPaneTest, MovingTheFocusAwayNeitherCommitsNorDropsTheEdit)
     EXPECT_EQ(names.names, QStringList{QStringLiteral("typed")});
 }
 
+// The pane's editor closes under the focus: the focus stays with the pane rather than go
+// on to whatever follows it in the window, which in the designer is the editor window, and
+// the editor window would then come in front of the preview.
+TEST_F(PropertiesPaneTest, ACommitLeavesTheFocusWithThePane)
+{
+    struct Case {
+        const char* name;
+        const char* property;
+        std::function<void()> commit;
+    };
+    const Case cases[] = {
+        {"Enter in the text box", "name", [this] { QTest::keyClick(pane->txtEditValue(), Qt::Key_Return); }},
+        {"a choice in a value list", "fontColor", [this] { choose(2, QStringLiteral("Red")); }},
+    };
+    auto* elsewhere = new QLineEdit(host.get());
+    elsewhere->show();
+    QApplication::setActiveWindow(host.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showLabel();
+        click(QString::fromLatin1(c.property));
+        ASSERT_NE(pane->getEditorCurrent(), nullptr);
+        ASSERT_TRUE(pane->getEditorCurrent()->hasFocus());
+        c.commit();
+        EXPECT_EQ(pane->getEditorCurrent(), nullptr);
+        EXPECT_FALSE(elsewhere->hasFocus());
+        EXPECT_TRUE(pane->hasFocus());
+    }
+}
+
 TEST_F(PropertiesPaneTest, ChoosingAnotherRowCommitsTheOpenEditor)
 {
     showLabel();

@@ -111,7 +111,11 @@ void clsViewport::refreshScrollBar(QScrollBar* bar, qint32 steps, float extent, 
     bar->setEnabled(false);
     const float ratio = extent / viewportExtent;
     if (ratio > 1.0f) {
-        bar->setMaximum(steps - static_cast<qint32>(std::floor(static_cast<float>(steps) / ratio)));
+        const qint32 inView = static_cast<qint32>(std::floor(static_cast<float>(steps) / ratio));
+        bar->setMaximum(steps - inView);
+        // A click in the track turns one view, and the thumb's share of the track is the
+        // share of the canvas in view.
+        bar->setPageStep(std::max(inView, 1));
         bar->setEnabled(true);
     } else {
         resetScrollBar(bar);

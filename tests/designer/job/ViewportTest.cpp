@@ -213,3 +213,36 @@ TEST(Viewport, TheInsetIsTwoUnitsButNeverMoreThanTwoCharacterCells)
         EXPECT_NEAR(a.canvas->getTop(), c.top, 1e-3);
     }
 }
+
+// A click in a bar's track turns one view: no part of the canvas is jumped over, and the
+// thumb is as long as the part in view.
+TEST(Viewport, AClickInTheTrackTurnsOneView)
+{
+    const struct {
+        const char* name;
+        float view;
+        bool horizontal;
+    } cases[] = {
+        {"four steps in view, across", 2000, true},
+        {"sixteen steps in view, across", 8000, true},
+        {"four steps in view, down", 2000, false},
+        {"sixteen steps in view, down", 8000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrangement a;
+        a.viewportBox->moveTo(0, 0, c.view, c.view);
+        a.canvas->moveTo(2, 2, 40000, 40000);
+        a.viewport.resizedContainer();
+        QScrollBar* bar = c.horizontal ? a.hBar : a.vBar;
+        const auto at = [&] { return c.horizontal ? a.canvas->getLeft() : a.canvas->getTop(); };
+        bar->setValue(0);
+        const float before = at();
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        const float turned = before - at();
+        EXPECT_LE(turned, c.view);
+        EXPECT_GT(turned, c.view - 500.0f);
+        const qint32 steps = c.horizontal ? a.viewport.getHStepCount() : a.viewport.getVStepCount();
+        EXPECT_EQ(bar->maximum() + bar->pageStep(), steps) << "the thumb's share of the track is the view's";
+    }
+}

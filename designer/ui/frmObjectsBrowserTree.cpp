@@ -281,30 +281,58 @@ void frmObjectsBrowserTree::followTreeOrder()
 {
     if (!moTree)
         return;
+    // Run after every change of the page's controls, on templates of thousands of them: the
+    // entries are read beside the tree's children, and only an entry out of its place is
+    // looked up by key, first among its section's entries, then among all.
     QHash<QString, QTreeWidgetItem*> entries;
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-        entries.insert(keyOf(*it), *it);
+    const auto entryFor = [&](const QString& key) {
+        if (entries.isEmpty())
+            for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+                entries.insert(keyOf(*it), *it);
+        return entries.value(key);
+    };
+    const QString rootKey = moTree->getRootNodeKey();
+    const auto root = moTree->item(rootKey);
+    if (!root)
+        return;
+    QTreeWidgetItem* rootEntry = nullptr;
+    for (int i = 0; i < m_tree->topLevelItemCount() && !rootEntry; ++i)
+        if (keyOf(m_tree->topLevelItem(i)) == rootKey)
+            rootEntry = m_tree->topLevelItem(i);
+    if (!rootEntry)
+        rootEntry = entryFor(rootKey);
+    if (!rootEntry)
+        return;
     QTreeWidgetItem* chosen = m_tree->currentItem();
     bool moved = false;
-    std::vector<QString> pending{moTree->getRootNodeKey()};
+    std::vector<std::pair<std::shared_ptr<clsTreeNode>, QTreeWidgetItem*>> pending{{root, rootEntry}};
     while (!pending.empty()) {
-        const QString key = std::move(pending.back());
+        const std::shared_ptr<clsTreeNode> node = std::move(pending.back().first);
+        QTreeWidgetItem* const parentEntry = pending.back().second;
         pending.pop_back();
-        QTreeWidgetItem* parentEntry = entries.value(key);
-        if (!parentEntry)
-            continue;
         int index = 0;
-        for (const QString& id : childIdsOf(*moTree, key)) {
-            QTreeWidgetItem* entry = entries.value(id);
+        QHash<QString, QTreeWidgetItem*> siblings;
+        const auto siblingFor = [&](const QString& key) {
+            if (siblings.isEmpty())
+                for (int i = 0; i < parentEntry->childCount(); ++i)
+                    siblings.insert(keyOf(parentEntry->child(i)), parentEntry->child(i));
+            QTreeWidgetItem* found = siblings.value(key);
+            return found ? found : entryFor(key);
+        };
+        for (const TreeChild& child : childNodesOf(*moTree, *node)) {
+            const QString id = child.control->getId();
+            QTreeWidgetItem* inPlace = parentEntry->child(index);
+            QTreeWidgetItem* entry = inPlace && keyOf(inPlace) == id ? inPlace : siblingFor(id);
             // A control the browser was not told of yet gets its entry when it is.
             if (!entry)
                 continue;
-            if (parentEntry->child(index) != entry) {
+            if (entry != inPlace) {
                 moveEntry(m_tree, entry, parentEntry, index);
                 moved = true;
             }
             ++index;
-            pending.push_back(id);
+            if (!child.node->getFirstChildKey().isEmpty())
+                pending.emplace_back(child.node, entry);
         }
     }
     if (moved && chosen)

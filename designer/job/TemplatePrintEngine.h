@@ -56,7 +56,9 @@ class clsTemplatePage;
 // - Pages. Lines past the page's height go on a new page (endPage, newPage); a line that
 //   spans several page lines (a larger font, a picture) is not split across pages. A line's
 //   fields read "pageNumber" as the page the line prints on: a row whose lines go on to
-//   another page is read again there for them. Rows in a larger font print in their own
+//   another page is read again there for them. A section's expressions read the page its
+//   first line prints on; its mayShift, which places it, the page of its designed line (below
+//   what printed before it). Rows in a larger font print in their own
 //   wider cells. More pages in a row without a line than
 //   PageFeed::maximumSkippedPages (a section many pages tall) fail the print with an overflow
 //   instead of paging without end.

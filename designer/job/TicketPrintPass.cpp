@@ -173,40 +173,70 @@ TicketPrintPass::Flow TicketPrintPass::printBands(const std::vector<TicketLayout
     for (const TicketLayout::Band& band : vBands) {
         if (band.replaces)
             continue; // printed, if at all, in the place of the band it replaces
+        const float designed = vBase + band.top;
+        // A band's expressions read the page its first line prints on; its mayShift, which
+        // places it, reads the page of its designed line (below what printed before it).
+        const auto place = [&](const TicketLayout::Band& candidate, Placement& placed) {
+            const auto [line, span] = firstLine(candidate);
+            const float kept = std::max(designed + std::max(0.0f, flow.offset), flow.cursor);
+            setPageNumber(m_feed.pageOf(kept + line, span));
+            placed.mayShift = flag(candidate.section ? candidate.section->getMayShift() : nullptr, candidate.control,
+                                   true, placed.mayShiftUnknown);
+            placed.top = placed.mayShift ? std::max(designed + flow.offset, flow.cursor) : kept;
+            setPageNumber(m_feed.pageOf(placed.top + line, span));
+            placed.decision = decide(candidate);
+        };
         const TicketLayout::Band* chosen = &band;
-        Decision decision;
+        Placement placed;
         bool decided = false;
         if (band.replacedBy >= 0) {
             const TicketLayout::Band& replacing = vBands[static_cast<std::size_t>(band.replacedBy)];
-            const Decision asReplacing = decide(replacing);
-            if (asReplacing.prints) {
+            place(replacing, placed);
+            if (placed.decision.prints) {
                 chosen = &replacing;
-                decision = asReplacing;
                 decided = true;
             }
         }
-        if (!decided)
-            decision = decide(band);
-        if (!decision.prints) {
+        if (!decided) {
+            placed = Placement();
+            place(band, placed);
+        }
+        if (!placed.decision.prints) {
             // The band's space is given back to the bands below that may shift.
             flow.offset -= band.height;
             continue;
         }
-        bool unknown = vUnknown || decision.unknown;
-        const float designed = vBase + band.top;
-        const bool mayShift = flag(chosen->section ? chosen->section->getMayShift() : nullptr, chosen->control, true,
-                                   unknown);
-        float top = mayShift ? designed + flow.offset : designed + std::max(0.0f, flow.offset);
-        top = std::max(top, flow.cursor);
-        float printed = printBand(*chosen, top, unknown);
+        bool unknown = vUnknown || placed.decision.unknown || placed.mayShiftUnknown;
+        const float top = placed.top;
+        bool twiceUnknown = unknown;
         const bool twice = flag(chosen->section ? chosen->section->getDoublePrint() : nullptr, chosen->control, false,
-                                unknown);
+                                twiceUnknown);
+        float printed = printBand(*chosen, top, unknown);
         if (twice)
-            printed += printBand(*chosen, top + printed, unknown);
+            printed += printBand(*chosen, top + printed, twiceUnknown);
         flow.cursor = top + printed;
         flow.offset = (top - designed) + (printed - band.height);
     }
     return flow;
+}
+
+std::pair<float, float> TicketPrintPass::firstLine(const TicketLayout::Band& vBand)
+{
+    for (const TicketLayout::Band& band : vBand.bands) {
+        if (band.replaces)
+            continue;
+        const auto [line, span] = firstLine(band);
+        return {band.top + line, span};
+    }
+    if (!vBand.bands.empty() || vBand.rows.empty())
+        return {0.0f, 1.0f};
+    // A picture's line spans the picture.
+    const TicketLayout::Row& row = vBand.rows.front();
+    float span = row.lineSpan;
+    for (const TicketLayout::Field& field : row.fields)
+        if (field.type == INonContainer::TypePicture)
+            span = std::max(span, field.lines);
+    return {row.top, span};
 }
 
 float TicketPrintPass::printBand(const TicketLayout::Band& vBand, float vTop, bool vUnknown)

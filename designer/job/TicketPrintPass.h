@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class AggregateRun;
@@ -71,6 +72,15 @@ private:
     void fillLoopRows(const TicketLayout::Band& vBand);
     bool m_rowsFilled = true;
     Decision decide(const TicketLayout::Band& vBand);
+    // Where a band prints and whether it does, as its expressions say on the page it starts on.
+    struct Placement {
+        Decision decision;
+        bool mayShift = true;
+        bool mayShiftUnknown = false;
+        float top = 0.0f;
+    };
+    // Where the band's first line lies below its top, and the page lines it spans, as designed.
+    static std::pair<float, float> firstLine(const TicketLayout::Band& vBand);
     // A flag's value for the row at hand; vNeutral when it has none, or when it cannot be
     // evaluated, which also sets vUnknown.
     bool flag(const std::shared_ptr<IProperty>& voProperty, const std::shared_ptr<IGeneralControl>& voControl,

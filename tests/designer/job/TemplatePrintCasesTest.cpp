@@ -423,3 +423,102 @@ TEST(TemplatePrintCasesTest, EveryLineShowsThePageItPrintsOnAndThePageCount)
             << c.name;
     }
 }
+
+TEST(TemplatePrintCasesTest, ASectionsExpressionsReadThePageItStartsOn)
+{
+    // SHOP fills the first page of six lines; the case adds what follows it.
+    const auto shop = [](TicketBuilder& t, float height) {
+        t.section(0, 0, height);
+        t.label(0, 0, 4, QStringLiteral("SHOP"));
+    };
+    const auto flagged = [](TicketBuilder& t, const std::shared_ptr<IGeneralControl>& section,
+                            const std::shared_ptr<IProperty>& property, const char* text) {
+        t.expression(section, property, QString::fromLatin1(text));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TicketBuilder&)> build;
+        Rows rows;
+        QStringList expected;
+    } cases[] = {
+        {"a section shown from the second page on, at the top of the second page",
+         [&](TicketBuilder& t) {
+             shop(t, 6);
+             auto more = t.section(6, 0, 1);
+             t.label(0, 6, 4, QStringLiteral("MORE"));
+             flagged(t, more, more->getVisible(), "pageNumber() > 1");
+         },
+         {{"A", 1}}, {QStringLiteral("1: SHOP"), QStringLiteral("2: MORE")}},
+        {"a section shown on the first page only, at the top of the second page",
+         [&](TicketBuilder& t) {
+             shop(t, 6);
+             auto first = t.section(6, 0, 1);
+             t.label(0, 6, 5, QStringLiteral("FIRST"));
+             flagged(t, first, first->getVisible(), "pageNumber() = 1");
+             t.section(7, 0, 1);
+             t.label(0, 7, 3, QStringLiteral("END"));
+         },
+         {{"A", 1}}, {QStringLiteral("1: SHOP"), QStringLiteral("2: END")}},
+        {"a section whose first line lies on the second page",
+         [&](TicketBuilder& t) {
+             shop(t, 5);
+             auto more = t.section(5, 0, 2);
+             t.label(0, 6, 4, QStringLiteral("MORE"));
+             flagged(t, more, more->getVisible(), "pageNumber() > 1");
+         },
+         {{"A", 1}}, {QStringLiteral("1: SHOP"), QStringLiteral("2: MORE")}},
+        {"a section whose picture the rest of the first page cannot hold",
+         [&](TicketBuilder& t) {
+             shop(t, 4);
+             auto more = t.section(4, 0, 3);
+             ControlValues::put(t.label(0, 4, 8, QStringLiteral("logo.png"), INonContainer::TypePicture)->getHeight(),
+                                3.0f);
+             flagged(t, more, more->getVisible(), "pageNumber() > 1");
+         },
+         {{"A", 1}}, {QStringLiteral("1: SHOP"), QStringLiteral("2: logo.png")}},
+        {"a section printed twice when it starts on the first page, whose last line is on the second",
+         [&](TicketBuilder& t) {
+             shop(t, 5);
+             auto twice = t.section(5, 0, 2);
+             t.label(0, 5, 5, QStringLiteral("TWICE"));
+             t.label(0, 6, 4, QStringLiteral("LAST"));
+             flagged(t, twice, ControlValues::section(twice)->getDoublePrint(), "pageNumber() = 1");
+         },
+         {{"A", 1}},
+         {QStringLiteral("1: SHOP"), QStringLiteral("1: TWICE"), QStringLiteral("2: LAST"), QStringLiteral("2: TWICE"),
+          QStringLiteral("2: LAST")}},
+        {"a section that keeps its line on the second page under a hidden one",
+         [&](TicketBuilder& t) {
+             shop(t, 2);
+             auto hidden = t.section(2, 0, 4);
+             t.label(0, 2, 6, QStringLiteral("HIDDEN"));
+             ControlValues::put(hidden->getVisible(), false);
+             auto kept = t.section(6, 0, 1);
+             t.label(0, 6, 4, QStringLiteral("KEPT"));
+             ControlValues::put(ControlValues::section(kept)->getMayShift(), false);
+             flagged(t, kept, kept->getVisible(), "pageNumber() = 1");
+             t.section(7, 0, 1);
+             t.label(0, 7, 3, QStringLiteral("END"));
+         },
+         {{"A", 1}}, {QStringLiteral("1: SHOP"), QStringLiteral("1: END")}},
+        {"loop rows shown on the first page only",
+         [&](TicketBuilder& t) {
+             shop(t, 1);
+             t.section(1, 1, 1);
+             auto row = t.section(1, 2, 1);
+             t.box(0, 1, 3, QStringLiteral("Item"));
+             flagged(t, row, row->getVisible(), "pageNumber() = 1");
+         },
+         {{"A", 1}, {"B", 1}, {"C", 1}, {"D", 1}, {"E", 1}, {"F", 1}, {"G", 1}},
+         {QStringLiteral("1: SHOP"), QStringLiteral("1: A"), QStringLiteral("1: B"), QStringLiteral("1: C"),
+          QStringLiteral("1: D"), QStringLiteral("1: E")}},
+    };
+    for (const Case& c : cases) {
+        TicketBuilder t;
+        c.build(t);
+        sixLinePage(t);
+        t.print(c.rows);
+        EXPECT_EQ(onPages(*t.surface).join(QLatin1Char('|')).toStdString(), c.expected.join(QLatin1Char('|')).toStdString())
+            << c.name;
+    }
+}

@@ -20,6 +20,10 @@ using namespace ControlValues;
 namespace {
 const QString engineSource = QStringLiteral("Tarrow10.clsPrintJob");
 
+// Passes that count the pages at most: a layout whose count never holds (a line shown only on
+// the last page that starts another page) prints with the last count.
+constexpr qint32 maximumCountingPasses = 4;
+
 QString fieldKey(const QString& id)
 {
     return trimSpaces(id).toLower();
@@ -139,9 +143,17 @@ void TemplatePrintEngine::printDocument(qint32 vlCopies, const QString&, const Q
     shape.loopAggregates = &maLoopAggregates;
     qint32 pageCount = -1;
     if (mbCountsPages) {
-        TicketPrintPass counting(shape, maRows, nullptr, -1);
-        counting.run();
-        pageCount = counting.getPageCount();
+        // What prints may depend on the count (a line shown only on several pages), so the
+        // pages are counted again with the last count until the count holds.
+        pageCount = 1;
+        for (qint32 pass = 0; pass < maximumCountingPasses; ++pass) {
+            TicketPrintPass counting(shape, maRows, nullptr, pageCount);
+            counting.run();
+            const qint32 counted = counting.getPageCount();
+            if (counted == pageCount)
+                break;
+            pageCount = counted;
+        }
     }
     for (qint32 copy = 0; copy < std::max(1, vlCopies); ++copy) {
         TicketPrintPass pass(shape, maRows, voPrinter.get(), pageCount);

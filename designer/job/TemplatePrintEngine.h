@@ -32,8 +32,9 @@ class clsTemplatePage;
 // - Expressions. Every control's value, visible and font-colour expressions (a row prints in
 //   the colour of its first field shown) and every section's visible, runtimeUse, mayShift
 //   and doublePrint expressions are evaluated by the designer's own evaluator for the row at
-//   hand, with "pageNumber", "pageCount" (a second pass counts the pages first when an
-//   expression asks for it), "rowNumber" (1-based, the repetition's row) and "rowCount" (the
+//   hand, with "pageNumber", "pageCount" (when an expression asks for it, passes that print
+//   nothing count the pages first, each told the count of the one before, starting from 1,
+//   until the count holds), "rowNumber" (1-based, the repetition's row) and "rowCount" (the
 //   data rows) in its extra data and the control tree under "Controls".
 // - Aggregation boxes. A box in a static section shows its aggregate over all data rows; a
 //   box inside a loop section the running aggregate up to its repetition (AggregateRun).

@@ -413,6 +413,16 @@ TEST(TemplatePrintCasesTest, EveryLineShowsThePageItPrintsOnAndThePageCount)
              ControlValues::put(under->getPosTop(), 3.0f);
          },
          {QStringLiteral("1: SHOP"), QStringLiteral("1: logo.png"), QStringLiteral("2: P2/2")}},
+        {"a page line shown only on several pages that itself starts another page",
+         [&](TicketBuilder& t) {
+             t.section(0, 0, 12);
+             t.label(0, 0, 4, QStringLiteral("SHOP"));
+             t.label(0, 11, 3, QStringLiteral("END"));
+             auto pages = t.section(12, 0, 1);
+             t.box(0, 12, 4, QStringLiteral("Item"), page);
+             t.expression(pages, pages->getVisible(), QStringLiteral("pageCount() > 1"));
+         },
+         {QStringLiteral("1: SHOP"), QStringLiteral("2: END"), QStringLiteral("3: P3/3")}},
     };
     for (const Case& c : cases) {
         TicketBuilder t;

@@ -65,7 +65,13 @@ void RotatingFile::rotateIfFull(qint64 incoming) const
     };
     if (!full())
         return;
-    QLockFile lock(m_path + QStringLiteral(".lock"));
+    const QString lockPath = m_path + QStringLiteral(".lock");
+    // The lock's owner is read from the lock file, and reading a pipe put there would wait
+    // for a writer: anything but a plain file counts as a lock that is never let go.
+    struct stat st {};
+    if (::stat(QFile::encodeName(lockPath).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return;
+    QLockFile lock(lockPath);
     lock.setStaleLockTime(5000);
     if (!lock.tryLock(2000))
         return; // a stuck writer must not stop the log: this record goes over the cap

@@ -118,4 +118,20 @@ TEST(RotatingFileTest, OnlyAPlainFileIsWritten)
     EXPECT_EQ(readAll({dir.filePath("real.log")}), "through\n");
 }
 
+// Rotation takes the lock beside the log, and the lock's reader would wait on a pipe put
+// there: the log goes over its cap instead, as with a lock held too long.
+TEST(RotatingFileTest, APipeInPlaceOfTheLockDoesNotHoldAFullLog)
+{
+    QTemporaryDir dir;
+    const RotatingFile log(dir.filePath("app.log"), 20, 2);
+    ASSERT_TRUE(log.append(record(0)));
+    const WaitingPipe pipe(dir.filePath("app.log.lock"));
+    ASSERT_TRUE(pipe.made());
+    bool written = false;
+    EXPECT_TRUE(pipe.runsWithoutWaiting([&] { written = log.append(record(1)); }));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(readAll({dir.filePath("app.log")}), record(0) + record(1));
+    EXPECT_TRUE(pipe.isPipe());
+}
+
 } // namespace

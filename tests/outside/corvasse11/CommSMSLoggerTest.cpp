@@ -1,5 +1,6 @@
 #include "CommSMSLogger.h"
 #include "RotatingFile.h"
+#include "WaitingPipe.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -98,6 +99,25 @@ TEST(CommSMSLoggerTest, OfAnOversizedFileTheFirstLineReadIsSkippedOnlyWhenItIsCu
         EXPECT_EQ(entries[1]->Message->Phone, cut ? "1" : "0") << firstExtra;
         EXPECT_EQ(entries.back()->Message->Phone, QString::number(lines - 1)) << firstExtra;
     }
+}
+
+// The log window reads every file of the log: a pipe in place of one would hold it until
+// someone wrote to the pipe. It is passed over, and the plain files are read.
+TEST(CommSMSLoggerTest, APipeInPlaceOfALogFileIsNotWaitedFor)
+{
+    QTemporaryDir dir;
+    CommSMSLogger older;
+    older.setLogFile(dir.filePath("Pellary.log.1"));
+    ASSERT_TRUE(older.write(sent(1)));
+    const WaitingPipe pipe(dir.filePath("Pellary.log"));
+    ASSERT_TRUE(pipe.made());
+    CommSMSLogger logger;
+    logger.setLogFile(pipe.path());
+    std::vector<std::shared_ptr<CommLogEntry>> entries;
+    EXPECT_TRUE(pipe.runsWithoutWaiting([&] { entries = logger.getEntries({}, {}, {}); }));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1]->Message->Phone, sent(1).Message->Phone);
+    EXPECT_TRUE(pipe.isPipe());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "CommMessage.h"
 
+#include "LocalTime.h"
+
 #include <pugixml.hpp>
 
 #include <sstream>
@@ -92,7 +94,7 @@ bool CommMessage::loadFromXml(const QString& xml)
     m_key = attr("key");
     Origin = getField(node, "origin");
     Phone = getField(node, "phone");
-    DeliveryDate = QDateTime::fromString(attr("deliveryDate"), Qt::ISODateWithMs);
+    DeliveryDate = LocalTime::fromIsoText(attr("deliveryDate"));
     LogIfSuccessful = attr("logIfSuccessful") == QLatin1String("1");
     m_stamp = attr("stamp");
     m_failed = attr("failed") == QLatin1String("1");

@@ -92,6 +92,34 @@ TEST_F(Fixture, QueueXmlListsMessagesInDeliveryOrderAndReadsBack)
     EXPECT_FALSE(back.loadFromXml(QStringLiteral("<other/>")));
 }
 
+// A message's XML keeps a local delivery time without its zone. Read where summer time skips
+// that time (the clock goes from 01:00 to 02:00), the message is due at the first moment after
+// the gap, as the queue file and the intakes take it; a time with an offset is that moment.
+TEST_F(Fixture, AMessageXmlTimeTheLocalClockSkipsIsReadAsTheFirstMomentAfterTheGap)
+{
+    const ScopedTimeZone summerTime("WET0WEST,M3.5.0/1,M10.5.0");
+    const QDate day(2026, 3, 29);
+    struct Case {
+        const char* given;
+        QDateTime read;
+    };
+    for (const Case& c : {
+             Case { "2026-03-29T01:30:00.000", QDateTime(day, QTime(2, 0)) },
+             Case { "2026-03-29T01:00:00.000", QDateTime(day, QTime(2, 0)) },
+             Case { "2026-03-29T00:59:59.500", QDateTime(day, QTime(0, 59, 59, 500)) },
+             Case { "2026-03-29T02:10:00.000", QDateTime(day, QTime(2, 10)) },
+             Case { "2026-03-29T01:30:00.000Z", QDateTime(day, QTime(1, 30), Qt::UTC) },
+             Case { "not a date", QDateTime() },
+         }) {
+        CommMessage back;
+        ASSERT_TRUE(back.loadFromXml(QStringLiteral("<message key=\"k\" phone=\"1\" deliveryDate=\"%1\">t</message>")
+                                         .arg(QLatin1String(c.given))));
+        EXPECT_EQ(back.DeliveryDate.isValid(), c.read.isValid()) << c.given;
+        if (c.read.isValid())
+            EXPECT_EQ(back.DeliveryDate.toMSecsSinceEpoch(), c.read.toMSecsSinceEpoch()) << c.given;
+    }
+}
+
 TEST_F(Fixture, EveryFieldSurvivesTheXmlForm)
 {
     const QString nul(QChar(0));

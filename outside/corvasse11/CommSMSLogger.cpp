@@ -1,5 +1,6 @@
 #include "CommSMSLogger.h"
 
+#include "LocalTime.h"
 #include "RotatingFile.h"
 
 #include <QFile>
@@ -79,11 +80,11 @@ void CommSMSLogger::readNewestFirst(QFile& file, const QString& filter, const QD
             continue;
         const QJsonObject o = doc.object();
         auto entry = std::make_shared<CommLogEntry>();
-        entry->EntryDate = QDateTime::fromString(o.value("entryDate").toString(), dateFormat);
+        entry->EntryDate = LocalTime::fromIsoText(o.value("entryDate").toString());
         entry->Status = o.value("status").toInt();
         entry->Code = o.value("code").toInt();
         auto message = std::make_shared<CommMessage>();
-        message->DeliveryDate = QDateTime::fromString(o.value("deliveryDate").toString(), dateFormat);
+        message->DeliveryDate = LocalTime::fromIsoText(o.value("deliveryDate").toString());
         message->Origin = o.value("origin").toString();
         message->Phone = o.value("phone").toString();
         message->Text = o.value("text").toString();

@@ -1,5 +1,6 @@
 #include "CommSMSLogger.h"
 #include "RotatingFile.h"
+#include "ScopedTimeZone.h"
 #include "WaitingPipe.h"
 
 #include <QFile>
@@ -118,6 +119,27 @@ TEST(CommSMSLoggerTest, APipeInPlaceOfALogFileIsNotWaitedFor)
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1]->Message->Phone, sent(1).Message->Phone);
     EXPECT_TRUE(pipe.isPipe());
+}
+
+// The log keeps local times without their zone. Read where summer time skips them (the clock
+// goes from 01:00 to 02:00), they stand for the first moment after the gap, as everywhere
+// else the program reads such a time, and the date bounds still find the entry.
+TEST(CommSMSLoggerTest, ALoggedTimeTheLocalClockSkipsIsReadAsTheFirstMomentAfterTheGap)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("Pellary.log"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"entryDate":"2026-03-29T01:30:00.000","deliveryDate":"2026-03-29T01:15:00.000","phone":"1"})"
+               "\n");
+    file.close();
+    const ScopedTimeZone summerTime("WET0WEST,M3.5.0/1,M10.5.0");
+    const QDateTime afterTheGap(QDate(2026, 3, 29), QTime(2, 0));
+    CommSMSLogger logger;
+    logger.setLogFile(file.fileName());
+    const auto entries = logger.getEntries({}, afterTheGap.addSecs(-3600), afterTheGap);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1]->EntryDate, afterTheGap);
+    EXPECT_EQ(entries[1]->Message->DeliveryDate, afterTheGap);
 }
 
 } // namespace

@@ -5,7 +5,18 @@
 #include "SecretProtector.h"
 #include "TrimSpaces.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
+
+namespace {
+// Only a plain file is read or written: a pipe in its place would hold the program waiting
+// for a writer. Anything else counts as a file that cannot be read.
+bool isPlainOrMissing(const QString& path)
+{
+    const QFileInfo info(path);
+    return !info.exists() || info.isFile();
+}
+}
 
 QString ServerSettings::defaultPath()
 {
@@ -20,6 +31,8 @@ ServerSettings::ServerSettings(QString path)
 
 QString ServerSettings::text(const QString& section, const QString& key, const QString& defaultValue) const
 {
+    if (!isPlainOrMissing(m_file.path()))
+        return defaultValue;
     return m_file.readString(section, key, defaultValue);
 }
 
@@ -33,6 +46,8 @@ int ServerSettings::number(const QString& section, const QString& key, int defau
 bool ServerSettings::setText(const QString& section, const QString& key, const QString& value) const
 {
     PrivateFolder::makePathFor(m_file.path());
+    if (!isPlainOrMissing(m_file.path()))
+        return false;
     return m_file.writeString(section, key, value);
 }
 

@@ -2,10 +2,12 @@
 #include "CommSMSManager.h"
 #include "SMSService.h"
 #include "ServerFixture.h"
+#include "WaitingPipe.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkInterface>
 #include <QTcpSocket>
 
@@ -68,6 +70,27 @@ TEST_F(ServerFixture, APinThatCannotBeProtectedIsNotSaved)
     blocker.close();
     EXPECT_FALSE(settings.setPin(QStringLiteral("4321")));
     EXPECT_EQ(settings.text("Kylix", "PINCode", QStringLiteral("none")), QStringLiteral("none"));
+}
+
+// A pipe in place of the settings file would hold the program at its start, waiting for a
+// writer: it reads as a file that cannot be read, every setting its default, and is not written.
+TEST_F(ServerFixture, APipeInPlaceOfTheSettingsFileReadsAsMissingAndIsNotWritten)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings.path()).path()));
+    const WaitingPipe pipe(settings.path());
+    ASSERT_TRUE(pipe.made());
+    QString parameter;
+    int mode = 0;
+    bool written = true;
+    EXPECT_TRUE(pipe.runsWithoutWaiting([&] {
+        parameter = settings.text("Kylix", "ConnectionParameter", "COM1, 9600");
+        mode = settings.number("Kylix", "ConnectionMode", 1);
+        written = settings.setText("Kylix", "ConnectionMode", "2");
+    }));
+    EXPECT_EQ(parameter, "COM1, 9600");
+    EXPECT_EQ(mode, 1);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(pipe.isPipe());
 }
 
 TEST_F(ServerFixture, ListenAddressSecretAndQueueCapComeFromTheSettings)

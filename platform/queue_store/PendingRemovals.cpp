@@ -6,15 +6,27 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 PendingRemovals::PendingRemovals(const QString& path, QueueStore& store, bool newStore) : m_path(path)
 {
     if (newStore) {
         QFile::remove(path);
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a plain file is a record: opening or reading a pipe would wait for its writer.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return;
+    struct stat st {};
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return;
+    }
     for (const QByteArray& line : file.readAll().split('\n')) {
         bool ok = false;
         const qint64 id = line.trimmed().toLongLong(&ok);

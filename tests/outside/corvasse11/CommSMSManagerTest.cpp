@@ -5,6 +5,7 @@
 #include "ModemSimulator.h"
 #include "QueueLock.h"
 #include "ScopedTimeZone.h"
+#include "WaitingPipe.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -298,6 +299,32 @@ TEST_F(Fixture, ASentMessageWhoseRemovalTheFileRefusesIsNeverSentAgain)
     EXPECT_TRUE(device->sent.isEmpty());
     EXPECT_FALSE(QFile::exists(record)) << "the start stored the removal";
     EXPECT_EQ(CommSMSManager(queueFile).getQueueCount({}), 1);
+}
+
+// The record of sent messages is read when the manager is made: a pipe in its place would
+// hold the program's start until someone wrote to it. It reads as no record, and the next
+// message sent while the queue file is held is recorded in a file of its own.
+TEST_F(Fixture, APipeInPlaceOfTheSentRecordDoesNotHoldTheManager)
+{
+    auto waiting = stamped("1", "waiting", past);
+    ASSERT_TRUE(manager->sendMessage(waiting));
+    manager.reset();
+    const WaitingPipe pipe(CommSMSManager::sentRecordOf(queueFile));
+    ASSERT_TRUE(pipe.made());
+    std::unique_ptr<CommSMSManager> restarted;
+    EXPECT_TRUE(pipe.runsWithoutWaiting([&] { restarted = std::make_unique<CommSMSManager>(queueFile); }));
+    restarted->setDevice(device);
+    EXPECT_EQ(restarted->getQueueCount({}), 1);
+    {
+        QueueLock lock(queueFile);
+        restarted->sendDue();
+    }
+    restarted.reset();
+    EXPECT_EQ(device->sent.size(), 1);
+    EXPECT_TRUE(QFileInfo(CommSMSManager::sentRecordOf(queueFile)).isFile());
+    device->sent.clear();
+    CommSMSManager(queueFile).sendDue();
+    EXPECT_TRUE(device->sent.isEmpty()) << "the sent message was recorded";
 }
 
 // Another program holds the queue file when the manager is made: the queue is read and the

@@ -1,6 +1,7 @@
 #include "SecretProtector.h"
 
 #include "RaisedError.h"
+#include "WaitingPipe.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,6 +108,30 @@ TEST_F(SecretProtectorTest, BrokenKeyFileIsAnErrorWhenProtecting)
     } catch (const RaisedError& e) {
         EXPECT_EQ(e.number, 70);
     }
+}
+
+// A pipe in place of the key file would hold the program that reads a protected setting
+// until someone wrote to it: it is a key file that cannot be read, an error when protecting
+// and an empty value when opening.
+TEST_F(SecretProtectorTest, APipeInPlaceOfTheKeyFileIsNotWaitedFor)
+{
+    const QString stored = protector.protect(QStringLiteral("4711"));
+    ASSERT_TRUE(QFile::remove(keyFile));
+    const WaitingPipe pipe(keyFile);
+    ASSERT_TRUE(pipe.made());
+    QString opened = QStringLiteral("not read");
+    int error = 0;
+    EXPECT_TRUE(pipe.runsWithoutWaiting([&] {
+        opened = protector.unprotect(stored);
+        try {
+            protector.protect(QStringLiteral("1234"));
+        } catch (const RaisedError& e) {
+            error = e.number;
+        }
+    }));
+    EXPECT_EQ(opened, QString());
+    EXPECT_EQ(error, 70);
+    EXPECT_TRUE(pipe.isPipe());
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString source = QStringLiteral("QueueStore");
@@ -71,6 +73,12 @@ private:
 
 QueueStore::QueueStore(const QString& path, int busyTimeoutMs) : m_path(path), m_busyTimeoutMs(busyTimeoutMs)
 {
+    // SQLite reads a rollback journal it finds beside the file: a pipe there would hold the
+    // program waiting for a writer.
+    struct stat journal {};
+    if (::stat(QFile::encodeName(path + QLatin1String("-journal")).constData(), &journal) == 0
+        && !S_ISREG(journal.st_mode))
+        fail(SQLITE_IOERR);
     PrivateFolder::makePrivateFile(path); // else SQLite makes it with the default mode
     for (const char* companion : {"-wal", "-shm"}) // SQLite gives them the file's mode
         PrivateFolder::restrictFile(path + QLatin1String(companion));

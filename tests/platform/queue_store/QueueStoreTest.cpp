@@ -2,6 +2,7 @@
 
 #include "ErrorOf.h"
 #include "QueueLock.h"
+#include "WaitingPipe.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -234,6 +235,25 @@ TEST_F(QueueStoreTest, FileThatIsNoQueueIsAnError)
     f.close();
     EXPECT_EQ(errorOf([&] { QueueStore store(path); }), 321);
     EXPECT_EQ(errorOf([&] { QueueStore store(dir.filePath(QStringLiteral("missing/q.dat"))); }), 70);
+}
+
+// Opening the queue file, SQLite reads a rollback journal left beside it (one of an older
+// release, or of a crash), and a pipe put in its place would hold the program waiting for a
+// writer: it is a file failure at once, and the queue opens once it is gone.
+TEST_F(QueueStoreTest, APipeInPlaceOfTheJournalIsAFileFailureNotAWait)
+{
+    {
+        QueueStore store(path);
+        store.insert({ row(QStringLiteral("1"), 1.0) });
+    }
+    const WaitingPipe pipe(path + QStringLiteral("-journal"));
+    ASSERT_TRUE(pipe.made());
+    qint32 error = 0;
+    EXPECT_TRUE(pipe.runsWithoutWaiting([&] { error = errorOf([&] { QueueStore(path).rows(); }); }));
+    EXPECT_EQ(error, 75);
+    EXPECT_TRUE(pipe.isPipe());
+    QFile::remove(pipe.path());
+    EXPECT_EQ(phones(QueueStore(path).rows()), QStringList { QStringLiteral("1") });
 }
 
 // A child process commits and is killed: every commit it reported is in the file, and a

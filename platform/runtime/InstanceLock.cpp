@@ -2,12 +2,23 @@
 
 #include "PrivateFolder.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 InstanceLock::InstanceLock(const QString& program)
 {
     const QString folder = PrivateFolder::userRuntimeFolder();
     if (folder.isEmpty())
         return;
     m_path = folder + program + QStringLiteral(".lock");
+    // The lock's owner is read from the file: reading a pipe in its place would wait for a
+    // writer, and what it gave then is no lock.
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        qWarning("cannot make the lock file %s: it is not a plain file", qUtf8Printable(m_path));
+        return;
+    }
     m_lock = std::make_unique<QLockFile>(m_path);
     m_lock->setStaleLockTime(0); // stale only when its process is gone, never by age
     if (!m_lock->tryLock(0)) {

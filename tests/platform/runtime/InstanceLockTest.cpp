@@ -1,6 +1,7 @@
 #include "InstanceLock.h"
 #include "PrivateFolder.h"
 #include "ScopedEnv.h"
+#include "WaitingPipe.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,4 +82,27 @@ TEST_F(InstanceLockTest, AFolderThatIsNotPrivateIsTightenedOrRefused)
     QFile::link(open, link);
     EXPECT_EQ(PrivateFolder::ensure(link), QString());
     EXPECT_EQ(PrivateFolder::ensure(home.filePath("missing/deeper")), QString());
+}
+
+// The lock's owner is read from the lock file, and reading a pipe put in its place would
+// hold the program's start waiting for a writer: it is a lock that cannot be made, and the
+// program starts, as when the folder is unusable.
+TEST_F(InstanceLockTest, APipeInPlaceOfTheLockDoesNotHoldTheStart)
+{
+    QDir().mkpath(home.filePath("runtime/Verno"));
+    QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(home.filePath("runtime/Verno"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ScopedEnv runtime { "XDG_RUNTIME_DIR", QFile::encodeName(home.filePath("runtime")) };
+    const WaitingPipe pipe(home.filePath("runtime/Verno/Pellary10.lock"));
+    ASSERT_TRUE(pipe.made());
+    bool another = true;
+    bool held = true;
+    EXPECT_TRUE(pipe.runsWithoutWaiting([&] {
+        const InstanceLock lock(QStringLiteral("Pellary10"));
+        another = lock.anotherRunning();
+        held = lock.held();
+    }));
+    EXPECT_FALSE(another);
+    EXPECT_FALSE(held);
+    EXPECT_TRUE(pipe.isPipe());
 }

@@ -1,8 +1,8 @@
 #include "ToolSettings.h"
 
+#include "PlainFile.h"
 #include "PrivateFolder.h"
 
-#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -20,14 +20,6 @@ void keepPrivate(bool create)
     else
         PrivateFolder::restrictFile(path);
 }
-
-// Only a plain file is read or written: a pipe in its place would hold the tool waiting for
-// a writer. Anything else counts as a file that cannot be read.
-bool isPlainOrMissing()
-{
-    const QFileInfo info(ToolSettings::filePath());
-    return !info.exists() || info.isFile();
-}
 }
 
 namespace ToolSettings {
@@ -40,7 +32,8 @@ QString filePath()
 QString encrypterKey()
 {
     keepPrivate(false);
-    if (!isPlainOrMissing())
+    // Only a plain file: a pipe in its place would hold the tool waiting for a writer.
+    if (!PlainFile::isPlainOrMissing(filePath()))
         return {};
     return QSettings(filePath(), QSettings::IniFormat).value(keyName).toString();
 }
@@ -48,7 +41,7 @@ QString encrypterKey()
 void setEncrypterKey(const QString& key)
 {
     keepPrivate(true);
-    if (!isPlainOrMissing())
+    if (!PlainFile::isPlainOrMissing(filePath()))
         return;
     QSettings settings(filePath(), QSettings::IniFormat);
     settings.setValue(keyName, key);

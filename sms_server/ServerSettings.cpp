@@ -1,22 +1,12 @@
 #include "ServerSettings.h"
 
+#include "PlainFile.h"
 #include "PrivateFolder.h"
 #include "RaisedError.h"
 #include "SecretProtector.h"
 #include "TrimSpaces.h"
 
-#include <QFileInfo>
 #include <QStandardPaths>
-
-namespace {
-// Only a plain file is read or written: a pipe in its place would hold the program waiting
-// for a writer. Anything else counts as a file that cannot be read.
-bool isPlainOrMissing(const QString& path)
-{
-    const QFileInfo info(path);
-    return !info.exists() || info.isFile();
-}
-}
 
 QString ServerSettings::defaultPath()
 {
@@ -31,7 +21,8 @@ ServerSettings::ServerSettings(QString path)
 
 QString ServerSettings::text(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    if (!isPlainOrMissing(m_file.path()))
+    // Only a plain file: a pipe in its place would hold the program waiting for a writer.
+    if (!PlainFile::isPlainOrMissing(m_file.path()))
         return defaultValue;
     return m_file.readString(section, key, defaultValue);
 }
@@ -46,7 +37,7 @@ int ServerSettings::number(const QString& section, const QString& key, int defau
 bool ServerSettings::setText(const QString& section, const QString& key, const QString& value) const
 {
     PrivateFolder::makePathFor(m_file.path());
-    if (!isPlainOrMissing(m_file.path()))
+    if (!PlainFile::isPlainOrMissing(m_file.path()))
         return false;
     return m_file.writeString(section, key, value);
 }

@@ -1,15 +1,12 @@
 #include "CommSMSLogger.h"
 
 #include "LocalTime.h"
+#include "PlainFile.h"
 #include "RotatingFile.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 constexpr auto dateFormat = Qt::ISODateWithMs;
@@ -43,16 +40,9 @@ std::vector<std::shared_ptr<CommLogEntry>> CommSMSLogger::getEntries(const QStri
     const QStringList files = RotatingFile(m_logFile).filesOldestFirst();
     for (auto path = files.rbegin(); path != files.rend() && std::ssize(newestFirst) < maxEntries; ++path) {
         // Only a plain file is read: opening or reading a pipe would wait for its writer.
-        const int fd = ::open(QFile::encodeName(*path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st {};
         QFile file;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
-            || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
+        if (!PlainFile::openForReading(file, *path))
             continue;
-        }
         readNewestFirst(file, filter, from, to, newestFirst);
     }
     entries.insert(entries.end(), newestFirst.rbegin(), newestFirst.rend());

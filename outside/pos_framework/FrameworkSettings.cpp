@@ -1,21 +1,13 @@
 #include "FrameworkSettings.h"
 
+#include "PlainFile.h"
 #include "PrivateFolder.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
 namespace {
-
-// Only a plain file is read or written: a pipe in its place would hold the program waiting
-// for a writer, a device may never end. Anything else counts as a file that cannot be read.
-bool isPlainOrMissing(const QString& path)
-{
-    const QFileInfo info(path);
-    return !info.exists() || info.isFile();
-}
 
 // The text after "=" of the last "Key=" line in a [Section] of the file, as it stands; a
 // null string when the key is not "Section/Key" or no such line is there.
@@ -109,7 +101,8 @@ QString filePath()
 
 QVariant value(const QString& key, const QVariant& fallback)
 {
-    if (!isPlainOrMissing(filePath()))
+    // Only a plain file: a pipe in its place would hold the program waiting for a writer.
+    if (!PlainFile::isPlainOrMissing(filePath()))
         return fallback;
     const QVariant read = QSettings(filePath(), QSettings::IniFormat).value(key, fallback);
     // The settings read an unquoted "a, b" as a list of trimmed parts, and nothing here is
@@ -129,7 +122,7 @@ void setValue(const QString& key, const QVariant& value)
     // (the settings' atomic save keeps the mode of the file it replaces).
     PrivateFolder::makePathFor(filePath());
     PrivateFolder::makePrivateFile(filePath());
-    if (!isPlainOrMissing(filePath()))
+    if (!PlainFile::isPlainOrMissing(filePath()))
         return;
     QSettings settings(filePath(), QSettings::IniFormat);
     // The settings write the whole file, a value read as a list as "a, b": one written by

@@ -1,14 +1,11 @@
 #include "RotatingFile.h"
 
+#include "PlainFile.h"
 #include "PrivateFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 RotatingFile::RotatingFile(QString path, qint64 maxBytes, int keptFiles)
     : m_path(std::move(path)), m_maxBytes(qMax<qint64>(1, maxBytes)), m_keptFiles(qMax(1, keptFiles))
@@ -22,21 +19,10 @@ bool RotatingFile::append(const QByteArray& bytes) const
     PrivateFolder::makePathFor(m_path);
     rotateIfFull(bytes.size());
     // Only a plain file is written: a pipe would hold the program until someone read it, and
-    // a device is no log. Opened without waiting, a pipe fails at once or is refused here.
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK,
-                          0666);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, O_APPEND) != 0) {
-        ::close(fd);
-        return false;
-    }
+    // a device is no log.
     QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!PlainFile::openForAppending(file, m_path))
         return false;
-    }
     return file.write(bytes) == bytes.size() && file.flush();
 }
 
@@ -68,8 +54,7 @@ void RotatingFile::rotateIfFull(qint64 incoming) const
     const QString lockPath = m_path + QStringLiteral(".lock");
     // The lock's owner is read from the lock file, and reading a pipe put there would wait
     // for a writer: anything but a plain file counts as a lock that is never let go.
-    struct stat st {};
-    if (::stat(QFile::encodeName(lockPath).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (!PlainFile::isPlainOrMissing(lockPath))
         return;
     QLockFile lock(lockPath);
     lock.setStaleLockTime(5000);

@@ -1,6 +1,7 @@
 #include "SecretProtector.h"
 
 #include "LogCategories.h"
+#include "PlainFile.h"
 #include "PrivateFolder.h"
 #include "RaisedError.h"
 #include "SecretBox.h"
@@ -14,8 +15,6 @@
 #include <sodium.h>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -43,16 +42,9 @@ struct Key {
 bool readKey(const QString& path, Key& key)
 {
     // Only a plain file holds a key: opening or reading a pipe would wait for its writer.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
     QFile file;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!PlainFile::openForReading(file, path))
         return false;
-    }
     const qint64 n = file.read(reinterpret_cast<char*>(key.bytes), sizeof key.bytes);
     char extra;
     return n == static_cast<qint64>(sizeof key.bytes) && file.read(&extra, 1) == 0;

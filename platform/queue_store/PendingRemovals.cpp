@@ -1,14 +1,11 @@
 #include "PendingRemovals.h"
 
 #include "CheckedSaveFile.h"
+#include "PlainFile.h"
 #include "QueueStore.h"
 #include "RaisedError.h"
 
 #include <QFile>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 PendingRemovals::PendingRemovals(const QString& path, QueueStore& store, bool newStore) : m_path(path)
 {
@@ -17,16 +14,9 @@ PendingRemovals::PendingRemovals(const QString& path, QueueStore& store, bool ne
         return;
     }
     // Only a plain file is a record: opening or reading a pipe would wait for its writer.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat st {};
     QFile file;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!PlainFile::openForReading(file, path))
         return;
-    }
     for (const QByteArray& line : file.readAll().split('\n')) {
         bool ok = false;
         const qint64 id = line.trimmed().toLongLong(&ok);

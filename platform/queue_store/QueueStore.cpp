@@ -1,5 +1,6 @@
 #include "QueueStore.h"
 
+#include "PlainFile.h"
 #include "PrivateFolder.h"
 #include "RaisedError.h"
 #include "WriteAheadLog.h"
@@ -11,8 +12,6 @@
 
 #include <cmath>
 #include <limits>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -75,9 +74,7 @@ QueueStore::QueueStore(const QString& path, int busyTimeoutMs) : m_path(path), m
 {
     // SQLite reads a rollback journal it finds beside the file: a pipe there would hold the
     // program waiting for a writer.
-    struct stat journal {};
-    if (::stat(QFile::encodeName(path + QLatin1String("-journal")).constData(), &journal) == 0
-        && !S_ISREG(journal.st_mode))
+    if (!PlainFile::isPlainOrMissing(path + QLatin1String("-journal")))
         fail(SQLITE_IOERR);
     PrivateFolder::makePrivateFile(path); // else SQLite makes it with the default mode
     for (const char* companion : {"-wal", "-shm"}) // SQLite gives them the file's mode

@@ -1,10 +1,7 @@
 #include "InstanceLock.h"
 
+#include "PlainFile.h"
 #include "PrivateFolder.h"
-
-#include <QFile>
-
-#include <sys/stat.h>
 
 InstanceLock::InstanceLock(const QString& program)
 {
@@ -14,8 +11,7 @@ InstanceLock::InstanceLock(const QString& program)
     m_path = folder + program + QStringLiteral(".lock");
     // The lock's owner is read from the file: reading a pipe in its place would wait for a
     // writer, and what it gave then is no lock.
-    struct stat st {};
-    if (::stat(QFile::encodeName(m_path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (!PlainFile::isPlainOrMissing(m_path)) {
         qWarning("cannot make the lock file %s: it is not a plain file", qUtf8Printable(m_path));
         return;
     }

@@ -1,6 +1,5 @@
 #include "ServerSettings.h"
 
-#include "PlainFile.h"
 #include "PrivateFolder.h"
 #include "RaisedError.h"
 #include "SecretProtector.h"
@@ -21,9 +20,6 @@ ServerSettings::ServerSettings(QString path)
 
 QString ServerSettings::text(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    // Only a plain file: a pipe in its place would hold the program waiting for a writer.
-    if (!PlainFile::isPlainOrMissing(m_file.path()))
-        return defaultValue;
     return m_file.readString(section, key, defaultValue);
 }
 
@@ -37,8 +33,6 @@ int ServerSettings::number(const QString& section, const QString& key, int defau
 bool ServerSettings::setText(const QString& section, const QString& key, const QString& value) const
 {
     PrivateFolder::makePathFor(m_file.path());
-    if (!PlainFile::isPlainOrMissing(m_file.path()))
-        return false;
     return m_file.writeString(section, key, value);
 }
 

@@ -1,6 +1,7 @@
 #include "ProfileFile.h"
 
 #include "CheckedSaveFile.h"
+#include "PlainFile.h"
 #include "Utf8Text.h"
 
 #include <QFile>
@@ -34,10 +35,12 @@ Line makeLine(QByteArray bytes, QByteArray eol)
     return Line{std::move(bytes), std::move(eol), std::move(text)};
 }
 
+// Only a plain file is read: a pipe in its place would hold the program waiting for a
+// writer, and is then neither read nor written.
 bool readLines(const QString& path, Lines& out)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!PlainFile::openForReading(file, path))
         return false;
     QByteArray content = file.readAll();
     if (content.startsWith(byteOrderMark)) {

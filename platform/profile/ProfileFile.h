@@ -22,7 +22,7 @@ public:
                        int bufferSize = defaultBufferSize) const;
 
     // Writes key=value, creating the file and the section when missing. False when the
-    // file cannot be written (its folder missing, say) or when a name or the value holds a
+    // file cannot be read or written (its folder missing, a pipe in its place, say) or when a name or the value holds a
     // line break, or a name a character that would change the file's structure.
     bool writeString(const QString& section, const QString& key, const QString& value) const;
 

@@ -1,5 +1,6 @@
 #include "ProfileFile.h"
 #include "SmallFileSystem.h"
+#include "WaitingPipe.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,23 @@ TEST_F(ProfileFileTest, MissingFileGivesTheDefaultAndCreatesNothing)
 {
     EXPECT_EQ(ProfileFile(path).readString("Dev", "P", "COM1, 9600"), "COM1, 9600");
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A pipe would hold the program until someone wrote to it: it reads as a file that cannot
+// be read, and is not replaced by a write.
+TEST_F(ProfileFileTest, APipeInPlaceOfTheFileIsNeitherWaitedOnNorReplaced)
+{
+    const WaitingPipe pipe(path);
+    ASSERT_TRUE(pipe.made());
+    QString read;
+    bool written = true;
+    EXPECT_TRUE(pipe.runsWithoutWaiting([&] {
+        read = ProfileFile(path).readString("Modem", "Port", "/dev/ttyUSB0");
+        written = ProfileFile(path).writeString("Modem", "Port", "/dev/ttyS1");
+    }));
+    EXPECT_EQ(read, "/dev/ttyUSB0");
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(pipe.isPipe());
 }
 
 TEST_F(ProfileFileTest, BufferHoldsOneCharacterLessThanItsSize)

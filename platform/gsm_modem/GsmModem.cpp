@@ -89,6 +89,8 @@ void GsmModem::closePort()
     m_ready = false;
     m_abortRequested = false;
     m_information.reset();
+    m_unanswered.reset();
+    m_wentLate.reset();
 }
 
 void GsmModem::abort()
@@ -391,6 +393,10 @@ qint32 GsmModem::chooseMode(bool pdu)
 
 qint32 GsmModem::deliver(const QByteArray& sendCommand, const QByteArray& body)
 {
+    const QByteArray send = sendCommand + '\r' + body;
+    readLateAnswer();
+    if (std::exchange(m_wentLate, std::nullopt) == send)
+        return GsmError::Succeed; // the earlier attempt went after its time-out
     const Reply prompt = command(sendCommand, m_timeouts.commandMs, true);
     if (prompt.end != Reply::End::Prompt) {
         // The prompt may still come, or the OK read (never the answer to this command) was a
@@ -399,11 +405,45 @@ qint32 GsmModem::deliver(const QByteArray& sendCommand, const QByteArray& body)
         // some modems would take the ESC into the next command line.
         if (prompt.end == Reply::End::TimedOut || prompt.end == Reply::End::Cancelled || prompt.ok())
             m_port.writeSome("\x1b");
+        if (std::exchange(m_wentLate, std::nullopt) == send)
+            return GsmError::Succeed;
         return prompt.ok() ? GsmError::UnexpectedAnswer : prompt.code;
     }
     AtReplyReader result;
     const Reply sent = exchange(body + '\x1a', result, m_timeouts.sendMs);
+    if (sent.end == Reply::End::TimedOut)
+        m_unanswered = send;
+    else if (sent.ok() || sent.end == Reply::End::Error)
+        m_unanswered.reset(); // the line is in step again
     return sent.ok() ? GsmError::Succeed : sent.code;
+}
+
+void GsmModem::readLateAnswer()
+{
+    if (!m_unanswered)
+        return;
+    QByteArray in;
+    m_port.readAvailable(in);
+    AtReplyReader reader;
+    reader.feed(in);
+    Reply r;
+    r.end = reader.end() == AtReplyReader::End::Ok ? Reply::End::Ok : Reply::End::TimedOut;
+    r.lines = reader.lines();
+    noteLateAnswer(r);
+    if (reader.end() == AtReplyReader::End::Error)
+        m_unanswered.reset(); // refused after all
+}
+
+// Only a sent message is answered "+CMGS: <reference>".
+void GsmModem::noteLateAnswer(const Reply& reply)
+{
+    if (!m_unanswered || !reply.ok())
+        return;
+    for (const QByteArray& line : reply.lines)
+        if (line.startsWith("+CMGS:")) {
+            m_wentLate = std::exchange(m_unanswered, std::nullopt);
+            return;
+        }
 }
 
 GsmModem::Information GsmModem::information()
@@ -461,9 +501,12 @@ GsmModem::Information GsmModem::readInformation()
 GsmModem::Reply GsmModem::command(const QByteArray& text, int timeoutMs, bool untilPrompt)
 {
     // What is left of an earlier answer (one that came too late) must not answer this one.
+    readLateAnswer();
     m_port.discardInput();
     AtReplyReader reader(text, untilPrompt);
-    return exchange(text + '\r', reader, timeoutMs);
+    const Reply reply = exchange(text + '\r', reader, timeoutMs);
+    noteLateAnswer(reply);
+    return reply;
 }
 
 void GsmModem::pause(int ms)

@@ -91,7 +91,9 @@ public:
     // The send succeeds when every part went, and fails with the first failing part's code,
     // the parts after it unsent; the next send of that text to that number goes on under the
     // same reference with the parts not acknowledged (see UnfinishedTexts). Text mode is set
-    // again after it. An empty text is refused.
+    // again after it. An empty text is refused. A message (or part) the network answered only
+    // after sendMs fails with NoRespond; sent again as the next on this connection, it succeeds
+    // without going twice once the modem's late "+CMGS" answer has come.
     qint32 sendText(const QString& phone, const QString& text);
 
     // What the modem tells of itself; a value it does not give stays empty (or 0).
@@ -122,6 +124,11 @@ private:
     bool m_cancelled = false;
     bool m_abortRequested = false;
     std::optional<Information> m_information; // as read on this connection
+    // The command and body of the send on this connection whose network answer did not
+    // come in time: the modem may have sent it all the same.
+    std::optional<QByteArray> m_unanswered;
+    // That send, once its late answer said it went; counts for the next send only.
+    std::optional<QByteArray> m_wentLate;
     std::function<void()> m_endWait; // set while a call waits
 
     qint32 openPort();
@@ -137,7 +144,13 @@ private:
     // for the next send of the same text.
     qint32 sendParts(UnfinishedTexts::Entry& parts);
     // AT+CMGS, then the body and Ctrl-Z after its prompt: Succeed or the failure's code.
+    // Sending again what timed out, the late "+CMGS" answer of the earlier attempt, read
+    // before this one's prompt, counts as this send, and it does not go twice.
     qint32 deliver(const QByteArray& sendCommand, const QByteArray& body);
+    // The late answer of the unanswered send, read from what waits on the line or taken for
+    // a command's answer.
+    void readLateAnswer();
+    void noteLateAnswer(const Reply& reply);
     Information readInformation();
     Reply command(const QByteArray& text, int timeoutMs, bool untilPrompt = false);
     // Writes out, then reads into reader until it is done or timeoutMs have passed; the

@@ -1,5 +1,7 @@
+#include "DeviceKylix.h"
 #include "EngineFixture.h"
 #include "ErrorOf.h"
+#include "ModemSimulator.h"
 #include "QueueLock.h"
 #include "modSender.h"
 
@@ -516,6 +518,39 @@ TEST_F(TickTest, AStopDuringATickLetsGoOfTheProcessAtOnce)
     EXPECT_EQ(held, 0);
     EXPECT_EQ(keepAlive.count(), 0);
     engine->attachClient(&client);
+}
+
+// The modem's answer to a message comes after the send's time-out, while the tick tries it
+// again: the client hears of the one failed attempt and then of the message sent, and the
+// recipient gets it once.
+TEST_F(TickTest, AMessageTheModemAnswersLateIsSentOnce)
+{
+    engine->detachClient(&client);
+    engine.reset();
+    ModemSimulator sim;
+    DeviceSettingsType settings;
+    settings.ConnectionMode = 1;
+    settings.ConnectionProtocol = 1;
+    settings.ConnectionParameter = sim.connectionParameter();
+    ASSERT_TRUE(modSender::saveDeviceSettings(settings, folder()));
+    SMSSenderSetup setup;
+    setup.dataFolder = folder();
+    setup.createDevice = [](DeviceTypeEnum) -> std::shared_ptr<IDeviceSender> {
+        return std::make_shared<class DeviceKylix>(GsmModem::Timeouts{1000, 600, 600});
+    };
+    setup.now = [this] { return clock; };
+    setup.keepAlive = &keepAlive;
+    engine = std::make_unique<SMSSender>(std::move(setup));
+    engine->attachClient(&client);
+    engine->Send("123", "Late", at(9));
+    sim.setSendAnswerOf(0, ModemSimulator::sentAnswer);
+    sim.setSendDelay(1000);
+    client.take();
+    tick();
+    EXPECT_EQ(client.take(), Events({"DeviceInfo Maker Inc.", "Warning -39 ''", "Queue 0", "Sent 123 Late 0"}));
+    ASSERT_EQ(sim.messages().size(), 1);
+    EXPECT_EQ(sim.messages()[0].body, "Late");
+    EXPECT_FALSE(engine->retryPending());
 }
 
 } // namespace

@@ -521,6 +521,71 @@ TEST_F(GsmModemTest, ALateAnswerLeavesNoTextEntryOpen)
     EXPECT_EQ(bodies, QStringList({"First", "Third"}));
 }
 
+// The network's answer to a message comes after its time-out: sending the same message again
+// on that connection finds the late answer (waiting on the line, or instead of the prompt)
+// and counts the message as sent rather than sending it twice; a late refusal lets it go again.
+TEST_F(GsmModemTest, ALateAnswerCountsTheRetryOfThatMessageAsSent)
+{
+    const struct {
+        const char* what;
+        QList<QByteArray> lateAnswer;
+        int waitMs; // before the retry; the late answer comes 400 ms after the time-out
+        QStringList bodies; // what the modem took
+        int sendCommands;
+    } cases[] = {
+        {"sent, read instead of the prompt", ModemSimulator::sentAnswer, 0, {"First"}, 2},
+        {"sent, waiting on the line", ModemSimulator::sentAnswer, 700, {"First"}, 1},
+        {"refused, waiting on the line", {"+CMS ERROR: 332"}, 700, {"First", "First"}, 2},
+    };
+    for (const auto& c : cases) {
+        ModemSimulator s;
+        GsmModem m({1000, 600, 600});
+        m.setConnectionParameter(s.connectionParameter());
+        ASSERT_EQ(m.connect(), GsmError::Succeed);
+        s.setSendDelay(1000);
+        s.setSendAnswerOf(0, c.lateAnswer);
+        EXPECT_EQ(m.sendText("123", "First"), GsmError::NoRespond) << c.what;
+        s.setSendDelay(0);
+        QThread::msleep(c.waitMs);
+        EXPECT_EQ(m.sendText("123", "First"), GsmError::Succeed) << c.what;
+        EXPECT_EQ(m.sendText("123", "Next"), GsmError::Succeed) << c.what; // the line is in step
+        QThread::msleep(300);
+        EXPECT_FALSE(s.inTextEntry()) << c.what;
+        QStringList bodies;
+        for (const ModemSimulator::Message& message : s.messages())
+            bodies << QString::fromLatin1(message.body);
+        EXPECT_EQ(bodies, c.bodies + QStringList{"Next"}) << c.what;
+        int sends = 0;
+        for (const QByteArray& command : s.commands())
+            sends += command.startsWith("AT+CMGS=\"123\"");
+        EXPECT_EQ(sends, c.sendCommands + 1) << c.what;
+    }
+}
+
+// A part whose answer came late, read while the modem went back to text mode: the retry of
+// the text goes on after it instead of sending it again.
+TEST_F(GsmModemTest, ALateAnswerToAPartCountsItAsAcknowledged)
+{
+    GsmModem m({1000, 600, 600});
+    m.setConnectionParameter(sim.connectionParameter());
+    ASSERT_EQ(m.connect(), GsmError::Succeed);
+    const QString text = ucs2Text(150); // three parts
+    sim.setSendDelay(1000);
+    EXPECT_EQ(m.sendText("912345678", text), GsmError::NoRespond);
+    sim.setSendDelay(0);
+    QThread::msleep(700);
+    ASSERT_EQ(m.sendText("912345678", text), GsmError::Succeed);
+    QList<int> sequences;
+    QString joined;
+    for (const ModemSimulator::Message& taken : sim.messages()) {
+        const SubmitPdu p = SubmitPdu::decode(taken.body);
+        sequences << p.sequence;
+        joined += p.text;
+    }
+    EXPECT_EQ(sequences, QList<int>({1, 2, 3}));
+    EXPECT_EQ(joined, text);
+}
+
 TEST_F(GsmModemTest, StateErrors)
 {
     auto m = modem();

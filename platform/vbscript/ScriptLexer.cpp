@@ -313,7 +313,9 @@ private:
         return literal(Variant(value));
     }
 
-    // &H and &O: 16 bits when they fit, else 32 bits, both signed, as VBScript reads them.
+    // &H and &O: 16 bits when they fit, else 32 bits, both signed, as VBScript reads them;
+    // a trailing & reads the digits as 32 bits, so &H8000& is 32768 where &H8000 is -32768,
+    // and the value is an Integer still when it fits one (&HFF&, &HFFFFFFFF& = -1).
     void radixNumber(int radix)
     {
         i += 2;
@@ -323,9 +325,15 @@ private:
             if (value > 0xFFFFFFFFull)
                 throw ScriptErrors::compile(ScriptErrors::InvalidNumber);
         }
-        if (value <= 0xFFFF)
+        const bool long32 = at(i) == QLatin1Char('&');
+        if (long32)
+            ++i;
+        if (value <= 0xFFFF && !long32)
             return literal(Variant(static_cast<qint16>(static_cast<quint16>(value))));
-        return literal(Variant(static_cast<qint32>(static_cast<quint32>(value))));
+        const qint32 wide = static_cast<qint32>(static_cast<quint32>(value));
+        if (long32 && wide >= -32768 && wide <= 32767)
+            return literal(Variant(static_cast<qint16>(wide)));
+        return literal(Variant(wide));
     }
 
     // A word keeps its place in the text: the parser copies the names it keeps. Its meaning

@@ -84,6 +84,7 @@ RegionalSettings RegionalSettings::fromLocale(const QLocale& locale)
     s.dayNames = namesOf(locale, false, QLocale::LongFormat);
     s.dayShortNames = namesOf(locale, false, QLocale::ShortFormat);
     s.localeId = windowsLocaleId(locale);
+    s.locale = locale;
     return s;
 }
 

@@ -33,6 +33,8 @@ public:
     QStringList monthNames, monthShortNames, dayNames, dayShortNames; // 12 / 7 entries, days from Sunday
     // The Windows locale id (1033 en-US), as VBScript's GetLocale answers it.
     qint32 localeId = 0x0409;
+    // The locale whose collation orders texts compared as text.
+    QLocale locale{QLocale::English, QLocale::UnitedStates};
 
     DateOrder dateOrder() const;
 

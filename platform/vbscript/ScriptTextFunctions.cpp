@@ -1,11 +1,14 @@
 #include "ScriptBuiltins.h"
 
 #include "RaisedError.h"
+#include "RegionalSettings.h"
 
 #include <QByteArray>
+#include <QCollator>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -34,6 +37,21 @@ int toCp1252(QChar c)
         if (cp1252High[i] == u)
             return 0x80 + i;
     return '?';
+}
+
+// Texts compared as text go by the regional locale's sort order with letter case ignored,
+// as Windows' CompareString does, so "é" sorts before "f" and not after "z".
+int textOrder(const QString& a, const QString& b)
+{
+    thread_local std::optional<QLocale> collatorLocale;
+    thread_local QCollator collator;
+    const QLocale& locale = RegionalSettings::current().locale;
+    if (!collatorLocale || *collatorLocale != locale) {
+        collator = QCollator(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collatorLocale = locale;
+    }
+    return collator.compare(a, b);
 }
 
 qint32 nonNegative(const Variant& v)
@@ -445,7 +463,8 @@ void ScriptFunctionSets::addText(ScriptBuiltins::Table& t)
         const Qt::CaseSensitivity cs = compareMode(a, 2);
         if (a[0].isNull() || a[1].isNull())
             return Variant::null();
-        const int r = a[0].toString().compare(a[1].toString(), cs);
+        const QString x = a[0].toString(), y = a[1].toString();
+        const int r = cs == Qt::CaseInsensitive ? textOrder(x, y) : x.compare(y, Qt::CaseSensitive);
         return Variant(qint16(r < 0 ? -1 : (r > 0 ? 1 : 0)));
     });
     add(t, "StrReverse", 1, 1, [](A a, C) {

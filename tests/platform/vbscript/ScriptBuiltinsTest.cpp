@@ -159,6 +159,10 @@ INSTANTIATE_TEST_SUITE_P(Text, Builtins, ::testing::Values(
     Case{"StrComp(\"a\", \"A\")", i16(1)},
     Case{"StrComp(\"a\", \"A\", 1)", i16(0)},
     Case{"StrComp(Null, \"A\")", Variant::null()},
+    Case{"StrComp(\"é\", \"f\", 1)", i16(-1)},          // text order: accents by the locale
+    Case{"StrComp(\"Zebra\", \"ábaco\", 1)", i16(1)},
+    Case{"StrComp(\"ÉCOLE\", \"école\", 1)", i16(0)},
+    Case{"StrComp(\"é\", \"f\")", i16(1)},              // binary order: by code
     Case{"String(3, \"xy\")", Variant("xxx")},
     Case{"String(2, 65)", Variant("AA")},
     Case{"String(2, 321)", Variant("AA")},

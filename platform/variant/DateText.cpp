@@ -144,22 +144,26 @@ std::optional<QDate> parseDate(const QString& text, const RegionalSettings& sett
             parts << m.captured(4);
         return parseNumericDate(parts, settings);
     }
-    // Month names: "15 January 2024", "January 15, 2024", "15-Jan-24".
-    static const QRegularExpression dayFirst(QStringLiteral("^(\\d{1,2})[\\s\\-/.]+([^\\d\\s,\\-/.]+)[\\s\\-/.,]+(\\d{1,4})$"));
-    static const QRegularExpression monthFirst(QStringLiteral("^([^\\d\\s,\\-/.]+)[\\s\\-/.]+(\\d{1,2})[\\s,\\-/.]+(\\d{1,4})$"));
+    // Month names: "15 January 2024", "January 15, 2024", "15-Jan-24"; without a year
+    // ("15 January", "Jan 15") the day and month are of this year, as numeric ones are.
+    static const QRegularExpression dayFirst(QStringLiteral("^(\\d{1,2})[\\s\\-/.]+([^\\d\\s,\\-/.]+)(?:[\\s\\-/.,]+(\\d{1,4}))?$"));
+    static const QRegularExpression monthFirst(QStringLiteral("^([^\\d\\s,\\-/.]+)[\\s\\-/.]+(\\d{1,2})(?:[\\s,\\-/.]+(\\d{1,4}))?$"));
+    const auto yearOf = [](const QString& digits) {
+        return digits.isEmpty() ? QDate::currentDate().year() : fullYear(digits.toInt(), digits.size());
+    };
     m = dayFirst.match(t);
     if (m.hasMatch()) {
         const int month = monthFromName(m.captured(2), settings);
         if (month == 0)
             return std::nullopt;
-        return dateOf(fullYear(m.captured(3).toInt(), m.captured(3).size()), month, m.captured(1).toInt());
+        return dateOf(yearOf(m.captured(3)), month, m.captured(1).toInt());
     }
     m = monthFirst.match(t);
     if (m.hasMatch()) {
         const int month = monthFromName(m.captured(1), settings);
         if (month == 0)
             return std::nullopt;
-        return dateOf(fullYear(m.captured(3).toInt(), m.captured(3).size()), month, m.captured(2).toInt());
+        return dateOf(yearOf(m.captured(3)), month, m.captured(2).toInt());
     }
     return std::nullopt;
 }

@@ -584,6 +584,28 @@ TEST_F(ScriptTest, DatesFollowTheRegionalOrder)
     EXPECT_VARIANT(eval(QStringLiteral("CStr(#3/4/2024#)")), Variant("04-03-2024"));
 }
 
+// A day and a month without a year are of this year, named months as numeric ones.
+TEST_F(ScriptTest, DatesWithoutAYearAreOfThisYear)
+{
+    const int year = QDate::currentDate().year();
+    const Case cases[] = {
+        {"CDate(\"March 15\")", date(year, 3, 15)},
+        {"CDate(\"15 March\")", date(year, 3, 15)},
+        {"DateValue(\"Dec 30\")", date(year, 12, 30)},
+        {"CDate(\"15-Mar\")", date(year, 3, 15)},
+        {"CDate(\"3/15\")", date(year, 3, 15)},
+        {"CDate(\"March 15 14:05\")", date(year, 3, 15, 14, 5)},
+        {"IsDate(\"May 5\")", Variant(true)},
+        {"IsDate(\"15 AM\")", Variant(false)},
+        {"IsDate(\"March 32\")", Variant(false)},
+        {"CDate(\"March 15, 2024\")", date(2024, 3, 15)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_VARIANT(eval(QString::fromUtf8(c.text)), c.expected);
+    }
+}
+
 // Summer time begins at 01:00 on the last Sunday of March: a date at 01:30 that day has no
 // local moment, yet its text, its parts and its arithmetic are those of its day and time.
 TEST_F(ScriptTest, DatesWhoseTimeTheLocalClockSkipsKeepTheirDayAndTime)

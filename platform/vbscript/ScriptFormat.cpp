@@ -38,11 +38,18 @@ std::optional<double> numberOf(const Variant& v)
     return std::nullopt;
 }
 
+// The date a value stands for, if any: a text that reads as no date but as a number is
+// the date of that number, as a number itself would be ("39697.11" is 9/6/2008 02:38).
 std::optional<double> dateOf(const Variant& v)
 {
-    if (v.isString() || v.isNumeric() || v.isEmpty())
-        return attempt([&] { return v.toDate(); });
-    return std::nullopt;
+    if (!v.isString() && !v.isNumeric() && !v.isEmpty())
+        return std::nullopt;
+    if (const auto ole = attempt([&] { return v.toDate(); }))
+        return ole;
+    if (!v.isString())
+        return std::nullopt;
+    const auto number = attempt([&] { return v.toDouble(); });
+    return number ? attempt([&] { return Variant(*number).toDate(); }) : std::nullopt;
 }
 
 QString plainText(const Variant& v)

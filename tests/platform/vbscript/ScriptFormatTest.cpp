@@ -161,6 +161,10 @@ INSTANTIATE_TEST_SUITE_P(DatePatterns, EnglishFormat, ::testing::Values(
     FormatCase{date(2024, 3, 5, 14, 7, 9), "\\d d", "d 5"},
     FormatCase{Variant(45356.5), "yyyy-mm-dd hh:nn", "2024-03-05 12:00"},
     FormatCase{Variant("3/5/2024"), "dd.mm.yyyy", "05.03.2024"},
+    FormatCase{Variant("39697.11"), "hh:mm", "02:38"},       // a number's text is that number's date
+    FormatCase{Variant("39697.11"), "mm-dd-yy", "09-06-08"},
+    FormatCase{Variant("45356.5"), "Short Date", "3/5/2024"},
+    FormatCase{Variant("1e300"), "dd/mm", "1e300"},          // beyond the dates: the text as it is
     FormatCase{Variant("hello"), "dd/mm", "hello"}));
 
 INSTANTIATE_TEST_SUITE_P(TextPatterns, EnglishFormat, ::testing::Values(

@@ -108,11 +108,16 @@ QString ScriptPatterns::date(double ole, const QString& s, int firstDay, int fir
             else out += rs.monthNames.value(d.month() - 1);
             break;
         case 'q': out += QString::number((d.month() - 1) / 3 + 1); i += 1; afterHour = false; continue;
-        case 'y':
-            if (n == 1) out += QString::number(d.dayOfYear());
-            else if (n == 2) out += twoDigits(d.year() % 100);
+        case 'y': {
+            // yy and yyyy are the year's tokens, y the day of the year: yyy reads yy then y.
+            const qsizetype taken = n >= 4 ? 4 : qMin<qsizetype>(n, 2);
+            if (taken == 1) out += QString::number(d.dayOfYear());
+            else if (taken == 2) out += twoDigits(d.year() % 100);
             else out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
-            break;
+            i += taken;
+            afterHour = false;
+            continue;
+        }
         case 'h': {
             int h = t.hour();
             if (twelveHour) {

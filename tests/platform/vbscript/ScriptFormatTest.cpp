@@ -148,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(DatePatterns, EnglishFormat, ::testing::Values(
     FormatCase{date(2024, 3, 5, 14, 7, 9), "w ww", "3 10"},
     FormatCase{date(2024, 8, 5, 14, 7, 9), "q", "3"},
     FormatCase{date(2024, 2, 1, 14, 7, 9), "y", "32"},
+    FormatCase{date(1900, 1, 1, 12, 36), "yyy", "001"},       // yy, then the day of the year
+    FormatCase{date(2024, 2, 1, 14, 7, 9), "yyy", "2432"},
+    FormatCase{date(2024, 2, 1, 14, 7, 9), "yyyy", "2024"},
     FormatCase{date(2024, 3, 5, 14, 7, 9), "h:n:s", "14:7:9"},
     FormatCase{date(2024, 3, 5, 14, 7, 9), "hh:mm:ss", "14:07:09"},  // m after h is minutes
     FormatCase{date(2024, 3, 5, 14, 7, 9), "hh:nn AM/PM", "02:07 PM"},

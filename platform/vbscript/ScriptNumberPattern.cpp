@@ -42,6 +42,7 @@ Layout layoutOf(const QString& s)
 {
     Layout l;
     bool afterPoint = false, afterExponent = false;
+    bool integerZero = false; // a "0" before the point: the "#"s after it show zeros too
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c == QLatin1Char('"')) {
@@ -53,7 +54,9 @@ Layout layoutOf(const QString& s)
             if (i + 1 < s.size())
                 l.items.push_back({Item::Literal, QString(s[++i])});
         } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
-            l.items.push_back({c == QLatin1Char('0') ? Item::Zero : Item::Hash, {}});
+            const bool inInteger = !afterPoint && !afterExponent;
+            integerZero = integerZero || (inInteger && c == QLatin1Char('0'));
+            l.items.push_back({c == QLatin1Char('0') || (inInteger && integerZero) ? Item::Zero : Item::Hash, {}});
             if (afterExponent) {
                 if (c == QLatin1Char('0'))
                     ++l.exponentZeros;

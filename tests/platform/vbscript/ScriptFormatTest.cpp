@@ -114,6 +114,10 @@ INSTANTIATE_TEST_SUITE_P(NumberPatterns, EnglishFormat, ::testing::Values(
     FormatCase{Variant(5.0), "0 \"units\"", "5 units"},
     FormatCase{Variant(5.0), "\\#0", "#5"},
     FormatCase{Variant(1234.0), "00-00", "12-34"},
+    FormatCase{Variant(1.0), "000###", "000001"},        // after a 0, a # before the point shows a zero
+    FormatCase{Variant(1.0), "#00##00#0", "00000001"},
+    FormatCase{Variant(100.0), "0##", "100"},
+    FormatCase{Variant(0.5), "0#.##", "00.5"},
     FormatCase{Variant(-5.0), "0;(0)", "(5)"},
     FormatCase{Variant(5.0), "0;(0)", "5"},
     FormatCase{Variant(0.0), "0;(0);\"zero\"", "zero"},

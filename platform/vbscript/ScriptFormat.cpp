@@ -359,16 +359,16 @@ QString ScriptPatterns::text(const QString& value, const QString& s)
         return out + t;
     }
     const qsizetype surplus = qMax<qsizetype>(t.size() - places, 0);
-    // Right to left by default: the text's last character goes to the last placeholder.
-    const qsizetype shift = leftToRight ? 0 : t.size() - places;
+    // Right to left by default: a short text is padded in front, so its last character goes
+    // to the last placeholder; a long one fills the placeholders from its start and the
+    // characters left over follow the whole pattern.
+    const qsizetype shift = leftToRight || surplus > 0 ? 0 : t.size() - places;
     int placeholder = 0;
     for (const Piece& p : pieces) {
         if (!p.placeholder) {
             out += p.text;
             continue;
         }
-        if (!leftToRight && placeholder == 0)
-            out += t.left(surplus);
         const qsizetype index = placeholder + shift;
         if (index >= 0 && index < t.size())
             out += t[index];
@@ -378,6 +378,8 @@ QString ScriptPatterns::text(const QString& value, const QString& s)
             out += t.mid(places);
         ++placeholder;
     }
+    if (!leftToRight)
+        out += t.mid(places);
     return out;
 }
 

@@ -184,6 +184,10 @@ INSTANTIATE_TEST_SUITE_P(TextPatterns, EnglishFormat, ::testing::Values(
     FormatCase{Variant("abcdef"), "@@@", "abcdef"},
     FormatCase{Variant("5551234"), "@@@-@@@@", "555-1234"},
     FormatCase{Variant("abc"), "!@-@@", "a-bc"},
+    FormatCase{Variant("testing"), "\\x@\\x@", "xtxesting"},  // a long text: what is left follows the pattern
+    FormatCase{Variant("testing"), "@\\x", "txesting"},
+    FormatCase{Variant("55512345"), "@@@-@@@@", "555-12345"},
+    FormatCase{Variant("testing"), "@\\x@@@@@@@", " xtesting"},
     FormatCase{Variant(""), "@;\"empty\"", "empty"},
     FormatCase{Variant::null(), "@;\"none\"", "none"},
     FormatCase{Variant(12.5), "(@@@@@)", "( 12.5)"}));

@@ -341,10 +341,9 @@ QString ScriptPatterns::text(const QString& value, const QString& s)
         } else if (c == QLatin1Char('@') || c == QLatin1Char('&')) {
             pieces.append({true, c, {}});
             ++places;
-        } else if (c == QLatin1Char('<')) {
-            caseMode = -1;
-        } else if (c == QLatin1Char('>')) {
-            caseMode = 1;
+        } else if (c == QLatin1Char('<') || c == QLatin1Char('>')) {
+            if (caseMode == 0) // the first of the two decides
+                caseMode = c == QLatin1Char('<') ? -1 : 1;
         } else if (c == QLatin1Char('!')) {
             leftToRight = true;
         } else {

@@ -177,6 +177,8 @@ INSTANTIATE_TEST_SUITE_P(DatePatterns, EnglishFormat, ::testing::Values(
 INSTANTIATE_TEST_SUITE_P(TextPatterns, EnglishFormat, ::testing::Values(
     FormatCase{Variant("abc"), ">", "ABC"},
     FormatCase{Variant("AbC"), "<", "abc"},
+    FormatCase{Variant("AbC"), "<&>&", "abc"},                // the first case sign decides
+    FormatCase{Variant("AbC"), ">&<&", "ABC"},
     FormatCase{Variant("stra\xC3\x9F" "e"), ">@@@@@@@@", "  STRA\xC3\x9F" "E"},
     FormatCase{Variant("ab"), "@@@@", "  ab"},
     FormatCase{Variant("ab"), "!@@@@", "ab  "},

@@ -121,12 +121,11 @@ Search searchArgs(A a)
 template <class Text, class Find>
 Variant positionIn(const Text& s, const Text& f, qint32 start, Find find)
 {
-    if (s.isEmpty())
+    // A start beyond the text finds nothing, not even an empty text.
+    if (s.isEmpty() || start > s.size())
         return Variant(qint32(0));
     if (f.isEmpty())
         return Variant(start);
-    if (start > s.size())
-        return Variant(qint32(0));
     return Variant(qint32(find(s, f, start - 1) + 1));
 }
 

@@ -115,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(Text, Builtins, ::testing::Values(
     Case{"InStr(1, \"ABC\", \"b\", 1)", i32(2)},
     Case{"InStr(1, \"ABC\", \"b\", 0)", i32(0)},
     Case{"InStr(\"abc\", \"\")", i32(1)},
+    Case{"InStr(4, \"abcdef\", \"\")", i32(4)},
+    Case{"InStr(20, \"abcdef\", \"\")", i32(0)},           // beyond the text: not even an empty find
+    Case{"InStr(4, \"\", \"\")", i32(0)},
     Case{"InStr(\"\", \"a\")", i32(0)},
     Case{"InStr(9, \"abc\", \"a\")", i32(0)},
     Case{"InStr(Null, \"a\")", Variant::null()},

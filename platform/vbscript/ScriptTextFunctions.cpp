@@ -183,9 +183,8 @@ Variant inStrRev(A a)
     if (start == 0 || start < -1)
         invalidCall();
     const Qt::CaseSensitivity cs = compareMode(a, 3);
-    if (a[0].isNull() || a[1].isNull())
-        return Variant::null();
-    const QString s = a[0].toString(), f = a[1].toString();
+    // Unlike InStr, a Null text is no answer of Null but error 94.
+    const QString s = textArg(a[0]), f = textArg(a[1]);
     if (start == -1)
         start = qint32(s.size());
     if (s.isEmpty())

@@ -389,6 +389,8 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BuiltinErrors, ::testing::Values(
     std::pair{"InStr(0, \"a\", \"a\")", VbError::InvalidProcedureCall},
     std::pair{"InStr(1, \"a\", \"a\", 2)", VbError::InvalidProcedureCall},
     std::pair{"InStrRev(\"a\", \"a\", 0)", VbError::InvalidProcedureCall},
+    std::pair{"InStrRev(Null, \"a\")", VbError::InvalidUseOfNull},
+    std::pair{"InStrRev(\"abcd\", Null, 2, 0)", VbError::InvalidUseOfNull},
     std::pair{"Left(\"a\", -1)", VbError::InvalidProcedureCall},
     std::pair{"LeftB(\"ab\", 3)", VbError::InvalidProcedureCall},    // a cut through a character
     std::pair{"MidB(\"ab\", 2)", VbError::InvalidProcedureCall},

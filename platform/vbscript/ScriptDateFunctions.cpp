@@ -284,6 +284,9 @@ void ScriptFunctionSets::addDate(ScriptBuiltins::Table& t)
     add(t, "DateDiff", 3, 5, [](A a, C) { return dateDiff(a); });
     add(t, "DatePart", 2, 4, [](A a, C) { return datePart(a); });
     add(t, "FormatDateTime", 1, 2, [](A a, C) {
+        // A Null date is a type mismatch here, as it is for FormatNumber, not error 94.
+        if (a[0].isNull())
+            throw RaisedError::vb(VbError::TypeMismatch);
         const double ole = dateArg(a[0]);
         const qint32 named = a.given(1) ? longArg(a[1]) : 0;
         if (named < 0 || named > 4)

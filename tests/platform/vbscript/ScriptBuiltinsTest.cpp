@@ -390,6 +390,9 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BuiltinErrors, ::testing::Values(
     std::pair{"InStr(1, \"a\", \"a\", 2)", VbError::InvalidProcedureCall},
     std::pair{"InStrRev(\"a\", \"a\", 0)", VbError::InvalidProcedureCall},
     std::pair{"InStrRev(Null, \"a\")", VbError::InvalidUseOfNull},
+    std::pair{"FormatDateTime(Null)", VbError::TypeMismatch},
+    std::pair{"FormatDateTime(0.1, Null)", VbError::InvalidUseOfNull},
+    std::pair{"FormatNumber(Null)", VbError::TypeMismatch},
     std::pair{"InStrRev(\"abcd\", Null, 2, 0)", VbError::InvalidUseOfNull},
     std::pair{"Left(\"a\", -1)", VbError::InvalidProcedureCall},
     std::pair{"LeftB(\"ab\", 3)", VbError::InvalidProcedureCall},    // a cut through a character

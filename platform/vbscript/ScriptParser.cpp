@@ -252,20 +252,16 @@ private:
         }
     }
 
-    // Unary minus and plus bind below ^ (-2^2 is -4), but the right operand of ^ may carry a
-    // sign of its own (2^-1).
+    // Unary minus and plus bind tighter than ^, as VBScript reads them (-2^2 is 4), and the
+    // right operand of ^ may carry a sign of its own (2^-1).
     ScriptNode* operand(int level)
     {
         if (level <= NotLevel && peek().op == Op::Not)
             return negation();
-        if (level <= SignLevel) {
-            if (atSign())
-                return sign(SignLevel);
-            if (peek().op == Op::Not)
-                return negation();
-        }
-        if (pos > 0 && t[pos - 1].op == Op::Power && atSign())
-            return sign(ExponentLevel);
+        if (atSign())
+            return sign();
+        if (level <= SignLevel && peek().op == Op::Not)
+            return negation();
         return postfix();
     }
 
@@ -276,12 +272,12 @@ private:
         return unary(Op::Not, parse(NotLevel));
     }
 
-    ScriptNode* sign(int level)
+    ScriptNode* sign()
     {
         Nest nest(*this);
         const Op op = peek().op == Op::Subtract ? Op::Negate : Op::Identity;
         ++pos;
-        return unary(op, parse(level));
+        return unary(op, peek().op == Op::Not ? negation() : parse(ExponentLevel));
     }
 
     ScriptNode* unary(Op op, ScriptNode* operand)

@@ -55,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(Literals, Grammar, ::testing::Values(
     Case{"Nothing Is Nothing", Variant(true)}));
 
 INSTANTIATE_TEST_SUITE_P(Precedence, Grammar, ::testing::Values(
-    Case{"-2^2", Variant(-4.0)},
+    Case{"-2^2", Variant(4.0)},           // a sign binds tighter than ^
+    Case{"-3^2", Variant(9.0)},
+    Case{"2*-3^2", Variant(18.0)},
+    Case{"10 - 2^2", Variant(6.0)},
+    Case{"2 ^ -1 ^ 2", Variant(0.25)},    // (2^-1)^2
+    Case{"-Not 0", i16(1)},
     Case{"2^-1", Variant(0.5)},
     Case{"2^3^2", Variant(64.0)},
     Case{"1 + 2 * 3", i16(7)},

@@ -11,10 +11,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int twipsPerPixel = 15;
 // The rows whose texts the column widths fit: more than the window shows at once.
 constexpr int widthRows = 100;
+constexpr int lastFittedColumn = 5;
 
 QStringList titles(const QList<int>& ids)
 {
@@ -42,6 +45,9 @@ frmMessageQueue::frmMessageQueue(QWidget* parent)
     vsfMessageList->setSelectionMode(QAbstractItemView::SingleSelection);
     vsfMessageList->verticalHeader()->hide();
     vsfMessageList->horizontalHeader()->setStretchLastSection(true);
+    // A title over its column's start: over a message text wider than the window it would
+    // stand in the middle, out of sight.
+    vsfMessageList->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     vsfMessageList->horizontalHeader()->setResizeContentsPrecision(widthRows);
     removeFailed = new QAction(this);
     removeFailed->setObjectName(QStringLiteral("removeFailed"));
@@ -71,7 +77,10 @@ void frmMessageQueue::prepare(int title)
 
 void frmMessageQueue::finish()
 {
-    for (int column = 1; column < m_model->columnCount() - 1; ++column)
+    // Columns 1 to 5 fit their texts in both grids: in the queue the fifth is the message's
+    // text, which squeezed into what is left of the window would show cut off.
+    const int last = std::min(lastFittedColumn, m_model->columnCount() - 1);
+    for (int column = 1; column <= last; ++column)
         vsfMessageList->resizeColumnToContents(column);
 }
 

@@ -473,6 +473,36 @@ TEST_F(ServerFixture, LogAndQueueGridsShowRowsFromOne)
     EXPECT_FALSE(cellIcon(grid, 0, 1).isNull()) << "a failed message shows the failure picture";
 }
 
+TEST_F(ServerFixture, LogAndQueueColumnsOneToFiveShowTheirTextsWhole)
+{
+    const QString text = QStringLiteral("Dear customer, your order 4711 is ready for collection at our shop in the "
+                                        "shopping centre. Thank you for your preference, see you soon!");
+    frmMessageQueue window;
+    auto* grid = window.findChild<QTableView*>("vsfMessageList");
+    auto m = stamped(text);
+    m->Origin = QStringLiteral("Shop in the shopping centre, till 12");
+    CommGlobal::stampMessage(*m, CommGlobal::acceptedGuardCode());
+    CommSMSManager manager(home.filePath("queue.dat"));
+    ASSERT_TRUE(manager.sendMessage(m));
+
+    const struct {
+        const char* grid;
+        std::function<void()> fill;
+    } cases[] = {
+        { "log", [&] { window.fillLog({ nullptr, std::make_shared<CommLogEntry>(CommLogEntry { QDateTime::currentDateTime(), m, 1, -4 }) }); } },
+        { "queue", [&] { window.fillQueue(manager.getQueue(0)); } },
+    };
+    for (const auto& c : cases) {
+        c.fill();
+        ASSERT_EQ(grid->model()->rowCount(), 1) << c.grid;
+        const QFontMetrics metrics(grid->font());
+        for (int column = 1; column <= 5; ++column)
+            EXPECT_GE(grid->columnWidth(column), metrics.horizontalAdvance(cellText(grid, 0, column)))
+                << c.grid << " column " << column << ": " << cellText(grid, 0, column).toStdString();
+    }
+    EXPECT_EQ(cellText(grid, 0, 5), text);
+}
+
 TEST_F(ServerFixture, LogAndQueueDatesShowTheFullYearAndTheSeconds)
 {
     const ScopedRegionalSettings english(RegionalSettings::english());

@@ -357,11 +357,10 @@ QString ScriptPatterns::text(const QString& value, const QString& s)
             out += p.text;
         return out + t;
     }
-    const qsizetype surplus = qMax<qsizetype>(t.size() - places, 0);
     // Right to left by default: a short text is padded in front, so its last character goes
     // to the last placeholder; a long one fills the placeholders from its start and the
     // characters left over follow the whole pattern.
-    const qsizetype shift = leftToRight || surplus > 0 ? 0 : t.size() - places;
+    const qsizetype shift = leftToRight ? 0 : qMin<qsizetype>(t.size() - places, 0);
     int placeholder = 0;
     for (const Piece& p : pieces) {
         if (!p.placeholder) {
